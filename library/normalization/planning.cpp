@@ -1539,6 +1539,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? op(33) : std::nullopt;
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
     case Kind::LastDay:
+      // Oracle's keeps the DATE's time of day.
+      if (p.s == D::Oracle && p.target({D::PostgreSQL, D::DuckDB, D::MySQL, D::SQLite})) return scalar(6);
       if (p.s == D::BigQuery && node.as<LastDayFunc>().unit) return !p.target({D::BigQuery, D::Snowflake}) ? scalar(6) : std::nullopt;
       // Snowflake's end of a week, quarter or year, which only these targets' own calls keep.
       if (node.as<LastDayFunc>().unit && !p.target({D::BigQuery, D::Snowflake, D::DuckDB})) return scalar(6);

@@ -594,11 +594,14 @@ bool is_day_count(const Expression& value) {
 }
 
 // A value that may be a date or a number: no arithmetic (a date takes part only in + and -,
-// whose chains are judged at their innermost step), literal or value of a known class.
+// whose chains are judged at their innermost step), literal, field (the seconds since 1970 of
+// a date's difference written so) or value of a known class.
 bool of_unshown_type(const Expression& e) {
   const Expression& x = *without_parens(&e);
-  constexpr KindSet kShown{Kind::Add,  Kind::Sub, Kind::Mul,   Kind::Div,      Kind::Mod,    Kind::Neg, Kind::Sum,
-                           Kind::Avg,  Kind::Count, Kind::Literal, Kind::Interval, Kind::Null, Kind::Cast};
+  constexpr KindSet kShown{Kind::Add,     Kind::Sub,     Kind::Mul,      Kind::Div,  Kind::Mod,
+                           Kind::Neg,     Kind::Sum,     Kind::Avg,      Kind::Count, Kind::Literal,
+                           Kind::Interval, Kind::Null,   Kind::Cast,     Kind::Extract};
+  if (is_function_named(x, "EPOCH")) return false;
   return !kShown.contains(x.kind()) && temporal_class_of(x) == TemporalClass::Unknown &&
          numeric_class_of(x) == NumericClass::Unknown && !dialects::is_oracle_date_valued(x);
 }

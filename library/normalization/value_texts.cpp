@@ -765,6 +765,8 @@ std::vector<ExprPtr*> text_operands(ExprPtr& node) {
       return {};
     case Kind::Concat: return {&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
     case Kind::DPipe: return {&node->as<DPipe>().this_, &node->as<DPipe>().expression};
+    // LISTAGG joins its values' texts.
+    case Kind::ListAgg: return {&node->as<ListAggFunc>().this_};
     case Kind::Function: {
       if (!is_function_named_any(*node, {"CONCAT", "CONCAT_WS"})) return {};
       std::vector<ExprPtr*> operands;
@@ -868,8 +870,8 @@ bool is_letterless_value(const Expression& value) {
   return holds_date_or_time(*inner) || (type && is_number_or_integer_name(*type) && !types::is_float_type(*type));
 }
 
-constexpr KindSet kWritingText{Kind::Cast,  Kind::SafeCast, Kind::Concat,    Kind::DPipe,      Kind::Function,
-                               Kind::Upper, Kind::Lower,    Kind::Length,    Kind::Substring, Kind::StrPosition};
+constexpr KindSet kWritingText{Kind::Cast,  Kind::SafeCast, Kind::Concat, Kind::DPipe,     Kind::Function,   Kind::Upper,
+                               Kind::Lower, Kind::Length,   Kind::ListAgg, Kind::Substring, Kind::StrPosition};
 
 bool writes_text(const Expression& node) {
   switch (node.kind()) {

@@ -130,8 +130,9 @@ bool is_oracle_date_operand(const Expression& value) {
          dialects::is_oracle_date_valued(value);
 }
 
-// An Oracle date, or a value made of one: moved by a number of days, the choice among dates
-// (GREATEST, LEAST, NVL, COALESCE, the first value's type), its TRUNC to a model. Nested
+// An Oracle date, or a value made of one: ADD_MONTHS and LAST_DAY, moved by a number of days,
+// a window's or MIN's or MAX's value of one, a CASE or NVL2 one of whose values is one, the choice among values one of which is a date (GREATEST, LEAST, NVL, COALESCE: a number or a date beside a date is
+// refused, and a text one beside a date is rare), its NULLIF and its TRUNC to a model. Nested
 // deeper than kDateDepth it is not looked into, so the stack stays bounded.
 constexpr int kDateDepth = 16;
 bool is_oracle_date_like(const Expression& e, int depth = 0) {
@@ -151,15 +152,28 @@ bool is_oracle_date_like(const Expression& e, int depth = 0) {
     case Kind::Sub: return date(v.as<BinaryOp>().left) && days(v.as<BinaryOp>().right);
     case Kind::Greatest:
     case Kind::Least:
-    case Kind::Coalesce: {
-      const auto& values = v.as<VarArgFunc>().expressions;
-      return !values.empty() && date(values.front());
+    case Kind::Coalesce: return std::ranges::any_of(v.as<VarArgFunc>().expressions, date);
+    case Kind::Nvl: return date(v.as<BinaryFunc>().this_) || date(v.as<BinaryFunc>().expression);
+    // Oracle's ADD_MONTHS and LAST_DAY give a DATE.
+    case Kind::AddMonths:
+    case Kind::LastDay: return true;
+    case Kind::Nvl2: return date(v.as<Nvl2Func>().true_value) || date(v.as<Nvl2Func>().false_value);
+    case Kind::Case: {
+      const auto& c = v.as<Case>();
+      return date(c.else_) || std::ranges::any_of(c.whens, [&](const auto& when) { return date(std::get<1>(when)); });
     }
-    case Kind::Nvl: return date(v.as<BinaryFunc>().this_);
+    // A window's or an aggregate's value of dates.
+    case Kind::WindowFunction: return date(v.as<WindowFunction>().this_);
+    case Kind::Lag:
+    case Kind::Lead: return date(v.as<LeadLagFunc>().this_);
+    case Kind::FirstValue:
+    case Kind::LastValue: return date(v.as<ValueFunc>().this_);
+    case Kind::Min:
+    case Kind::Max: return date(v.as<AggFunc>().this_);
     case Kind::Function: {
       const auto& args = v.as<Function>().args;
-      return is_function_named_any(v, {"TRUNC", "GREATEST", "LEAST", "NVL", "COALESCE"}) && !args.empty() &&
-             date(args.front());
+      if (is_function_named_any(v, {"GREATEST", "LEAST", "NVL", "COALESCE"})) return std::ranges::any_of(args, date);
+      return is_function_named_any(v, {"TRUNC", "NULLIF"}) && !args.empty() && date(args.front());
     }
     default: return false;
   }
@@ -215,12 +229,35 @@ bool may_be_date(const Expression& e) {
 
 namespace {
 
+bool is_day_count_operand(const ExprPtr& x) {
+  const auto c = x ? normalization::numeric_class_of(*x) : normalization::NumericClass::Unknown;
+  return c == normalization::NumericClass::Integer || c == normalization::NumericClass::Decimal;
+}
+
+// The seconds since 1970 of an Oracle date: of a date moved by a number of days, the date's
+// moved by the days' seconds (the target reads no number as days).
+ExprPtr oracle_epoch_seconds(ExprPtr x, DialectType target, int depth = 0) {
+  while (x->kind() == Kind::Paren && x->as<Paren>().this_) x = std::move(x->as<Paren>().this_);
+  if ((x->kind() == Kind::Add || x->kind() == Kind::Sub) && depth < kDateDepth) {
+    auto& op = x->as<BinaryOp>();
+    const bool date_first = op.left && is_oracle_date_like(*op.left) && is_day_count_operand(op.right);
+    const bool days_first = x->kind() == Kind::Add && op.right && is_oracle_date_like(*op.right) &&
+                            is_day_count_operand(op.left);
+    if (date_first || days_first) {
+      ExprPtr date = std::move(date_first ? op.left : op.right);
+      ExprPtr days = make_binary(Kind::Mul, make_paren(std::move(date_first ? op.right : op.left)),
+                                 make_number_literal(std::int64_t{86400}));
+      return make_paren(make_binary(x->kind(), oracle_epoch_seconds(std::move(date), target, depth + 1), std::move(days)));
+    }
+  }
+  return normalization::temporal::epoch_seconds(target, std::move(x), false);
+}
+
 // Oracle's DATE less a DATE, one of them holding a time of day: the days between them with
 // their fraction, from the seconds since 1970 of each.
 ExprPtr oracle_fractional_days(BinaryOp& op, DialectType target) {
-  using normalization::temporal::epoch_seconds;
-  ExprPtr seconds = make_paren(make_binary(Kind::Sub, epoch_seconds(target, std::move(op.left), false),
-                                           epoch_seconds(target, std::move(op.right), false)));
+  ExprPtr seconds = make_paren(make_binary(Kind::Sub, oracle_epoch_seconds(std::move(op.left), target),
+                                           oracle_epoch_seconds(std::move(op.right), target)));
   // MySQL keeps an exact quotient to four places more than the dividend's: a double's keeps the fraction.
   ExprPtr day = kMySqlFamily.contains(target) ? make_number_text("86400E0") : make_number_literal(std::int64_t{86400});
   return make_paren(make_binary(Kind::Div, std::move(seconds), std::move(day)));

@@ -407,6 +407,17 @@ CASES = [
      [("2024-02-29 13:00:00", "2024-01-01")]),
     ("oracle", "SELECT TRUNC(DATE '2024-02-29', 'DAY')", "2024-02-25"),
     ("oracle", "SELECT LAST_DAY(DATE '2024-02-10')", "2024-02-29"),
+    # A date moved by days, ADD_MONTHS, LAST_DAY and a CASE of dates are dates: their difference
+    # is days with their fraction.
+    ("oracle", "SELECT ((CAST(ts AS DATE) - 0.5) - TRUNC(CAST(ts AS DATE))), (ADD_MONTHS(CAST(ts AS DATE), 1) - "
+               "CAST(ts AS DATE)), (CASE WHEN d IS NULL THEN CAST(ts AS DATE) ELSE TRUNC(CAST(ts AS DATE)) END - "
+               "(1 + CAST(ts AS DATE))) FROM days ORDER BY d",
+     [(0.04524305555555555, 31, -1.5452430555555556), (0.04524305555555555, 31, -1.5452430555555556),
+      (0.04524305555555555, 29, -1.5452430555555556), (0.04524305555555555, 31, -1.5452430555555556)]),
+    # Oracle's DATE holds a time of day, which LAST_DAY keeps.
+    ("oracle", "SELECT LAST_DAY(CAST(ts AS DATE)) FROM days ORDER BY d",
+     ["2020-12-31 13:05:09", "2021-01-31 13:05:09", "2024-01-31 13:05:09", "2024-02-29 13:05:09"]),
+    ("oracle", "SELECT LAST_DAY(TIMESTAMP '2023-02-10 18:30:00')", "2023-02-28 18:30:00"),
     ("oracle", "SELECT NEXT_DAY(DATE '2024-02-29', 'MONDAY')", "2024-03-04"),
     ("oracle", "SELECT NEXT_DAY(DATE '2020-12-31', 'SUN')", "2021-01-03"),
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'YYYY-MM-DD')", "2024-02-29"),

@@ -313,6 +313,11 @@ CASES = [
             ["a", "ab", "xa", " ", "abc", None], [None, "b", None, " ", "bc", None])),
     ("oracle", "SELECT id FROM e WHERE TRIM(s) IS NULL OR TRANSLATE(s, 'xa', 'x') IS NULL ORDER BY id", [1, 4, 6]),
     ("oracle", "SELECT COUNT(REPLACE(s, 'a')), COUNT(NULLIF(s, '')), COUNT(RTRIM(s)) FROM e", [(4, 5, 4)]),
+    # REPLACE of a NULL search text is the text itself; a JSON_VALUE of "" is NULL.
+    ("oracle", "SELECT REPLACE('abc', ''), REPLACE('abc', NULL, 'x'), REPLACE('abc', 'b', NULL), "
+               "JSON_VALUE('{\"n\": \"\"}', '$.n'), JSON_VALUE('{\"n\": \"q\"}', '$.n') FROM dual",
+     [("abc", "abc", "ac", None, "q")]),
+    ("oracle", "SELECT id, REPLACE(s, '') FROM e ORDER BY id", by_id(["a", "ab", "xa", " ", "abc", None])),
 
     # --- JSON lengths and paths. A missing key or a JSON null gives NULL; Redshift's path text
     # gives '' for a missing key.
@@ -418,6 +423,8 @@ REFUSED = {
                                             "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
+    _case("oracle", "REPLACE('abc', ''),"): {**noted("a JSON scalar extraction's NULL for an object, an array or a "
+                                                      "JSON null", "mysql")},
     _case("snowflake", "ARRAY_SIZE("): {**noted("ARRAY_SIZE", "mysql", "sqlite")},
     # MySQL's length of a JSON array is JSON_LENGTH, which counts an object's members too.
     _case("spark", "json_array_length(get_json_object"): {**noted("JSON_ARRAY_LENGTH", "mysql")},

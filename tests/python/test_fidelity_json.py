@@ -347,8 +347,11 @@ CALLS = [
     ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(UPPER(j), \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
     ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} redshift"),
-    # Where the target's JSON type names are known, the NULL for an object or an array is spelt out.
+    # Where the target's JSON type names are known, the NULL for an object or an array is spelt
+    # out; Oracle's empty text is NULL.
     ('oracle', 'duckdb', "SELECT JSON_VALUE(j, '$.a')",
+     "SELECT NULLIF(CASE WHEN JSON_TYPE(j -> '$.a') IN ('OBJECT', 'ARRAY') THEN NULL ELSE j ->> '$.a' END, '')"),
+    ('bigquery', 'duckdb', "SELECT JSON_VALUE(j, '$.a')",
      "SELECT CASE WHEN JSON_TYPE(j -> '$.a') IN ('OBJECT', 'ARRAY') THEN NULL ELSE j ->> '$.a' END"),
     # JSON_QUERY takes its path as the target's JSON extraction does; the standard's is NULL for a scalar.
     ('bigquery', 'redshift', "SELECT JSON_QUERY(j, '$.a.b')", f"!Unsupported: {_REDSHIFT_QUOTES}"),

@@ -550,7 +550,8 @@ WRITTEN = [
      "SELECT LISTAGG(s, ','), LISTAGG(s, ','), LISTAGG(s, ',') FROM t"),
     ("duckdb", "duckdb", "SELECT LISTAGG(s) FROM t", "SELECT LISTAGG(s, ',') FROM t"),
     ("snowflake", "duckdb", "SELECT LISTAGG(s) FROM t", "SELECT COALESCE(LISTAGG(s, ''), '') FROM t"),
-    ("oracle", "duckdb", "SELECT LISTAGG(s) WITHIN GROUP (ORDER BY s) FROM t", "SELECT LISTAGG(s, '' ORDER BY s) FROM t"),
+    ("oracle", "duckdb", "SELECT LISTAGG(s) WITHIN GROUP (ORDER BY s) FROM t",
+     "SELECT LISTAGG(CAST(s AS TEXT), '' ORDER BY s) FROM t"),
     # SQLite's TOTAL in a window: the window is on its SUM.
     ("sqlite", "snowflake", "SELECT TOTAL(v) OVER (PARTITION BY g) FROM t",
      "SELECT CAST(COALESCE(SUM(CAST(v AS DOUBLE)) OVER (PARTITION BY g), 0) AS DOUBLE) FROM t"),

@@ -120,6 +120,10 @@ CASES = [
     ("oracle", "SELECT TRUNC(2.789, 1), TRUNC(-2.7), ROUND(2.5), ROUND(-2.5)", [(2.7, -2, 3, -3)]),
     ("oracle", "SELECT TRUNC(x), ROUND(x) FROM vals ORDER BY id", [(2, 3), (-2, -3), (None, None), (0, 1), (-1, -2)]),
     ("oracle", "SELECT CHR(65), ASCII('a')", [("A", 97)]),
+    # BITAND of a SIGN of a decimal: a whole number the bit operators take as an integer.
+    ("oracle", "SELECT BITAND(SIGN(2.5), 3), BITAND(SIGN(-0.5), 6)", [(1, 6)]),
+    # CHR takes a code point (MySQL has no CHR).
+    ("oracle", "SELECT CHR(97) || 'b', CHR(ABS(n)) FROM vals WHERE id = 3", [("ab", None)]),
     ("oracle", "SELECT LN(1), LOG(2, 8), POWER(2, 3)", [(0, 3, 8)]),
     ("oracle", "SELECT REGEXP_REPLACE('a1b22', '[0-9]+', '#')", "a#b#"),
     # Oracle's replacement by '' (its NULL) or by none removes what matches.

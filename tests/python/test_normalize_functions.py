@@ -23,7 +23,15 @@ NULL_HANDLING = [
     ("snowflake", "postgres", "SELECT NVL2(a, b, c)", "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"),
     ("spark", "oracle", "SELECT NVL2(a, b, c)", "SELECT NVL2(a, b, c)"),
     # Oracle's || reads NULL as ''; every other dialect's gives NULL.
-    ("oracle", "postgres", "SELECT 'a' || NULL, x || 'b' || y", "SELECT 'a' || '', COALESCE(x, '') || 'b' || COALESCE(y, '')"),
+    # An operand the text shows no type of is cast to text, so that a number's COALESCE with '' holds.
+    ("oracle", "postgres", "SELECT 'a' || NULL, x || 'b' || y",
+     "SELECT 'a' || '', COALESCE(CAST(x AS TEXT), '') || 'b' || COALESCE(CAST(y AS TEXT), '')"),
+    ("oracle", "sqlite", "SELECT x || 'b'", "SELECT COALESCE(x, '') || 'b'"),
+    # A quotient, an AVG and a TO_NUMBER are NUMBERs, whose text Oracle writes without trailing zeros.
+    *[("oracle", target, sql, "!Unsupported: Oracle's text of a decimal, which leaves out trailing zeros and the zero "
+       f"before the point, is not supported in {name}", "raise")
+      for sql in ("SELECT s || (i / 3)", "SELECT 'a' || AVG(i)", "SELECT CAST(TO_NUMBER(x) AS VARCHAR2(9))")
+      for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"))],
     ("oracle", "oracle", "SELECT x || y", "SELECT x || y"),
     # CONCAT: NULL-skipping sources to NULL-propagating targets and back.
     ("postgres", "presto", "SELECT CONCAT(a, 'x')",
@@ -138,7 +146,12 @@ DATE_PARTS = [
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
     # SQLite has no LAST_DAY: the day before the next month's start.
     *[(source, "sqlite", "SELECT LAST_DAY(d)", "SELECT DATE(d, 'start of month', '+1 month', '-1 day')")
-      for source in ("snowflake", "bigquery", "oracle", "mysql")],
+      for source in ("snowflake", "bigquery", "mysql")],
+    # Oracle's DATE keeps its time of day: the date moved on by the days to its month's end.
+    ("oracle", "sqlite", "SELECT LAST_DAY(d)",
+     "SELECT STRFTIME(CASE WHEN LENGTH(d) > 10 THEN '%Y-%m-%d %H:%M:%S' ELSE '%Y-%m-%d' END, d, 'start of month', "
+     "'+1 month', '-1 day', '+' || TIME(d))"),
+    ("oracle", "mysql", "SELECT LAST_DAY(d)", "SELECT DATE_ADD(d, INTERVAL DATEDIFF(LAST_DAY(d), d) DAY)"),
 ]
 
 OTHER_ACTIONS = [

@@ -112,15 +112,23 @@ ExprPtr* text_kept_empty(ast::Expression& node) {
   }
 }
 
-// REGEXP_REPLACE by NULL (as '' is read) or by no replacement removes what matches, where the
-// others' is NULL or needs one: the replacement is '' where it is NULL.
+// REPLACE and REGEXP_REPLACE by NULL (as '' is read) or by no replacement remove what they
+// find, where the others' is NULL or needs one: the replacement is '' where it is NULL.
 void replacement_of_null_as_empty(ast::Expression& node) {
-  if (!is_function_named(node, "REGEXP_REPLACE") || node.as<ast::Function>().args.size() < 2) return;
+  if (!is_function_named_any(node, {"REPLACE", "REGEXP_REPLACE"}) || node.as<ast::Function>().args.size() < 2) return;
   auto& args = node.as<ast::Function>().args;
   if (args.size() == 2) args.push_back(str(""));
   ExprPtr& replacement = args[2];
   if (!replacement || plain_string_literal_text(*replacement) || number_literal_text(*replacement)) return;
   replacement = replacement->kind() == Kind::Null ? str("") : fn("COALESCE", std::move(replacement), str(""));
+}
+
+// REPLACE of a NULL search text ('' is read so) finds nothing and gives the text itself, where
+// the others' is NULL.
+bool replaces_nothing(const ast::Expression& node) {
+  if (!is_function_named(node, "REPLACE") || node.as<ast::Function>().args.size() < 2) return false;
+  const ExprPtr& search = node.as<ast::Function>().args[1];
+  return node.as<ast::Function>().args[0] && search && search->kind() == Kind::Null;
 }
 
 }  // namespace
@@ -131,6 +139,7 @@ Result<ExprPtr> transform_oracle_source_node(ExprPtr node) {
     return node;
   }
   if (const auto text = plain_string_literal_text(*node); text && text->empty()) return make_null();
+  if (replaces_nothing(*node)) return std::move(node->as<ast::Function>().args[0]);
   replacement_of_null_as_empty(*node);
   if (!may_be_empty(*node)) return node;
   if (ExprPtr* text = text_kept_empty(*node); text && *text && is_empty_as_null(**text))

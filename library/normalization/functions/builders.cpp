@@ -53,6 +53,12 @@ ExprPtr month_end_by_truncation(ExprPtr x) {
   return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), ast::DataType{ast::DataType::Date{}});
 }
 
+ExprPtr sqlite_as_stored(const ExprPtr& x, std::vector<ExprPtr> args) {
+  ExprPtr longer = bin(Kind::Gt, fn("LENGTH", copy_node(*x)), num(10));
+  args.insert(args.begin(), case_when(std::move(longer), str("%Y-%m-%d %H:%M:%S"), str("%Y-%m-%d")));
+  return fn_list("STRFTIME", std::move(args));
+}
+
 ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first) {
   ExprPtr weekday = fn("DAYOFWEEKISO", copy_node(*x));
   ExprPtr back;

@@ -69,6 +69,10 @@ ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first);
 // The last day of x's month where there is no LAST_DAY: CAST(DATE_TRUNC('MONTH', x) + INTERVAL
 // '1 MONTH' - INTERVAL '1 DAY' AS DATE), as PostgreSQL and its descendants write it.
 ExprPtr month_end_by_truncation(ExprPtr x);
+// STRFTIME(CASE WHEN LENGTH(x) > 10 THEN DATETIME's layout ELSE DATE's END, args...): SQLite's
+// value written as x is stored, a date text ('2024-01-02') having ten characters, one with a
+// time of day more.
+ExprPtr sqlite_as_stored(const ExprPtr& x, std::vector<ExprPtr> args);
 // Oracle's number of a date's element: TO_NUMBER(TO_CHAR(x, model)) ('Q', 'DDD', 'IW', ...),
 // where its EXTRACT has no such field.
 ExprPtr oracle_element_number(ExprPtr x, std::string model);

@@ -83,14 +83,6 @@ Result<ExprPtr> hive_date_add(ExprPtr date, ExprPtr amount, std::string_view uni
 // SQLite adds with a modifier text: DATE(date, 'n DAY'), DATETIME for units below a day.
 // Weeks and quarters are no SQLite modifier and become days and months; an amount that is
 // not a literal is joined into the modifier text when the query runs.
-// STRFTIME(CASE WHEN LENGTH(x) > 10 THEN DATETIME's layout ELSE DATE's END, args...): a date
-// text ('2024-01-02') has ten characters, one with a time of day more.
-ExprPtr sqlite_as_stored(const ExprPtr& x, std::vector<ExprPtr> args) {
-  ExprPtr longer = bin(Kind::Gt, fn("LENGTH", copy_node(*x)), num(10));
-  args.insert(args.begin(), case_when(std::move(longer), str("%Y-%m-%d %H:%M:%S"), str("%Y-%m-%d")));
-  return fn_list("STRFTIME", std::move(args));
-}
-
 bool is_sqlite_stored_date_call(const Expression& x) {
   if (is_function_named(x, "DATE") || is_function_named(x, "DATETIME")) return true;
   if (!is_function_named(x, "STRFTIME") || x.as<Function>().args.empty()) return false;

@@ -2,6 +2,7 @@
 // one argument, CONCAT_WS (NULL-skipping in some dialects, NULL-propagating in others),
 // MySQL's one-argument ISNULL and Oracle's ||.
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
@@ -354,27 +355,26 @@ constexpr DialectSet kTextOnlyConcatenation{D::PostgreSQL, D::DuckDB};
 
 // Oracle writes a number as its text: an integer's is the same everywhere, a decimal's leaves
 // out trailing zeros and the zero before the point (.5), a date's follows the session's format.
-NumericClass note_oracle_text_of(const Expression& value) {
+// A quotient, an AVG and a TO_NUMBER are NUMBERs whatever their operands, most often no integer.
+void note_oracle_text_of(const Expression& value) {
   const Expression& v = *without_parens(&value);
-  if (operators::yields_string(v) || v.kind() == Kind::Concat || v.kind() == Kind::Null) return NumericClass::Unknown;
-  const NumericClass number = numeric_class_of(v);
+  if (operators::yields_string(v) || v.kind() == Kind::Concat || v.kind() == Kind::Null) return;
+  constexpr KindSet kDecimalValued{Kind::Div, Kind::Avg, Kind::ToNumber};
+  const NumericClass number = kDecimalValued.contains(v.kind()) ? NumericClass::Decimal : numeric_class_of(v);
   // A literal is written as Oracle's text of it where the target's differs.
   const Expression& unsigned_v = v.kind() == Kind::Neg && v.as<UnaryOp>().this_ ? *v.as<UnaryOp>().this_ : v;
-  if (number_literal_text(unsigned_v)) return number;
-  if (number == NumericClass::Decimal)
+  if (!number_literal_text(unsigned_v) && number == NumericClass::Decimal)
     dialects::note_unsupported("Oracle's text of a decimal, which leaves out trailing zeros and the zero before the "
                                "point,");
-  return number;
 }
 
-// In || and LISTAGG a value of unknown type is most often a text, and is left as it is (the
-// text does not show a number's or a date's); a number is cast to text where the target reads
-// none as one.
+// In || and LISTAGG a value of unknown type is most often a text, and its text is written as
+// the target's (the text does not show a number's or a date's); it is cast to text where the
+// target reads no number as one, so that its COALESCE with '' holds for a number too.
 ExprPtr oracle_pipe_operand_as_text(ExprPtr x, const NormalizationContext& context) {
-  if (wrapped_chain(x)) return x;
-  const NumericClass number = note_oracle_text_of(*x);
-  const bool cast = kTsqlFamily.contains(context.target) ||
-                    (number != NumericClass::Unknown && kTextOnlyConcatenation.contains(context.target));
+  if (wrapped_chain(x) || x->kind() == Kind::Null) return x;
+  note_oracle_text_of(*x);
+  const bool cast = kTsqlFamily.contains(context.target) || kTextOnlyConcatenation.contains(context.target);
   return cast ? operators::cast_to_text_unless_string(std::move(x)) : std::move(x);
 }
 

@@ -642,9 +642,38 @@ ExprPtr duckdb_period_end(LastDayFunc& l) {
                  DataType{DataType::Date{}});
 }
 
+// Oracle's DATE holds a time of day, which its LAST_DAY keeps: x moved on by the days to its
+// month's last day, in the target's day step. None for a target without one here.
+ExprPtr oracle_month_end_kept(const ExprPtr& x, D target) {
+  auto days_to = [&](ExprPtr last) {
+    return make_paren(bin(Kind::Sub, std::move(last), cast_to(copy_node(*x), DataType{DataType::Date{}})));
+  };
+  switch (target) {
+    case D::PostgreSQL:
+    case D::DuckDB: {
+      ExprPtr last = target == D::DuckDB ? fn("LAST_DAY", copy_node(*x)) : month_end_by_truncation(copy_node(*x));
+      return bin(Kind::Add, copy_node(*x), bin(Kind::Mul, days_to(std::move(last)), interval(num(1), IntervalUnit::Day)));
+    }
+    case D::MySQL: {
+      ExprPtr days = fn("DATEDIFF", fn("LAST_DAY", copy_node(*x)), copy_node(*x));
+      return fn("DATE_ADD", copy_node(*x), interval(std::move(days), IntervalUnit::Day));
+    }
+    case D::SQLite: {
+      std::vector<ExprPtr> steps;
+      steps.push_back(copy_node(*x));
+      for (const char* step : {"start of month", "+1 month", "-1 day"}) steps.push_back(str(step));
+      steps.push_back(operators::pipe(str("+"), fn("TIME", copy_node(*x))));
+      return sqlite_as_stored(x, std::move(steps));
+    }
+    default: return nullptr;
+  }
+}
+
 Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::LastDay) return node;
   auto& l = node->as<LastDayFunc>();
+  if (context.source == D::Oracle && !l.unit && l.this_)
+    if (ExprPtr kept = oracle_month_end_kept(l.this_, context.target)) return kept;
   if (context.target == D::DuckDB && l.unit && l.this_)
     if (ExprPtr end = duckdb_period_end(l)) return end;
   // The targets' LAST_DAY ends a month: the end of a week, quarter or year is not kept.

@@ -251,7 +251,8 @@ Result<ExprPtr> latin1_character(Call& c) {
 
 // SQLite's CHAR and the others' CHR take code points, where MySQL's CHAR writes bytes: CHAR(...
 // USING utf32) there, which takes several; elsewhere each code point's character, joined.
-constexpr DialectSet kCodePointChr{D::PostgreSQL, D::DuckDB, D::Snowflake, D::Trino, D::Presto, D::Athena};
+// Oracle's CHR takes a code of the database's character set, an ASCII character's its code point.
+constexpr DialectSet kCodePointChr{D::PostgreSQL, D::DuckDB, D::Snowflake, D::Trino, D::Presto, D::Athena, D::Oracle};
 bool code_point_chr_into_mysql(const Call& c) { return c.n() == 1 && kCodePointChr.contains(c.source()); }
 bool sqlite_code_points(const Call& c) {
   return c.n() >= 1 && c.source() == D::SQLite && c.target() != D::SQLite && kCodePointCharacterTargets.contains(c.target());

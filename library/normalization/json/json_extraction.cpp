@@ -137,8 +137,10 @@ Rewrite as_extraction(ExprPtr node, const Ctx& context) {
   e.path = std::move(j.path);
   e.arrow_syntax = true;
   if (node->kind() == Kind::JsonValue) {
-    if (scalar_null_for_objects(*node, context.source)) return scalar_value(std::move(e), context);
-    return json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
+    Rewrite value = scalar_null_for_objects(*node, context.source)
+                        ? scalar_value(std::move(e), context)
+                        : json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
+    return oracle_empty_text_as_null(std::move(value), context);
   }
   if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
   ExprPtr extract = make_node(Kind::JsonExtract, std::move(e));
@@ -148,6 +150,15 @@ Rewrite as_extraction(ExprPtr node, const Ctx& context) {
 }
 
 }  // namespace
+
+Rewrite oracle_empty_text_as_null(Rewrite value, const Ctx& context) {
+  if (!value || !*value || context.source != D::Oracle) return value;
+  // MariaDB's JSON text is of a binary collation, which no literal compares with: it is cast
+  // to the connection's.
+  ExprPtr text = kMySqlFamily.contains(context.target) ? functions::cast_to(std::move(*value), DataType{DataType::Char{}})
+                                                       : std::move(*value);
+  return fn("NULLIF", std::move(text), functions::str(""));
+}
 
 Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::JsonExtract) return node;

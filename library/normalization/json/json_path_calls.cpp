@@ -168,8 +168,8 @@ Rewrite json_extract_to_path_call(ExprPtr node, const Ctx& context) {
   const PathCallRow* row = row_of(context.target);
   if (!row) return node;
   switch (node->kind()) {
-    case Kind::JsonExtractScalar:
-    case Kind::JsonValue: return scalar_extraction(std::move(node), *row, context);
+    case Kind::JsonExtractScalar: return scalar_extraction(std::move(node), *row, context);
+    case Kind::JsonValue: return oracle_empty_text_as_null(scalar_extraction(std::move(node), *row, context), context);
     case Kind::JsonExtract:
     case Kind::JsonQuery: return json_extraction(std::move(node), *row, context);
     default: return node;

@@ -29,6 +29,8 @@ Rewrite jsonb_exists_to_json_exists(ExprPtr node, const Ctx& context);
 Rewrite json_keys_for_target(ExprPtr node, const Ctx& context);
 Rewrite parse_json_unwrap(ExprPtr node, const Ctx& context);
 
+// A JSON_VALUE's text read from Oracle, whose empty text is NULL: NULL where it is ''.
+Rewrite oracle_empty_text_as_null(Rewrite value, const Ctx& context);
 // Extraction with paths.
 Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context);
 Rewrite json_extract_scalar_to_get_json_object(ExprPtr node, const Ctx& context);

@@ -557,6 +557,14 @@ constexpr BitCall kBitCalls[] = {
     {kTrinoCalls, "BITWISE_NOT", Kind::BitwiseNot, false},
 };
 
+// Oracle's BITAND takes NUMBERs: a SIGN of a decimal is a whole number of its operand's type,
+// which the targets' bit operators take as an integer only.
+ExprPtr bit_operand(ExprPtr x, DialectType source) {
+  const Expression& v = *without_parens(x.get());
+  if (source != DialectType::Oracle || (v.kind() != Kind::Sign && !is_function_named(v, "SIGN"))) return grouped(std::move(x));
+  return make_cast(std::move(x), DataType{DataType::BigInt{}});
+}
+
 }  // namespace
 
 bool bit_calls_as_operators(ExprPtr& node, DialectType source) {
@@ -571,7 +579,7 @@ bool bit_calls_as_operators(ExprPtr& node, DialectType source) {
       op.this_ = grouped(std::move(args[0]));
       node = make_node(Kind::BitwiseNot, std::move(op));
     } else {
-      node = make_binary(call.kind, grouped(std::move(args[0])), grouped(std::move(args[1])));
+      node = make_binary(call.kind, bit_operand(std::move(args[0]), source), bit_operand(std::move(args[1]), source));
     }
     return false;
   }

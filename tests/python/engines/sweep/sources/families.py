@@ -48,15 +48,11 @@ def _found(source, rows):
 # source_regressions.tsv).
 OPEN = [
     # Oracle
-    _family("Oracle's text of a NUMBER (no trailing zeros, no zero before the point; NULL as the empty text)",
-            "oracle", ALL, r"\|\| of a number|\|\| of an integer|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
-            "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0"),
-    _family("Oracle's DATE - DATE (days with their fraction)", "oracle", ALL, r"DATE - DATE",
-            "SELECT id, (CAST(ts AS DATE) - d) AS w0 FROM t ORDER BY id"),
-    _family("Oracle's empty text as NULL in REPLACE and JSON_VALUE", "oracle", ALL,
-            r"(?<!REGEXP_)REPLACE|JSON_VALUE", "SELECT id, JSON_VALUE(j, '$.a.b') AS c1 FROM t ORDER BY id"),
-    _family("Oracle's LAST_DAY and ADD_MONTHS of a DATE (its time kept; a month's end stays one)", "oracle", ALL,
-            r"LAST_DAY|ADD_MONTHS", "SELECT LAST_DAY(CAST(ts AS DATE)) AS a0 FROM t WHERE i > 0"),
+    # A column's text is written as the target's: the text does not show whether it holds a
+    # number (an integer's text is the same everywhere, a decimal's is not).
+    _family("Oracle's text of a NUMBER column (no trailing zeros, no zero before the point), its type not in the text",
+            "oracle", ALL, r"\|\| of a number|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
+            "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0", sql=r"(?<![\w'.])n\b(?!')"),
     # Snowflake
     _family("Snowflake's exact quotient (DIV0, DIV0NULL) by a column of unknown type as a double", "snowflake",
             ALL, r"DIV0", "WITH c AS (SELECT id, TRUNC((DIV0NULL(2.5, i) * -3), 1) AS c0 FROM t WHERE b) "
@@ -72,8 +68,6 @@ OPEN += [
     # DuckDB's SIGN is a TINYINT, which a LEAD's default of a wider integer overflows.
     _family("T-SQL's SIGN of a column into DuckDB as a TINYINT", "tsql", ("duckdb",), r"SIGN",
             "SELECT id, LEAD(SIGN(i), 1, 1000000) OVER (ORDER BY n, id) AS w0 FROM t ORDER BY id"),
-    _family("Oracle's CHR compared by MariaDB's collation", "oracle", ("mysql",), r"CHR",
-            "SELECT id, INSTR(CHR(65), 'a') AS c1 FROM t ORDER BY id"),
 ]
 # DuckDB's choice (COALESCE, CASE, GREATEST ...) between a DECIMAL(12, 2) and a rounded or wider
 # decimal keeps the lesser places: in every source whose reference file has such forms.
