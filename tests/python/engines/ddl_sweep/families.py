@@ -72,9 +72,114 @@ OPEN = [
          "refused", "oracle", None, "reader refused", r"(?s)Unexpected token in: CREATE TABLE .*\)\s*SEGMENT CREATION",
          'CREATE TABLE "T" ("ID" NUMBER(10) NOT NULL ENABLE) SEGMENT CREATION IMMEDIATE PCTFREE 10 ...: Invalid '
          "expression / Unexpected token"),
+    Open("bigquery: a column's PRIMARY KEY NOT ENFORCED is refused (the table's is read)", "bigquery", None,
+         "reader refused", r"near \[[^\]]*PRIMARY KEY NOT ENFORCED",
+         "CREATE TABLE t (id INT64 NOT NULL PRIMARY KEY NOT ENFORCED, c1 INT64): Expected RParen, got Not"),
+    Open("bigquery: the RANGE<T> type is refused", "bigquery", None, "reader refused", r"got Lt \('<'\) near \[[^\]]*RANGE<",
+         "CREATE TABLE t (id INT64, c1 RANGE<DATE>): Expected RParen, got Lt"),
+    Open("teradata: CREATE INDEX name (columns) ON t is refused", "teradata", None, "reader refused",
+         r"Expected On, got LParen .* in: CREATE INDEX \w+ \(", "CREATE INDEX ix_0 (c1) ON t: Expected On, got LParen"),
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
+    Open('bigquery: default changed of BIGNUMERIC(50, 20), ARRAY<INT64>, STRUCT<a INT64, b STRING>, TIMESTAMP',
+         'bigquery', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
+         '^(?:DEFAULT .* on STRUCT<a\\ INT64,\\ b\\ STRING>$|DEFAULT .* on BIGNUMERIC\\(50,\\ 20\\)$|DEFAULT .* on A'
+         'RRAY<INT64>$|DEFAULT .* on TIMESTAMP$)',
+         "INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> c2_r: {'a': '1', 'b': 'x'}, meant "
+         "{'a': 1, 'b': 'x'}"),
+    Open('bigquery: default-filled insert refused of default',
+         'bigquery', frozenset(['duckdb', 'postgres']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO tmp (id, c2) VALUES (10, 0) -> INSERT INTO tmp (id, c2) VALUES (10, 0) -> smallint out o'
+         'f range'),
+    Open('bigquery: engine refused of create_temporary, create_table',
+         'bigquery', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE TABLE t (id INT64, c1 NUMERIC(12, 2), c2 BIGDECIMAL, n INT64) -> CREATE TABLE t (id BIGINT, c'
+         '1 DECIMAL(12, 2), c2 BIGDECIMAL, n BIGINT) -> Catalog Error: Type with name BIGDECIMAL does not exis'),
+    Open('bigquery: value changed of TIMESTAMP, ARRAY<INT64>, BIGNUMERIC(50, 20), BIGNUMERIC, STRUCT<a INT64, b STRING>',
+         'bigquery', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:STRUCT<a\\ INT64,\\ b\\ STRING>(?:\\(|$| )|BIGNUMERIC\\(50,\\ 20\\)(?:\\(|$| )|ARRAY<INT64>(?:\\(|$| )|BI'
+         'GNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
+         'INSERT INTO t2 (id, c1) VALUES (1, [1, 2, 3]) -> INSERT INTO t2 (id, c1) VALUES (1, [1, 2, 3]) -> [1'
+         ", 2, 3] is held as [1, 2, 3], read back ['1', '2', '3']"),
+    Open('bigquery: value refused of TINYINT, SMALLINT, FLOAT64, INTEGER, INT, BYTEINT, TIMESTAMP, BIGNUMERIC, ...',
+         'bigquery', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
+         '^(?:NUMERIC\\(10\\)(?:\\(|$| )|STRING\\(10\\)(?:\\(|$| )|BIGNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|INTERVAL'
+         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|BYTEINT(?:\\(|$| )|INTEGER(?:\\(|$| )|DECIMAL(?:\\(|$| )|FLOAT64(?:\\(|$| '
+         ')|TINYINT(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
+         'INSERT INTO tmp (id, c2) VALUES (4, 0) -> INSERT INTO tmp (id, c2) VALUES (4, 0) -> 0: smallint out '
+         'of range'),
+    Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Decimal32(4), Nullable(Decimal), Array(Nullable(Int32)), ...',
+         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:Array\\(Nullable\\(Int32\\)\\)(?:\\(|$| )|Nullable\\(Decimal\\)(?:\\(|$| )|Decimal256\\(4\\)(?:\\(|$| )|Dec'
+         'imal32\\(4\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|Decimal(?:\\(|$| )|DECIMAL(?:\\(|$| )|N'
+         'UMERIC(?:\\(|$| )|SINGLE(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is other:decimal32(4), meant decimal:4'),
+    Open('clickhouse: default changed of Decimal64(4)',
+         'clickhouse', frozenset(['sqlite']), '^default\\ changed$',
+         '^(?:DEFAULT .* on Decimal64\\(4\\)$)',
+         'INSERT INTO tmp (id, c3, c4) VALUES (13, 0.5, 0) -> INSERT INTO tmp (id, c3, c4) VALUES (13, 0.5, 0)'
+         " -> c1: Decimal('-1E+14'), meant Decimal('-99999999999999.9999')"),
+    Open('clickhouse: default-filled insert refused of default',
+         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (7, 0) -> INSERT INTO t (id, c1) VALUES (7, 0) -> row value misused'),
+    Open('clickhouse: engine refused of create_temporary, create_table, add_column, materialized_view',
+         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
+         '^(?:materialized_view(?:\\(|$| )|create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$|'
+         ' ))',
+         'ALTER TABLE t ADD COLUMN a2 INT1 NULL -> ALTER TABLE t ADD COLUMN a2 INT1 NULL -> type "int1" does n'
+         'ot exist'),
+    Open('clickhouse: time zone of TIMESTAMP, DateTime',
+         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
+         '^(?:TIMESTAMP(?:\\(|$| )|DateTime(?:\\(|$| ))',
+         ' ->  -> c2 holds a wall-clock time, the source an instant'),
+    Open('clickhouse: value changed of Decimal256(4), Decimal64(4), BIT, UNSIGNED, Int256, DateTime64(9)',
+         'clickhouse', frozenset(['duckdb', 'mysql', 'sqlite']), '^value\\ changed$',
+         '^(?:DateTime64\\(9\\)(?:\\(|$| )|Decimal256\\(4\\)(?:\\(|$| )|Decimal64\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|'
+         'Int256(?:\\(|$| )|BIT(?:\\(|$| ))',
+         'INSERT INTO t (id, c2, c1) VALUES (2, true, 18446744073709551615) -> INSERT INTO t (id, c2, c1) VALU'
+         "ES (2, TRUE, 18446744073709551615) -> 18446744073709551615 is held as Decimal('18446744073709551615'"),
+    Open('clickhouse: value refused of Nullable(Float64), NATIONAL CHARACTER, UInt16, BIT, DateTime, INTEGER SIGNED, SMALLINT SIGNED, INT1 UNSIGNED, ...',
+         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
+         '^(?:Tuple\\(a\\ Int32,\\ b\\ String\\)(?:\\(|$| )|LowCardinality\\(String\\)(?:\\(|$| )|MEDIUMINT\\ UNSIGNED(?'
+         ':\\(|$| )|Nullable\\(Float64\\)(?:\\(|$| )|NATIONAL\\ CHARACTER(?:\\(|$| )|MEDIUMINT\\ SIGNED(?:\\(|$| )|SMA'
+         'LLINT\\ SIGNED(?:\\(|$| )|Array\\(String\\)(?:\\(|$| )|INTEGER\\ SIGNED(?:\\(|$| )|INT1\\ UNSIGNED(?:\\(|$| )'
+         '|MEDIUMINT(?:\\(|$| )|TINYTEXT(?:\\(|$| )|DateTime(?:\\(|$| )|UInt16(?:\\(|$| )|NCHAR(?:\\(|$| )|BIT(?:\\('
+         '|$| ))',
+         'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: row value misused'),
+    Open('databricks: column type of SHORT, DEC, LONG, NUMERIC, BYTE, DECIMAL, INTERVAL DAY, INTERVAL DAY TO SECOND, ...',
+         'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
+         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SHORT(?:\\(|$| )|LONG(?:\\(|$| )|BYTE(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is other:interval year to month, meant interval'),
+    Open('databricks: default changed of INTERVAL YEAR TO MONTH',
+         'databricks', frozenset(['duckdb', 'postgres']), '^default\\ changed$',
+         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$)',
+         "INSERT INTO t (id) VALUES (2) -> INSERT INTO t (id) VALUES (2) -> c1: 36720000.0, meant '1 year 2 mo"
+         "ns'"),
+    Open('databricks: engine refused of create_table',
+         'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
+         '^(?:create_table(?:\\(|$| ))',
+         'CREATE TABLE t (id INT, c1 INT, c2 LONG NULL) -> CREATE TABLE t (id INT, c1 INT, c2 LONG NULL) -> ty'
+         'pe "long" does not exist'),
+    Open('databricks: time zone of TIMESTAMP',
+         'databricks', frozenset(['mysql', 'postgres']), '^time\\ zone$',
+         '^(?:TIMESTAMP(?:\\(|$| ))',
+         ' ->  -> c1 holds a wall-clock time, the source an instant'),
+    Open('databricks: value changed of TIMESTAMP_LTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, TIMESTAMP_NTZ',
+         'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP(?:'
+         '\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
+         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH is held as '1 year 2 mons', read back 3"),
+    Open('databricks: value refused of TIMESTAMP_LTZ, DECIMAL(38), TIMESTAMP',
+         'databricks', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
+         '^(?:DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
+         "INSERT INTO t (id, c2) VALUES (3, CAST('0001-01-01 00:00:00' AS TIMESTAMP_LTZ)) -> INSERT INTO t (id"
+         ", c2) VALUES (3, TIMESTAMP('0001-01-01 00:00:00')) -> CAST('0001-01-01 00:00:00' AS TIMESTAMP_LTZ): "),
     Open('duckdb: column type of LONG, SIGNED, TIMESTAMP_US, LOGICAL, SHORT, INTEGER[]',
          'duckdb', frozenset(['mysql', 'sqlite']), 'column type',
          '^(?:TIMESTAMP_US(?:\\(|$| )|INTEGER\\[\\](?:\\(|$| )|LOGICAL(?:\\(|$| )|SIGNED(?:\\(|$| )|SHORT(?:\\(|$'
@@ -250,6 +355,69 @@ OPEN = [
          '^(?:BOOLEAN(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (3, 'yes') -> INSERT INTO t (id, c1) VALUES (3, 'yes') -> 'yes': (1366"
          ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
+    Open('redshift: column type of NUMERIC, DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
+         'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMERI'
+         'C(?:\\(|$| ))',
+         ' ->  -> c4 is decimal:3, meant integer'),
+    Open('redshift: default changed of INTERVAL YEAR TO MONTH',
+         'redshift', frozenset(['duckdb', 'postgres']), '^default\\ changed$',
+         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$)',
+         "INSERT INTO tmp (id) VALUES (7) -> INSERT INTO tmp (id) VALUES (7) -> c1: 36288000.0, meant '1 year "
+         "2 mons'"),
+    Open('redshift: default-filled insert refused of default',
+         'redshift', frozenset(['duckdb']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id) VALUES (11) -> INSERT INTO t (id) VALUES (11) -> Conversion Error: Could not cast'
+         ' value 999999999999999999 to DECIMAL(18,3)'),
+    Open('redshift: engine refused of create_table, create_temporary',
+         'redshift', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE TABLE t (id INTEGER NULL, c1 VARCHAR(200), c2 VARBYTE, n INTEGER) -> CREATE TABLE t (id INT N'
+         'ULL, c1 TEXT(200), c2 VARBYTE, n INT) -> Catalog Error: Type with name VARBYTE does not exist!'),
+    Open('redshift: value changed of INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE',
+         'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| ))',
+         "INSERT INTO tmp (id, c1) VALUES (1, '00:00:00') -> INSERT INTO tmp (id, c1) VALUES (1, '00:00:00') -"
+         "> '00:00:00' is held as '00:00:00+00:00', read back '00:00:00'"),
+    Open('redshift: value refused of NUMERIC, DECIMAL, TIMESTAMPTZ, BINARY VARYING, TIMESTAMP WITH TIME ZONE, VARBINARY, BOOLEAN, INT, ...',
+         'redshift', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
+         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ Z'
+         'ONE(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|VARBINARY(?:\\(|$| )|TIMESTAMP(?:\\(|$| '
+         ')|DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NCHAR(?:\\(|$| )|BOOL(?:\\(|$| )|INT8(?:\\(|$| '
+         ')|INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT(?:\\(|$| ))',
+         'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Error:'
+         ' Could not cast value 999999999999999999 to DECIMAL(18,3)'),
+    Open('spark: column type of INTERVAL YEAR TO MONTH, DEC, DECIMAL, INTERVAL DAY, NUMERIC, SHORT, BYTE, INTERVAL DAY TO SECOND',
+         'spark', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
+         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SHORT(?:\\(|$| )|BYTE(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c2 is other:short, meant integer'),
+    Open('spark: default changed of INTERVAL YEAR TO MONTH, BINARY',
+         'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
+         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
+         "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: b'\\x00', meant b''"),
+    Open('spark: engine refused of create_table',
+         'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
+         '^(?:create_table(?:\\(|$| ))',
+         'CREATE TABLE t (id INT NULL, c1 DOUBLE, c2 SHORT DEFAULT 0) -> CREATE TABLE t (id INT NULL, c1 DOUBL'
+         'E, c2 SHORT DEFAULT 0) -> (4161, "Unknown data type: \'SHORT\'")'),
+    Open('spark: time zone of TIMESTAMP',
+         'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
+         '^(?:TIMESTAMP(?:\\(|$| ))',
+         ' ->  -> c1 holds a wall-clock time, the source an instant'),
+    Open('spark: value changed of TIMESTAMP_NTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, DECIMAL(38), BINARY',
+         'spark', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:'
+         '\\(|$| )|BINARY(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (2, X'') -> INSERT INTO t (id, c1) VALUES (2, x'') -> X'' is held as b"
+         "'', read back b'\\x00'"),
+    Open('spark: value refused of DECIMAL(38), TIMESTAMP, INTERVAL DAY, BINARY, TIMESTAMP_NTZ',
+         'spark', frozenset(['duckdb', 'mysql', 'sqlite']), '^value\\ refused$',
+         '^(?:TIMESTAMP_NTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINA'
+         'RY(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
+         ' (1406, "Data too long for column \'c1\' at row 1")'),
     Open('sqlite: default changed of NCHAR, DATETIME, CHARACTER',
          'sqlite', frozenset(['mysql', 'postgres']), 'default changed',
          '^(?:DEFAULT .* on (?:NATIVE|VARYING) CHARACTER\\b|DEFAULT .* on CHARACTER\\b|DEFAULT .* on DATETIME\\b|DEFAULT .* on NCHAR\\b)',
@@ -317,6 +485,107 @@ OPEN = [
          '?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|XML(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 1) -> INSERT INTO t (id, c1) VALUES (1, 1) -> 1: column "c1" i'
          's of type boolean but expression is of type integer'),
+    Open('teradata: column type of INTEGER, DECIMAL, INTERVAL DAY TO HOUR, INTERVAL MINUTE, INTERVAL MINUTE TO SECOND, INTERVAL DAY, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH, ...',
+         'teradata', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
+         'SECOND(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ D'
+         'AY\\ TO\\ HOUR(?:\\(|$| )|VARGRAPHIC\\(100\\)(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$'
+         '| )|INTERVAL\\ YEAR(?:\\(|$| )|VARBYTE\\(100\\)(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$|'
+         ' )|SMALLINT(?:\\(|$| )|GRAPHIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|NUMBER'
+         '(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is other:interval day to hour, meant interval'),
+    Open('teradata: default changed of INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, FLOAT, NUMBER',
+         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\ changed$',
+         '^(?:DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* o'
+         'n TIME\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on NUMBER$|DEFAULT .* on FLOAT$)',
+         "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: '13:45:07.123456+00:00', meant"
+         " '13:45:07.123456+02:00'"),
+    Open('teradata: default-filled insert refused of default',
+         'teradata', frozenset(['duckdb', 'sqlite']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (6, 0) -> INSERT INTO t (id, c1) VALUES (6, 0) -> table t has no colum'
+         'n named c1'),
+    Open('teradata: engine refused of create_temporary, create_table',
+         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE SET TABLE t (id INTEGER NOT NULL PRIMARY KEY, c1 DATE, c2 DECIMAL(18, 2), c3 BYTE) -> CREATE '
+         'TABLE t (id INT NOT NULL PRIMARY KEY, c1 DATE, c2 DECIMAL(18, 2), c3 BYTE) -> Catalog Error: Type wi'),
+    Open('teradata: keys differ of export after',
+         'teradata', frozenset(['sqlite']), '^keys\\ differ$',
+         '^(?:export\\ after(?:\\(|$| ))',
+         " ->  -> primary key (), meant ('id',)"),
+    Open('teradata: nullability of INTEGER, SMALLINT',
+         'teradata', frozenset(['sqlite']), '^nullability$',
+         '^(?:SMALLINT(?:\\(|$| )|INTEGER(?:\\(|$| ))',
+         ' ->  -> id is NULL, meant NOT NULL'),
+    Open('teradata: read back refused of select',
+         'teradata', frozenset(['sqlite']), '^read\\ back\\ refused$',
+         '^(?:select(?:\\(|$| ))',
+         ' -> SELECT id, c1, c2 FROM t ORDER BY id -> no such column: c1'),
+    Open('teradata: schema differs of export after',
+         'teradata', frozenset(['sqlite']), '^schema\\ differs$',
+         '^(?:export\\ after(?:\\(|$| ))',
+         " ->  -> columns ['id'], meant ['id', 'c1', 'c2', 'c3']"),
+    Open('teradata: value changed of FLOAT, REAL, INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, NUMBER, INTERVAL MONTH, INTERVAL YEAR, TIMESTAMP(0) WITH TIME ZONE, ...',
+         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
+         ' TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|'
+         '$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (4, 1.5E-100) -> INSERT INTO t (id, c1) VALUES (4, 1.5E-100) -> 1.5E-1'
+         "00 is held as Decimal('1.5E-100'), read back Decimal('0')"),
+    Open('teradata: value refused of NUMBER, TIMESTAMP WITH TIME ZONE, TIMESTAMP, FLOAT, REAL, TIMESTAMP(0) WITH TIME ZONE, DOUBLE PRECISION, TIMESTAMP(3), ...',
+         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
+         '^(?:VARCHAR\\(32000\\)\\ CHARACTER\\ SET\\ UNICODE(?:\\(|$| )|TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|I'
+         'NTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ MINU'
+         'TE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ DAY\\ '
+         'TO\\ HOUR(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|CHAR\\ VARYING\\(100\\)(?:\\(|$| )|DECIMAL\\(38,\\ 10\\'
+         ')(?:\\(|$| )|VARGRAPHIC\\(100\\)(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|DECIMAL\\(18,\\ 2\\)(?:\\(|$| )|INTE'
+         'RVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|NUMBER\\(12,\\ 2\\)(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$|'
+         ' )|TIMESTAMP\\(6\\)(?:\\(|$| )|TIMESTAMP\\(3\\)(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )|TIMESTAMP\\(0\\)(?:\\(|$|'
+         ' )|VARCHAR\\(200\\)(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|NUMBER\\(10\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|CHA'
+         'RACTER(?:\\(|$| )|TIME\\(0\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|SMALLINT(?:\\(|$| )|GRAPHIC(?:\\(|$| )|DECIMA'
+         'L(?:\\(|$| )|BYTEINT(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|BIGINT(?:\\(|$| )|NUMBER(?:\\(|$| )|'
+         'FLOAT(?:\\(|$| )|CHAR(?:\\(|$| )|REAL(?:\\(|$| )|CLOB(?:\\(|$| )|INT(?:\\(|$| )|DEC(?:\\(|$| )|XML(?:\\(|$|'
+         ' ))',
+         'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: table t has no co'
+         'lumn named c2'),
+    Open('trino: column type of DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
+         'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
+         ' ->  -> c1 is other:interval year to month, meant interval'),
+    Open('trino: default changed of TIME WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, TIMESTAMP WITH TIME ZONE',
+         'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
+         '^(?:DEFAULT .* on TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAU'
+         'LT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on TIME\\ WITH\\ TIME\\ ZONE$)',
+         "INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> c2_r: '9999-12-31 23:59:59.999999 "
+         "UTC', meant '9999-12-31 23:59:59.999999'"),
+    Open('trino: default-filled insert refused of default',
+         'trino', frozenset(['mysql']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         "INSERT INTO t (id, c2) VALUES (8, TIMESTAMP '2024-02-29 13:45:07.123 UTC') -> INSERT INTO t (id, c2)"
+         ' VALUES (8, CAST(\'2024-02-29 13:45:07.123 UTC\' AS DATETIME(6))) -> (1292, "Truncated incorrect datet'),
+    Open('trino: engine refused of create_table',
+         'trino', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
+         '^(?:create_table(?:\\(|$| ))',
+         "CREATE TABLE t (id INTEGER, c1 VARBINARY DEFAULT X'0102', c2 INT) -> CREATE TABLE t (id INT, c1 BYTE"
+         'A DEFAULT x\'0102\', c2 INT) -> column "c1" is of type bytea but default expression is of type bit'),
+    Open('trino: read back refused of select',
+         'trino', frozenset(['postgres']), '^read\\ back\\ refused$',
+         '^(?:select(?:\\(|$| ))',
+         ' -> SELECT id, n, a3 FROM t ORDER BY id -> year 10000 is out of range'),
+    Open('trino: value changed of TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, DECIMAL, TIMESTAMP(9)',
+         'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
+         ' TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, TIME '00:00:00.000+02:00') -> INSERT INTO t (id, c1) VALUES (1, TI"
+         "ME '00:00:00.000+02:00') -> TIME '00:00:00.000+02:00' is held as '00:00:00+02:00', read back '00:00:"),
+    Open('trino: value refused of DECIMAL(38, 10), TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, VARBINARY, DECIMAL, DECIMAL(12, 2), TIMESTAMP(9), TIMESTAMP, ...',
+         'trino', frozenset(['duckdb', 'mysql', 'postgres']), '^value\\ refused$',
+         '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|DECIMAL\\(38,\\ 1'
+         '0\\)(?:\\(|$| )|DECIMAL\\(12,\\ 2\\)(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIME\\(0\\)(?:'
+         '\\(|$| )|TIMESTAMP(?:\\(|$| )|VARBINARY(?:\\(|$| )|DECIMAL(?:\\(|$| )|UUID(?:\\(|$| ))',
+         'INSERT INTO t (id, c2) VALUES (5, X\'\') -> INSERT INTO t (id, c2) VALUES (5, x\'\') -> X\'\': column "c2"'
+         ' is of type bytea but expression is of type bit'),
 ]
 
 
