@@ -107,16 +107,16 @@ OPEN = [
     Open('bigquery: value refused of TINYINT, SMALLINT, FLOAT64, INTEGER, INT, BYTEINT, TIMESTAMP, BIGNUMERIC, ...',
          'bigquery', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
          '^(?:NUMERIC\\(10\\)(?:\\(|$| )|STRING\\(10\\)(?:\\(|$| )|BIGNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|INTERVAL'
-         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|BYTEINT(?:\\(|$| )|INTEGER(?:\\(|$| )|DECIMAL(?:\\(|$| )|FLOAT64(?:\\(|$| '
-         ')|TINYINT(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
+         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|TINYINT(?:\\(|$| )|FLOAT64(?:\\(|$| )|BYTEINT(?:\\(|$| '
+         ')|INTEGER(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO tmp (id, c2) VALUES (4, 0) -> INSERT INTO tmp (id, c2) VALUES (4, 0) -> 0: smallint out '
          'of range'),
     Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Decimal32(4), Nullable(Decimal), Array(Nullable(Int32)), ...',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:Array\\(Nullable\\(Int32\\)\\)(?:\\(|$| )|Nullable\\(Decimal\\)(?:\\(|$| )|Decimal256\\(4\\)(?:\\(|$| )|Dec'
-         'imal32\\(4\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|Decimal(?:\\(|$| )|DECIMAL(?:\\(|$| )|N'
-         'UMERIC(?:\\(|$| )|SINGLE(?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c1 is other:decimal32(4), meant decimal:4'),
+         'imal32\\(4\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|D'
+         'ecimal(?:\\(|$| )|SINGLE(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is decimal:3, meant integer'),
     Open('clickhouse: default changed of Decimal64(4)',
          'clickhouse', frozenset(['sqlite']), '^default\\ changed$',
          '^(?:DEFAULT .* on Decimal64\\(4\\)$)',
@@ -135,25 +135,25 @@ OPEN = [
     Open('clickhouse: time zone of TIMESTAMP, DateTime',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
          '^(?:TIMESTAMP(?:\\(|$| )|DateTime(?:\\(|$| ))',
-         ' ->  -> c2 holds a wall-clock time, the source an instant'),
+         ' ->  -> c1 holds a wall-clock time, the source an instant'),
     Open('clickhouse: value changed of Decimal256(4), Decimal64(4), BIT, UNSIGNED, Int256, DateTime64(9)',
          'clickhouse', frozenset(['duckdb', 'mysql', 'sqlite']), '^value\\ changed$',
-         '^(?:DateTime64\\(9\\)(?:\\(|$| )|Decimal256\\(4\\)(?:\\(|$| )|Decimal64\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|'
+         '^(?:Decimal256\\(4\\)(?:\\(|$| )|DateTime64\\(9\\)(?:\\(|$| )|Decimal64\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|'
          'Int256(?:\\(|$| )|BIT(?:\\(|$| ))',
          'INSERT INTO t (id, c2, c1) VALUES (2, true, 18446744073709551615) -> INSERT INTO t (id, c2, c1) VALU'
          "ES (2, TRUE, 18446744073709551615) -> 18446744073709551615 is held as Decimal('18446744073709551615'"),
-    Open('clickhouse: value refused of Nullable(Float64), NATIONAL CHARACTER, UInt16, BIT, DateTime, INTEGER SIGNED, SMALLINT SIGNED, INT1 UNSIGNED, ...',
+    Open('clickhouse: value refused of Nullable(Float64), NATIONAL CHARACTER, UInt16, BIT, DateTime, INTEGER SIGNED, MEDIUMINT, SMALLINT SIGNED, ...',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
-         '^(?:Tuple\\(a\\ Int32,\\ b\\ String\\)(?:\\(|$| )|LowCardinality\\(String\\)(?:\\(|$| )|MEDIUMINT\\ UNSIGNED(?'
-         ':\\(|$| )|Nullable\\(Float64\\)(?:\\(|$| )|NATIONAL\\ CHARACTER(?:\\(|$| )|MEDIUMINT\\ SIGNED(?:\\(|$| )|SMA'
+         '^(?:Tuple\\(a\\ Int32,\\ b\\ String\\)(?:\\(|$| )|LowCardinality\\(String\\)(?:\\(|$| )|Nullable\\(Float64\\)(?'
+         ':\\(|$| )|NATIONAL\\ CHARACTER(?:\\(|$| )|MEDIUMINT\\ UNSIGNED(?:\\(|$| )|MEDIUMINT\\ SIGNED(?:\\(|$| )|SMA'
          'LLINT\\ SIGNED(?:\\(|$| )|Array\\(String\\)(?:\\(|$| )|INTEGER\\ SIGNED(?:\\(|$| )|INT1\\ UNSIGNED(?:\\(|$| )'
          '|MEDIUMINT(?:\\(|$| )|TINYTEXT(?:\\(|$| )|DateTime(?:\\(|$| )|UInt16(?:\\(|$| )|NCHAR(?:\\(|$| )|BIT(?:\\('
          '|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: row value misused'),
-    Open('databricks: column type of SHORT, DEC, LONG, NUMERIC, BYTE, DECIMAL, INTERVAL DAY, INTERVAL DAY TO SECOND, ...',
+    Open('databricks: column type of SHORT, DEC, LONG, NUMERIC, INTERVAL YEAR TO MONTH, BYTE, DECIMAL, INTERVAL DAY, ...',
          'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
-         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SHORT(?:\\(|$| )|LONG(?:\\(|$| )|BYTE(?:\\(|$| )|DEC(?:\\(|$| ))',
+         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SHORT(?:\\(|$| )|BYTE(?:\\(|$| )|LONG(?:\\(|$| )|DEC(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year to month, meant interval'),
     Open('databricks: default changed of INTERVAL YEAR TO MONTH',
          'databricks', frozenset(['duckdb', 'postgres']), '^default\\ changed$',
@@ -171,13 +171,13 @@ OPEN = [
          ' ->  -> c1 holds a wall-clock time, the source an instant'),
     Open('databricks: value changed of TIMESTAMP_LTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, TIMESTAMP_NTZ',
          'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP(?:'
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP(?:'
          '\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
          " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH is held as '1 year 2 mons', read back 3"),
-    Open('databricks: value refused of TIMESTAMP_LTZ, DECIMAL(38), TIMESTAMP',
+    Open('databricks: value refused of TIMESTAMP_LTZ, TIMESTAMP, DECIMAL(38)',
          'databricks', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
-         '^(?:DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
+         '^(?:TIMESTAMP_LTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
          "INSERT INTO t (id, c2) VALUES (3, CAST('0001-01-01 00:00:00' AS TIMESTAMP_LTZ)) -> INSERT INTO t (id"
          ", c2) VALUES (3, TIMESTAMP('0001-01-01 00:00:00')) -> CAST('0001-01-01 00:00:00' AS TIMESTAMP_LTZ): "),
     Open('duckdb: column type of LONG, SIGNED, TIMESTAMP_US, LOGICAL, SHORT, INTEGER[]',
@@ -357,8 +357,8 @@ OPEN = [
          ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
     Open('redshift: column type of NUMERIC, DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMERI'
-         'C(?:\\(|$| ))',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMA'
+         'L(?:\\(|$| ))',
          ' ->  -> c4 is decimal:3, meant integer'),
     Open('redshift: default changed of INTERVAL YEAR TO MONTH',
          'redshift', frozenset(['duckdb', 'postgres']), '^default\\ changed$',
@@ -382,13 +382,13 @@ OPEN = [
          "> '00:00:00' is held as '00:00:00+00:00', read back '00:00:00'"),
     Open('redshift: value refused of NUMERIC, DECIMAL, TIMESTAMPTZ, BINARY VARYING, TIMESTAMP WITH TIME ZONE, VARBINARY, BOOLEAN, INT, ...',
          'redshift', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
-         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ Z'
-         'ONE(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|VARBINARY(?:\\(|$| )|TIMESTAMP(?:\\(|$| '
-         ')|DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NCHAR(?:\\(|$| )|BOOL(?:\\(|$| )|INT8(?:\\(|$| '
-         ')|INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT(?:\\(|$| ))',
+         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SEC'
+         'OND(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARBINARY(?:\\(|$| '
+         ')|DECIMAL(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NUMERIC(?:\\(|$| )|NCHAR(?:\\(|$| )|INT8(?:\\(|$| )|INT4(?:\\(|$| '
+         ')|BOOL(?:\\(|$| )|INT2(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Error:'
          ' Could not cast value 999999999999999999 to DECIMAL(18,3)'),
-    Open('spark: column type of INTERVAL YEAR TO MONTH, DEC, DECIMAL, INTERVAL DAY, NUMERIC, SHORT, BYTE, INTERVAL DAY TO SECOND',
+    Open('spark: column type of INTERVAL YEAR TO MONTH, DEC, DECIMAL, NUMERIC, SHORT, INTERVAL DAY, BYTE, INTERVAL DAY TO SECOND',
          'spark', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
          'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SHORT(?:\\(|$| )|BYTE(?:\\(|$| )|DEC(?:\\(|$| ))',
@@ -412,9 +412,9 @@ OPEN = [
          '\\(|$| )|BINARY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (2, X'') -> INSERT INTO t (id, c1) VALUES (2, x'') -> X'' is held as b"
          "'', read back b'\\x00'"),
-    Open('spark: value refused of DECIMAL(38), TIMESTAMP, INTERVAL DAY, BINARY, TIMESTAMP_NTZ',
+    Open('spark: value refused of DECIMAL(38), TIMESTAMP, BINARY, INTERVAL DAY, TIMESTAMP_NTZ',
          'spark', frozenset(['duckdb', 'mysql', 'sqlite']), '^value\\ refused$',
-         '^(?:TIMESTAMP_NTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINA'
+         '^(?:INTERVAL\\ DAY(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINA'
          'RY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
          ' (1406, "Data too long for column \'c1\' at row 1")'),
@@ -485,16 +485,15 @@ OPEN = [
          '?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|XML(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 1) -> INSERT INTO t (id, c1) VALUES (1, 1) -> 1: column "c1" i'
          's of type boolean but expression is of type integer'),
-    Open('teradata: column type of INTEGER, DECIMAL, INTERVAL DAY TO HOUR, INTERVAL MINUTE, INTERVAL MINUTE TO SECOND, INTERVAL DAY, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH, ...',
+    Open('teradata: column type of INTEGER, DECIMAL, INTERVAL MINUTE TO SECOND, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL HOUR TO MINUTE, INTERVAL MONTH, INTERVAL YEAR, ...',
          'teradata', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
-         'SECOND(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ D'
-         'AY\\ TO\\ HOUR(?:\\(|$| )|VARGRAPHIC\\(100\\)(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$'
-         '| )|INTERVAL\\ YEAR(?:\\(|$| )|VARBYTE\\(100\\)(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$|'
-         ' )|SMALLINT(?:\\(|$| )|GRAPHIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|NUMBER'
-         '(?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c1 is other:interval day to hour, meant interval'),
-    Open('teradata: default changed of INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, FLOAT, NUMBER',
+         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
+         'MINUTE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ D'
+         'AY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )'
+         '|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|'
+         '$| )|NUMBER(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is other:interval year, meant interval'),
+    Open('teradata: default changed of INTERVAL YEAR TO MONTH, FLOAT, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, NUMBER',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\ changed$',
          '^(?:DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* o'
          'n TIME\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on NUMBER$|DEFAULT .* on FLOAT$)',
@@ -508,8 +507,8 @@ OPEN = [
     Open('teradata: engine refused of create_temporary, create_table',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
          '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
-         'CREATE SET TABLE t (id INTEGER NOT NULL PRIMARY KEY, c1 DATE, c2 DECIMAL(18, 2), c3 BYTE) -> CREATE '
-         'TABLE t (id INT NOT NULL PRIMARY KEY, c1 DATE, c2 DECIMAL(18, 2), c3 BYTE) -> Catalog Error: Type wi'),
+         'CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) '
+         '-> CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) -'),
     Open('teradata: keys differ of export after',
          'teradata', frozenset(['sqlite']), '^keys\\ differ$',
          '^(?:export\\ after(?:\\(|$| ))',
@@ -526,32 +525,31 @@ OPEN = [
          'teradata', frozenset(['sqlite']), '^schema\\ differs$',
          '^(?:export\\ after(?:\\(|$| ))',
          " ->  -> columns ['id'], meant ['id', 'c1', 'c2', 'c3']"),
-    Open('teradata: value changed of FLOAT, REAL, INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, NUMBER, INTERVAL MONTH, INTERVAL YEAR, TIMESTAMP(0) WITH TIME ZONE, ...',
+    Open('teradata: value changed of FLOAT, REAL, INTERVAL YEAR TO MONTH, INTERVAL MONTH, INTERVAL YEAR, TIME WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, NUMBER, ...',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
          ' TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|'
          '$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (4, 1.5E-100) -> INSERT INTO t (id, c1) VALUES (4, 1.5E-100) -> 1.5E-1'
-         "00 is held as Decimal('1.5E-100'), read back Decimal('0')"),
-    Open('teradata: value refused of NUMBER, TIMESTAMP WITH TIME ZONE, TIMESTAMP, FLOAT, REAL, TIMESTAMP(0) WITH TIME ZONE, DOUBLE PRECISION, TIMESTAMP(3), ...',
+         'INSERT INTO tmp (id, c2) VALUES (3, 123456789.125) -> INSERT INTO tmp (id, c2) VALUES (3, 123456789.'
+         '125) -> 123456789.125 is held as 123456789.125, read back 123456792.0'),
+    Open('teradata: value refused of TIMESTAMP WITH TIME ZONE, NUMBER, TIMESTAMP, FLOAT, REAL, TIMESTAMP(0) WITH TIME ZONE, TIMESTAMP(3), DECIMAL(18, 2), ...',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
          '^(?:VARCHAR\\(32000\\)\\ CHARACTER\\ SET\\ UNICODE(?:\\(|$| )|TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|I'
          'NTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ MINU'
-         'TE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ DAY\\ '
+         'TE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY\\ '
          'TO\\ HOUR(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|CHAR\\ VARYING\\(100\\)(?:\\(|$| )|DECIMAL\\(38,\\ 10\\'
-         ')(?:\\(|$| )|VARGRAPHIC\\(100\\)(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|DECIMAL\\(18,\\ 2\\)(?:\\(|$| )|INTE'
-         'RVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|NUMBER\\(12,\\ 2\\)(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$|'
-         ' )|TIMESTAMP\\(6\\)(?:\\(|$| )|TIMESTAMP\\(3\\)(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )|TIMESTAMP\\(0\\)(?:\\(|$|'
-         ' )|VARCHAR\\(200\\)(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|NUMBER\\(10\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|CHA'
-         'RACTER(?:\\(|$| )|TIME\\(0\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|SMALLINT(?:\\(|$| )|GRAPHIC(?:\\(|$| )|DECIMA'
-         'L(?:\\(|$| )|BYTEINT(?:\\(|$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|BIGINT(?:\\(|$| )|NUMBER(?:\\(|$| )|'
-         'FLOAT(?:\\(|$| )|CHAR(?:\\(|$| )|REAL(?:\\(|$| )|CLOB(?:\\(|$| )|INT(?:\\(|$| )|DEC(?:\\(|$| )|XML(?:\\(|$|'
-         ' ))',
+         ')(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|VARGRAPHIC\\(100\\)(?:\\(|$| )|DECIMAL\\(18,\\ 2\\)(?:\\(|$| )|NUMB'
+         'ER\\(12,\\ 2\\)(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$|'
+         ' )|VARCHAR\\(200\\)(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|TIMESTAMP\\(3\\)(?:\\(|$|'
+         ' )|TIMESTAMP\\(0\\)(?:\\(|$| )|NUMBER\\(10\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|CHARACTER(?:\\(|$| )|TIME\\(0\\'
+         ')(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|BYTEINT(?:\\(|$| )|NUMERIC(?:\\(|'
+         '$| )|GRAPHIC(?:\\(|$| )|INTEGER(?:\\(|$| )|BIGINT(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|CLOB(?:\\('
+         '|$| )|REAL(?:\\(|$| )|CHAR(?:\\(|$| )|DEC(?:\\(|$| )|XML(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: table t has no co'
          'lumn named c2'),
     Open('trino: column type of DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year to month, meant interval'),
     Open('trino: default changed of TIME WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, TIMESTAMP WITH TIME ZONE',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
@@ -582,9 +580,9 @@ OPEN = [
     Open('trino: value refused of DECIMAL(38, 10), TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, VARBINARY, DECIMAL, DECIMAL(12, 2), TIMESTAMP(9), TIMESTAMP, ...',
          'trino', frozenset(['duckdb', 'mysql', 'postgres']), '^value\\ refused$',
          '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|DECIMAL\\(38,\\ 1'
-         '0\\)(?:\\(|$| )|DECIMAL\\(12,\\ 2\\)(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIME\\(0\\)(?:'
-         '\\(|$| )|TIMESTAMP(?:\\(|$| )|VARBINARY(?:\\(|$| )|DECIMAL(?:\\(|$| )|UUID(?:\\(|$| ))',
-         'INSERT INTO t (id, c2) VALUES (5, X\'\') -> INSERT INTO t (id, c2) VALUES (5, x\'\') -> X\'\': column "c2"'
+         '0\\)(?:\\(|$| )|DECIMAL\\(12,\\ 2\\)(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:'
+         '\\(|$| )|VARBINARY(?:\\(|$| )|TIME\\(0\\)(?:\\(|$| )|DECIMAL(?:\\(|$| )|UUID(?:\\(|$| ))',
+         'INSERT INTO t (id, c2) VALUES (4, X\'\') -> INSERT INTO t (id, c2) VALUES (4, x\'\') -> X\'\': column "c2"'
          ' is of type bytea but expression is of type bit'),
 ]
 
