@@ -1,5 +1,8 @@
 #include "dialects/clickhouse/shared_types.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -36,6 +39,45 @@ const NumberType* number_type(std::string_view upper) {
   return nullptr;
 }
 
+// The other names ClickHouse registers for its numbers: BYTE is Int8, SINGLE Float32, SET and
+// BIT UInt64 (a number, not a bit string).
+const NumberType kNumberAliases[] = {
+    {"BYTE", DT{DT::TinyInt{}}},
+    {"SINGLE", DT{DT::Float{std::nullopt, std::nullopt, true}}},
+    {"SET", DT{DT::UInt64{}}},
+};
+
+// Every text name ClickHouse registers is String: bytes of any length, the length written
+// ignored, nothing padded.
+constexpr std::string_view kTextNames[] = {"NCHAR", "NVARCHAR", "NVARCHAR2", "VARCHAR2", "CLOB", "TINYTEXT",
+                                           "MEDIUMTEXT", "LONGTEXT", "NATIONAL CHARACTER", "NATIONAL CHAR"};
+
+bool text_name(std::string_view upper) {
+  const std::string_view head = ascii_trimmed(upper.substr(0, upper.find('(')));
+  return std::ranges::find(kTextNames, head) != std::end(kTextNames);
+}
+
+// DecimalN(S) is Decimal(P, S) of the precision its width holds.
+struct DecimalWidth {
+  std::string_view head;  // upper case, with its parenthesis
+  std::uint32_t precision;
+};
+constexpr DecimalWidth kDecimalWidths[] = {
+    {"DECIMAL32(", 9}, {"DECIMAL64(", 18}, {"DECIMAL128(", 38}, {"DECIMAL256(", 76}};
+
+std::optional<DT> sized_decimal(std::string_view upper) {
+  for (const DecimalWidth& width : kDecimalWidths) {
+    if (!upper.starts_with(width.head) || !upper.ends_with(")")) continue;
+    const std::string_view digits = ascii_trimmed(upper.substr(width.head.size(), upper.size() - width.head.size() - 1));
+    std::uint32_t scale = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), scale);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || scale > width.precision)
+      return std::nullopt;
+    return DT{DT::Decimal{.precision = width.precision, .scale = scale}};
+  }
+  return std::nullopt;
+}
+
 // toInt32(x) is CAST(x AS Int32): a fraction is cut toward zero, a text is read as a number.
 ExprPtr conversion_cast(ast::Function& call, const CallRow& row) {
   if (call.args.size() != 1) return nullptr;
@@ -67,11 +109,13 @@ DT custom_shared_type(DT type) {
   for (std::string_view head : {"LOWCARDINALITY(", "NULLABLE("})
     if (auto inner = wrapped_text(name, head)) return clickhouse_shared_type(DT{DT::Custom{std::string(*inner)}});
   const std::string upper = ascii_uppercase(name);
-  if (upper == "STRING") return DT{DT::String{}};
+  if (upper == "STRING" || text_name(upper)) return DT{DT::String{}};
   // Date32 is a date of wider years, which the other dialects' dates hold.
   if (upper == "DATE32") return DT{DT::Date{}};
   if (const NumberType* number = number_type(upper)) return number->type;
-  return type;
+  for (const NumberType& alias : kNumberAliases)
+    if (alias.name == upper) return alias.type;
+  return sized_decimal(upper).value_or(std::move(type));
 }
 
 }  // namespace
@@ -87,6 +131,11 @@ DT clickhouse_shared_type(DT type) {
     for (ast::StructField& field : tuple->fields) field.data_type = clickhouse_shared_type(std::move(field.data_type));
   } else if (std::holds_alternative<DT::Custom>(type.v)) {
     return custom_shared_type(std::move(type));
+  } else if (std::holds_alternative<DT::Bit>(type.v)) {
+    return DT{DT::UInt64{}};
+  } else if (std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v) ||
+             std::holds_alternative<DT::TextWithLength>(type.v)) {
+    return DT{DT::String{}};
   }
   return type;
 }

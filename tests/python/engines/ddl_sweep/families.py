@@ -107,79 +107,69 @@ OPEN = [
     Open('bigquery: value refused of TINYINT, SMALLINT, FLOAT64, INTEGER, INT, BYTEINT, TIMESTAMP, BIGNUMERIC, ...',
          'bigquery', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
          '^(?:NUMERIC\\(10\\)(?:\\(|$| )|STRING\\(10\\)(?:\\(|$| )|BIGNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|INTERVAL'
-         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|TINYINT(?:\\(|$| )|FLOAT64(?:\\(|$| )|BYTEINT(?:\\(|$| '
+         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|BYTEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|TINYINT(?:\\(|$| )|FLOAT64(?:\\(|$| '
          ')|INTEGER(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO tmp (id, c2) VALUES (4, 0) -> INSERT INTO tmp (id, c2) VALUES (4, 0) -> 0: smallint out '
          'of range'),
-    Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Decimal32(4), Nullable(Decimal), Array(Nullable(Int32)), ...',
+    Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Nullable(Decimal), UNSIGNED',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:Array\\(Nullable\\(Int32\\)\\)(?:\\(|$| )|Nullable\\(Decimal\\)(?:\\(|$| )|Decimal256\\(4\\)(?:\\(|$| )|Dec'
-         'imal32\\(4\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|D'
-         'ecimal(?:\\(|$| )|SINGLE(?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c1 is decimal:3, meant integer'),
-    Open('clickhouse: default changed of Decimal64(4)',
-         'clickhouse', frozenset(['sqlite']), '^default\\ changed$',
-         '^(?:DEFAULT .* on Decimal64\\(4\\)$)',
-         'INSERT INTO tmp (id, c3, c4) VALUES (13, 0.5, 0) -> INSERT INTO tmp (id, c3, c4) VALUES (13, 0.5, 0)'
-         " -> c1: Decimal('-1E+14'), meant Decimal('-99999999999999.9999')"),
+         '^(?:Nullable\\(Decimal\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|DECIMAL(?:\\(|$| )|Decimal'
+         '(?:\\(|$| )|NUMERIC(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is other:unsigned, meant integer'),
     Open('clickhouse: default-filled insert refused of default',
-         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\-filled\\ insert\\ refused$',
+         'clickhouse', frozenset(['duckdb', 'sqlite']), '^default\\-filled\\ insert\\ refused$',
          '^(?:default(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (7, 0) -> INSERT INTO t (id, c1) VALUES (7, 0) -> row value misused'),
-    Open('clickhouse: engine refused of create_temporary, create_table, add_column, materialized_view',
+    Open('clickhouse: engine refused of create_temporary, create_table, materialized_view, add_column',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
          '^(?:materialized_view(?:\\(|$| )|create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$|'
          ' ))',
          'ALTER TABLE t ADD COLUMN a2 INT1 NULL -> ALTER TABLE t ADD COLUMN a2 INT1 NULL -> type "int1" does n'
          'ot exist'),
-    Open('clickhouse: time zone of TIMESTAMP, DateTime',
+    Open('clickhouse: time zone of TIMESTAMP, DateTime, Nullable(DateTime), DateTime64(6)',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
-         '^(?:TIMESTAMP(?:\\(|$| )|DateTime(?:\\(|$| ))',
+         '^(?:Nullable\\(DateTime\\)(?:\\(|$| )|DateTime64\\(6\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DateTime(?:\\(|$| ))',
          ' ->  -> c1 holds a wall-clock time, the source an instant'),
-    Open('clickhouse: value changed of Decimal256(4), Decimal64(4), BIT, UNSIGNED, Int256, DateTime64(9)',
-         'clickhouse', frozenset(['duckdb', 'mysql', 'sqlite']), '^value\\ changed$',
-         '^(?:Decimal256\\(4\\)(?:\\(|$| )|DateTime64\\(9\\)(?:\\(|$| )|Decimal64\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|'
-         'Int256(?:\\(|$| )|BIT(?:\\(|$| ))',
+    Open('clickhouse: value changed of Int256, UNSIGNED, DateTime64(9)',
+         'clickhouse', frozenset(['duckdb', 'sqlite']), '^value\\ changed$',
+         '^(?:DateTime64\\(9\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|Int256(?:\\(|$| ))',
          'INSERT INTO t (id, c2, c1) VALUES (2, true, 18446744073709551615) -> INSERT INTO t (id, c2, c1) VALU'
          "ES (2, TRUE, 18446744073709551615) -> 18446744073709551615 is held as Decimal('18446744073709551615'"),
-    Open('clickhouse: value refused of Nullable(Float64), NATIONAL CHARACTER, UInt16, BIT, DateTime, INTEGER SIGNED, MEDIUMINT, SMALLINT SIGNED, ...',
+    Open('clickhouse: value refused of INTEGER SIGNED, MEDIUMINT, SMALLINT SIGNED, Tuple(a Int32, b String), INT1 UNSIGNED, LowCardinality(String), MEDIUMINT SIGNED, MEDIUMINT UNSIGNED, ...',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
-         '^(?:Tuple\\(a\\ Int32,\\ b\\ String\\)(?:\\(|$| )|LowCardinality\\(String\\)(?:\\(|$| )|Nullable\\(Float64\\)(?'
-         ':\\(|$| )|NATIONAL\\ CHARACTER(?:\\(|$| )|MEDIUMINT\\ UNSIGNED(?:\\(|$| )|MEDIUMINT\\ SIGNED(?:\\(|$| )|SMA'
-         'LLINT\\ SIGNED(?:\\(|$| )|Array\\(String\\)(?:\\(|$| )|INTEGER\\ SIGNED(?:\\(|$| )|INT1\\ UNSIGNED(?:\\(|$| )'
-         '|MEDIUMINT(?:\\(|$| )|TINYTEXT(?:\\(|$| )|DateTime(?:\\(|$| )|UInt16(?:\\(|$| )|NCHAR(?:\\(|$| )|BIT(?:\\('
-         '|$| ))',
+         '^(?:Tuple\\(a\\ Int32,\\ b\\ String\\)(?:\\(|$| )|LowCardinality\\(String\\)(?:\\(|$| )|MEDIUMINT\\ UNSIGNED(?'
+         ':\\(|$| )|MEDIUMINT\\ SIGNED(?:\\(|$| )|SMALLINT\\ SIGNED(?:\\(|$| )|INTEGER\\ SIGNED(?:\\(|$| )|INT1\\ UNSI'
+         'GNED(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|SIGNED(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: row value misused'),
-    Open('databricks: column type of SHORT, DEC, LONG, NUMERIC, INTERVAL YEAR TO MONTH, BYTE, DECIMAL, INTERVAL DAY, ...',
-         'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
-         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SHORT(?:\\(|$| )|BYTE(?:\\(|$| )|LONG(?:\\(|$| )|DEC(?:\\(|$| ))',
+    Open('databricks: column type of DEC, INTERVAL YEAR TO MONTH, NUMERIC, DECIMAL, INTERVAL DAY, INTERVAL DAY TO SECOND',
+         'databricks', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
+         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|DEC(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year to month, meant interval'),
-    Open('databricks: default changed of INTERVAL YEAR TO MONTH',
-         'databricks', frozenset(['duckdb', 'postgres']), '^default\\ changed$',
-         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$)',
-         "INSERT INTO t (id) VALUES (2) -> INSERT INTO t (id) VALUES (2) -> c1: 36720000.0, meant '1 year 2 mo"
-         "ns'"),
+    Open('databricks: default changed of INTERVAL YEAR TO MONTH, BINARY',
+         'databricks', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
+         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
+         "INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: b'\\x00', meant b''"),
     Open('databricks: engine refused of create_table',
-         'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
+         'databricks', frozenset(['mysql', 'sqlite']), '^engine\\ refused$',
          '^(?:create_table(?:\\(|$| ))',
-         'CREATE TABLE t (id INT, c1 INT, c2 LONG NULL) -> CREATE TABLE t (id INT, c1 INT, c2 LONG NULL) -> ty'
-         'pe "long" does not exist'),
+         "CREATE TABLE t (id INT NULL, c1 BIGINT DEFAULT 0, c2 SHORT NULL, c3 TIMESTAMP_LTZ DEFAULT CAST('0001"
+         "-01-01 00:00:00' AS TIMESTAMP_LTZ) NULL) -> CREATE TABLE t (id INT NULL, c1 BIGINT DEFAULT 0, c2 SMA"),
     Open('databricks: time zone of TIMESTAMP',
          'databricks', frozenset(['mysql', 'postgres']), '^time\\ zone$',
          '^(?:TIMESTAMP(?:\\(|$| ))',
          ' ->  -> c1 holds a wall-clock time, the source an instant'),
-    Open('databricks: value changed of TIMESTAMP_LTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, TIMESTAMP_NTZ',
+    Open('databricks: value changed of TIMESTAMP_LTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, TIMESTAMP_NTZ, BINARY',
          'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP(?:'
-         '\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, INTERVAL '1-2' YEAR TO MONTH) -> INSERT INTO t (id, c1) VALUES (1,"
-         " INTERVAL '1 year 2 months') -> INTERVAL '1-2' YEAR TO MONTH is held as '1 year 2 mons', read back 3"),
-    Open('databricks: value refused of TIMESTAMP_LTZ, TIMESTAMP, DECIMAL(38)',
+         '\\(|$| )|BINARY(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (2, X'') -> INSERT INTO t (id, c1) VALUES (2, x'') -> X'' is held as b"
+         "'', read back b'\\x00'"),
+    Open('databricks: value refused of TIMESTAMP_LTZ, TIMESTAMP, DECIMAL(38), BINARY',
          'databricks', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
-         '^(?:TIMESTAMP_LTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
-         "INSERT INTO t (id, c2) VALUES (3, CAST('0001-01-01 00:00:00' AS TIMESTAMP_LTZ)) -> INSERT INTO t (id"
-         ", c2) VALUES (3, TIMESTAMP('0001-01-01 00:00:00')) -> CAST('0001-01-01 00:00:00' AS TIMESTAMP_LTZ): "),
+         '^(?:TIMESTAMP_LTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINARY(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
+         ' (1406, "Data too long for column \'c1\' at row 1")'),
     Open('duckdb: column type of LONG, SIGNED, TIMESTAMP_US, LOGICAL, SHORT, INTEGER[]',
          'duckdb', frozenset(['mysql', 'sqlite']), 'column type',
          '^(?:TIMESTAMP_US(?:\\(|$| )|INTEGER\\[\\](?:\\(|$| )|LOGICAL(?:\\(|$| )|SIGNED(?:\\(|$| )|SHORT(?:\\(|$'
@@ -382,26 +372,26 @@ OPEN = [
          "> '00:00:00' is held as '00:00:00+00:00', read back '00:00:00'"),
     Open('redshift: value refused of NUMERIC, DECIMAL, TIMESTAMPTZ, BINARY VARYING, TIMESTAMP WITH TIME ZONE, VARBINARY, BOOLEAN, INT, ...',
          'redshift', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
-         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SEC'
-         'OND(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARBINARY(?:\\(|$| '
-         ')|DECIMAL(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NUMERIC(?:\\(|$| )|NCHAR(?:\\(|$| )|INT8(?:\\(|$| )|INT4(?:\\(|$| '
-         ')|BOOL(?:\\(|$| )|INT2(?:\\(|$| )|INT(?:\\(|$| ))',
+         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ Z'
+         'ONE(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARBINARY(?:\\(|$| '
+         ')|DECIMAL(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NUMERIC(?:\\(|$| )|NCHAR(?:\\(|$| )|BOOL(?:\\(|$| )|INT8(?:\\(|$| '
+         ')|INT4(?:\\(|$| )|INT2(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Error:'
          ' Could not cast value 999999999999999999 to DECIMAL(18,3)'),
-    Open('spark: column type of INTERVAL YEAR TO MONTH, DEC, DECIMAL, NUMERIC, SHORT, INTERVAL DAY, BYTE, INTERVAL DAY TO SECOND',
+    Open('spark: column type of INTERVAL YEAR TO MONTH, DECIMAL, DEC, INTERVAL DAY, INTERVAL DAY TO SECOND, NUMERIC',
          'spark', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
-         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|SHORT(?:\\(|$| )|BYTE(?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c2 is other:short, meant integer'),
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
+         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is decimal:3, meant integer'),
     Open('spark: default changed of INTERVAL YEAR TO MONTH, BINARY',
          'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
          '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
          "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: b'\\x00', meant b''"),
     Open('spark: engine refused of create_table',
-         'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
+         'spark', frozenset(['mysql']), '^engine\\ refused$',
          '^(?:create_table(?:\\(|$| ))',
-         'CREATE TABLE t (id INT NULL, c1 DOUBLE, c2 SHORT DEFAULT 0) -> CREATE TABLE t (id INT NULL, c1 DOUBL'
-         'E, c2 SHORT DEFAULT 0) -> (4161, "Unknown data type: \'SHORT\'")'),
+         "CREATE TABLE t (id INT, c1 DECIMAL(38), c2 TIMESTAMP_LTZ DEFAULT CAST('0001-01-01 00:00:00' AS TIMES"
+         'TAMP_LTZ), c3 BINARY, c4 TINYINT NOT NULL) -> CREATE TABLE t (id INT, c1 DECIMAL(38), c2 TIMESTAMP(6'),
     Open('spark: time zone of TIMESTAMP',
          'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
          '^(?:TIMESTAMP(?:\\(|$| ))',
@@ -485,18 +475,18 @@ OPEN = [
          '?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|XML(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 1) -> INSERT INTO t (id, c1) VALUES (1, 1) -> 1: column "c1" i'
          's of type boolean but expression is of type integer'),
-    Open('teradata: column type of INTEGER, DECIMAL, INTERVAL MINUTE TO SECOND, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL HOUR TO MINUTE, INTERVAL MONTH, INTERVAL YEAR, ...',
+    Open('teradata: column type of INTEGER, DECIMAL, INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL HOUR TO MINUTE, INTERVAL HOUR TO SECOND, ...',
          'teradata', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
-         'MINUTE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ D'
-         'AY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )'
-         '|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|'
+         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
+         'SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ D'
+         'AY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )'
+         '|INTERVAL\\ HOUR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|'
          '$| )|NUMBER(?:\\(|$| )|DEC(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year, meant interval'),
-    Open('teradata: default changed of INTERVAL YEAR TO MONTH, FLOAT, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, NUMBER',
+    Open('teradata: default changed of INTERVAL YEAR TO MONTH, FLOAT, INTERVAL YEAR, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, NUMBER',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\ changed$',
          '^(?:DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* o'
-         'n TIME\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on NUMBER$|DEFAULT .* on FLOAT$)',
+         'n TIME\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR$|DEFAULT .* on NUMBER$|DEFAULT .* on FLOAT$)',
          "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: '13:45:07.123456+00:00', meant"
          " '13:45:07.123456+02:00'"),
     Open('teradata: default-filled insert refused of default',
@@ -504,7 +494,7 @@ OPEN = [
          '^(?:default(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (6, 0) -> INSERT INTO t (id, c1) VALUES (6, 0) -> table t has no colum'
          'n named c1'),
-    Open('teradata: engine refused of create_temporary, create_table',
+    Open('teradata: engine refused of create_table, create_temporary',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
          '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
          'CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) '
@@ -525,31 +515,31 @@ OPEN = [
          'teradata', frozenset(['sqlite']), '^schema\\ differs$',
          '^(?:export\\ after(?:\\(|$| ))',
          " ->  -> columns ['id'], meant ['id', 'c1', 'c2', 'c3']"),
-    Open('teradata: value changed of FLOAT, REAL, INTERVAL YEAR TO MONTH, INTERVAL MONTH, INTERVAL YEAR, TIME WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, NUMBER, ...',
+    Open('teradata: value changed of FLOAT, REAL, INTERVAL YEAR, INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, INTERVAL MONTH, ...',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
          ' TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|'
          '$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| ))',
          'INSERT INTO tmp (id, c2) VALUES (3, 123456789.125) -> INSERT INTO tmp (id, c2) VALUES (3, 123456789.'
          '125) -> 123456789.125 is held as 123456789.125, read back 123456792.0'),
-    Open('teradata: value refused of TIMESTAMP WITH TIME ZONE, NUMBER, TIMESTAMP, FLOAT, REAL, TIMESTAMP(0) WITH TIME ZONE, TIMESTAMP(3), DECIMAL(18, 2), ...',
+    Open('teradata: value refused of TIMESTAMP WITH TIME ZONE, NUMBER, FLOAT, TIMESTAMP, TIMESTAMP(0) WITH TIME ZONE, REAL, TIMESTAMP(3), DECIMAL(18, 2), ...',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
          '^(?:VARCHAR\\(32000\\)\\ CHARACTER\\ SET\\ UNICODE(?:\\(|$| )|TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|I'
          'NTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ MINU'
-         'TE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY\\ '
+         'TE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ DAY\\ '
          'TO\\ HOUR(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|CHAR\\ VARYING\\(100\\)(?:\\(|$| )|DECIMAL\\(38,\\ 10\\'
-         ')(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|VARGRAPHIC\\(100\\)(?:\\(|$| )|DECIMAL\\(18,\\ 2\\)(?:\\(|$| )|NUMB'
-         'ER\\(12,\\ 2\\)(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$|'
-         ' )|VARCHAR\\(200\\)(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|TIMESTAMP\\(3\\)(?:\\(|$|'
-         ' )|TIMESTAMP\\(0\\)(?:\\(|$| )|NUMBER\\(10\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|CHARACTER(?:\\(|$| )|TIME\\(0\\'
-         ')(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|BYTEINT(?:\\(|$| )|NUMERIC(?:\\(|'
-         '$| )|GRAPHIC(?:\\(|$| )|INTEGER(?:\\(|$| )|BIGINT(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|CLOB(?:\\('
-         '|$| )|REAL(?:\\(|$| )|CHAR(?:\\(|$| )|DEC(?:\\(|$| )|XML(?:\\(|$| )|INT(?:\\(|$| ))',
+         ')(?:\\(|$| )|DECIMAL\\(18,\\ 2\\)(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|VARGRAPHIC\\(100\\)(?:\\(|$| )|INTE'
+         'RVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|NUMBER\\(12,\\ 2\\)(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$|'
+         ' )|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|VARCHAR\\(200\\)(?:\\(|$| )|TIMESTAMP\\(0\\)(?:\\(|$|'
+         ' )|TIMESTAMP\\(3\\)(?:\\(|$| )|NUMBER\\(10\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|CHARACTE'
+         'R(?:\\(|$| )|TIME\\(0\\)(?:\\(|$| )|SMALLINT(?:\\(|$| )|GRAPHIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|BYTEINT(?:\\(|'
+         '$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|NUMBER(?:\\(|$| )|BIGINT(?:\\(|$| )|FLOAT(?:\\(|$| )|CHAR(?:\\('
+         '|$| )|REAL(?:\\(|$| )|CLOB(?:\\(|$| )|XML(?:\\(|$| )|INT(?:\\(|$| )|DEC(?:\\(|$| ))',
          'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: table t has no co'
          'lumn named c2'),
     Open('trino: column type of DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year to month, meant interval'),
     Open('trino: default changed of TIME WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, TIMESTAMP WITH TIME ZONE',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
