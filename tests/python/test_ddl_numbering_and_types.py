@@ -205,6 +205,12 @@ TYPES = [
       for target, rest in (("postgres", "c SMALLINT, d REAL, e DECIMAL(20, 0), f DECIMAL(20, 0)"),
                            ("duckdb", "c TINYINT, d REAL, e UBIGINT, f UBIGINT"),
                            ("mysql", "c TINYINT, d FLOAT, e BIGINT UNSIGNED, f BIGINT UNSIGNED"))],
+    # ClickHouse's MySQL names: UNSIGNED makes the unsigned integer of the width, INT1 is Int8,
+    # MEDIUMINT Int32, SIGNED Int64 and UNSIGNED UInt64.
+    *[("clickhouse", "CREATE TABLE t (a TINYINT UNSIGNED, b INT1, c SIGNED, d UNSIGNED, e MEDIUMINT UNSIGNED)", target,
+       [f"CREATE TABLE t ({columns})"], "a integer, b integer, c integer, d integer, e integer")
+      for target, columns in (("postgres", "a SMALLINT, b SMALLINT, c BIGINT, d DECIMAL(20, 0), e BIGINT"),
+                              ("duckdb", "a UTINYINT, b TINYINT, c BIGINT, d UBIGINT, e UINTEGER"))],
     # Every ClickHouse text name is String, whatever length it names: a CHAR(1) or a TINYTEXT
     # would refuse its longer values.
     *[("clickhouse", "CREATE TABLE t (a NCHAR, b CHAR(2), c NATIONAL CHARACTER, d TINYTEXT, e Nullable(NCHAR(3)))", target,

@@ -197,6 +197,11 @@ CASES = [
          {"duckdb": ["CREATE TEMPORARY TABLE tmp2 (a INT)"]}, {}),
     Case("teradata", "CREATE MULTISET TABLE t (a INTEGER)", {"postgres": ["CREATE TABLE t (a INT)"]},
          {"t": Meant("a integer")}),
+    # SHOW TABLE's options before the columns end at MAP's name: the columns are the table's.
+    Case("teradata", "CREATE MULTISET TABLE t ,FALLBACK ,NO BEFORE JOURNAL, CHECKSUM = DEFAULT, MAP = TD_MAP1 "
+         "(id INTEGER NOT NULL, c2 INT)",
+         {target: ["CREATE TABLE t (id INT NOT NULL, c2 INT)"] for target in ("duckdb", "postgres", "mysql")},
+         {"t": Meant("id integer!, c2 integer", fill={"id": "1"})}),
     Case("teradata", "CREATE SET TABLE t (a INTEGER)",
          {target: noted("Teradata's SET table") for target in ("duckdb", "postgres", "mysql", "sqlite")}),
     Case("redshift", "CREATE TABLE t (a INT, b INT) DISTKEY(a) COMPOUND SORTKEY(a, b)",

@@ -11,6 +11,7 @@
 #include "core/compound_builders.h"
 #include "core/text_case.h"
 #include "core/text_words.h"
+#include "dialects/transform_helpers.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -43,6 +44,10 @@ const NumberType* number_type(std::string_view upper) {
 // BIT UInt64 (a number, not a bit string).
 const NumberType kNumberAliases[] = {
     {"BYTE", DT{DT::TinyInt{}}},
+    {"INT1", DT{DT::TinyInt{}}},
+    {"MEDIUMINT", DT{DT::Int{}}},
+    {"SIGNED", DT{DT::BigInt{}}},
+    {"UNSIGNED", DT{DT::UInt64{}}},
     {"SINGLE", DT{DT::Float{std::nullopt, std::nullopt, true}}},
     {"SET", DT{DT::UInt64{}}},
 };
@@ -146,8 +151,29 @@ ExprPtr clickhouse_cast_to_shared_type(ExprPtr node) {
   return node;
 }
 
+namespace {
+
+// The MySQL names' UNSIGNED is a column's word: TINYINT UNSIGNED is UInt8, and so on up.
+DT unsigned_type(const DT& type) {
+  if (std::holds_alternative<DT::TinyInt>(type.v)) return DT{DT::UInt8{}};
+  if (std::holds_alternative<DT::SmallInt>(type.v)) return DT{DT::UInt16{}};
+  if (std::holds_alternative<DT::Int>(type.v)) return DT{DT::UInt32{}};
+  if (std::holds_alternative<DT::BigInt>(type.v)) return DT{DT::UInt64{}};
+  return type;
+}
+
+void unsigned_column(ast::ColumnDef& column) {
+  if (!column.unsigned_) return;
+  column.data_type = unsigned_type(column.data_type);
+  column.unsigned_ = false;
+}
+
+}  // namespace
+
 ExprPtr clickhouse_columns_to_shared_types(ExprPtr node) {
   for_each_column_type(*node, [](ast::DataType& type) { type = clickhouse_shared_type(std::move(type)); });
+  if (node->kind() == ast::Kind::ColumnDef) unsigned_column(node->as<ast::ColumnDef>());
+  else retype_statement_columns(*node, [](DT type) { return type; }, unsigned_column);
   return node;
 }
 

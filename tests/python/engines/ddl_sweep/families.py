@@ -107,45 +107,43 @@ OPEN = [
     Open('bigquery: value refused of TINYINT, SMALLINT, FLOAT64, INTEGER, INT, BYTEINT, TIMESTAMP, BIGNUMERIC, ...',
          'bigquery', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
          '^(?:NUMERIC\\(10\\)(?:\\(|$| )|STRING\\(10\\)(?:\\(|$| )|BIGNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|INTERVAL'
-         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|BYTEINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|TINYINT(?:\\(|$| )|FLOAT64(?:\\(|$| '
-         ')|INTEGER(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
+         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|INTEGER(?:\\(|$| )|FLOAT64(?:\\(|$| )|DECIMAL(?:\\(|$| )|TINYINT(?:\\(|$| '
+         ')|BYTEINT(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO tmp (id, c2) VALUES (4, 0) -> INSERT INTO tmp (id, c2) VALUES (4, 0) -> 0: smallint out '
          'of range'),
-    Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Nullable(Decimal), UNSIGNED',
+    Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Nullable(Decimal)',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:Nullable\\(Decimal\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|DECIMAL(?:\\(|$| )|Decimal'
-         '(?:\\(|$| )|NUMERIC(?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c1 is other:unsigned, meant integer'),
+         '^(?:Nullable\\(Decimal\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|Decimal('
+         '?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is decimal:3, meant integer'),
     Open('clickhouse: default-filled insert refused of default',
-         'clickhouse', frozenset(['duckdb', 'sqlite']), '^default\\-filled\\ insert\\ refused$',
+         'clickhouse', frozenset(['sqlite']), '^default\\-filled\\ insert\\ refused$',
          '^(?:default(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (7, 0) -> INSERT INTO t (id, c1) VALUES (7, 0) -> row value misused'),
-    Open('clickhouse: engine refused of create_temporary, create_table, materialized_view, add_column',
+    Open('clickhouse: engine refused of create_temporary, create_table, materialized_view',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
-         '^(?:materialized_view(?:\\(|$| )|create_temporary(?:\\(|$| )|create_table(?:\\(|$| )|add_column(?:\\(|$|'
-         ' ))',
-         'ALTER TABLE t ADD COLUMN a2 INT1 NULL -> ALTER TABLE t ADD COLUMN a2 INT1 NULL -> type "int1" does n'
-         'ot exist'),
+         '^(?:materialized_view(?:\\(|$| )|create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE MATERIALIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c2 FROM t -> CREATE MATERIA'
+         'LIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c2 FROM t -> syntax error at or near "ENG'),
     Open('clickhouse: time zone of TIMESTAMP, DateTime, Nullable(DateTime), DateTime64(6)',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
          '^(?:Nullable\\(DateTime\\)(?:\\(|$| )|DateTime64\\(6\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DateTime(?:\\(|$| ))',
          ' ->  -> c1 holds a wall-clock time, the source an instant'),
-    Open('clickhouse: value changed of Int256, UNSIGNED, DateTime64(9)',
+    Open('clickhouse: value changed of Int256, DateTime64(9)',
          'clickhouse', frozenset(['duckdb', 'sqlite']), '^value\\ changed$',
-         '^(?:DateTime64\\(9\\)(?:\\(|$| )|UNSIGNED(?:\\(|$| )|Int256(?:\\(|$| ))',
-         'INSERT INTO t (id, c2, c1) VALUES (2, true, 18446744073709551615) -> INSERT INTO t (id, c2, c1) VALU'
-         "ES (2, TRUE, 18446744073709551615) -> 18446744073709551615 is held as Decimal('18446744073709551615'"),
-    Open('clickhouse: value refused of INTEGER SIGNED, MEDIUMINT, SMALLINT SIGNED, Tuple(a Int32, b String), INT1 UNSIGNED, LowCardinality(String), MEDIUMINT SIGNED, MEDIUMINT UNSIGNED, ...',
-         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
-         '^(?:Tuple\\(a\\ Int32,\\ b\\ String\\)(?:\\(|$| )|LowCardinality\\(String\\)(?:\\(|$| )|MEDIUMINT\\ UNSIGNED(?'
-         ':\\(|$| )|MEDIUMINT\\ SIGNED(?:\\(|$| )|SMALLINT\\ SIGNED(?:\\(|$| )|INTEGER\\ SIGNED(?:\\(|$| )|INT1\\ UNSI'
-         'GNED(?:\\(|$| )|MEDIUMINT(?:\\(|$| )|SIGNED(?:\\(|$| ))',
+         '^(?:DateTime64\\(9\\)(?:\\(|$| )|Int256(?:\\(|$| ))',
+         "INSERT INTO tmp (id, c2, c4, c1) VALUES (1, 0, 0, '2024-02-29 13:45:07.123456789') -> INSERT INTO tm"
+         "p (id, c2, c4, c1) VALUES (1, 0, 0, '2024-02-29 13:45:07.123456789') -> '2024-02-29 13:45:07.1234567"),
+    Open('clickhouse: value refused of SMALLINT SIGNED, Tuple(a Int32, b String), LowCardinality(String)',
+         'clickhouse', frozenset(['mysql', 'postgres', 'sqlite']), '^value\\ refused$',
+         '^(?:Tuple\\(a\\ Int32,\\ b\\ String\\)(?:\\(|$| )|LowCardinality\\(String\\)(?:\\(|$| )|SMALLINT\\ SIGNED(?:\\('
+         '|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: row value misused'),
     Open('databricks: column type of DEC, INTERVAL YEAR TO MONTH, NUMERIC, DECIMAL, INTERVAL DAY, INTERVAL DAY TO SECOND',
          'databricks', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
-         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c1 is other:interval year to month, meant interval'),
+         'NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is other:interval day to second, meant interval'),
     Open('databricks: default changed of INTERVAL YEAR TO MONTH, BINARY',
          'databricks', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
          '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
@@ -158,10 +156,10 @@ OPEN = [
     Open('databricks: time zone of TIMESTAMP',
          'databricks', frozenset(['mysql', 'postgres']), '^time\\ zone$',
          '^(?:TIMESTAMP(?:\\(|$| ))',
-         ' ->  -> c1 holds a wall-clock time, the source an instant'),
+         ' ->  -> c3 holds a wall-clock time, the source an instant'),
     Open('databricks: value changed of TIMESTAMP_LTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, TIMESTAMP_NTZ, BINARY',
          'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP(?:'
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP(?:'
          '\\(|$| )|BINARY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (2, X'') -> INSERT INTO t (id, c1) VALUES (2, x'') -> X'' is held as b"
          "'', read back b'\\x00'"),
@@ -347,8 +345,8 @@ OPEN = [
          ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
     Open('redshift: column type of NUMERIC, DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMA'
-         'L(?:\\(|$| ))',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMERI'
+         'C(?:\\(|$| ))',
          ' ->  -> c4 is decimal:3, meant integer'),
     Open('redshift: default changed of INTERVAL YEAR TO MONTH',
          'redshift', frozenset(['duckdb', 'postgres']), '^default\\ changed$',
@@ -372,16 +370,16 @@ OPEN = [
          "> '00:00:00' is held as '00:00:00+00:00', read back '00:00:00'"),
     Open('redshift: value refused of NUMERIC, DECIMAL, TIMESTAMPTZ, BINARY VARYING, TIMESTAMP WITH TIME ZONE, VARBINARY, BOOLEAN, INT, ...',
          'redshift', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
-         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ Z'
-         'ONE(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|VARBINARY(?:\\(|$| '
-         ')|DECIMAL(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NUMERIC(?:\\(|$| )|NCHAR(?:\\(|$| )|BOOL(?:\\(|$| )|INT8(?:\\(|$| '
-         ')|INT4(?:\\(|$| )|INT2(?:\\(|$| )|INT(?:\\(|$| ))',
+         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SEC'
+         'OND(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|VARBINARY(?:\\(|$| )|TIMESTAMP(?:\\(|$| '
+         ')|BOOLEAN(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|NCHAR(?:\\(|$| )|INT4(?:\\(|$| )|BOOL(?:\\(|$| '
+         ')|INT2(?:\\(|$| )|INT8(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Error:'
          ' Could not cast value 999999999999999999 to DECIMAL(18,3)'),
     Open('spark: column type of INTERVAL YEAR TO MONTH, DECIMAL, DEC, INTERVAL DAY, INTERVAL DAY TO SECOND, NUMERIC',
          'spark', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
-         'DECIMAL(?:\\(|$| )|NUMERIC(?:\\(|$| )|DEC(?:\\(|$| ))',
+         'NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|DEC(?:\\(|$| ))',
          ' ->  -> c1 is decimal:3, meant integer'),
     Open('spark: default changed of INTERVAL YEAR TO MONTH, BINARY',
          'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
@@ -404,7 +402,7 @@ OPEN = [
          "'', read back b'\\x00'"),
     Open('spark: value refused of DECIMAL(38), TIMESTAMP, BINARY, INTERVAL DAY, TIMESTAMP_NTZ',
          'spark', frozenset(['duckdb', 'mysql', 'sqlite']), '^value\\ refused$',
-         '^(?:INTERVAL\\ DAY(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINA'
+         '^(?:TIMESTAMP_NTZ(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINA'
          'RY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
          ' (1406, "Data too long for column \'c1\' at row 1")'),
@@ -475,13 +473,12 @@ OPEN = [
          '?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|XML(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 1) -> INSERT INTO t (id, c1) VALUES (1, 1) -> 1: column "c1" i'
          's of type boolean but expression is of type integer'),
-    Open('teradata: column type of INTEGER, DECIMAL, INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL HOUR TO MINUTE, INTERVAL HOUR TO SECOND, ...',
+    Open('teradata: column type of DECIMAL, INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL HOUR TO MINUTE, INTERVAL HOUR TO SECOND, INTERVAL MONTH, ...',
          'teradata', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
-         'SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ D'
+         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
+         'MINUTE(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ D'
          'AY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )'
-         '|INTERVAL\\ HOUR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|INTEGER(?:\\(|'
-         '$| )|NUMBER(?:\\(|$| )|DEC(?:\\(|$| ))',
+         '|INTERVAL\\ HOUR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|DEC(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year, meant interval'),
     Open('teradata: default changed of INTERVAL YEAR TO MONTH, FLOAT, INTERVAL YEAR, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, NUMBER',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\ changed$',
@@ -492,29 +489,13 @@ OPEN = [
     Open('teradata: default-filled insert refused of default',
          'teradata', frozenset(['duckdb', 'sqlite']), '^default\\-filled\\ insert\\ refused$',
          '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (6, 0) -> INSERT INTO t (id, c1) VALUES (6, 0) -> table t has no colum'
-         'n named c1'),
+         "INSERT INTO t (id, c1) VALUES (12, 'ab') -> INSERT INTO t (id, c1) VALUES (12, 'ab') -> Conversion E"
+         'rror: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: value is'),
     Open('teradata: engine refused of create_table, create_temporary',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
          '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
          'CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) '
          '-> CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) -'),
-    Open('teradata: keys differ of export after',
-         'teradata', frozenset(['sqlite']), '^keys\\ differ$',
-         '^(?:export\\ after(?:\\(|$| ))',
-         " ->  -> primary key (), meant ('id',)"),
-    Open('teradata: nullability of INTEGER, SMALLINT',
-         'teradata', frozenset(['sqlite']), '^nullability$',
-         '^(?:SMALLINT(?:\\(|$| )|INTEGER(?:\\(|$| ))',
-         ' ->  -> id is NULL, meant NOT NULL'),
-    Open('teradata: read back refused of select',
-         'teradata', frozenset(['sqlite']), '^read\\ back\\ refused$',
-         '^(?:select(?:\\(|$| ))',
-         ' -> SELECT id, c1, c2 FROM t ORDER BY id -> no such column: c1'),
-    Open('teradata: schema differs of export after',
-         'teradata', frozenset(['sqlite']), '^schema\\ differs$',
-         '^(?:export\\ after(?:\\(|$| ))',
-         " ->  -> columns ['id'], meant ['id', 'c1', 'c2', 'c3']"),
     Open('teradata: value changed of FLOAT, REAL, INTERVAL YEAR, INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, INTERVAL MONTH, ...',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
@@ -522,24 +503,17 @@ OPEN = [
          '$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| ))',
          'INSERT INTO tmp (id, c2) VALUES (3, 123456789.125) -> INSERT INTO tmp (id, c2) VALUES (3, 123456789.'
          '125) -> 123456789.125 is held as 123456789.125, read back 123456792.0'),
-    Open('teradata: value refused of TIMESTAMP WITH TIME ZONE, NUMBER, FLOAT, TIMESTAMP, TIMESTAMP(0) WITH TIME ZONE, REAL, TIMESTAMP(3), DECIMAL(18, 2), ...',
+    Open('teradata: value refused of FLOAT, REAL, TIMESTAMP WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, INT, TIMESTAMP, CHAR(10), CLOB, ...',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
-         '^(?:VARCHAR\\(32000\\)\\ CHARACTER\\ SET\\ UNICODE(?:\\(|$| )|TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|I'
-         'NTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ MINU'
-         'TE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ MINUTE(?:\\(|$| )|INTERVAL\\ DAY\\ '
-         'TO\\ HOUR(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|CHAR\\ VARYING\\(100\\)(?:\\(|$| )|DECIMAL\\(38,\\ 10\\'
-         ')(?:\\(|$| )|DECIMAL\\(18,\\ 2\\)(?:\\(|$| )|DOUBLE\\ PRECISION(?:\\(|$| )|VARGRAPHIC\\(100\\)(?:\\(|$| )|INTE'
-         'RVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|NUMBER\\(12,\\ 2\\)(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$|'
-         ' )|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|VARCHAR\\(200\\)(?:\\(|$| )|TIMESTAMP\\(0\\)(?:\\(|$|'
-         ' )|TIMESTAMP\\(3\\)(?:\\(|$| )|NUMBER\\(10\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|CHARACTE'
-         'R(?:\\(|$| )|TIME\\(0\\)(?:\\(|$| )|SMALLINT(?:\\(|$| )|GRAPHIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|BYTEINT(?:\\(|'
-         '$| )|INTEGER(?:\\(|$| )|NUMERIC(?:\\(|$| )|NUMBER(?:\\(|$| )|BIGINT(?:\\(|$| )|FLOAT(?:\\(|$| )|CHAR(?:\\('
-         '|$| )|REAL(?:\\(|$| )|CLOB(?:\\(|$| )|XML(?:\\(|$| )|INT(?:\\(|$| )|DEC(?:\\(|$| ))',
-         'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: table t has no co'
-         'lumn named c2'),
+         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|VARGRAPHIC\\(100'
+         '\\)(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\'
+         ' HOUR(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|'
+         '$| )|CLOB(?:\\(|$| )|INT(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab': Conversi"
+         'on Error: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: valu'),
     Open('trino: column type of DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year to month, meant interval'),
     Open('trino: default changed of TIME WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, TIMESTAMP WITH TIME ZONE',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
@@ -570,8 +544,8 @@ OPEN = [
     Open('trino: value refused of DECIMAL(38, 10), TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, VARBINARY, DECIMAL, DECIMAL(12, 2), TIMESTAMP(9), TIMESTAMP, ...',
          'trino', frozenset(['duckdb', 'mysql', 'postgres']), '^value\\ refused$',
          '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|DECIMAL\\(38,\\ 1'
-         '0\\)(?:\\(|$| )|DECIMAL\\(12,\\ 2\\)(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:'
-         '\\(|$| )|VARBINARY(?:\\(|$| )|TIME\\(0\\)(?:\\(|$| )|DECIMAL(?:\\(|$| )|UUID(?:\\(|$| ))',
+         '0\\)(?:\\(|$| )|DECIMAL\\(12,\\ 2\\)(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|VARBINARY(?:'
+         '\\(|$| )|TIME\\(0\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DECIMAL(?:\\(|$| )|UUID(?:\\(|$| ))',
          'INSERT INTO t (id, c2) VALUES (4, X\'\') -> INSERT INTO t (id, c2) VALUES (4, x\'\') -> X\'\': column "c2"'
          ' is of type bytea but expression is of type bit'),
 ]
