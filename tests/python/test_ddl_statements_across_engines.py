@@ -202,6 +202,11 @@ CASES = [
          "(id INTEGER NOT NULL, c2 INT)",
          {target: ["CREATE TABLE t (id INT NOT NULL, c2 INT)"] for target in ("duckdb", "postgres", "mysql")},
          {"t": Meant("id integer!, c2 integer", fill={"id": "1"})}),
+    # Teradata names an index's columns before its table.
+    Case("teradata", "CREATE INDEX ix (a, b) ON t",
+         {"postgres": ["CREATE INDEX ix ON t(a, b)"], "duckdb": ["CREATE INDEX ix ON t(a, b)"],
+          "sqlite": ["CREATE INDEX ix ON t(a, b)"]},
+         {"t": Meant("a integer, b integer", indexes={"ix": "a, b"})}, setup=("CREATE TABLE t (a INT, b INT)",)),
     Case("teradata", "CREATE SET TABLE t (a INTEGER)",
          {target: noted("Teradata's SET table") for target in ("duckdb", "postgres", "mysql", "sqlite")}),
     Case("redshift", "CREATE TABLE t (a INT, b INT) DISTKEY(a) COMPOUND SORTKEY(a, b)",

@@ -4,7 +4,7 @@ GET_DDL, SQLite's .dump, DuckDB's EXPORT DATABASE, the SHOW CREATE TABLE of Clic
 Databricks and Trino, BigQuery's INFORMATION_SCHEMA.TABLES ddl, Redshift's SHOW TABLE and
 Teradata's), as data: a name's quoting, the words after a NOT NULL or a column, the key's
 clause, the options between the name and the columns and after the table (formatted with the
-key's columns, {cols}), and the statements before and after.
+key's columns, {cols}, and the first column, {first}), and the statements before and after.
 The sweep draws a table and writes it as the tool would; each statement must be read, in the
 source's dialect and into every target. Names stay unqualified: the sweep's schemas are its own."""
 
@@ -169,7 +169,8 @@ EXPORTS = {
         "column_suffix": " ENCODE lzo",
         "before": [],
         "key": "PRIMARY KEY ({cols})",
-        "suffix": "\nDISTSTYLE KEY\nDISTKEY ({cols})\nSORTKEY ({cols})",
+        # DISTKEY takes one column.
+        "suffix": "\nDISTSTYLE KEY\nDISTKEY ({first})\nSORTKEY ({cols})",
         "after": [],
     }],
     "teradata": [{

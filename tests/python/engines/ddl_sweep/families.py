@@ -77,8 +77,6 @@ OPEN = [
          "CREATE TABLE t (id INT64 NOT NULL PRIMARY KEY NOT ENFORCED, c1 INT64): Expected RParen, got Not"),
     Open("bigquery: the RANGE<T> type is refused", "bigquery", None, "reader refused", r"got Lt \('<'\) near \[[^\]]*RANGE<",
          "CREATE TABLE t (id INT64, c1 RANGE<DATE>): Expected RParen, got Lt"),
-    Open("teradata: CREATE INDEX name (columns) ON t is refused", "teradata", None, "reader refused",
-         r"Expected On, got LParen .* in: CREATE INDEX \w+ \(", "CREATE INDEX ix_0 (c1) ON t: Expected On, got LParen"),
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
@@ -107,15 +105,15 @@ OPEN = [
     Open('bigquery: value refused of TINYINT, SMALLINT, FLOAT64, INTEGER, INT, BYTEINT, TIMESTAMP, BIGNUMERIC, ...',
          'bigquery', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
          '^(?:NUMERIC\\(10\\)(?:\\(|$| )|STRING\\(10\\)(?:\\(|$| )|BIGNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|INTERVAL'
-         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|INTEGER(?:\\(|$| )|FLOAT64(?:\\(|$| )|DECIMAL(?:\\(|$| )|TINYINT(?:\\(|$| '
-         ')|BYTEINT(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
+         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|BYTEINT(?:\\(|$| )|INTEGER(?:\\(|$| )|TINYINT(?:\\(|$| '
+         ')|FLOAT64(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO tmp (id, c2) VALUES (4, 0) -> INSERT INTO tmp (id, c2) VALUES (4, 0) -> 0: smallint out '
          'of range'),
     Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Nullable(Decimal)',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:Nullable\\(Decimal\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|Decimal('
+         '^(?:Nullable\\(Decimal\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|Decimal(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMAL('
          '?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c1 is decimal:3, meant integer'),
+         ' ->  -> c3 is decimal:3, meant integer'),
     Open('clickhouse: default-filled insert refused of default',
          'clickhouse', frozenset(['sqlite']), '^default\\-filled\\ insert\\ refused$',
          '^(?:default(?:\\(|$| ))',
@@ -123,12 +121,12 @@ OPEN = [
     Open('clickhouse: engine refused of create_temporary, create_table, materialized_view',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
          '^(?:materialized_view(?:\\(|$| )|create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
-         'CREATE MATERIALIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c2 FROM t -> CREATE MATERIA'
-         'LIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c2 FROM t -> syntax error at or near "ENG'),
+         'CREATE MATERIALIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c4 FROM t -> CREATE MATERIA'
+         'LIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c4 FROM t -> syntax error at or near "ENG'),
     Open('clickhouse: time zone of TIMESTAMP, DateTime, Nullable(DateTime), DateTime64(6)',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
          '^(?:Nullable\\(DateTime\\)(?:\\(|$| )|DateTime64\\(6\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DateTime(?:\\(|$| ))',
-         ' ->  -> c1 holds a wall-clock time, the source an instant'),
+         ' ->  -> c2 holds a wall-clock time, the source an instant'),
     Open('clickhouse: value changed of Int256, DateTime64(9)',
          'clickhouse', frozenset(['duckdb', 'sqlite']), '^value\\ changed$',
          '^(?:DateTime64\\(9\\)(?:\\(|$| )|Int256(?:\\(|$| ))',
@@ -345,7 +343,7 @@ OPEN = [
          ', "Incorrect integer value: \'yes\' for column `ddl_catalogue`.`t`.`c1` at row 1")'),
     Open('redshift: column type of NUMERIC, DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMERI'
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMERI'
          'C(?:\\(|$| ))',
          ' ->  -> c4 is decimal:3, meant integer'),
     Open('redshift: default changed of INTERVAL YEAR TO MONTH',
@@ -370,10 +368,10 @@ OPEN = [
          "> '00:00:00' is held as '00:00:00+00:00', read back '00:00:00'"),
     Open('redshift: value refused of NUMERIC, DECIMAL, TIMESTAMPTZ, BINARY VARYING, TIMESTAMP WITH TIME ZONE, VARBINARY, BOOLEAN, INT, ...',
          'redshift', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
-         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SEC'
-         'OND(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|VARBINARY(?:\\(|$| )|TIMESTAMP(?:\\(|$| '
-         ')|BOOLEAN(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|NCHAR(?:\\(|$| )|INT4(?:\\(|$| )|BOOL(?:\\(|$| '
-         ')|INT2(?:\\(|$| )|INT8(?:\\(|$| )|INT(?:\\(|$| ))',
+         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ Z'
+         'ONE(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|VARBINARY(?:\\(|$| )|TIMESTAMP(?:\\(|$| '
+         ')|NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NCHAR(?:\\(|$| )|INT8(?:\\(|$| )|BOOL(?:\\(|$| '
+         ')|INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Error:'
          ' Could not cast value 999999999999999999 to DECIMAL(18,3)'),
     Open('spark: column type of INTERVAL YEAR TO MONTH, DECIMAL, DEC, INTERVAL DAY, INTERVAL DAY TO SECOND, NUMERIC',
@@ -396,13 +394,13 @@ OPEN = [
          ' ->  -> c1 holds a wall-clock time, the source an instant'),
     Open('spark: value changed of TIMESTAMP_NTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, DECIMAL(38), BINARY',
          'spark', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:'
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP(?:'
          '\\(|$| )|BINARY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (2, X'') -> INSERT INTO t (id, c1) VALUES (2, x'') -> X'' is held as b"
          "'', read back b'\\x00'"),
     Open('spark: value refused of DECIMAL(38), TIMESTAMP, BINARY, INTERVAL DAY, TIMESTAMP_NTZ',
          'spark', frozenset(['duckdb', 'mysql', 'sqlite']), '^value\\ refused$',
-         '^(?:TIMESTAMP_NTZ(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINA'
+         '^(?:DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINA'
          'RY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
          ' (1406, "Data too long for column \'c1\' at row 1")'),
@@ -473,12 +471,12 @@ OPEN = [
          '?:\\(|$| )|DEC(?:\\(|$| )|INT(?:\\(|$| )|XML(?:\\(|$| ))',
          'INSERT INTO t (id, c1) VALUES (1, 1) -> INSERT INTO t (id, c1) VALUES (1, 1) -> 1: column "c1" i'
          's of type boolean but expression is of type integer'),
-    Open('teradata: column type of DECIMAL, INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL HOUR TO MINUTE, INTERVAL HOUR TO SECOND, INTERVAL MONTH, ...',
+    Open('teradata: column type of DECIMAL, INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL DAY TO HOUR, INTERVAL MINUTE, INTERVAL HOUR TO MINUTE, ...',
          'teradata', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
          'MINUTE(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ D'
-         'AY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )'
-         '|INTERVAL\\ HOUR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|DEC(?:\\(|$| ))',
+         'AY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )'
+         '|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|DEC(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year, meant interval'),
     Open('teradata: default changed of INTERVAL YEAR TO MONTH, FLOAT, INTERVAL YEAR, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, NUMBER',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\ changed$',
@@ -506,14 +504,14 @@ OPEN = [
     Open('teradata: value refused of FLOAT, REAL, TIMESTAMP WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, INT, TIMESTAMP, CHAR(10), CLOB, ...',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
          '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|VARGRAPHIC\\(100'
-         '\\)(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\'
-         ' HOUR(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|'
+         '\\)(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|INTERVAL\\'
+         ' YEAR(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|'
          '$| )|CLOB(?:\\(|$| )|INT(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab': Conversi"
          'on Error: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: valu'),
     Open('trino: column type of DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year to month, meant interval'),
     Open('trino: default changed of TIME WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, TIMESTAMP WITH TIME ZONE',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
@@ -545,7 +543,7 @@ OPEN = [
          'trino', frozenset(['duckdb', 'mysql', 'postgres']), '^value\\ refused$',
          '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|DECIMAL\\(38,\\ 1'
          '0\\)(?:\\(|$| )|DECIMAL\\(12,\\ 2\\)(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|VARBINARY(?:'
-         '\\(|$| )|TIME\\(0\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DECIMAL(?:\\(|$| )|UUID(?:\\(|$| ))',
+         '\\(|$| )|TIMESTAMP(?:\\(|$| )|TIME\\(0\\)(?:\\(|$| )|DECIMAL(?:\\(|$| )|UUID(?:\\(|$| ))',
          'INSERT INTO t (id, c2) VALUES (4, X\'\') -> INSERT INTO t (id, c2) VALUES (4, x\'\') -> X\'\': column "c2"'
          ' is of type bytea but expression is of type bit'),
 ]

@@ -308,7 +308,7 @@ class Drawer:
                                               **fill))
         create = export.get("create", "CREATE TABLE")
         statements = [f"{create} {t}{export.get('options', ' ')}(\n\t" + ",\n\t".join(parts) + "\n)"
-                      + export["suffix"].format(cols=cols or "tuple()", **fill)]
+                      + export["suffix"].format(cols=cols or "tuple()", first=plan.name(model.columns[0].name), **fill)]
         if apart:
             statements += [export["defaults"].format(c=plan.name(c.name), c_bare=plan.name(c.name).strip("[]"), d=c.default[1],
                                                      **fill) for c in model.columns if c.default]
