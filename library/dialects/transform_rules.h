@@ -95,6 +95,21 @@ class KindTable {
   std::array<KindStep, ast::kKindCount> steps_{};
 };
 
+// The first row of each kind among rows of (kind, ...) records, found by the node's kind: a
+// per-node transform would otherwise scan its rows for every node of every statement.
+template <class Row>
+class FirstRowByKind {
+ public:
+  template <std::size_t N>
+  explicit FirstRowByKind(const Row (&rows)[N]) {
+    for (std::size_t i = N; i-- > 0;) rows_[static_cast<std::size_t>(rows[i].kind)] = &rows[i];
+  }
+  const Row* find(ast::Kind kind) const { return rows_[static_cast<std::size_t>(kind)]; }
+
+ private:
+  std::array<const Row*, ast::kKindCount> rows_{};
+};
+
 // The text of a plain string literal (the caller has checked the kind).
 const std::string& string_literal_value(const ast::Expression& node);
 

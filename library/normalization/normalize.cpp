@@ -138,23 +138,30 @@ constexpr NodeFamily kNodeFamilies[] = {
 };
 constexpr std::size_t kFamilyCount = std::size(kNodeFamilies);
 
-// For one pair of dialects, by kind: the families to try, one bit each in table order.
+// For one pair of dialects, by kind: the families to try, one bit each in table order; and
+// the kinds some family acts on, which alone the walk hands to the families.
 using FamilyMask = std::uint16_t;
 static_assert(kFamilyCount <= 16);
-using FamiliesByKind = std::array<FamilyMask, kKindCount>;
+struct FamiliesByKind {
+  std::array<FamilyMask, kKindCount> masks{};
+  KindSet kinds;
+  FamilyMask operator[](std::size_t kind) const { return masks[kind]; }
+};
 
 FamiliesByKind families_by_kind(DialectType source, DialectType target) {
   FamiliesByKind by_kind{};
   for (std::size_t f = 0; f < kFamilyCount; ++f) {
     const auto bit = static_cast<FamilyMask>(1u << f);
     if (!kNodeFamilies[f].kinds) {
-      for (FamilyMask& mask : by_kind) mask |= bit;
+      for (FamilyMask& mask : by_kind.masks) mask |= bit;
       continue;
     }
     const KindSet kinds = kNodeFamilies[f].kinds(source, target);
     for (std::size_t k = 0; k < kKindCount; ++k)
-      if (kinds.contains(static_cast<Kind>(k))) by_kind[k] |= bit;
+      if (kinds.contains(static_cast<Kind>(k))) by_kind.masks[k] |= bit;
   }
+  for (std::size_t k = 0; k < kKindCount; ++k)
+    if (by_kind.masks[k]) by_kind.kinds.add(static_cast<Kind>(k));
   return by_kind;
 }
 
@@ -224,9 +231,8 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
   walk_context.numeric_classes = &numeric_classes;
   const bool keep_comments = RewritesKeepComments::on();
   const FamiliesByKind& families = families_of(source, target);
-  auto normalized = traversal::walk(std::move(statement), [&](ExprPtr node) -> Result<ExprPtr> {
-    // No family of the pair acts on the node's kind.
-    if (!families[static_cast<std::size_t>(node->kind())]) return node;
+  // The walk hands over only the nodes of kinds some family of the pair acts on.
+  auto normalized = traversal::walk(std::move(statement), families.kinds, [&](ExprPtr node) -> Result<ExprPtr> {
     return rewritten_keeping_comments(keep_comments, std::move(node),
                                       [&](ExprPtr n) { return normalize_node(std::move(n), walk_context); });
   });

@@ -1239,7 +1239,7 @@ constexpr KindSet kPlannedByKind{
     Kind::JsonQuery, Kind::JsonType, Kind::JsonValue, Kind::LastDay, Kind::ListAgg, Kind::Literal,
     Kind::Localtime, Kind::Localtimestamp, Kind::Lower, Kind::MapFromArrays, Kind::MapFunc, Kind::Median,
     Kind::Month, Kind::Monthname, Kind::MonthsBetween, Kind::Mul, Kind::NextDay, Kind::Nvl, Kind::Nvl2,
-    Kind::Ordered, Kind::Parameter, Kind::ParseJson, Kind::RegexpILike, Kind::RegexpLike, Kind::Round,
+    Kind::Parameter, Kind::ParseJson, Kind::RegexpILike, Kind::RegexpLike, Kind::Round,
     Kind::SafeCast, Kind::SafeDivide, Kind::SetStatement, Kind::SimilarTo, Kind::Split, Kind::Stddev,
     Kind::StrPosition, Kind::StringAgg, Kind::Struct, Kind::Sub, Kind::Subscript,
     Kind::TableSample, Kind::TimestampTrunc, Kind::ToJson, Kind::ToNumber, Kind::TryCast, Kind::Union,
@@ -1700,6 +1700,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
 KindSet planned_action_kinds(DialectType source, DialectType target) {
   KindSet kinds = kPlannedByKind;
   kinds.add(KindSet{Kind::AggregateFunction, Kind::Function, Kind::Extract});
+  // An ORDER BY key's NULL placement is stated into MySQL, and from another dialect but Vertica.
+  if (target == D::MySQL || (source != target && source != D::Vertica)) kinds.add(Kind::Ordered);
   if (target == D::Snowflake) kinds.add(kFilterRuleKinds);
   if (plans_columns(source, target)) kinds.add(Kind::Column);
   if (plans_tables(source, target)) kinds.add(Kind::Table);

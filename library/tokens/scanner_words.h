@@ -1,6 +1,8 @@
 // Numbers, words (keywords through the keyword map), variables and parameters.
 #pragma once
 
+#include <algorithm>
+
 #include "tokens/scanner.h"
 
 namespace trelvane::tokens::detail {
@@ -94,12 +96,15 @@ bool Scanner<kChars, kParser>::scan_number() {
     advance_plain(1);
     scan_digit_run();
   }
+  const std::size_t mantissa_end = pos_;
   scan_exponent();
   const std::size_t end = pos_;
   // Most numbers end at a blank or punctuation, which starts no suffix; the full test builds
-  // strings.
+  // strings. An exponent without digits takes none: Spark's 27ED is a name, never 27e a double.
   const char32_t next = peek();
-  if (next < 128 ? settings_.numeric_suffix_start[next] : next != kNone && !config_.numeric_literals.empty()) {
+  const bool exponent_without_digits = end > mantissa_end && !is_ascii_digit(units_[end - 1]);
+  if (!exponent_without_digits &&
+      (next < 128 ? settings_.numeric_suffix_start[next] : next != kNone && !config_.numeric_literals.empty())) {
     if (const auto suffix = numeric_suffix_length()) {
       std::string key;
       for (std::size_t k = 0; k < *suffix; ++k) put(key, ascii_upper(peek(k)));
@@ -110,7 +115,17 @@ bool Scanner<kChars, kParser>::scan_number() {
       return true;
     }
   }
-  if (config_.identifiers_can_start_with_digit && (is_alpha(peek()) || peek() == '_')) {
+  if (config_.identifiers_can_start_with_digit && (exponent_without_digits || is_alpha(peek()) || peek() == '_')) {
+    // The name ends at its last word unit (1e+ is the name 1e and a plus); a name holds no dot,
+    // so 1.5e is the number 1.5 and the name e.
+    if (exponent_without_digits) {
+      const bool decimal = std::find(units_ + token_start_, units_ + mantissa_end, Unit('.')) != units_ + mantissa_end;
+      pos_ = mantissa_end + !decimal;
+      if (decimal) {
+        push_number(TokenType::Number, token_start_, mantissa_end);
+        return true;
+      }
+    }
     skip_word_units();
     push_range(TokenType::Identifier, token_start_, pos_);
     return true;

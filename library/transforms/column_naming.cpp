@@ -13,6 +13,7 @@
 #include "core/stack_growth.h"
 #include "dialects/expression_walk.h"
 #include "dialects/transform_notes.h"
+#include "traversal/walks.h"
 
 namespace trelvane::transforms {
 namespace {
@@ -482,6 +483,8 @@ Result<ExprPtr> values_tables_as_unions(ExprPtr statement) {
       return union_of_rows(std::move(values), std::move(names));
     }
   }
+  // Only a VALUES table is rewritten: the census spares the walk of a statement without one.
+  if (!statement || !traversal::tree_may_hold(*statement, KindSet{Kind::Values})) return statement;
   return dialects::walk_expressions(std::move(statement),
                                     [](ExprPtr node) -> Result<ExprPtr> { return values_table_as_union(std::move(node)); });
 }
@@ -493,12 +496,17 @@ Result<ExprPtr> cte_column_list_to_aliases(ExprPtr statement) {
   return statement;
 }
 
+// Only derived tables and VALUES tables carry a column list.
+constexpr KindSet kColumnListHolders{Kind::Subquery, Kind::Values};
+
 Result<ExprPtr> derived_column_lists_to_aliases(ExprPtr statement) {
+  if (!statement || !traversal::tree_may_hold(*statement, kColumnListHolders)) return statement;
   return dialects::walk_expressions(std::move(statement), [](ExprPtr node) -> Result<ExprPtr> {
     return derived_column_list_to_aliases(std::move(node), false);
   });
 }
 Result<ExprPtr> derived_column_lists_to_aliases_over_values(ExprPtr statement) {
+  if (!statement || !traversal::tree_may_hold(*statement, kColumnListHolders)) return statement;
   return dialects::walk_expressions(std::move(statement), [](ExprPtr node) -> Result<ExprPtr> {
     return derived_column_list_to_aliases(std::move(node), true);
   });
@@ -510,6 +518,18 @@ Result<ExprPtr> name_derived_table_columns(ExprPtr statement) {
     for (Cte& cte : statement->as<Select>().with->ctes)
       if (cte.columns.empty()) name_columns_in_query(*cte.this_);
   return statement;
+}
+
+void view_column_list_to_aliases(Expression& node) {
+  CreateView& view = node.as<CreateView>();
+  if (view.columns.empty() || !view.query) return;
+  std::vector<Identifier> names;
+  for (ViewColumn& column : view.columns) {
+    if (column.comment || !column.options.empty()) dialects::note_unsupported("a view column's comment or options");
+    names.push_back(std::move(column.name));
+  }
+  view.columns.clear();
+  move_names_onto(*view.query, std::move(names), "a view");
 }
 
 }  // namespace trelvane::transforms

@@ -20,6 +20,10 @@ Result<ast::ExprPtr> cte_column_list_to_aliases(ast::ExprPtr statement);
 Result<ast::ExprPtr> derived_column_lists_to_aliases(ast::ExprPtr statement);
 Result<ast::ExprPtr> derived_column_lists_to_aliases_over_values(ast::ExprPtr statement);
 
+// CREATE VIEW v (a, b) AS SELECT x, y ... as CREATE VIEW v AS SELECT x AS a, y AS b ..., for
+// targets whose views take no column list; a query that cannot take the names is noted.
+void view_column_list_to_aliases(ast::Expression& view);
+
 // A VALUES table, (VALUES (1, 'a'), (2, 'b')) AS t(x, y), as (SELECT 1 AS x, 'a' AS y UNION
 // ALL SELECT 2, 'b') AS t, for targets that read VALUES only as a statement of its own or
 // without column names (MySQL's and MariaDB's), and so a VALUES statement; unnamed columns

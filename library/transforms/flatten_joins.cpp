@@ -150,6 +150,8 @@ struct ProjectionWalk {
 
 Result<ExprPtr> flatten_exploded_projections(ExprPtr statement) {
   if (statement->kind() != Kind::Select) return statement;
+  // Only an EXPLODE item and a LATERAL in an item are flattened: the census spares the walks.
+  if (!traversal::tree_may_hold(*statement, KindSet{Kind::Explode, Kind::Lateral})) return statement;
   Select& select = statement->as<Select>();
   std::vector<ExprPtr> arrays;
   for (ExprPtr& item : select.expressions) {

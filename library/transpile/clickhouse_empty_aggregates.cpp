@@ -29,13 +29,16 @@ using namespace ast;
 
 constexpr std::string_view kNullForEmpty = "aggregate_functions_null_for_empty";
 
-// Every query level: its list and its HAVING, and whether it has a GROUP BY.
+// Every query level: its list and its HAVING, and whether it has a GROUP BY. The levels come
+// from the tree's census, each before the levels nested in it; levels apart from each other
+// change nothing of one another.
 template <class Visit>
 void visit_levels(Expression& statement, Visit&& visit) {
   std::vector<Expression*> selects;
-  traversal::PreOrderWalk walk(statement);
-  while (const Expression* node = walk.next())
-    if (node->kind() == Kind::Select) selects.push_back(const_cast<Expression*>(node));
+  traversal::any_node_of(statement, KindSet{Kind::Select}, [&](const Expression& node) {
+    selects.push_back(const_cast<Expression*>(&node));
+    return false;
+  });
   for (Expression* node : selects) {
     auto& select = node->as<Select>();
     const bool grouped = static_cast<bool>(select.group_by);
@@ -259,11 +262,11 @@ bool sample_statistic_of_clickhouse(const Expression& node) {
 // What no form of ClickHouse keeps: its CORR and COVAR_SAMP of fewer than two values are nan
 // (CORR of a constant too).
 void note_values_clickhouse_cannot_keep(const Expression& statement) {
-  bool statistic = false;
-  traversal::PreOrderWalk walk(statement);
-  while (const Expression* node = walk.next())
-    statistic = statistic || node->kind() == Kind::Corr || node->kind() == Kind::CovarSamp ||
-                is_call_named_any(*node, {"CORR", "COVAR_SAMP"});
+  // Read as their nodes, or as plain or aggregate calls of their names.
+  constexpr KindSet kKinds{Kind::Corr, Kind::CovarSamp, Kind::Function, Kind::AggregateFunction};
+  const bool statistic = traversal::any_node_of(statement, kKinds, [](const Expression& node) {
+    return node.kind() == Kind::Corr || node.kind() == Kind::CovarSamp || is_call_named_any(node, {"CORR", "COVAR_SAMP"});
+  });
   if (statistic) dialects::note_unsupported("CORR or COVAR_SAMP of fewer than two values, which ClickHouse gives as nan");
 }
 
@@ -283,10 +286,9 @@ bool within_constructor(const Subscript& s) {
 }  // namespace
 
 void note_clickhouse_subscripts_past_the_end(const Expression& statement) {
-  bool past_the_end = false;
-  traversal::PreOrderWalk walk(statement);
-  while (const Expression* node = walk.next())
-    past_the_end = past_the_end || (node->kind() == Kind::Subscript && !within_constructor(node->as<Subscript>()));
+  const bool past_the_end = traversal::any_node_of(statement, KindSet{Kind::Subscript}, [](const Expression& node) {
+    return !within_constructor(node.as<Subscript>());
+  });
   if (past_the_end)
     dialects::note_unsupported("a subscript past the end of a ClickHouse array or a key its map lacks (the type's "
                                "default, where the others give NULL)");
@@ -295,6 +297,9 @@ void note_clickhouse_subscripts_past_the_end(const Expression& statement) {
 void clickhouse_scalar_aggregates_or_null(Expression& statement, DialectType source) {
   note_values_clickhouse_cannot_keep(statement);
   if (has_clickhouse_setting(statement, kNullForEmpty)) return;
+  // Told before the levels change the tree: what they build holds a window only where the
+  // statement held one already.
+  const bool windowed = traversal::tree_may_hold(statement, KindSet{Kind::WindowFunction});
   bool gives_value = false;
   // A group is never empty, but what its FILTER lets through may be.
   visit_levels(statement, [&](ExprPtr& node, bool grouped) {
@@ -307,7 +312,7 @@ void clickhouse_scalar_aggregates_or_null(Expression& statement, DialectType sou
     return outcome == Outcome::Kept;
   });
   // A frame that ends before its own row may hold none.
-  visit_windows(statement, [&](ExprPtr& window) {
+  if (windowed) visit_windows(statement, [&](ExprPtr& window) {
     if (taken_where_counted(window, source)) return true;
     ExprPtr& call = window->as<WindowFunction>().this_;
     if (!call) return false;

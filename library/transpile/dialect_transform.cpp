@@ -142,8 +142,11 @@ Result<ExprPtr> explode_for(ExprPtr s) {
   return explode_to_unnest(std::move(s), Dialect);
 }
 
+bool distinct_on(const ast::Expression& node) { return node.as<ast::Select>().distinct_on.has_value(); }
+
 Result<ExprPtr> starrocks_distinct_on(ExprPtr s) {
-  return traversal::walk(std::move(s), [](ExprPtr n) { return eliminate_distinct_on(std::move(n), 0, D::StarRocks); });
+  return traversal::walk_if(std::move(s), kSelectKind, distinct_on,
+                            [](ExprPtr n) { return eliminate_distinct_on(std::move(n), 0, D::StarRocks); });
 }
 
 // The chain of each dialect; a dialect without a row has none.

@@ -113,7 +113,15 @@ std::uint64_t folded_hash(std::string_view text) {
 // Whether two names a qualifier may be matched against are spelled apart (t and "T"): only
 // then can a respelling change one. Names of one form differ in letter case at most, so they
 // share the folded hash; a hash shared by two spellings sends the statement the whole way.
-bool spellings_differ(const std::vector<Expression*>& nodes) {
+// The nodes are read from the tree's census: which order they come in tells nothing here.
+bool spellings_differ(const Expression& statement) {
+  constexpr KindSet kNamingKinds{Kind::Table, Kind::Subquery, Kind::Values, Kind::Column,
+                                 Kind::Star,  Kind::JoinedTable, Kind::Select};
+  std::vector<Expression*> nodes;
+  traversal::any_node_of(statement, kNamingKinds, [&](const Expression& node) {
+    nodes.push_back(const_cast<Expression*>(&node));
+    return false;
+  });
   std::vector<std::pair<std::uint64_t, const Identifier*>> names;
   const auto add = [&](const Identifier& name) { names.emplace_back(folded_hash(name.name.view()), &name); };
   for (Expression* node : nodes) {
@@ -142,8 +150,8 @@ bool item_names_match_apart(DialectType source, DialectType target) {
 void qualifiers_in_item_spelling(Expression& statement, DialectType source) {
   const auto rule = alias_case(source);
   if (!rule) return;
+  if (!spellings_differ(statement)) return;
   const std::vector<Expression*> nodes = all_nodes(statement);
-  if (!spellings_differ(nodes)) return;
   Spellings ctes(*rule);
   for (const Expression* node : nodes)
     if (node->kind() == Kind::Select && node->as<Select>().with)

@@ -385,15 +385,15 @@ Result<void> check_vertica_semantics(const Expression& statement, D source, D ta
 }
 
 bool has_clickhouse_setting(const Expression& statement, std::string_view setting) {
-  traversal::PreOrderWalk walk(statement);
-  while (const Expression* node = walk.next()) {
-    if (node->kind() != Kind::Select || !node->as<Select>().settings) continue;
-    for (const ExprPtr& entry : *node->as<Select>().settings)
+  return traversal::any_node_of(statement, KindSet{Kind::Select}, [&](const Expression& node) {
+    const auto& settings = node.as<Select>().settings;
+    if (!settings) return false;
+    for (const ExprPtr& entry : *settings)
       if (entry->kind() == Kind::Eq && names_setting(entry->as<BinaryOp>().left.get(), setting) &&
           is_true_value(entry->as<BinaryOp>().right.get()))
         return true;
-  }
-  return false;
+    return false;
+  });
 }
 
 Result<void> collect_clickhouse_setting_notes(const Expression& statement, D source, D target,

@@ -127,18 +127,22 @@ Result<ExprPtr> walk_kind(ExprPtr statement, Rewrite&& rewrite) {
 
 // The same for an expression kind, which no record offered as a node can be: the lighter
 // expression walk reaches every node of it.
+// `changes` may pass more nodes than the rewrite changes, never fewer: a tree where none passes
+// is not walked.
+bool may_change(const ast::Expression&) noexcept { return true; }
+using ChangeTest = bool (*)(const ast::Expression&);
 template <ast::Kind K, class Rewrite>
-Result<ExprPtr> walk_expression_kind(ExprPtr statement, Rewrite&& rewrite) {
-  if (!statement || !traversal::any_node_of(*statement, KindSet{K}, is_kind<K>)) return statement;
+Result<ExprPtr> walk_expression_kind(ExprPtr statement, Rewrite&& rewrite, ChangeTest changes = may_change) {
+  if (!statement || !traversal::any_node_of(*statement, KindSet{K}, changes)) return statement;
   return dialects::walk_expressions_of(std::move(statement), KindSet{K},
                                        [&](ExprPtr node) -> Result<ExprPtr> { return rewrite(std::move(node)); });
 }
 
 // Additions, then subtractions, through the same rewrite: a date plus or minus a number of days.
 template <class Rewrite>
-Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite) {
-  auto added = walk_expression_kind<Kind::Add>(std::move(statement), rewrite);
-  return added ? walk_expression_kind<Kind::Sub>(std::move(*added), rewrite) : added;
+Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite, ChangeTest changes = may_change) {
+  auto added = walk_expression_kind<Kind::Add>(std::move(statement), rewrite, changes);
+  return added ? walk_expression_kind<Kind::Sub>(std::move(*added), rewrite, changes) : added;
 }
 
 constexpr KindSet kDivisionKinds{Kind::Div, Kind::Mod, Kind::IntDiv};
@@ -1067,7 +1071,9 @@ constexpr StageStep kStageSteps[] = {
        return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target,
                                       c.nodes_bound());
      }},
-    {into_oracle, [](const Ctx&, ExprPtr s) { return rewrite_day_arithmetic(std::move(s), dialects::oracle_month_step); }},
+    {into_oracle, [](const Ctx&, ExprPtr s) {
+       return rewrite_day_arithmetic(std::move(s), dialects::oracle_month_step, dialects::oracle_month_step_applies);
+     }},
     // Oracle has no boolean values: as in T-SQL, a predicate standing for a value becomes a
     // number, conditions must be predicates, and the IS tests of truth become plain predicates
     // (last: a test standing for a value is never NULL, which its plain predicate may be).

@@ -24,6 +24,14 @@ Result<ast::ExprPtr> walk(ast::ExprPtr tree, F&& rewrite) {
   return transform_tree(std::move(tree), step);
 }
 
+// The walk for a rewrite that hands back every node of a kind outside `kinds` as it came: it
+// is not called on those nodes, and records of those kinds are not built into nodes for it.
+template <class F>
+Result<ast::ExprPtr> walk(ast::ExprPtr tree, const KindSet& kinds, F&& rewrite) {
+  auto step = [&](ast::ExprPtr node) -> Result<ast::ExprPtr> { return rewrite(std::move(node)); };
+  return transform_tree(std::move(tree), RewriteFn(step, kinds));
+}
+
 // Whether some node of the tree passes `test(const ast::Expression&)`.
 template <class Test>
 bool any_node(const ast::Expression& tree, Test&& test) {

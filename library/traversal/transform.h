@@ -16,6 +16,7 @@
 
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::traversal {
@@ -33,11 +34,21 @@ class RewriteFn {
           return (*static_cast<std::remove_reference_t<F>*>(o))(std::move(node));
         }) {}
 
+  // The same for a callable that hands back every node of a kind outside `kinds` as it came:
+  // the walk does not offer it those nodes, nor build nodes for records of those kinds.
+  template <class F>
+  RewriteFn(F&& f, const KindSet& kinds) noexcept : RewriteFn(std::forward<F>(f)) {
+    kinds_ = &kinds;
+  }
+
   Result<ast::ExprPtr> operator()(ast::ExprPtr node) const { return call_(object_, std::move(node)); }
+  // Whether a node of `kind` may come back changed.
+  bool acts_on(ast::Kind kind) const noexcept { return !kinds_ || kinds_->contains(kind); }
 
  private:
   void* object_;
   Result<ast::ExprPtr> (*call_)(void*, ast::ExprPtr);
+  const KindSet* kinds_ = nullptr;  // none: every kind
 };
 
 // Consumes the tree; returns the rewritten root, or the first error (the rewrite function's

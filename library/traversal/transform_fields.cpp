@@ -496,6 +496,7 @@ bool collect_covered_slots(ast::Expression& node, std::span<const FieldStep> ste
 Result<ast::ExprPtr> transform_collected_children(ast::ExprPtr node, std::span<const FieldStep> steps,
                                                   std::vector<CoveredSlot>& slots, RewriteFn rewrite) {
   if (auto r = run_steps(*node, steps, slots, rewrite); !r) return std::unexpected(std::move(r.error()));
+  if (!rewrite.acts_on(node->kind())) return node;
   return rewrite(std::move(node));
 }
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "traversal/child_visitor.h"
+#include "traversal/transform_fields.h"
 #include "traversal/transient_nodes.h"
+#include "traversal/walks.h"
 
 namespace trelvane::traversal {
 namespace {
@@ -31,6 +33,7 @@ Result<void> offer_as_node(Record& record, ast::Kind kind, const char* mismatch,
 
 template <class Record>
 Result<void> rewrite_as_node(Record& record, ast::Kind kind, const char* mismatch, RewriteFn rewrite) {
+  if (!rewrite.acts_on(kind)) return {};
   return offer_as_node(record, kind, mismatch, rewrite);
 }
 
@@ -52,6 +55,15 @@ Result<void> transform_fill_leniently(ast::OptionalBox<ast::WithFill>& fill, Rew
   for (ast::ExprPtr* part : {&fill->from_, &fill->to, &fill->step, &fill->staleness, &fill->interpolate})
     if (auto r = transform_slot_leniently(*part, rewrite); !r) return r;
   return {};
+}
+
+// Whether the walk of `tree` may hand the rewrite a node: a node of a kind it acts on, or one
+// with steps of its own, whose records the walk may offer as nodes of other kinds.
+bool may_reach_rewrite(const ast::Expression& tree, RewriteFn rewrite) {
+  PreOrderWalk nodes(tree);
+  while (const ast::Expression* node = nodes.next())
+    if (rewrite.acts_on(node->kind()) || !field_steps(node->kind()).empty()) return true;
+  return false;
 }
 
 bool is_refusal(const SqlError& error) { return error.kind == ErrorKind::Unsupported; }
@@ -110,6 +122,8 @@ Result<void> transform_slot(ast::ExprPtr& slot, RewriteFn rewrite) {
 Result<void> transform_slot_leniently(ast::ExprPtr& slot, RewriteFn rewrite) {
   if (!slot) return {};
   if (inside_lenient_step()) return transform_slot(slot, rewrite);
+  // A child whose walk would hand the rewrite nothing can neither change nor fail: no copy.
+  if (!may_reach_rewrite(*slot, rewrite)) return {};
   const std::uint64_t built_before = ast::nodes_built;
   ast::ExprPtr before = slot;
   const std::uint64_t copied = ast::nodes_built - built_before;
@@ -163,6 +177,7 @@ Result<void> transform_ordered_items_leniently(std::vector<ast::Ordered>& items,
   for (ast::Ordered& item : items) {
     if (auto r = transform_slot_leniently(item.this_, rewrite); !r) return r;
     if (auto r = transform_fill_leniently(item.with_fill, rewrite); !r) return r;
+    if (!rewrite.acts_on(ast::Kind::Ordered)) continue;
     // The rewrite consumes what it is offered; a copy leaves the item intact if it fails, and
     // when it comes back as it went the item stays, so the tree keeps its nodes.
     const std::uint64_t built_before = ast::nodes_built;
@@ -185,6 +200,8 @@ Result<void> transform_order_by_leniently(ast::OrderBy& order_by, RewriteFn rewr
 }
 
 Result<void> transform_data_type(ast::DataType& type, RewriteFn rewrite) {
+  // Nested types are offered as types too: a rewrite of none has nothing to do here.
+  if (!rewrite.acts_on(ast::Kind::DataType)) return {};
   Result<ast::ExprPtr> result = rewrite(ast::make_node(ast::Kind::DataType, std::move(type)));
   if (!result) return std::unexpected(std::move(result.error()));
   if (!*result || (*result)->kind() != ast::Kind::DataType) {

@@ -71,6 +71,7 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
     ast::ExprPtr& slot = *entry.slot;
     counted.reached += !entry.expanded;
     if (entry.expanded) {
+      if (!rewrite.acts_on(slot->kind())) continue;
       Result<ast::ExprPtr> done = rewrite(std::move(slot));
       if (!done) return std::unexpected(std::move(done.error()));
       slot = std::move(*done);
@@ -79,6 +80,7 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
     const std::span<const FieldStep> steps = field_steps(slot->kind());
     // A leaf is finished at once, without a trip through the stack.
     if (steps.empty() && !kind_can_have_children(slot->kind())) {
+      if (!rewrite.acts_on(slot->kind())) continue;
       Result<ast::ExprPtr> done = rewrite(std::move(slot));
       if (!done) return std::unexpected(std::move(done.error()));
       slot = std::move(*done);

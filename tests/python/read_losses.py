@@ -17,9 +17,12 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a string              | may come back as its pieces    | an interval's text, which a writer may split (`INTERVAL '1 day'` as `INTERVAL '1' DAY`) |
 | a name or string      | may come back as a piece of a text or name | a path's steps or a dotted name, which a writer may join into one (`v:a:b` as `GET_PATH(v, 'a.b')`, ClickHouse's `p.xx` as `"p.xx"`) |
 | bits, hex digits      | their value, as a number       | a writer may spell `B'101'` as `X'05'` |
+| bytes                 | or as the hex digits of their bytes | a writer may spell `B"ab"` as `X'6162'` |
+| a number with a type suffix | its value and its type's name | Spark's `9D`, which the tokenizer gives as `9::DOUBLE`, written `CAST(9 AS DOUBLE)` |
 | a dollar-quoted, escape or Unicode string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`, `U&'\0041'` as `'A'`) |
 | a name                | or as a word or two of the written text the dialect reads alike in a type, a date part, an interval's unit or an operator (`CAST(x AS {})`, `EXTRACT({} FROM x)`, `INTERVAL 1 {}`, `a {} b`) | synonyms the dialect's own reader holds equal (`INT` as `INTEGER`, `FLOAT8` as `DOUBLE PRECISION`, `DAYOFWEEK` as `DOW`, `MOD` as `%`) |
 | a name                | or as a respelling of RESPELLINGS, in its dialects | forms the writer spells otherwise that no probe shows (`TRIM(LEADING FROM a)` as `LTRIM(a)`) |
+| a text type's length  | may be left out where the dialect ignores it | ClickHouse's `VARCHAR(255)` is its `String`, DuckDB's and SQLite's `CHAR(2)` their `TEXT` |
 
 A statement whose writing gives a note (a warning) says what it could not keep: its losses are
 counted as noted, not as silent.
@@ -138,6 +141,10 @@ RESPELLINGS = [
     ("immutable", {"deterministic"}, {"mysql", "tidb", "singlestore", "bigquery"}),  # the same result for the same arguments
     ("percentile_cont", {"percentile"}, {"spark", "databricks"}),  # Spark's PERCENTILE interpolates between rows
     ("unnest", {"explode"}, {"spark", "databricks", "hive"}),  # a source of an array's items
+    ("ifnull", {"coalesce"}, {"clickhouse"}),  # ifNull(x, alt) is the first of the two not NULL
+    # DuckDB's PERCENTILE_CONT(f) WITHIN GROUP (ORDER BY x) is QUANTILE_CONT(x, f ORDER BY x).
+    ("percentile_cont", {"quantile_cont"}, {"duckdb"}),
+    ("percentile_disc", {"quantile_disc"}, {"duckdb"}),
 ]
 
 
@@ -162,7 +169,10 @@ def _string(kind, text):
     if kind == "ESCAPE_STRING" and text[:2] in ("E:", "e:"):
         return "string", re.sub(r"\\(.)", lambda e: _ESCAPES.get(e.group(1), e.group(1)), text[2:])
     if kind == "UNICODE_STRING":
-        return "string", re.sub(r"\\(?:\+([0-9A-Fa-f]{6})|([0-9A-Fa-f]{4}))", lambda e: chr(int(e.group(1) or e.group(2), 16)), text)
+        return "string", re.sub(r"\\(?:\+([0-9A-Fa-f]{6})|([0-9A-Fa-f]{4})|(\\))",
+                                lambda e: e.group(3) or chr(int(e.group(1) or e.group(2), 16)), text)
+    if kind == "BYTE_STRING":
+        return "bytes", text
     base = {"BIT_STRING": 2, "HEX_STRING": 16}.get(kind)
     if base and text:
         try:
@@ -210,7 +220,11 @@ def words(m, sql, dialect):
         elif _is_string(kind):
             found.add(_string(kind, text))
         elif kind == "NUMBER":
-            found.add(("number", _number(text)))
+            # A number with a type suffix (Spark's 9D) comes as its digits and type: `9::DOUBLE`.
+            digits, _, suffix = text.partition("::")
+            found.add(("number", _number(digits)))
+            if suffix:
+                found.add(("name", suffix.casefold()))
         else:
             found.add(("word", text.casefold()))
     return found
@@ -234,6 +248,10 @@ def path_steps(text):
 def _kept(m, dialect, word, written, written_phrases=()):
     kind, value = word
     if word in written:
+        return True
+    # Bytes may come back as the hex digits of their bytes (b"ab" as X'6162'), or as a text.
+    if kind == "bytes" and (("number", Decimal(int.from_bytes(value.encode(), "big"))) in written and value or
+                            ("string", value) in written):
         return True
     if kind == "name" and any(("name", w) in written or ("word", w) in written for w in spellings(m, value, dialect)):
         return True
@@ -271,7 +289,21 @@ def lost_words(m, sql, dialect):
         missing = [word for word in missing if not _kept(m, dialect, word, written, written_phrases)]
     if missing:
         missing = [(k, v) for k, v in missing if not (k == "string" and _respelled_argument(m, sql, dialect, v, written))]
+    if missing:
+        ignored = _ignored_lengths(sql, dialect)
+        missing = [(k, v) for k, v in missing if not (k == "number" and v in ignored)]
     return sorted(str(v) for _, v in missing), bool(notes)
+
+
+# The dialects whose text types take a length they ignore: ClickHouse's VARCHAR(255) is its
+# String, DuckDB's VARCHAR(n) and SQLite's its one text type.
+_LENGTHLESS_TEXT = {"clickhouse", "duckdb", "sqlite"}
+_TEXT_LENGTH = re.compile(r"\b(?:n?var)?char(?:acter)?(?:\s+varying)?2?\s*\(\s*([0-9]+)\s*\)", re.I)
+
+
+def _ignored_lengths(sql, dialect):
+    """The lengths of the input's text types where the dialect ignores them."""
+    return {_number(n) for n in _TEXT_LENGTH.findall(sql)} if dialect in _LENGTHLESS_TEXT else set()
 
 
 def _calls_of_string(m, sql, dialect, value):

@@ -64,7 +64,9 @@ WHOLE_STATEMENTS = [
     ("tsql", "postgres", "SELECT * FROM t ORDER BY a OFFSET 5 ROWS", "SELECT * FROM t ORDER BY a NULLS FIRST OFFSET 5"),
     ("tsql", "oracle", "SELECT * FROM t ORDER BY a OFFSET 5 ROWS",
      "SELECT * FROM t ORDER BY a NULLS FIRST OFFSET 5 ROWS"),
-    ("postgres", "trino", "CREATE VIEW v (a, b) AS SELECT 1, 2", "CREATE VIEW v AS SELECT 1, 2"),
+    # Trino's and Presto's views take no column list: the names go onto the projections.
+    ("postgres", "trino", "CREATE VIEW v (a, b) AS SELECT 1, 2", "CREATE VIEW v AS SELECT 1 AS a, 2 AS b"),
+    ("trino", "trino", "CREATE VIEW v (a) AS SELECT x AS y FROM t UNION SELECT 2", "CREATE VIEW v AS SELECT x AS a FROM t UNION SELECT 2"),
     ("postgres", "athena", "CREATE VIEW v (a, b) AS SELECT 1, 2", "CREATE VIEW v (a, b) AS SELECT 1, 2"),
     ("postgres", "duckdb", "WITH t(a) AS (VALUES (1), (2)) SELECT a FROM t",
      "WITH t(a) AS (SELECT * FROM (VALUES (1), (2)) AS _values) SELECT a FROM t"),

@@ -46,6 +46,13 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     # A format model the writer spells in the dialect's own directives.
     ("trino", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_DATE(s, 'DD/MM/YYYY') FROM t", None),
     ("snowflake", "SELECT DATE_FORMAT(EventTime, '%Y-%m-%d %H:00:00') FROM hits", None),
+    # x::string is CAST(x AS STRING), which CockroachDB writes as it is.
+    ("cockroachdb", "SELECT x::string, v:a:b::string FROM t", None),
+    # A text type's length the dialect ignores.
+    ("clickhouse", "CREATE TABLE t (a VARCHAR(255) NOT NULL, b CHAR(2), c NVARCHAR(10))", None),
+    ("duckdb", "SELECT CAST(a AS CHAR(2)) FROM t", None),
+    # Spark's number with a type suffix is its value cast to the type.
+    ("spark", "SELECT 9D, 2S, 1.5BD FROM t LIMIT 9L", None),
     # T-SQL's money literal is one number, written back as a cast of it.
     ("tsql", "SELECT 2 * $88888888888888.88888888888888888, $12.50", None),
     # A path's steps joined into one path text, quoted there as a step needs.
@@ -99,6 +106,9 @@ def test_a_path_text_holds_its_steps(text, steps):
     ("clickhouse", "nullable", set(), False),
     ("generic", "trim", {("name", "ltrim")}, True),
     ("generic", "trim", {("name", "lower")}, False),
+    ("duckdb", "percentile_cont", {("name", "quantile_cont")}, True),
+    ("duckdb", "percentile_cont", {("name", "quantile_disc")}, False),
+    ("postgres", "percentile_cont", {("name", "quantile_cont")}, False),
 ])
 def test_a_respelling_holds_only_where_it_means_the_same(dialect, word, written, respelled):
     assert read_losses._respelled(dialect, word, written) is respelled
@@ -109,3 +119,10 @@ def test_a_format_is_respelled_only_as_the_writer_spells_it_in_its_own_call(m):
     assert read_losses._calls_of_string(m, sql, "trino", "YYYY-MM-DD") == {"TO_CHAR"}
     assert read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%Y-%m-%d")})
     assert not read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%d-%m-%Y")})
+
+
+def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
+    # BigQuery's STRING(3) and Hive's VARCHAR(3) hold at most three characters.
+    sql = "SELECT CAST(a AS VARCHAR(3)), CAST(b AS CHARACTER VARYING (4)), SUBSTR(c, 5)"
+    assert read_losses._ignored_lengths(sql, "clickhouse") == {3, 4}
+    assert read_losses._ignored_lengths(sql, "bigquery") == read_losses._ignored_lengths(sql, "hive") == set()

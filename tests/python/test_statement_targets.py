@@ -288,6 +288,8 @@ def _drifts(m, sql, target, once):
          "ALTER TABLE t MODIFY COLUMN a INT", True),
         ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "spark", "warn",
          "ALTER TABLE t ALTER COLUMN a TYPE INT", True),
+        ("postgres", "ALTER TABLE t ALTER COLUMN a TYPE INT USING a * 2", "oracle", "warn",
+         "ALTER TABLE t MODIFY (a INT)", True),
         # The dialects derived from PostgreSQL read its INT[] array types, not ARRAY<INT>.
         ("spark", "CREATE TABLE t (a ARRAY<INT>, b ARRAY<ARRAY<STRING>>)", "materialize", "raise",
          "CREATE TABLE t (a INT[], b TEXT[][])", False),

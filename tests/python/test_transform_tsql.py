@@ -291,6 +291,29 @@ def test_boolean_tests_and_quantified_comparisons(m, sql, expected):
     assert one(m, sql, "postgres", "tsql") == expected
 
 
+# TRUE and FALSE as values become 1 and 0 wherever the statement holds them: in a statement
+# after one without any, as the last node of a deep subquery, and in MERGE's actions, whose
+# MATCHED marks stay.
+BOOLEAN_VALUES = [
+    ("SELECT a + 1 FROM t; SELECT COALESCE(b, TRUE), f(x, FALSE) FROM t WHERE c = TRUE",
+     ["SELECT a + 1 FROM t", "SELECT ISNULL(b, 1), F(x, 0) FROM t WHERE c = 1"]),
+    ("SELECT x FROM t WHERE y IN (SELECT z FROM u WHERE w = (SELECT MAX(v) FROM s WHERE flag = FALSE))",
+     ["SELECT x FROM t WHERE y IN (SELECT z FROM u WHERE w = (SELECT MAX(v) FROM s WHERE flag = 0))"]),
+    ("MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.b = TRUE "
+     "WHEN NOT MATCHED THEN INSERT (id, b) VALUES (s.id, FALSE)",
+     ["MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.b = 1 "
+      "WHEN NOT MATCHED THEN INSERT (id, b) VALUES (s.id, 0)"]),
+]
+
+
+@pytest.mark.parametrize("target", ["tsql", "fabric"])
+@pytest.mark.parametrize("sql, expected", BOOLEAN_VALUES)
+def test_boolean_values_become_numbers(m, sql, expected, target):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        assert m.transpile(sql, read="postgres", write=target) == expected
+
+
 @pytest.mark.parametrize("read, sql, expected", STRINGS_AND_AGGREGATES)
 def test_string_number_and_aggregate_rewrites(m, read, sql, expected):
     assert one(m, sql, read, "tsql") == expected

@@ -641,7 +641,9 @@ OWN_FORMS = [
     ("postgres", "/**/ CREATE TABLE t (a INT)", "CREATE TABLE t (a INT)"),
     ("postgres", "/* */ WITH a AS (SELECT 1) SELECT 1", "WITH a AS (SELECT 1) SELECT 1"),
     # Vertica reads INTERVAL ( as a precision: an amount written in parentheses takes a plus.
-    ("vertica", "INTERVAL+1-?N", "INTERVAL +(1 - ?) MINUTE"),
+    ("vertica", "INTERVAL+1-?MINUTE", "INTERVAL +(1 - ?) MINUTE"),
+    # A unit after the amount is a full name: N (T-SQL's minute in DATEADD) is an alias there.
+    ("vertica", "INTERVAL+1-?N", "INTERVAL 1 - ? AS N"),
     ("vertica", "SELECT INTERVAL +(a) DAY, INTERVAL +(1, 2) DAY, INTERVAL +(SELECT 1) DAY",
      "SELECT INTERVAL +(a) DAY, INTERVAL +(1, 2) DAY, INTERVAL +(SELECT 1) DAY"),
     # A literal added to an interval keeps parentheses, or it reads as a second interval.

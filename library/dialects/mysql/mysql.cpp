@@ -570,8 +570,8 @@ ExprPtr expand_make_interval(ExprPtr node, bool subtract) {
 
 Result<ExprPtr> transform_mysql_node(ExprPtr node) {
   if (node->kind() == Kind::Function) return rewrite_mysql_function(std::move(node));
-  for (const KindRule& rule : kKindRules)
-    if (rule.kind == node->kind()) return rule.rewrite(std::move(node));
+  static const FirstRowByKind<KindRule> rules(kKindRules);
+  if (const KindRule* rule = rules.find(node->kind())) return rule->rewrite(std::move(node));
   return node;
 }
 

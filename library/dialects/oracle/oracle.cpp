@@ -532,11 +532,17 @@ constexpr KindRow kOracleKinds[] = {
 
 }  // namespace
 
+bool oracle_month_step_applies(const ast::Expression& node) {
+  const auto& op = node.as<ast::BinaryOp>();
+  if (!op.left || !op.right) return false;
+  const bool left_interval = node.kind() == Kind::Add && is_oracle_interval(*op.left);
+  return left_interval != is_oracle_interval(*op.right);
+}
+
 ExprPtr oracle_month_step(ExprPtr node) {
+  if (!oracle_month_step_applies(*node)) return node;
   auto& op = node->as<ast::BinaryOp>();
-  if (!op.left || !op.right) return node;
   const bool left_interval = node->kind() == Kind::Add && is_oracle_interval(*op.left);
-  if (left_interval == is_oracle_interval(*op.right)) return node;
   ExprPtr months = months_of(*(left_interval ? op.left : op.right));
   if (!months) return node;
   return months_step(node->kind(), std::move(left_interval ? op.right : op.left), std::move(months));

@@ -28,6 +28,8 @@ bool is_oracle_date_valued(const ast::Expression& node);
 // A date plus or minus an interval of months, as the step of the dialects that stop at the month's
 // end (Oracle's own sum raises past it, so Oracle's SQL keeps it as written); another node as it is.
 ast::ExprPtr oracle_month_step(ast::ExprPtr node);
+// Whether the step may change the sum or difference: one side of it is an interval.
+bool oracle_month_step_applies(const ast::Expression& node);
 
 // a / b of two integer literals (the dividend perhaps cast to a fractional type), a number of days
 // as SYSDATE + 1/24 adds them: Oracle divides exactly. Its days in whole seconds; absent where it

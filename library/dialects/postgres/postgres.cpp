@@ -517,8 +517,8 @@ Result<ExprPtr> transform_postgres_interval_node(ExprPtr node) {
 }
 
 Result<ExprPtr> transform_postgres_node(ExprPtr node) {
-  for (const KindRule& rule : kKindRules)
-    if (rule.kind == node->kind()) return rule.rewrite(std::move(node));
+  static const FirstRowByKind<KindRule> rules(kKindRules);
+  if (const KindRule* rule = rules.find(node->kind())) return rule->rewrite(std::move(node));
   return node;
 }
 

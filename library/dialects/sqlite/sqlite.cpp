@@ -474,8 +474,8 @@ constexpr KindRule kKindRules[] = {
 }  // namespace
 
 Result<ExprPtr> transform_sqlite_node(ExprPtr node) {
-  for (const KindRule& rule : kKindRules)
-    if (rule.kind == node->kind()) return rule.rewrite(std::move(node));
+  static const FirstRowByKind<KindRule> rules(kKindRules);
+  if (const KindRule* rule = rules.find(node->kind())) return rule->rewrite(std::move(node));
   return node;
 }
 

@@ -8,6 +8,7 @@
 #include "core/compound_builders.h"
 #include "dialects/tsql/tsql.h"
 #include "traversal/children.h"
+#include "traversal/walks.h"
 
 namespace trelvane::dialects::tsql {
 namespace {
@@ -85,6 +86,13 @@ const std::vector<MarksOf>& marks_by_kind() {
   return table;
 }
 
+// The walk (by the thread's count of walks) and whether a boolean came out in it.
+struct BooleansOut {
+  std::uint64_t walk = 0;
+  bool out = false;
+};
+thread_local BooleansOut booleans_out;
+
 bool is_mark(const Marks& marks, const ExprPtr& slot) {
   for (const ExprPtr* mark : marks)
     if (mark == &slot) return true;
@@ -101,6 +109,17 @@ void booleans_to_numbers(Expression& node) {
     if (child && child->kind() == Kind::Boolean && !is_mark(marks, child))
       child = make_number_text(child->as<ast::BooleanLiteral>().value_ ? "1" : "0");
   });
+}
+
+bool booleans_out_in_walk() {
+  const traversal::WalkCounts& counts = traversal::thread_walk_counts();
+  if (counts.open == 0) return true;
+  if (booleans_out.walk != counts.walks) booleans_out = {counts.walks, false};
+  return booleans_out.out;
+}
+
+void note_boolean_out(const Expression& node) {
+  if (node.kind() == Kind::Boolean) booleans_out.out = true;
 }
 
 }  // namespace trelvane::dialects::tsql

@@ -795,13 +795,23 @@ ExprPtr rewrite_tsql_function(ast::Function call) {
   return ast::make_node(Kind::Function, std::move(call));
 }
 
-Result<ExprPtr> transform_tsql_node(ExprPtr node) {
-  booleans_to_numbers(*node);
+namespace {
+
+Result<ExprPtr> rewrite_tsql_node(ExprPtr node) {
   // The one step that can fail: the rewrite of a lateral join's condition.
   if (node->kind() == Kind::Select) return rewrite_tsql_select(std::move(node));
   Step step = kind_steps()[node->index()];
   if (!step) return node;
   return step(std::move(node));
+}
+
+}  // namespace
+
+Result<ExprPtr> transform_tsql_node(ExprPtr node) {
+  if (booleans_out_in_walk()) booleans_to_numbers(*node);
+  Result<ExprPtr> done = rewrite_tsql_node(std::move(node));
+  if (done && *done) note_boolean_out(**done);
+  return done;
 }
 
 namespace {

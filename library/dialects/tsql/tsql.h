@@ -18,6 +18,11 @@ namespace trelvane::dialects::tsql {
 Result<ast::ExprPtr> transform_tsql_node(ast::ExprPtr node);
 // The node's boolean children that are values as 1 and 0; its clause marks stay booleans.
 void booleans_to_numbers(ast::Expression& node);
+// Whether a node of the walk under way may hold a boolean child: only once a boolean has come
+// out of the transform, since every child comes out before its parent goes in. Outside a walk,
+// always. `note_boolean_out` is told each node the transform hands back.
+bool booleans_out_in_walk();
+void note_boolean_out(const ast::Expression& node);
 // As the source: STDEV, STDEVP, VAR and VARP calls are read as the statistics they are, so
 // that other targets spell them their own way; the rest as transform_tsql_node.
 Result<ast::ExprPtr> transform_tsql_source_node(ast::ExprPtr node);

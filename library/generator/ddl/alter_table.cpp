@@ -71,7 +71,11 @@ bool column_part_oracle_writes(const ast::AlterColumnAction& a) {
 // NOT NULL or NULL.
 Status write_oracle_column_change(Generator& g, const ast::AlterColumnAction& a) {
   using C = ast::AlterColumnAction;
-  if (const auto* type = std::get_if<C::SetDataType>(&a.v)) return generate_data_type(g, type->data_type);
+  if (const auto* type = std::get_if<C::SetDataType>(&a.v)) {
+    if (auto s = generate_data_type(g, type->data_type); !s) return s;
+    // Oracle's MODIFY converts by its implicit cast: a USING expression is noted, never dropped unsaid.
+    return write_type_change_using(g, type->using_);
+  }
   if (const auto* value = std::get_if<C::SetDefault>(&a.v)) {
     g.write_keyword("DEFAULT ");
     return generate_optional_child(g, value->value);

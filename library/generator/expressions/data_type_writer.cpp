@@ -1760,9 +1760,9 @@ Status write_data_type(Generator& g, const DT& t) {
           // ClickHouse reads CHAR(n) as String too.
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
           std::string_view n = "CHAR";
-          // BigQuery has one text type, STRING.
-          if (g.target_in(dialects({D::Hive, D::BigQuery}))) n = "STRING";
-          else if (g.target_in(dialects({D::Spark, D::Databricks}))) n = v.length ? "CHAR" : "STRING";
+          // BigQuery has one text type, STRING; the Hive family's CHAR takes a length (it pads to it).
+          if (g.target_is(D::BigQuery)) n = "STRING";
+          else if (g.target_in(dialects({D::Hive, D::Spark, D::Databricks}))) n = v.length ? "CHAR" : "STRING";
           else if (g.target_in(dialects({D::DuckDB, D::SQLite}))) n = "TEXT";
           else if (g.target_is(D::Dremio)) n = "VARCHAR";
           g.write_keyword(n);

@@ -16,6 +16,7 @@
 #include "normalization/json/json_rules.h"
 #include "normalization/json/tsql_extraction.h"
 #include "traversal/children.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization::json {
 
@@ -172,6 +173,8 @@ ExprPtr tsql_query_or_value(ExprPtr doc, ExprPtr path, bool strings_reread) {
 }
 
 void note_arrow_scalars_for_tsql(const Expression& statement) {
+  // Only these kinds are noted: the census spares the walk of a statement without them.
+  if (!traversal::tree_may_hold(statement, KindSet{Kind::JsonExtract, Kind::JsonExtractPath})) return;
   constexpr KindSet kExtractions{Kind::JsonExtract, Kind::JsonExtractScalar, Kind::JsonExtractPath};
   std::vector<const Expression*> stack{&statement};
   std::unordered_set<const Expression*> documents;  // of an extraction, met before them

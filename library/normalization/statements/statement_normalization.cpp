@@ -11,6 +11,7 @@
 #include "dialects/transform_notes.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/values_sources.h"
+#include "transforms/column_naming.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/walks.h"
 
@@ -433,7 +434,7 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
     case Kind::CreateView: {
       auto& view = statement->as<CreateView>();
       if ((target == D::Trino || target == D::Presto) && view.query && view.query->kind() != Kind::Null)
-        view.columns.clear();
+        transforms::view_column_list_to_aliases(*statement);
       break;
     }
     default: break;

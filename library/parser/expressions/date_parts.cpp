@@ -209,6 +209,13 @@ std::optional<ast::IntervalUnit> parse_interval_unit_name(std::string_view word)
   return std::nullopt;
 }
 
+std::optional<ast::IntervalUnit> interval_unit_full_name(std::string_view upper) noexcept {
+  const std::string_view singular = upper.ends_with('S') ? upper.substr(0, upper.size() - 1) : upper;
+  const auto* name = std::ranges::find(kUnitCanonicalNames, singular);
+  if (name == kUnitCanonicalNames.end()) return std::nullopt;
+  return static_cast<Unit>(name - kUnitCanonicalNames.begin());
+}
+
 std::string_view interval_unit_canonical_name(ast::IntervalUnit unit) noexcept {
   return kUnitCanonicalNames[static_cast<std::size_t>(unit)];
 }

@@ -15,6 +15,8 @@ namespace trelvane::parser {
 std::optional<ast::IntervalUnit> parse_interval_unit_name(std::string_view word);
 // Exact lookup of an upper-case word, without the plural rule.
 std::optional<ast::IntervalUnit> interval_unit_from_abbreviation(std::string_view upper) noexcept;
+// A unit's full name, singular or plural (DAY, DAYS), of an upper-case word.
+std::optional<ast::IntervalUnit> interval_unit_full_name(std::string_view upper) noexcept;
 // "YEAR" ... "NANOSECOND".
 std::string_view interval_unit_canonical_name(ast::IntervalUnit unit) noexcept;
 // Whether the written unit word is one of the plural spellings (DAYS, HRS, MSECS, ...).

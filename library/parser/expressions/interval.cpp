@@ -66,16 +66,24 @@ std::optional<ast::IntervalUnitSpec> parse_compound_unit(Parser& p) {
   return ast::IntervalUnitSpec{ast::IntervalUnitSpec::Span{ast::IntervalSpan{unit->first, unit->last}}};
 }
 
+// The unit a word after an interval's amount names. The abbreviations (S, N, HH) are words of
+// texts and date functions' arguments; after the amount a dialect reads a unit's full name:
+// PostgreSQL's INTERVAL 1 N is no minute, and only the generic reader takes them all.
+std::optional<ast::IntervalUnit> unit_after_amount(const Parser& p, std::string_view upper) {
+  if (!p.options.dialect || p.is(DialectType::Generic)) return parse_interval_unit_name(upper);
+  return interval_unit_full_name(upper);
+}
+
 bool at_interval_unit_word(const Parser& p) {
   if (compound_unit_at(p)) return true;
-  return !p.at_end() && !p.at(TT::Eof) && parse_interval_unit_name(ascii_upper(p.current_text())).has_value();
+  return !p.at_end() && !p.at(TT::Eof) && unit_after_amount(p, ascii_upper(p.current_text())).has_value();
 }
 
 // Any token type but Eof can name a unit: INTERVAL '1' 'day'.
 std::optional<UnitWord> parse_interval_unit_token(Parser& p) {
   if (p.at_end() || p.at(TT::Eof)) return std::nullopt;
   const std::string upper = ascii_upper(p.current_text());
-  const auto unit = parse_interval_unit_name(upper);
+  const auto unit = unit_after_amount(p, upper);
   if (!unit) return std::nullopt;
   ++p.index;
   return UnitWord{*unit, is_plural_interval_unit_word(upper)};

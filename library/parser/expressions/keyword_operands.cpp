@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/dialect_families.h"
 #include "parser/core/name_index.h"
 #include "parser/core/names.h"
 #include "parser/core/token_cursor.h"
@@ -246,6 +247,7 @@ Result<ExprPtr> parse_current_keyword(Parser& p) {
   ExprPtr f = make_function_expr(std::string(keyword.text_view()), {});
   if (p.consume(TT::LParen)) {
     if (!p.at(TT::RParen)) f->as<ast::Function>().args = TRY(parse_function_arguments(p));
+    TRY_VOID(refuse_current_precision(p, f->as<ast::Function>()));
     TRY(expect_token(p, TT::RParen));
   } else {
     f->as<ast::Function>().no_parens = true;
@@ -429,6 +431,18 @@ Result<ExprPtr> parse_qualifier_keyword_form(Parser& p) {
   if (!p.at(TT::RParen)) args = TRY(parse_cast_arguments(p));
   TRY(expect_token(p, TT::RParen));
   return make_function_expr(std::move(name), std::move(args));
+}
+
+// The dialects whose CURRENT_DATE, CURRENT_TIME and CURRENT_TIMESTAMP take no argument: their
+// writers have no precision to give, and one read would be dropped.
+constexpr DialectSet kCurrentWithoutPrecision{DialectType::Hive, DialectType::Spark, DialectType::Databricks,
+                                              DialectType::TSQL, DialectType::Fabric};
+
+Result<void> refuse_current_precision(const Parser& p, const ast::Function& call) {
+  if (call.args.empty() || !p.options.dialect || !kCurrentWithoutPrecision.contains(*p.options.dialect)) return {};
+  const std::string name = ascii_upper(call.name);
+  if (name != "CURRENT_DATE" && name != "CURRENT_TIME" && name != "CURRENT_TIMESTAMP") return {};
+  return std::unexpected(make_parse_error(p, name + " takes no argument in " + std::string(dialect_name(*p.options.dialect))));
 }
 
 }  // namespace trelvane::parser

@@ -29,6 +29,10 @@ inline bool may_begin_leading_word_form(const Parser& p) noexcept {
           p.peek_is(2, TT::LParen));
 }
 
+// The error of a CURRENT_DATE, CURRENT_TIME or CURRENT_TIMESTAMP call with an argument where the
+// dialect's takes none.
+Result<void> refuse_current_precision(const Parser& p, const ast::Function& call);
+
 // LAMBDA x, y : body; null in ClickHouse.
 Result<ExprPtr> parse_lambda(Parser& p);
 // The TIMESTAMP and DATETIME keyword tokens: literals, casts, types, calls or columns.

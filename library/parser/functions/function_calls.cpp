@@ -8,6 +8,7 @@
 #include "parser/functions/call_parsers.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
+#include "parser/expressions/keyword_operands.h"
 #include "parser/expressions/postfix_operators.h"
 #include "parser/functions/function_registry.h"
 #include "parser/core/clause_readers.h"
@@ -1330,6 +1331,7 @@ Result<ExprPtr> parse_function_call(Parser& p) {
       return parse_function_call_suffixes(p, std::move(chain));
     }
     ExprPtr call = TRY(parse_typed_or_parametric_call(p, text, n, quoted));
+    if (call->kind() == Kind::Function) TRY_VOID(refuse_current_precision(p, call->as<ast::Function>()));
     keep_call_comments(p, name_index, *call);
     if (p.is(DialectType::Snowflake) && n == "IDENTIFIER" && p.at(TT::LParen)) {
       // IDENTIFIER('f')(args): the function named by the IDENTIFIER expression as written.

@@ -96,7 +96,7 @@ constexpr auto kNameTypes = std::to_array<NameType>({
     {"INTERVAL", make_plain<DataType::Interval>}, {"JSON", make_plain<DataType::Json>},
     {"JSONB", make_plain<DataType::JsonB>}, {"NCHAR", make_plain<DataType::Char>}, {"NTEXT", make_plain<DataType::Text>},
     {"NUMERIC", make_plain<DataType::Decimal>}, {"NVARCHAR", make_plain<DataType::VarChar>}, {"REAL", make_real},
-    {"SMALLINT", make_plain<DataType::SmallInt>}, {"STRING", make_plain<DataType::Text>},
+    {"SMALLINT", make_plain<DataType::SmallInt>}, {"STRING", make_plain<DataType::String>},
     {"TEXT", make_plain<DataType::Text>}, {"TIME", make_plain<DataType::Time>}, {"TIMESTAMP", make_plain<DataType::Timestamp>},
     {"TIMETZ", make_time_tz}, {"TINYINT", make_plain<DataType::TinyInt>}, {"UUID", make_plain<DataType::Uuid>},
     {"VARBINARY", make_plain<DataType::VarBinary>}, {"VARBIT", make_plain<DataType::VarBit>},
@@ -277,7 +277,7 @@ bool current_is_type_name(const Parser& p) {
 
 Result<DataType> parse_cast_target_type_guarded(Parser& p) {
   DataType type = TRY(guarded_level(p, [&] { return parse_cast_data_type(p); }));
-  return normalize_vertica_data_type(p, std::move(type));
+  return refuse_composite_type(p, normalize_vertica_data_type(p, std::move(type)));
 }
 
 }  // namespace trelvane::parser

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/dialect_families.h"
 #include "parser/types/data_type_forms.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
@@ -149,8 +150,15 @@ std::optional<std::string> sqlite_type_words(Parser& p, std::string_view upper) 
 
 // --- suffixes ---
 
+// The dialects whose array types hold a bound (PostgreSQL's int[3], DuckDB's fixed-size arrays):
+// elsewhere an array has none, and writing one without the bound read would drop it unsaid.
+constexpr DialectSet kBoundedArrayDialects = kPostgresDescendants | DialectSet{DialectType::DuckDB, DialectType::Generic};
+
 Result<Length> parse_bracket_dimension(Parser& p) {
   Length dimension;
+  if (p.at(TT::Number) && p.options.dialect && !kBoundedArrayDialects.contains(*p.options.dialect))
+    return std::unexpected(make_parse_error(p, "An array type's bound is not supported in " +
+                                                   std::string(dialect_name(*p.options.dialect))));
   if (p.at(TT::Number)) dimension = TRY(expect_type_parameter(p));
   TRY_VOID(expect_token(p, TT::RBracket));
   return dimension;
@@ -337,9 +345,21 @@ bool is_int128_type_name(const Parser& p, std::string_view name) noexcept {
          (p.is(DialectType::StarRocks) && word_equals(name, "LARGEINT"));
 }
 
+// MySQL, SQLite and Oracle have no array, struct or map types for a column or a cast: read, one
+// would be written as JSON or text, its elements' types lost.
+constexpr DialectSet kWithoutCompositeTypes{DialectType::MySQL, DialectType::SQLite, DialectType::Oracle};
+
+Result<DataType> refuse_composite_type(const Parser& p, DataType type) {
+  const bool composite = std::holds_alternative<DataType::Array>(type.v) || std::holds_alternative<DataType::Struct>(type.v) ||
+                         std::holds_alternative<DataType::Map>(type.v);
+  if (!composite || !p.options.dialect || !kWithoutCompositeTypes.contains(*p.options.dialect)) return type;
+  return std::unexpected(make_parse_error(p, "Array, struct and map types are not supported in " +
+                                                 std::string(dialect_name(*p.options.dialect))));
+}
+
 Result<DataType> parse_data_type_guarded(Parser& p) {
   DataType type = TRY(guarded_level(p, [&] { return parse_data_type_core(p); }));
-  return normalize_vertica_data_type(p, std::move(type));
+  return refuse_composite_type(p, normalize_vertica_data_type(p, std::move(type)));
 }
 
 Result<DataType> parse_data_type_statement(Parser& p) {

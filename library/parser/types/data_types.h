@@ -16,6 +16,8 @@ Result<ast::DataType> parse_data_type_guarded(Parser& p);
 // The target of x::T: a shorter grammar in which brackets after the type subscript the cast
 // value outside PostgreSQL, DuckDB and Redshift.
 Result<ast::DataType> parse_cast_target_type_guarded(Parser& p);
+// The type, or the error of a dialect without array, struct and map types for one of them.
+Result<ast::DataType> refuse_composite_type(const Parser& p, ast::DataType type);
 // The whole token list as exactly one type.
 Result<ast::DataType> parse_data_type_statement(Parser& p);
 // A type name already consumed (upper-cased): MAP<..>, ROW(..), ARRAY<..>, STRUCT<..>/(..) and

@@ -107,6 +107,14 @@ constexpr ParseCase kFormCases[] = {
     {PG, "INT[3][4]", "data_type(data_type=array, dimension=4, element_type={data_type=array, dimension=3, element_type={data_type=int}})"},
     {PG, "INT ARRAY[5]", "data_type(data_type=array, dimension=5, element_type={data_type=int})"},
     {G, "INT[3", "Parse error at line 1, column 6: Expected RBracket, got end of input ('') near [INT[3]"},
+    // Where arrays hold no bound, a bound read would be written away: refused.
+    {SP, "INT[]", "data_type(data_type=array, element_type={data_type=int})"},
+    {SP, "INT[3]", "Parse error at line 1, column 6: An array type's bound is not supported in spark"},
+    {SP, "INT ARRAY[5]", "Parse error at line 1, column 12: An array type's bound is not supported in spark"},
+    // Where there are no composite types, one read would be written as JSON or text.
+    {MY, "INT[]", "Parse error at line 1, column 6: Array, struct and map types are not supported in mysql"},
+    {DialectType::SQLite, "STRUCT<x INT, y TEXT>", "Parse error at line 1, column 22: Array, struct and map types are not supported in sqlite"},
+    {ORA, "MAP<TEXT, INT>", "Parse error at line 1, column 15: Array, struct and map types are not supported in oracle"},
     {G, "VARCHAR(10) COLLATE utf8", "data_type(data_type=custom, name=VARCHAR(10) COLLATE utf8)"},
     {SP, "VARCHAR(10) COLLATE 'UTF8_BINARY'", "data_type(data_type=custom, name=STRING COLLATE 'UTF8_BINARY')"},
     {DialectType::Vertica, "INT", "data_type(data_type=big_int)"},
@@ -257,7 +265,8 @@ TEST(CastTargetGrammar, DiffersFromColumnTypes) {
   static constexpr ParseCase cases[] = {
       {G, "x::INTEGER", "select([cast(x, double_colon_syntax=true, to={data_type=int, integer_spelling=true})])"},
       {G, "x::INT(11)", "select([cast(x, double_colon_syntax=true, to={data_type=int, length=11})])"},
-      {G, "x::STRING", "select([cast(x, double_colon_syntax=true, to=data_type(text))])"},
+      // STRING is the STRING of CAST(x AS STRING), which CockroachDB and Spark write as it is.
+      {G, "x::STRING", "select([cast(x, double_colon_syntax=true, to={data_type=string})])"},
       {G, "x::mytype", "select([cast(x, double_colon_syntax=true, to={data_type=custom, name=MYTYPE})])"},
       {G, "x::my.type", "select([cast(x, double_colon_syntax=true, to={data_type=custom, name=my.type})])"},
       {G, "x::\"int\"", "select([cast(x, double_colon_syntax=true, to={data_type=int})])"},
@@ -269,7 +278,7 @@ TEST(CastTargetGrammar, DiffersFromColumnTypes) {
       {G, "x::ARRAY(INT)", "select([cast(x, double_colon_syntax=true, to={data_type=array, element_type={data_type=int}})])"},
       {PG, "x::ARRAY[1]", "select([cast(x, double_colon_syntax=true, to={data_type=array, dimension=1, element_type={data_type=custom, name=ARRAY}})])"},
       {CH, "x::LowCardinality(String)", "select([cast(x, double_colon_syntax=true, to={data_type=custom, name=LOWCARDINALITY(String)})])"},
-      {CH, "x::Nullable(String)", "select([cast(x, double_colon_syntax=true, to={data_type=nullable, inner=data_type(text)})])"},
+      {CH, "x::Nullable(String)", "select([cast(x, double_colon_syntax=true, to={data_type=nullable, inner={data_type=string}})])"},
       {G, "x::SIGNED", "select([cast(x, double_colon_syntax=true, to={data_type=custom, name=SIGNED})])"},
       {G, "x::INTERVAL DAY TO SECOND", "select([cast(x, double_colon_syntax=true, to={data_type=interval, to=SECOND, unit=DAY})])"},
       {G, "x::TEXT(5)", "Parse error at line 1, column 16: Invalid expression / Unexpected token"},

@@ -29,6 +29,10 @@ TEST(IntervalExpression, AmountsAndUnits) {
       {SP, "d - INTERVAL '90' DAY", "sub(d, interval('90', unit={type=simple, unit=Day}))"},
       {SP, "INTERVAL 1 MONTH * 3", "mul(interval('1', unit={type=simple, unit=Month}), 3)"},
       {SP, "INTERVAL '1' DAY < x", "lt(interval('1', unit={type=simple, unit=Day}), x)"},
+      // After the amount a dialect reads a unit's full name; the abbreviations are the generic reader's.
+      {SP, "INTERVAL '3' DAYS", "interval('3', unit={type=simple, unit=Day, use_plural=true})"},
+      {SP, "(INTERVAL '3' DD)", "Parse error at line 1, column 17: Expected RParen, got Var ('DD') near [(INTERVAL '3' DD)]"},
+      {PG, "(INTERVAL '1' N)", "Parse error at line 1, column 16: Expected RParen, got Var ('N') near [(INTERVAL '1' N)]"},
       // TO without a unit after it is given back to the caller.
       {G, "(INTERVAL '1' DAY TO)", "Parse error at line 1, column 21: Expected RParen, got To ('TO') near [INTERVAL '1' DAY TO)]"},
   };

@@ -76,6 +76,9 @@ TEST(LeadingWordForms, DialectPrefixes) {
   static constexpr ParseCase cases[] = {
       {HANA, "SELECT CURRENT_TIMESTAMP(3) FROM t", "select([function([3], name=CURRENT_TIMESTAMP, source_dialect=hana)], from={[table(name=t)]})"},
       {HANA, "SELECT CURRENT_TIMESTAMP(8) FROM t", "Parse error at line 1, column 28: HANA timestamp precision must be between 0 and 7"},
+      // Where CURRENT_TIMESTAMP takes no precision, one read would be written away.
+      {HIVE, "SELECT CURRENT_TIMESTAMP(0) FROM t", "Parse error at line 1, column 33: CURRENT_TIMESTAMP takes no argument in hive"},
+      {TSQL, "SELECT CURRENT_TIMESTAMP(3)", "Parse error at line 1, column 28: CURRENT_TIMESTAMP takes no argument in tsql"},
       {HANA, "SELECT CURRENT_DATE() FROM t", "Parse error at line 1, column 22: This HANA reserved expression does not take parentheses"},
       {HANA, "SELECT sysuuid FROM t", "select([function(name=SYSUUID, no_parens=true, source_dialect=hana)], from={[table(name=t)]})"},
       {HANA, "SELECT SYSUUID.x FROM t", "select([SYSUUID.x], from={[table(name=t)]})"},

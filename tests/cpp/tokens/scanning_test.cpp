@@ -101,6 +101,11 @@ TEST(Numbers, HiveSuffixes) {
       {D::Hive, "10Lx", "Identifier(10Lx)"},
       {D::Hive, "1BDx", "Identifier(1BDx)"},
       {D::Hive, "10L)", "Number(10::BIGINT) RParen())"},
+      // An exponent without digits takes no suffix: a name, up to its last word unit.
+      {D::Spark, "27ED", "Identifier(27ED)"},
+      {D::Spark, "1e+2", "Number(1e+2)"},
+      {D::Spark, "1e+ 2", "Identifier(1e) Plus(+) Number(2)"},
+      {D::Spark, "1.5e", "Number(1.5) Var(e)"},
       {D::Generic, "10L", "Number(10) Var(L)"},
   });
 }

@@ -183,6 +183,54 @@ TEST(TransformTree, DataTypesAreRewrittenTopDown) {
   EXPECT_EQ((*replaced)->as<ast::Cast>().to, (ast::DataType{ast::DataType::Custom{"UNKNOWN"}}));
 }
 
+// A query whose columns sit under records the walk offers as nodes: a join, ORDER BY items
+// and a cast's type.
+ExprPtr query_with_records() {
+  ast::Select s = select({}, table("t"));
+  ast::Cast cast;
+  cast.this_ = column("x");
+  cast.to = ast::DataType{ast::DataType::Int{}};
+  s.expressions.push_back(ast::make_node(Kind::Cast, std::move(cast)));
+  ast::Join join;
+  join.this_ = table("u");
+  join.on = binary(Kind::Eq, column("a"), column("b"));
+  s.joins.push_back(std::move(join));
+  s.order_by.emplace();
+  s.order_by->expressions.push_back(ordered(column("z")));
+  return node(std::move(s));
+}
+
+TEST(TransformTree, ARewriteOfSomeKindsMeetsThemAsTheFullWalkDoes) {
+  // Handed only its kinds, in the order the full walk hands them.
+  const KindSet kinds{Kind::Column, Kind::Eq};
+  Order all = rewrite_order(query_with_records());
+  std::erase_if(all, [](const std::string& seen) { return !seen.starts_with("column") && seen != "eq"; });
+  Recorder recorder;
+  ASSERT_TRUE(transform_tree(query_with_records(), RewriteFn(recorder, kinds)));
+  EXPECT_EQ(recorder.seen, all);
+  EXPECT_EQ(all, (Order{"column x", "column a", "column b", "eq", "column z"}));
+
+  // What it changes under the records that are not offered to it is kept.
+  auto renamed = [](ExprPtr) -> Result<ExprPtr> { return column("c"); };
+  Result<ExprPtr> done = transform_tree(query_with_records(), RewriteFn(renamed, KindSet{Kind::Column}));
+  ASSERT_TRUE(done);
+  const auto& s = (*done)->as<ast::Select>();
+  EXPECT_EQ(describe(*s.expressions[0]->as<ast::Cast>().this_), "column c");
+  EXPECT_EQ(describe(*s.joins[0].on->as<ast::BinaryOp>().left), "column c");
+  EXPECT_EQ(describe(*s.order_by->expressions[0].this_), "column c");
+  EXPECT_EQ(s.expressions[0]->as<ast::Cast>().to, (ast::DataType{ast::DataType::Int{}}));
+
+  // A failure in a lenient place, an ORDER BY item, still leaves the item as it was.
+  ast::Select sorted = select({}, table("t"));
+  sorted.order_by.emplace();
+  sorted.order_by->expressions.push_back(ordered(binary(Kind::Add, column("z"), number("1"))));
+  auto fails = [](ExprPtr) -> Result<ExprPtr> { return std::unexpected(SqlError::parse("no")); };
+  Result<ExprPtr> kept = transform_tree(node(std::move(sorted)), RewriteFn(fails, KindSet{Kind::Literal}));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(rewrite_order(std::move((*kept)->as<ast::Select>().order_by->expressions[0].this_)),
+            (Order{"column z", "literal 1", "add"}));
+}
+
 TEST(TransformTree, AHistoricalClauseOfAnotherKindIsDropped) {
   ast::TableRef t = table_ref("t");
   t.when = ast::HistoricalData{column("ts"), "AT", number("1")};

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "child_samples.h"
+#include "core/dialect_type.h"
+#include "normalization/context.h"
+#include "normalization/numeric_class.h"
+#include "normalization/rules.h"
+
+namespace trelvane::normalization {
+namespace {
+
+// The walk hands the planned actions only nodes of the kinds they name for a pair: a rule for
+// a kind left out of them would never run. Every kind's samples, for every pair, are planned
+// only where the kind is named.
+TEST(PlannedActionKinds, NoKindLeftOutIsPlanned) {
+  std::vector<ast::ExprPtr> samples;
+  for (std::size_t k = 0; k < ast::kKindCount; ++k)
+    for (std::size_t choice = 0; choice < traversal::testing::kSampleChoices; ++choice) {
+      traversal::testing::SampleFiller filler{choice};
+      samples.push_back(traversal::testing::make_sample(static_cast<ast::Kind>(k), filler));
+    }
+  NumericClassMemo memo;
+  for (std::size_t s = 0; s < kDialectCount; ++s) {
+    for (std::size_t t = 0; t < kDialectCount; ++t) {
+      const auto source = static_cast<DialectType>(s), target = static_cast<DialectType>(t);
+      const KindSet named = planned_action_kinds(source, target);
+      NormalizationContext context{source, target};
+      context.numeric_classes = &memo;
+      for (const ast::ExprPtr& sample : samples)
+        if (!named.contains(sample->kind()))
+          EXPECT_FALSE(plan_action(*sample, context))
+              << sample->kind_key() << " from " << dialect_name(source) << " into " << dialect_name(target);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace trelvane::normalization
