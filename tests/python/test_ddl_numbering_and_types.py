@@ -228,6 +228,36 @@ TYPES = [
     ("mysql", "ALTER TABLE t ADD COLUMN s ENUM('a', 'b')", "postgres",
      ["CREATE TYPE t_s AS ENUM ('a', 'b')", "ALTER TABLE t ADD COLUMN s t_s"], None),
     ("mysql", "CREATE TABLE t (s ENUM('new', 'done'))", "duckdb", ["CREATE TABLE t (s ENUM('new', 'done'))"], "s text"),
+    # ClickHouse's DecimalN(S) is the Decimal of N bits' digits; BYTE is Int8, SINGLE Float32, SET
+    # and BIT UInt64.
+    *[("clickhouse", "CREATE TABLE t (a Decimal32(4), b Decimal128(4), c BYTE, d SINGLE, e SET, f BIT)", target,
+       [f"CREATE TABLE t (a DECIMAL(9, 4), b DECIMAL(38, 4), {rest})"],
+       "a decimal:4, b decimal:4, c integer, d float, e integer, f integer")
+      for target, rest in (("postgres", "c SMALLINT, d REAL, e DECIMAL(20, 0), f DECIMAL(20, 0)"),
+                           ("duckdb", "c TINYINT, d REAL, e UBIGINT, f UBIGINT"),
+                           ("mysql", "c TINYINT, d FLOAT, e BIGINT UNSIGNED, f BIGINT UNSIGNED"))],
+    # ClickHouse's MySQL names: UNSIGNED makes the unsigned integer of the width, INT1 is Int8,
+    # MEDIUMINT Int32, SIGNED Int64 and UNSIGNED UInt64.
+    *[("clickhouse", "CREATE TABLE t (a TINYINT UNSIGNED, b INT1, c SIGNED, d UNSIGNED, e MEDIUMINT UNSIGNED)", target,
+       [f"CREATE TABLE t ({columns})"], "a integer, b integer, c integer, d integer, e integer")
+      for target, columns in (("postgres", "a SMALLINT, b SMALLINT, c BIGINT, d DECIMAL(20, 0), e BIGINT"),
+                              ("duckdb", "a UTINYINT, b TINYINT, c BIGINT, d UBIGINT, e UINTEGER"))],
+    # Every ClickHouse text name is String, whatever length it names: a CHAR(1) or a TINYTEXT
+    # would refuse its longer values.
+    *[("clickhouse", "CREATE TABLE t (a NCHAR, b CHAR(2), c NATIONAL CHARACTER, d TINYTEXT, e Nullable(NCHAR(3)))", target,
+       ["CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT)"],
+       Meant("a text, b text, c text, d text, e text", fill={"a": "'" + "x" * 300 + "'", "d": "'" + "y" * 300 + "'"}))
+      for target in ("postgres", "mysql", "duckdb")],
+    # Spark's BYTE, SHORT and LONG are its TINYINT, SMALLINT and BIGINT, in a struct's fields too.
+    *[(source, "CREATE TABLE t (a BYTE, b SHORT, c LONG, d ARRAY<LONG>)", "duckdb",
+       ["CREATE TABLE t (a TINYINT, b SMALLINT, c BIGINT, d BIGINT[])"], "a integer, b integer, c integer, d array")
+      for source in ("spark", "databricks")],
+    ("spark", "ALTER TABLE t ADD COLUMN c LONG", "postgres", ["ALTER TABLE t ADD COLUMN c BIGINT"], None),
+    # Teradata's BYTE(n) and VARBYTE(n) are bytes of that length, GRAPHIC(n) and VARGRAPHIC(n)
+    # characters; a bare BYTE is BYTE(1).
+    ("teradata", "CREATE TABLE t (a BYTE(2), b VARBYTE(10), c GRAPHIC(4), d VARGRAPHIC(10), e BYTE)", "mysql",
+     ["CREATE TABLE t (a BINARY(2), b VARBINARY(10), c CHAR(4), d VARCHAR(10), e BINARY(1))"],
+     "a binary, b binary, c text, d text, e binary"),
     # A primary key's columns refuse NULL, as SQLite's do only where NOT NULL is written.
     ("postgres", "CREATE TABLE t (code TEXT PRIMARY KEY, n INT)", "sqlite", ["CREATE TABLE t (code TEXT PRIMARY KEY NOT NULL, n INTEGER)"],
      Meant("code text!, n integer", primary="code", fill={"code": "'a'"}, checks=[({"code": "'b'"}, {"code": "NULL"})])),

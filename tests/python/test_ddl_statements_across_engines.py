@@ -9,8 +9,9 @@ NULL) as ALTER COLUMN changes; T-SQL's sp_rename as ALTER TABLE ... RENAME; comm
 ON statements after the table (PostgreSQL, DuckDB), MySQL's COMMENT option, or a note (SQLite);
 Redshift's ENCODE, DISTKEY and SORTKEY, BigQuery's labels, partitioning and clustering, MySQL's
 ENGINE and Unicode character set left out (storage, no row changes), BigQuery's description a
-comment. Before, SQLite got CREATE OR REPLACE VIEW, MySQL SET NOT NULL
-and COMMENT ON, PostgreSQL DISTKEY, and a replaced table was created only where none stood."""
+comment; Teradata's VOLATILE table a TEMPORARY one, its SET table (no duplicate rows) noted.
+Before, SQLite got CREATE OR REPLACE VIEW, MySQL SET NOT NULL and COMMENT ON, PostgreSQL DISTKEY,
+a replaced table was created only where none stood, and a VOLATILE table was made a lasting one."""
 
 import pytest
 
@@ -195,6 +196,28 @@ CASES = [
          {target: noted("the storage option ENGINE") for target in ("duckdb", "postgres", "sqlite")}),
     Case("mysql", "CREATE TABLE t (a TEXT) DEFAULT CHARSET=latin1",
          {target: noted("the table option DEFAULT CHARACTER SET") for target in ("duckdb", "postgres", "sqlite")}),
+    # Teradata's VOLATILE table is the session's: a TEMPORARY one elsewhere, no table left in the
+    # schema. A SET table refuses a duplicate row, which no other target's table does.
+    Case("teradata", "CREATE VOLATILE TABLE tmp (a INTEGER) ON COMMIT PRESERVE ROWS",
+         {"postgres": ["CREATE TEMPORARY TABLE tmp (a INT) ON COMMIT PRESERVE ROWS"],
+          "duckdb": ["CREATE TEMPORARY TABLE tmp (a INT)"], "mysql": ["CREATE TEMPORARY TABLE tmp (a INT)"],
+          "sqlite": ["CREATE TEMPORARY TABLE tmp (a INTEGER)"]}, {}),
+    Case("teradata", "CREATE MULTISET VOLATILE TABLE tmp2 (a INTEGER) ON COMMIT PRESERVE ROWS",
+         {"duckdb": ["CREATE TEMPORARY TABLE tmp2 (a INT)"]}, {}),
+    Case("teradata", "CREATE MULTISET TABLE t (a INTEGER)", {"postgres": ["CREATE TABLE t (a INT)"]},
+         {"t": Meant("a integer")}),
+    # SHOW TABLE's options before the columns end at MAP's name: the columns are the table's.
+    Case("teradata", "CREATE MULTISET TABLE t ,FALLBACK ,NO BEFORE JOURNAL, CHECKSUM = DEFAULT, MAP = TD_MAP1 "
+         "(id INTEGER NOT NULL, c2 INT)",
+         {target: ["CREATE TABLE t (id INT NOT NULL, c2 INT)"] for target in ("duckdb", "postgres", "mysql")},
+         {"t": Meant("id integer!, c2 integer", fill={"id": "1"})}),
+    # Teradata names an index's columns before its table.
+    Case("teradata", "CREATE INDEX ix (a, b) ON t",
+         {"postgres": ["CREATE INDEX ix ON t(a, b)"], "duckdb": ["CREATE INDEX ix ON t(a, b)"],
+          "sqlite": ["CREATE INDEX ix ON t(a, b)"]},
+         {"t": Meant("a integer, b integer", indexes={"ix": "a, b"})}, setup=("CREATE TABLE t (a INT, b INT)",)),
+    Case("teradata", "CREATE SET TABLE t (a INTEGER)",
+         {target: noted("Teradata's SET table") for target in ("duckdb", "postgres", "mysql", "sqlite")}),
     Case("redshift", "CREATE TABLE t (a INT, b INT) DISTKEY(a) COMPOUND SORTKEY(a, b)",
          {target: noted("a Redshift table's storage clause DISTSTYLE, DISTKEY or SORTKEY")
           for target in ("duckdb", "postgres", "mysql", "sqlite")}),

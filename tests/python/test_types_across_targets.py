@@ -117,6 +117,22 @@ def test_what_a_type_cannot_keep_is_noted():
             assert m.transpile(sql, source, target) == [nearest], (source, target, sql)
 
 
+# A decimal wider than the target's widest is refused, not cut.
+TOO_WIDE = [
+    ("clickhouse", "mysql", "CREATE TABLE t (d Decimal256(4))", "DECIMAL precision 76 exceeds the target range 1..=65"),
+    ("clickhouse", "mysql", "CREATE TABLE t (d Decimal(38, 31))", "DECIMAL scale 31 exceeds the target range 0..=30"),
+    ("clickhouse", "duckdb", "CREATE TABLE t (d Decimal256(4))", "DECIMAL precision 76 exceeds the target range 1..=38"),
+]
+
+
+@pytest.mark.parametrize("source, target, sql, error", TOO_WIDE)
+def test_a_decimal_past_the_targets_digits_is_refused(source, target, sql, error):
+    with pytest.raises(m.TranspileError, match=re.escape(error)):
+        m.transpile(sql, read=source, write=target)
+    assert m.transpile("CREATE TABLE t (d Decimal(65, 30))", read=source, write="mysql") == [
+        "CREATE TABLE t (d DECIMAL(65, 30))"]
+
+
 def test_bigquery_columns_take_its_string_and_bytes():
     check([
         ("postgres", "bigquery", "CREATE TABLE t (a VARCHAR(255), b CHAR(1), c VARCHAR, d BYTEA)",

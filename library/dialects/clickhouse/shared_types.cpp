@@ -1,5 +1,8 @@
 #include "dialects/clickhouse/shared_types.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -8,6 +11,7 @@
 #include "core/compound_builders.h"
 #include "core/text_case.h"
 #include "core/text_words.h"
+#include "dialects/transform_helpers.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -34,6 +38,49 @@ const NumberType* number_type(std::string_view upper) {
   for (const NumberType& row : kNumberTypes)
     if (row.name == upper) return &row;
   return nullptr;
+}
+
+// The other names ClickHouse registers for its numbers: BYTE is Int8, SINGLE Float32, SET and
+// BIT UInt64 (a number, not a bit string).
+const NumberType kNumberAliases[] = {
+    {"BYTE", DT{DT::TinyInt{}}},
+    {"INT1", DT{DT::TinyInt{}}},
+    {"MEDIUMINT", DT{DT::Int{}}},
+    {"SIGNED", DT{DT::BigInt{}}},
+    {"UNSIGNED", DT{DT::UInt64{}}},
+    {"SINGLE", DT{DT::Float{std::nullopt, std::nullopt, true}}},
+    {"SET", DT{DT::UInt64{}}},
+};
+
+// Every text name ClickHouse registers is String: bytes of any length, the length written
+// ignored, nothing padded.
+constexpr std::string_view kTextNames[] = {"NCHAR", "NVARCHAR", "NVARCHAR2", "VARCHAR2", "CLOB", "TINYTEXT",
+                                           "MEDIUMTEXT", "LONGTEXT", "NATIONAL CHARACTER", "NATIONAL CHAR"};
+
+bool text_name(std::string_view upper) {
+  const std::string_view head = ascii_trimmed(upper.substr(0, upper.find('(')));
+  return std::ranges::find(kTextNames, head) != std::end(kTextNames);
+}
+
+// DecimalN(S) is Decimal(P, S) of the precision its width holds.
+struct DecimalWidth {
+  std::string_view head;  // upper case, with its parenthesis
+  std::uint32_t precision;
+};
+constexpr DecimalWidth kDecimalWidths[] = {
+    {"DECIMAL32(", 9}, {"DECIMAL64(", 18}, {"DECIMAL128(", 38}, {"DECIMAL256(", 76}};
+
+std::optional<DT> sized_decimal(std::string_view upper) {
+  for (const DecimalWidth& width : kDecimalWidths) {
+    if (!upper.starts_with(width.head) || !upper.ends_with(")")) continue;
+    const std::string_view digits = ascii_trimmed(upper.substr(width.head.size(), upper.size() - width.head.size() - 1));
+    std::uint32_t scale = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), scale);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || scale > width.precision)
+      return std::nullopt;
+    return DT{DT::Decimal{.precision = width.precision, .scale = scale}};
+  }
+  return std::nullopt;
 }
 
 // toInt32(x) is CAST(x AS Int32): a fraction is cut toward zero, a text is read as a number.
@@ -67,11 +114,13 @@ DT custom_shared_type(DT type) {
   for (std::string_view head : {"LOWCARDINALITY(", "NULLABLE("})
     if (auto inner = wrapped_text(name, head)) return clickhouse_shared_type(DT{DT::Custom{std::string(*inner)}});
   const std::string upper = ascii_uppercase(name);
-  if (upper == "STRING") return DT{DT::String{}};
+  if (upper == "STRING" || text_name(upper)) return DT{DT::String{}};
   // Date32 is a date of wider years, which the other dialects' dates hold.
   if (upper == "DATE32") return DT{DT::Date{}};
   if (const NumberType* number = number_type(upper)) return number->type;
-  return type;
+  for (const NumberType& alias : kNumberAliases)
+    if (alias.name == upper) return alias.type;
+  return sized_decimal(upper).value_or(std::move(type));
 }
 
 }  // namespace
@@ -87,6 +136,11 @@ DT clickhouse_shared_type(DT type) {
     for (ast::StructField& field : tuple->fields) field.data_type = clickhouse_shared_type(std::move(field.data_type));
   } else if (std::holds_alternative<DT::Custom>(type.v)) {
     return custom_shared_type(std::move(type));
+  } else if (std::holds_alternative<DT::Bit>(type.v)) {
+    return DT{DT::UInt64{}};
+  } else if (std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v) ||
+             std::holds_alternative<DT::TextWithLength>(type.v)) {
+    return DT{DT::String{}};
   }
   return type;
 }
@@ -97,8 +151,29 @@ ExprPtr clickhouse_cast_to_shared_type(ExprPtr node) {
   return node;
 }
 
+namespace {
+
+// The MySQL names' UNSIGNED is a column's word: TINYINT UNSIGNED is UInt8, and so on up.
+DT unsigned_type(const DT& type) {
+  if (std::holds_alternative<DT::TinyInt>(type.v)) return DT{DT::UInt8{}};
+  if (std::holds_alternative<DT::SmallInt>(type.v)) return DT{DT::UInt16{}};
+  if (std::holds_alternative<DT::Int>(type.v)) return DT{DT::UInt32{}};
+  if (std::holds_alternative<DT::BigInt>(type.v)) return DT{DT::UInt64{}};
+  return type;
+}
+
+void unsigned_column(ast::ColumnDef& column) {
+  if (!column.unsigned_) return;
+  column.data_type = unsigned_type(column.data_type);
+  column.unsigned_ = false;
+}
+
+}  // namespace
+
 ExprPtr clickhouse_columns_to_shared_types(ExprPtr node) {
   for_each_column_type(*node, [](ast::DataType& type) { type = clickhouse_shared_type(std::move(type)); });
+  if (node->kind() == ast::Kind::ColumnDef) unsigned_column(node->as<ast::ColumnDef>());
+  else retype_statement_columns(*node, [](DT type) { return type; }, unsigned_column);
   return node;
 }
 

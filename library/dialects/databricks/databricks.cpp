@@ -261,6 +261,8 @@ ExprPtr databricks_aggregate(ExprPtr node) {
 ExprPtr databricks_function(ExprPtr node) { return rewrite_databricks_function(std::move(node->as<ast::Function>())); }
 
 constexpr KindRow kDatabricksKinds[] = {
+    {Kind::CreateTable, spark_column_types},
+    {Kind::AlterTable, spark_column_types},
     {Kind::Cast, typed_literal_cast},
     {Kind::TryCast, safe_cast_to_try_cast},
     {Kind::SafeCast, safe_cast_to_try_cast},

@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "core/compound_builders.h"
+#include "core/text_case.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/date_steps.h"
 #include "dialects/json_path_text.h"
 #include "dialects/transform_notes.h"
 #include "dialects/regexp_substr_forms.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -253,7 +255,46 @@ ExprPtr spark_date_step(ExprPtr node) {
   return make_function_expr("DATE_ADD", std::move(args));
 }
 
+// Spark's other names for its integers: BYTE is TINYINT, SHORT SMALLINT and LONG BIGINT.
+struct IntegerName {
+  std::string_view name;
+  ast::DataType (*type)();
+};
+constexpr IntegerName kIntegerNames[] = {
+    {"BYTE", [] { return ast::DataType{ast::DataType::TinyInt{}}; }},
+    {"SHORT", [] { return ast::DataType{ast::DataType::SmallInt{}}; }},
+    {"LONG", [] { return ast::DataType{ast::DataType::BigInt{}}; }},
+};
+
+ast::DataType spark_column_type(ast::DataType type) {
+  using T = ast::DataType;
+  if (auto* s = std::get_if<T::Struct>(&type.v))
+    for (ast::StructField& field : s->fields) field.data_type = spark_column_type(std::move(field.data_type));
+  if (auto* a = std::get_if<T::Array>(&type.v)) *a->element_type = spark_column_type(std::move(*a->element_type));
+  if (auto* m = std::get_if<T::Map>(&type.v)) {
+    *m->key_type = spark_column_type(std::move(*m->key_type));
+    *m->value_type = spark_column_type(std::move(*m->value_type));
+  }
+  const auto* custom = std::get_if<T::Custom>(&type.v);
+  if (!custom) return type;
+  const std::string upper = ascii_uppercase(custom->name);
+  for (const IntegerName& row : kIntegerNames)
+    if (row.name == upper) return row.type();
+  return type;
+}
+
+}  // namespace
+
+ExprPtr spark_column_types(ExprPtr node) {
+  retype_statement_columns(*node, spark_column_type);
+  return node;
+}
+
+namespace {
+
 constexpr KindRow kSparkKinds[] = {
+    {Kind::CreateTable, spark_column_types},
+    {Kind::AlterTable, spark_column_types},
     {Kind::DateAdd, spark_date_step},
     {Kind::DateSub, spark_date_step},
     {Kind::Cast, cast_with_spark_type},

@@ -22,6 +22,9 @@ Result<ast::ExprPtr> transform_spark_node(ast::ExprPtr node);
 // The kinds `transform_spark_node` acts on: it hands every other node back as it came.
 const KindSet& spark_transform_kinds();
 ast::ExprPtr rewrite_spark_function(ast::Function call);
+// The columns a DDL statement names with Spark's other integer names (BYTE, SHORT, LONG) as
+// the integers they are; Databricks shares them.
+ast::ExprPtr spark_column_types(ast::ExprPtr node);
 // Cast targets: VARCHAR / CHAR without a length and TEXT become STRING, inside structs too.
 ast::DataType map_spark_data_type(ast::DataType type);
 // Every STRUCT argument named: a bare column by its name, anything else colN by position;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "core/compound_builders.h"
@@ -9,6 +11,7 @@
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/text_words.h"
 #include "dialects/bitwise_calls.h"
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
@@ -205,8 +208,53 @@ ExprPtr teradata_table_forms(ExprPtr node) {
   return node;
 }
 
+// Teradata's byte strings and its two-byte character ones, as the types of the length they
+// name: BYTE(n) is fixed, VARBYTE(n) varying; GRAPHIC(n) and VARGRAPHIC(n) count characters. A
+// fixed one without a length is of length 1.
+struct SizedName {
+  std::string_view head;  // upper case
+  bool fixed;
+  T (*type)(std::uint32_t length);
+};
+constexpr SizedName kSizedNames[] = {
+    {"BYTE", true, [](std::uint32_t n) { return T{T::Binary{n}}; }},
+    {"VARBYTE", false, [](std::uint32_t n) { return T{T::VarBinary{n}}; }},
+    {"GRAPHIC", true, [](std::uint32_t n) { return T{T::Char{n}}; }},
+    {"VARGRAPHIC", false, [](std::uint32_t n) { return T{T::VarChar{n}}; }},
+};
+
+// The length of NAME(n), or nullopt where the text is no such name.
+std::optional<std::uint32_t> length_of(std::string_view upper, std::string_view head) {
+  if (!upper.starts_with(head)) return std::nullopt;
+  const std::string_view rest = ascii_trimmed(upper.substr(head.size()));
+  if (!rest.starts_with('(') || !rest.ends_with(')')) return std::nullopt;
+  const std::string_view digits = ascii_trimmed(rest.substr(1, rest.size() - 2));
+  std::uint32_t length = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || length == 0) return std::nullopt;
+  return length;
+}
+
+T teradata_column_type(T type) {
+  const auto* custom = std::get_if<T::Custom>(&type.v);
+  if (!custom) return type;
+  const std::string upper = ascii_uppercase(custom->name);
+  for (const SizedName& row : kSizedNames) {
+    if (row.fixed && upper == row.head) return row.type(1);
+    if (const auto length = length_of(upper, row.head)) return row.type(*length);
+  }
+  return type;
+}
+
+ExprPtr teradata_column_types(ExprPtr node) {
+  retype_statement_columns(*node, teradata_column_type);
+  return node;
+}
+
 constexpr KindRow kTeradataSourceKinds[] = {
     {Kind::Cast, formatted_cast},
+    {Kind::CreateTable, teradata_column_types},
+    {Kind::AlterTable, teradata_column_types},
 };
 
 constexpr KindRow kTeradataKinds[] = {

@@ -9,6 +9,7 @@
 #include "core/node_builders.h"
 #include "core/stack_growth.h"
 #include "core/stable_sort.h"
+#include "core/text_words.h"
 #include "dialects/tsql/tsql.h"
 #include "generator/core/text_util.h"
 #include "generator/ddl/ddl_writer_rows.h"
@@ -155,10 +156,22 @@ bool teradata_modifier(std::string_view m) {
          upper.starts_with("SET ") || upper.starts_with("MULTISET ");
 }
 
+// Teradata's words before TABLE elsewhere: a VOLATILE table lives as long as the session, as a
+// TEMPORARY one does; a SET table refuses a duplicate row, which no other target's table does.
+Status write_teradata_modifier(Generator& g, const std::string& upper) {
+  const auto words = ascii_words(upper);
+  if (std::ranges::find(words, "SET") != words.end())
+    if (auto s = report_unsupported(g, "Teradata's SET table (no duplicate rows) is not supported in " + target_dialect_name(g));
+        !s)
+      return s;
+  if (std::ranges::find(words, "VOLATILE") != words.end()) g.write_space_keyword("TEMPORARY");
+  return {};
+}
+
 // The word before TABLE, as the target takes it; false when the target has no such word.
 Status write_table_modifier(Generator& g, const std::string& m, bool& dictionary) {
   dictionary = ascii_iequals(m, "DICTIONARY");
-  if (teradata_modifier(m) && !g.target_is(D::Teradata)) return {};
+  if (teradata_modifier(m) && !g.target_is(D::Teradata)) return write_teradata_modifier(g, ascii_uppered(m));
   if (ascii_iequals(m, "TRANSIENT") && g.has_target() && !g.target_is(D::Snowflake)) return {};
   g.write_space();
   // The reader keeps the words upper-cased; a tree built otherwise writes them so too.

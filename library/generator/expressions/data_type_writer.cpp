@@ -723,6 +723,12 @@ Status write_decimal(Generator& g, const DT::Decimal& d) {
     limit = 38;
   } else if (g.target_is(D::PostgreSQL)) {
     limit = 1000;
+  } else if (g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore}))) {
+    // MySQL holds 65 digits, at most 30 of them after the point.
+    limit = 65;
+    if (p && s && *s > 30)
+      return std::unexpected(
+          unsupported_in_target(g, "DECIMAL scale " + std::to_string(*s) + " exceeds the target range 0..=30"));
   } else if (g.target_is(D::Oracle)) {
     // Written as NUMBER, which Oracle reads only within these ranges.
     limit = 38;
@@ -1845,7 +1851,8 @@ Status write_data_type(Generator& g, const DT& t) {
           g.write_keyword(pick(g, "BINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
                                              {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
                                              {dialects({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), "VARBINARY"},
-                                             {dialects({D::Redshift}), "VARBYTE"}}));
+                                             {dialects({D::Redshift}), "VARBYTE"},
+                                             {dialects({D::Teradata}), "BYTE"}}));
           return write_binary_length(g, v.length, "padded to");
         } else if constexpr (std::is_same_v<V, DT::VarBinary>) {
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
@@ -1855,7 +1862,7 @@ Status write_data_type(Generator& g, const DT& t) {
           g.write_keyword(pick(g, "VARBINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
                                                 {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
                                                 {dialects({D::Hive, D::Spark, D::Databricks}), "BINARY"},
-                                                {dialects({D::Redshift}), "VARBYTE"},
+                                                {dialects({D::Redshift, D::Teradata}), "VARBYTE"},
                                                 {dialects({D::Exasol}), "VARCHAR"}}));
           if (!g.target_is(D::Exasol)) return write_binary_length(g, v.length, "cut at");
         } else if constexpr (std::is_same_v<V, DT::Blob>) {

@@ -42,6 +42,8 @@ constexpr std::string_view kOptionEndWords[] = {"ON",      "OFF",     "NEVER",  
 // The "(" that opens the element list, rather than belonging to the option being read.
 bool opens_element_list(const std::vector<Word>& words, bool equals) {
   if (!equals) return true;
+  // MAP = name [COLOCATE USING name] takes names only, as SHOW TABLE writes it before the columns.
+  if (ascii_upper(words.front().first) == "MAP") return true;
   if (words.empty()) return false;
   const Word& last = words.back();
   if (last.second == TT::String || last.second == TT::Number) return true;

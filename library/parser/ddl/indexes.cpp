@@ -148,13 +148,20 @@ Result<ExprPtr> parse_create_index(Parser& p, bool unique, std::optional<std::st
   index.if_not_exists = match_if_not_exists(p);
   // PostgreSQL names an index itself when the statement names none (CREATE INDEX ON t (a)).
   const bool named_by_engine = index.if_not_exists || p.is_any(DialectType::PostgreSQL, DialectType::CockroachDB);
-  if (!(named_by_engine && p.at(TT::On))) index.name = TRY(parse_identifier_strict(p));
+  // Teradata names the columns before the table, the index's name optional: CREATE INDEX [i] (a) ON t.
+  const bool columns_first = p.is(DialectType::Teradata);
+  if (!(named_by_engine && p.at(TT::On)) && !(columns_first && p.at(TT::LParen))) index.name = TRY(parse_identifier_strict(p));
+  const bool listed = columns_first && p.consume(TT::LParen);
+  if (listed) {
+    std::tie(index.columns, index.key_parts) = index_key_parts_to_columns(TRY(parse_index_key_list(p)));
+    TRY(expect_token(p, TT::RParen));
+  }
   TRY(expect_token(p, TT::On));
   // Hive writes ON TABLE t; the comments after TABLE are the table's, as those after ON.
   if (p.consume(TT::Table)) carry_trailing_comments_forward(p, p.index - 1);
   index.table = TRY(parse_table_ref(p));
   if (p.consume(TT::Using)) index.using_ = TRY(expect_name_text(p));
-  if (p.consume(TT::LParen)) {
+  if (!listed && p.consume(TT::LParen)) {
     bool read = false;
     if (p.is(DialectType::MySQL)) {
       std::vector<ast::IndexKeyPart> parts = TRY(parse_index_key_parts(p));
@@ -165,7 +172,7 @@ Result<ExprPtr> parse_create_index(Parser& p, bool unique, std::optional<std::st
     }
     if (!read) std::tie(index.columns, index.key_parts) = index_key_parts_to_columns(TRY(parse_index_key_list(p)));
     TRY(expect_token(p, TT::RParen));
-  } else if (!(index.clustered && index.clustered->find("COLUMNSTORE") != std::string::npos)) {
+  } else if (!listed && !(index.clustered && index.clustered->find("COLUMNSTORE") != std::string::npos)) {
     if (p.is(DialectType::ClickHouse)) {
       // The command text below has no place for these.
       if (index.if_not_exists || index.concurrently || index.using_) p.skipped_text = true;

@@ -1,7 +1,10 @@
 """The statements each source's export tools write around a table (mysqldump, pg_dump, SQL
 Server Management Studio's "Script Table as", Oracle's DBMS_METADATA.GET_DDL, Snowflake's
-GET_DDL, SQLite's .dump, DuckDB's EXPORT DATABASE), as data: a name's quoting, the words after
-a NOT NULL, the key's clause, the options after the table, and the statements before and after.
+GET_DDL, SQLite's .dump, DuckDB's EXPORT DATABASE, the SHOW CREATE TABLE of ClickHouse, Spark,
+Databricks and Trino, BigQuery's INFORMATION_SCHEMA.TABLES ddl, Redshift's SHOW TABLE and
+Teradata's), as data: a name's quoting, the words after a NOT NULL or a column, the key's
+clause, the options between the name and the columns and after the table (formatted with the
+key's columns, {cols}, and the first column, {first}), and the statements before and after.
 The sweep draws a table and writes it as the tool would; each statement must be read, in the
 source's dialect and into every target. Names stay unqualified: the sweep's schemas are its own."""
 
@@ -104,6 +107,89 @@ EXPORTS = {
         "before": [],
         "key": "PRIMARY KEY({cols})",
         "suffix": "",
+        "after": [],
+    }],
+    "clickhouse": [{
+        "tool": "SHOW CREATE TABLE",
+        "quote": "`{}`",
+        "options": "\n",
+        "before": [],
+        # The order is the key: MergeTree keeps no other.
+        "key": None,
+        "suffix": "\nENGINE = MergeTree\nORDER BY {cols}\nSETTINGS index_granularity = 8192",
+        "after": [],
+    }],
+    "spark": [{
+        "tool": "SHOW CREATE TABLE",
+        "quote": "{}",
+        "before": [],
+        "key": None,
+        "suffix": "\nUSING parquet",
+        "after": [],
+    }, {
+        "tool": "SHOW CREATE TABLE of a Delta table",
+        "quote": "`{}`",
+        "before": [],
+        "key": None,
+        "suffix": "\nUSING delta\nTBLPROPERTIES (\n  'delta.minReaderVersion' = '1',\n  'delta.minWriterVersion' = '2')",
+        "after": [],
+    }],
+    "databricks": [{
+        "tool": "SHOW CREATE TABLE",
+        "quote": "`{}`",
+        "before": [],
+        "key": None,
+        "suffix": ("\nUSING delta\nTBLPROPERTIES (\n  'delta.enableDeletionVectors' = 'true',\n"
+                   "  'delta.feature.allowColumnDefaults' = 'supported',\n  'delta.feature.deletionVectors' = 'supported',\n"
+                   "  'delta.minReaderVersion' = '3',\n  'delta.minWriterVersion' = '7')"),
+        "after": [],
+    }],
+    "bigquery": [{
+        "tool": "INFORMATION_SCHEMA.TABLES ddl",
+        "quote": "`{}`",
+        "options": "\n",
+        "before": [],
+        "key": "PRIMARY KEY ({cols}) NOT ENFORCED",
+        "suffix": "",
+        "after": [],
+    }],
+    "redshift": [{
+        "tool": "SHOW TABLE",
+        "quote": "{}",
+        "column_suffix": " ENCODE raw",
+        "before": [],
+        "key": "PRIMARY KEY ({cols})",
+        "suffix": "\nDISTSTYLE AUTO",
+        "after": [],
+    }, {
+        "tool": "v_generate_tbl_ddl",
+        "quote": "{}",
+        "create": "CREATE TABLE IF NOT EXISTS",
+        "options": "\n",
+        "column_suffix": " ENCODE lzo",
+        "before": [],
+        "key": "PRIMARY KEY ({cols})",
+        # DISTKEY takes one column.
+        "suffix": "\nDISTSTYLE KEY\nDISTKEY ({first})\nSORTKEY ({cols})",
+        "after": [],
+    }],
+    "teradata": [{
+        "tool": "SHOW TABLE",
+        "quote": "{}",
+        "create": "CREATE MULTISET TABLE",
+        "options": (" ,FALLBACK ,\n     NO BEFORE JOURNAL,\n     NO AFTER JOURNAL,\n     CHECKSUM = DEFAULT,\n"
+                    "     DEFAULT MERGEBLOCKRATIO,\n     MAP = TD_MAP1\n     "),
+        "before": [],
+        "key": None,
+        "suffix": "\nUNIQUE PRIMARY INDEX ( {cols} )",
+        "after": [],
+    }],
+    "trino": [{
+        "tool": "SHOW CREATE TABLE",
+        "quote": "{}",
+        "before": [],
+        "key": None,
+        "suffix": "\nWITH (\n   format = 'ORC'\n)",
         "after": [],
     }],
 }

@@ -153,6 +153,238 @@ OPEN = [
          "show the column's type)", 'sqlite', frozenset(['postgres']), 'value refused', '^BOOLEAN$',
          'INSERT INTO t (id, c1) VALUES (3, 1) -> INSERT INTO t (id, c1) VALUES (3, 1) -> column "c1" is of type '
          'boolean but expression is of type integer', detail='is of type boolean but expression is of type integer'),
+    Open("bigquery: a column's PRIMARY KEY NOT ENFORCED is refused (the table's is read)", "bigquery", None,
+         "reader refused", r"near \[[^\]]*PRIMARY KEY NOT ENFORCED",
+         "CREATE TABLE t (id INT64 NOT NULL PRIMARY KEY NOT ENFORCED, c1 INT64): Expected RParen, got Not"),
+    Open("bigquery: the RANGE<T> type is refused", "bigquery", None, "reader refused", r"got Lt \('<'\) near \[[^\]]*RANGE<",
+         "CREATE TABLE t (id INT64, c1 RANGE<DATE>): Expected RParen, got Lt"),
+    # Schemas and values that differ with no note: per source and kind, the types or statement
+    # forms they were found on, with the smallest example (source statement -> written -> what
+    # the engine did).
+    Open('bigquery: default changed of BIGNUMERIC(50, 20), ARRAY<INT64>, STRUCT<a INT64, b STRING>, TIMESTAMP',
+         'bigquery', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
+         '^(?:DEFAULT .* on STRUCT<a\\ INT64,\\ b\\ STRING>$|DEFAULT .* on BIGNUMERIC\\(50,\\ 20\\)$|DEFAULT .* on A'
+         'RRAY<INT64>$|DEFAULT .* on TIMESTAMP$)',
+         "INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> c2_r: {'a': '1', 'b': 'x'}, meant "
+         "{'a': 1, 'b': 'x'}"),
+    Open('bigquery: default-filled insert refused of default',
+         'bigquery', frozenset(['duckdb', 'postgres']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO tmp (id, c2) VALUES (10, 0) -> INSERT INTO tmp (id, c2) VALUES (10, 0) -> smallint out o'
+         'f range'),
+    Open('bigquery: engine refused of create_temporary, create_table',
+         'bigquery', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE TABLE t (id INT64, c1 NUMERIC(12, 2), c2 BIGDECIMAL, n INT64) -> CREATE TABLE t (id BIGINT, c'
+         '1 DECIMAL(12, 2), c2 BIGDECIMAL, n BIGINT) -> Catalog Error: Type with name BIGDECIMAL does not exis'),
+    Open('bigquery: value changed of TIMESTAMP, ARRAY<INT64>, BIGNUMERIC(50, 20), BIGNUMERIC, STRUCT<a INT64, b STRING>',
+         'bigquery', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:STRUCT<a\\ INT64,\\ b\\ STRING>(?:\\(|$| )|BIGNUMERIC\\(50,\\ 20\\)(?:\\(|$| )|ARRAY<INT64>(?:\\(|$| )|BI'
+         'GNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
+         'INSERT INTO t2 (id, c1) VALUES (1, [1, 2, 3]) -> INSERT INTO t2 (id, c1) VALUES (1, [1, 2, 3]) -> [1'
+         ", 2, 3] is held as [1, 2, 3], read back ['1', '2', '3']"),
+    Open('bigquery: value refused of TINYINT, SMALLINT, FLOAT64, INTEGER, INT, BYTEINT, TIMESTAMP, BIGNUMERIC, ...',
+         'bigquery', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
+         '^(?:NUMERIC\\(10\\)(?:\\(|$| )|STRING\\(10\\)(?:\\(|$| )|BIGNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|INTERVAL'
+         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|BYTEINT(?:\\(|$| )|INTEGER(?:\\(|$| )|TINYINT(?:\\(|$| '
+         ')|FLOAT64(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
+         'INSERT INTO tmp (id, c2) VALUES (4, 0) -> INSERT INTO tmp (id, c2) VALUES (4, 0) -> 0: smallint out '
+         'of range'),
+    Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Nullable(Decimal)',
+         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:Nullable\\(Decimal\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|Decimal(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMAL('
+         '?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c3 is decimal:3, meant integer'),
+    Open('clickhouse: default-filled insert refused of default',
+         'clickhouse', frozenset(['sqlite']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id, c1) VALUES (7, 0) -> INSERT INTO t (id, c1) VALUES (7, 0) -> row value misused'),
+    Open('clickhouse: engine refused of create_temporary, create_table, materialized_view',
+         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
+         '^(?:materialized_view(?:\\(|$| )|create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE MATERIALIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c4 FROM t -> CREATE MATERIA'
+         'LIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c4 FROM t -> syntax error at or near "ENG'),
+    Open('clickhouse: time zone of TIMESTAMP, DateTime, Nullable(DateTime), DateTime64(6)',
+         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
+         '^(?:Nullable\\(DateTime\\)(?:\\(|$| )|DateTime64\\(6\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DateTime(?:\\(|$| ))',
+         ' ->  -> c2 holds a wall-clock time, the source an instant'),
+    Open('clickhouse: value changed of Int256, DateTime64(9)',
+         'clickhouse', frozenset(['duckdb', 'sqlite']), '^value\\ changed$',
+         '^(?:DateTime64\\(9\\)(?:\\(|$| )|Int256(?:\\(|$| ))',
+         "INSERT INTO tmp (id, c2, c4, c1) VALUES (1, 0, 0, '2024-02-29 13:45:07.123456789') -> INSERT INTO tm"
+         "p (id, c2, c4, c1) VALUES (1, 0, 0, '2024-02-29 13:45:07.123456789') -> '2024-02-29 13:45:07.1234567"),
+    Open('clickhouse: value refused of SMALLINT SIGNED, Tuple(a Int32, b String), LowCardinality(String)',
+         'clickhouse', frozenset(['mysql', 'postgres', 'sqlite']), '^value\\ refused$',
+         '^(?:Tuple\\(a\\ Int32,\\ b\\ String\\)(?:\\(|$| )|LowCardinality\\(String\\)(?:\\(|$| )|SMALLINT\\ SIGNED(?:\\('
+         '|$| ))',
+         'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: row value misused'),
+    Open('databricks: column type of DEC, INTERVAL YEAR TO MONTH, NUMERIC, DECIMAL, INTERVAL DAY, INTERVAL DAY TO SECOND',
+         'databricks', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
+         'NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is other:interval day to second, meant interval'),
+    Open('databricks: default changed of INTERVAL YEAR TO MONTH, BINARY',
+         'databricks', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
+         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
+         "INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: b'\\x00', meant b''"),
+    Open('databricks: engine refused of create_table',
+         'databricks', frozenset(['mysql', 'sqlite']), '^engine\\ refused$',
+         '^(?:create_table(?:\\(|$| ))',
+         "CREATE TABLE t (id INT NULL, c1 BIGINT DEFAULT 0, c2 SHORT NULL, c3 TIMESTAMP_LTZ DEFAULT CAST('0001"
+         "-01-01 00:00:00' AS TIMESTAMP_LTZ) NULL) -> CREATE TABLE t (id INT NULL, c1 BIGINT DEFAULT 0, c2 SMA"),
+    Open('databricks: time zone of TIMESTAMP',
+         'databricks', frozenset(['mysql', 'postgres']), '^time\\ zone$',
+         '^(?:TIMESTAMP(?:\\(|$| ))',
+         ' ->  -> c3 holds a wall-clock time, the source an instant'),
+    Open('databricks: value changed of TIMESTAMP_LTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, TIMESTAMP_NTZ, BINARY',
+         'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP(?:'
+         '\\(|$| )|BINARY(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (2, X'') -> INSERT INTO t (id, c1) VALUES (2, x'') -> X'' is held as b"
+         "'', read back b'\\x00'"),
+    Open('databricks: value refused of TIMESTAMP_LTZ, TIMESTAMP, DECIMAL(38), BINARY',
+         'databricks', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
+         '^(?:TIMESTAMP_LTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINARY(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
+         ' (1406, "Data too long for column \'c1\' at row 1")'),
+    Open('redshift: column type of NUMERIC, DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
+         'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMERI'
+         'C(?:\\(|$| ))',
+         ' ->  -> c4 is decimal:3, meant integer'),
+    Open('redshift: default changed of INTERVAL YEAR TO MONTH',
+         'redshift', frozenset(['duckdb', 'postgres']), '^default\\ changed$',
+         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$)',
+         "INSERT INTO tmp (id) VALUES (7) -> INSERT INTO tmp (id) VALUES (7) -> c1: 36288000.0, meant '1 year "
+         "2 mons'"),
+    Open('redshift: default-filled insert refused of default',
+         'redshift', frozenset(['duckdb']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         'INSERT INTO t (id) VALUES (11) -> INSERT INTO t (id) VALUES (11) -> Conversion Error: Could not cast'
+         ' value 999999999999999999 to DECIMAL(18,3)'),
+    Open('redshift: engine refused of create_table, create_temporary',
+         'redshift', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE TABLE t (id INTEGER NULL, c1 VARCHAR(200), c2 VARBYTE, n INTEGER) -> CREATE TABLE t (id INT N'
+         'ULL, c1 TEXT(200), c2 VARBYTE, n INT) -> Catalog Error: Type with name VARBYTE does not exist!'),
+    Open('redshift: value changed of INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE',
+         'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| ))',
+         "INSERT INTO tmp (id, c1) VALUES (1, '00:00:00') -> INSERT INTO tmp (id, c1) VALUES (1, '00:00:00') -"
+         "> '00:00:00' is held as '00:00:00+00:00', read back '00:00:00'"),
+    Open('redshift: value refused of NUMERIC, DECIMAL, TIMESTAMPTZ, BINARY VARYING, TIMESTAMP WITH TIME ZONE, VARBINARY, BOOLEAN, INT, ...',
+         'redshift', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
+         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ Z'
+         'ONE(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|VARBINARY(?:\\(|$| )|TIMESTAMP(?:\\(|$| '
+         ')|NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NCHAR(?:\\(|$| )|INT8(?:\\(|$| )|BOOL(?:\\(|$| '
+         ')|INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT(?:\\(|$| ))',
+         'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Error:'
+         ' Could not cast value 999999999999999999 to DECIMAL(18,3)'),
+    Open('spark: column type of INTERVAL YEAR TO MONTH, DECIMAL, DEC, INTERVAL DAY, INTERVAL DAY TO SECOND, NUMERIC',
+         'spark', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
+         'NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is decimal:3, meant integer'),
+    Open('spark: default changed of INTERVAL YEAR TO MONTH, BINARY',
+         'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
+         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
+         "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: b'\\x00', meant b''"),
+    Open('spark: engine refused of create_table',
+         'spark', frozenset(['mysql']), '^engine\\ refused$',
+         '^(?:create_table(?:\\(|$| ))',
+         "CREATE TABLE t (id INT, c1 DECIMAL(38), c2 TIMESTAMP_LTZ DEFAULT CAST('0001-01-01 00:00:00' AS TIMES"
+         'TAMP_LTZ), c3 BINARY, c4 TINYINT NOT NULL) -> CREATE TABLE t (id INT, c1 DECIMAL(38), c2 TIMESTAMP(6'),
+    Open('spark: time zone of TIMESTAMP',
+         'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
+         '^(?:TIMESTAMP(?:\\(|$| ))',
+         ' ->  -> c1 holds a wall-clock time, the source an instant'),
+    Open('spark: value changed of TIMESTAMP_NTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, DECIMAL(38), BINARY',
+         'spark', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP(?:'
+         '\\(|$| )|BINARY(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (2, X'') -> INSERT INTO t (id, c1) VALUES (2, x'') -> X'' is held as b"
+         "'', read back b'\\x00'"),
+    Open('spark: value refused of DECIMAL(38), TIMESTAMP, BINARY, INTERVAL DAY, TIMESTAMP_NTZ',
+         'spark', frozenset(['duckdb', 'mysql', 'sqlite']), '^value\\ refused$',
+         '^(?:DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINA'
+         'RY(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
+         ' (1406, "Data too long for column \'c1\' at row 1")'),
+    Open('teradata: column type of DECIMAL, INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL DAY TO HOUR, INTERVAL MINUTE, INTERVAL HOUR TO MINUTE, ...',
+         'teradata', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
+         'MINUTE(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ D'
+         'AY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )'
+         '|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|DEC(?:\\(|$| ))',
+         ' ->  -> c1 is other:interval year, meant interval'),
+    Open('teradata: default changed of INTERVAL YEAR TO MONTH, FLOAT, INTERVAL YEAR, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, NUMBER',
+         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\ changed$',
+         '^(?:DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* o'
+         'n TIME\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR$|DEFAULT .* on NUMBER$|DEFAULT .* on FLOAT$)',
+         "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: '13:45:07.123456+00:00', meant"
+         " '13:45:07.123456+02:00'"),
+    Open('teradata: default-filled insert refused of default',
+         'teradata', frozenset(['duckdb', 'sqlite']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (12, 'ab') -> INSERT INTO t (id, c1) VALUES (12, 'ab') -> Conversion E"
+         'rror: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: value is'),
+    Open('teradata: engine refused of create_table, create_temporary',
+         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
+         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
+         'CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) '
+         '-> CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) -'),
+    Open('teradata: value changed of FLOAT, REAL, INTERVAL YEAR, INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, INTERVAL MONTH, ...',
+         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
+         ' TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|'
+         '$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| ))',
+         'INSERT INTO tmp (id, c2) VALUES (3, 123456789.125) -> INSERT INTO tmp (id, c2) VALUES (3, 123456789.'
+         '125) -> 123456789.125 is held as 123456789.125, read back 123456792.0'),
+    Open('teradata: value refused of FLOAT, REAL, TIMESTAMP WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, INT, TIMESTAMP, CHAR(10), CLOB, ...',
+         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
+         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|VARGRAPHIC\\(100'
+         '\\)(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|INTERVAL\\'
+         ' YEAR(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|'
+         '$| )|CLOB(?:\\(|$| )|INT(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab': Conversi"
+         'on Error: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: valu'),
+    Open('trino: column type of DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
+         'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
+         ' ->  -> c1 is other:interval year to month, meant interval'),
+    Open('trino: default changed of TIME WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, TIMESTAMP WITH TIME ZONE',
+         'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
+         '^(?:DEFAULT .* on TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAU'
+         'LT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on TIME\\ WITH\\ TIME\\ ZONE$)',
+         "INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> c2_r: '9999-12-31 23:59:59.999999 "
+         "UTC', meant '9999-12-31 23:59:59.999999'"),
+    Open('trino: default-filled insert refused of default',
+         'trino', frozenset(['mysql']), '^default\\-filled\\ insert\\ refused$',
+         '^(?:default(?:\\(|$| ))',
+         "INSERT INTO t (id, c2) VALUES (8, TIMESTAMP '2024-02-29 13:45:07.123 UTC') -> INSERT INTO t (id, c2)"
+         ' VALUES (8, CAST(\'2024-02-29 13:45:07.123 UTC\' AS DATETIME(6))) -> (1292, "Truncated incorrect datet'),
+    Open('trino: engine refused of create_table',
+         'trino', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
+         '^(?:create_table(?:\\(|$| ))',
+         "CREATE TABLE t (id INTEGER, c1 VARBINARY DEFAULT X'0102', c2 INT) -> CREATE TABLE t (id INT, c1 BYTE"
+         'A DEFAULT x\'0102\', c2 INT) -> column "c1" is of type bytea but default expression is of type bit'),
+    Open('trino: read back refused of select',
+         'trino', frozenset(['postgres']), '^read\\ back\\ refused$',
+         '^(?:select(?:\\(|$| ))',
+         ' -> SELECT id, n, a3 FROM t ORDER BY id -> year 10000 is out of range'),
+    Open('trino: value changed of TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, DECIMAL, TIMESTAMP(9)',
+         'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
+         '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
+         ' TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, TIME '00:00:00.000+02:00') -> INSERT INTO t (id, c1) VALUES (1, TI"
+         "ME '00:00:00.000+02:00') -> TIME '00:00:00.000+02:00' is held as '00:00:00+02:00', read back '00:00:"),
+    Open('trino: value refused of DECIMAL(38, 10), TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, VARBINARY, DECIMAL, DECIMAL(12, 2), TIMESTAMP(9), TIMESTAMP, ...',
+         'trino', frozenset(['duckdb', 'mysql', 'postgres']), '^value\\ refused$',
+         '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|DECIMAL\\(38,\\ 1'
+         '0\\)(?:\\(|$| )|DECIMAL\\(12,\\ 2\\)(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|VARBINARY(?:'
+         '\\(|$| )|TIMESTAMP(?:\\(|$| )|TIME\\(0\\)(?:\\(|$| )|DECIMAL(?:\\(|$| )|UUID(?:\\(|$| ))',
+         'INSERT INTO t (id, c2) VALUES (4, X\'\') -> INSERT INTO t (id, c2) VALUES (4, x\'\') -> X\'\': column "c2"'
+         ' is of type bytea but expression is of type bit'),
 ]
 
 

@@ -1,7 +1,10 @@
 """Each source's own spellings of the DDL the sweep draws, as templates over {t} (a table),
 {c} (a column), {new} (a new name), {type}, {null} (" NULL" or " NOT NULL"), {d} (a default),
 {name} (a constraint or index), {expr} (a condition), {v} (a view) and {cols} (a column list).
-A form a source lacks is absent: the sweep draws only what the source takes."""
+A form a source lacks is absent: the sweep draws only what the source takes. `table_suffixes`
+are the clauses after a table's columns, each with where it fits ("any", "key" or "no key"),
+over {key} (the key's columns), {order} (them in parentheses, or tuple()), {first} and {last}
+(the first and last column); `create_words` the words that open a CREATE TABLE."""
 
 _ANSI = {
     "add_column": "ALTER TABLE {t} ADD COLUMN {col}",
@@ -30,7 +33,25 @@ _ANSI = {
     "table_check": "CONSTRAINT {name} CHECK ({expr})",
     "table_unique": "CONSTRAINT {name} UNIQUE ({c})",
     "table_primary": "PRIMARY KEY ({cols})",
+    "inline_primary": "{col} PRIMARY KEY",
+    "inline_unique": "UNIQUE",
+    # Words a column definition takes: a DEFAULT, and NULL said outright.
+    "column_default": "DEFAULT",
+    "null": "NULL",
+    "temporary_primary": "PRIMARY KEY",
 }
+# A source's keys that it keeps but does not enforce are drawn as none: a target's key would
+# refuse the duplicates the source holds.
+_UNKEYED = {"table_primary": None, "inline_primary": None, "inline_unique": None, "table_unique": None,
+            "temporary_primary": None, "add_primary": None, "add_unique": None}
+_NO_INDEX = {"create_index": None, "create_unique_index": None, "drop_index": None}
+_SPARK = {**_ANSI, **_UNKEYED, **_NO_INDEX,
+          "inline_check": None, "table_check": None,
+          "add_check": "ALTER TABLE {t} ADD CONSTRAINT {name} CHECK ({expr})",
+          "set_not_null": "ALTER TABLE {t} ALTER COLUMN {c} SET NOT NULL",
+          "create_temporary": None, "materialized_view": None,
+          "table_suffixes": ((" USING delta", "any"), (" USING parquet", "any"),
+                             (" USING delta PARTITIONED BY ({last})", "any"), ("", "any"))}
 
 FORMS = {
     "tsql": {**_ANSI,
@@ -86,6 +107,60 @@ FORMS = {
                   "set_default": None, "add_check": None, "inline_check": None, "table_check": None,
                   "create_index": None, "create_unique_index": None, "drop_index": None,
                   "materialized_view": "CREATE MATERIALIZED VIEW {v} AS SELECT {cols} FROM {t}"},
+    "clickhouse": {**_ANSI, **_NO_INDEX, "inline_unique": None, "table_unique": None, "add_unique": None,
+                   "add_primary": None, "temporary_primary": None, "null_before_default": "NULL DEFAULT",
+                   # A CHECK is the table's, its condition unparenthesised.
+                   "inline_check": None, "table_check": "CONSTRAINT {name} CHECK {expr}",
+                   "add_check": "ALTER TABLE {t} ADD CONSTRAINT {name} CHECK {expr}",
+                   "rename_table": "RENAME TABLE {t} TO {new}",
+                   "change_type": "ALTER TABLE {t} MODIFY COLUMN {c} {type}",
+                   "set_default": "ALTER TABLE {t} MODIFY COLUMN {c} DEFAULT {d}",
+                   "drop_default": "ALTER TABLE {t} MODIFY COLUMN {c} REMOVE DEFAULT",
+                   "set_not_null": None, "drop_not_null": None,
+                   "materialized_view": "CREATE MATERIALIZED VIEW {v} ENGINE = MergeTree ORDER BY id AS "
+                                        "SELECT {cols} FROM {t}",
+                   # The server's default engine is MergeTree, which needs a key or an order.
+                   "table_suffixes": (("", "key"), (" ENGINE = MergeTree ORDER BY {order}", "any"),
+                                      (" ENGINE = Memory", "no key"))},
+    "spark": _SPARK,
+    "databricks": {**_SPARK,
+                   "materialized_view": "CREATE MATERIALIZED VIEW {v} AS SELECT {cols} FROM {t}",
+                   "table_suffixes": ((" USING delta", "any"), ("", "any"), (" USING delta CLUSTER BY ({first})", "any"),
+                                      (" USING delta PARTITIONED BY ({last})", "any"),
+                                      (" USING delta TBLPROPERTIES ('delta.enableChangeDataFeed' = 'true')", "any"))},
+    "bigquery": {**_ANSI, **_NO_INDEX, "inline_unique": None, "table_unique": None, "add_unique": None,
+                 "inline_check": None, "table_check": None, "add_check": None, "null": None,
+                 "table_primary": "PRIMARY KEY ({cols}) NOT ENFORCED", "inline_primary": "{col} PRIMARY KEY NOT ENFORCED",
+                 "add_primary": "ALTER TABLE {t} ADD PRIMARY KEY ({c}) NOT ENFORCED",
+                 "change_type": "ALTER TABLE {t} ALTER COLUMN {c} SET DATA TYPE {type}", "set_not_null": None,
+                 "create_temporary": "CREATE TEMP TABLE {t} ({columns})",
+                 "materialized_view": "CREATE MATERIALIZED VIEW {v} AS SELECT {cols} FROM {t}",
+                 "table_suffixes": (("", "any"), (" CLUSTER BY {first}", "any"),
+                                    (" OPTIONS (description = 'drawn')", "any"))},
+    "trino": {**_ANSI, **_UNKEYED, **_NO_INDEX, "inline_check": None, "table_check": None, "add_check": None,
+              "null": None, "change_type": "ALTER TABLE {t} ALTER COLUMN {c} SET DATA TYPE {type}",
+              "set_not_null": None, "set_default": None, "drop_default": None, "create_temporary": None,
+              "materialized_view": "CREATE MATERIALIZED VIEW {v} AS SELECT {cols} FROM {t}",
+              "table_suffixes": (("", "any"), (" WITH (format = 'ORC')", "any"), (" WITH (format = 'PARQUET')", "any"))},
+    "redshift": {**_ANSI, **_NO_INDEX, "inline_check": None, "table_check": None, "add_check": None,
+                 "change_type": None, "set_default": None, "drop_default": None, "set_not_null": None,
+                 "drop_not_null": None, "create_temporary": "CREATE TEMP TABLE {t} ({columns})",
+                 "materialized_view": "CREATE MATERIALIZED VIEW {v} AS SELECT {cols} FROM {t}",
+                 "table_suffixes": (("", "any"), (" DISTSTYLE EVEN", "any"), (" DISTKEY ({first}) SORTKEY ({first})", "any"),
+                                    (" DISTSTYLE ALL SORTKEY ({first})", "any"))},
+    "teradata": {**_ANSI, "inline_unique": None, "table_unique": None, "add_unique": None, "add_primary": None,
+                 "create_unique_index": None,
+                 "add_column": "ALTER TABLE {t} ADD {col}", "drop_column": "ALTER TABLE {t} DROP {c}",
+                 "rename_column": "ALTER TABLE {t} RENAME {c} TO {new}", "rename_table": "RENAME TABLE {t} TO {new}",
+                 "change_type": None, "set_default": None, "drop_default": None, "set_not_null": None,
+                 "drop_not_null": None, "drop_table_if_exists": None,
+                 "create_index": "CREATE INDEX {name} ({cols}) ON {t}", "drop_index": "DROP INDEX {name} ON {t}",
+                 "replace_view": "REPLACE VIEW {v} AS SELECT {cols} FROM {t}",
+                 "create_temporary": "CREATE VOLATILE TABLE {t} ({columns}) ON COMMIT PRESERVE ROWS",
+                 "materialized_view": None,
+                 "create_words": ("CREATE TABLE", "CREATE MULTISET TABLE", "CREATE SET TABLE"),
+                 "table_suffixes": (("", "any"), (" PRIMARY INDEX ({first})", "any"), (" NO PRIMARY INDEX", "no key"),
+                                    (" UNIQUE PRIMARY INDEX ({key})", "key"))},
 }
 # The sources whose tables another helper writes take the ANSI forms until theirs are written.
 DEFAULT_FORMS = {**_ANSI, "materialized_view": None}
@@ -98,7 +173,9 @@ def forms(source):
 # The integer type of each source's key column, and the types a key column's type change widens it to.
 KEY_TYPES = {"tsql": ("INT", "BIGINT"), "mysql": ("INT", "BIGINT"), "postgres": ("integer", "bigint"),
              "sqlite": ("INTEGER", "BIGINT"), "duckdb": ("INTEGER", "BIGINT"), "oracle": ("NUMBER(10)", "NUMBER(18)"),
-             "snowflake": ("INT", "NUMBER(38, 0)")}
+             "snowflake": ("INT", "NUMBER(38, 0)"), "bigquery": ("INT64", "NUMERIC"), "redshift": ("INTEGER", "BIGINT"),
+             "spark": ("INT", "BIGINT"), "databricks": ("INT", "BIGINT"), "clickhouse": ("Int32", "Int64"),
+             "teradata": ("INTEGER", "BIGINT"), "trino": ("INTEGER", "BIGINT")}
 
 
 def key_types(source):

@@ -100,9 +100,9 @@ class Drawer:
             return self.serial(column)
         if not t.values():
             return column
-        no_default = t.name in forms.NO_DEFAULT.get(self.source, ())
+        no_default = t.name in forms.NO_DEFAULT.get(self.source, ()) or "column_default" not in self.forms
         draw = r.random()
-        if draw < 0.15 and self.defaults:
+        if draw < 0.15 and self.defaults and "column_default" in self.forms:
             default = r.choice(self.defaults)
             column.type = find_type(self.types, default.column or default.family, default.family)
             column.default = ("function", default)
@@ -145,17 +145,20 @@ class Drawer:
         text = f"{plan.name(column.name)} {t.text}"
         if t.name in forms.SERIALS.get(self.source, ()):
             return text
+        default = ""
         if column.default and not defaults_apart:
-            text += " DEFAULT " + (column.default[1] if column.default[0] == "literal" else column.default[1].text)
+            default = " DEFAULT " + (column.default[1] if column.default[0] == "literal" else column.default[1].text)
+        null = ""
         if not column.nullable:
-            text += " NOT NULL"
-        elif not t.nullable or self.random.random() < 0.3:
-            text += " NULL"
-        return text
+            null = " NOT NULL"
+        elif "null" in self.forms and (not t.nullable or self.random.random() < 0.3):
+            null = " NULL"
+        return text + (null + default if "null_before_default" in self.forms else default + null)
 
     def table(self, name, count=None, with_key=True):
         r = self.random
         self._serial = False
+        with_key = with_key and "table_primary" in self.forms
         count = count or r.randint(2, 5)
         columns = [Column("id", self.key_type, nullable=not with_key)]
         columns += [self.column(f"c{i}") for i in range(1, count + 1)]
@@ -163,7 +166,8 @@ class Drawer:
         # A UNIQUE column is a nullable one: the probes' other rows leave it NULL.
         model.unique = self.serial_keys(columns) | {(c.name,) for c in columns[1:] if c.nullable and c.default is None
                                                     and c.type.family in forms.COMPARABLE
-                        and c.type.name not in forms.NO_DEFAULT.get(self.source, ()) and r.random() < 0.15}
+                        and c.type.name not in forms.NO_DEFAULT.get(self.source, ()) and "inline_unique" in self.forms
+                        and r.random() < 0.15}
         if with_key and r.random() < 0.25:
             second = next((c for c in columns[1:] if not c.nullable and c.type.family == "integer"), None)
             if second:
@@ -181,16 +185,19 @@ class Drawer:
         for column in model.columns:
             text = self.definition(plan, column)
             if column.name == "id" and model.primary == ("id",) and (inline_key or (inline_key is None and r.random() < 0.5)):
-                text += " PRIMARY KEY"
+                text = self.forms["inline_primary"].format(col=text)
                 inline = True
             else:
                 inline = False
             # UNIQUE before CHECK: MariaDB reads nothing after a column's CHECK.
             if (column.name,) in model.unique:
-                text += " UNIQUE"
-            if column.check:
-                text += f" CHECK ({plan.name(column.name)} <> {column.check})"
+                text += " " + self.forms["inline_unique"]
+            check = f"{plan.name(column.name)} <> {column.check}" if column.check else None
+            if check and "inline_check" in self.forms:
+                text, check = self.forms["inline_check"].format(col=text, expr=check), None
             parts.append(text)
+            if check:
+                parts.append(self.forms["table_check"].format(name=f"ck_{column.name}", expr=check))
             if column.name == "id":
                 id_inline = inline
         if model.primary and not id_inline:
@@ -201,7 +208,24 @@ class Drawer:
                 name = f"ix_{model.name}_{indexed.name}"
                 parts.append(self.forms["inline_index"].format(name=name, c=plan.name(indexed.name)))
                 model.indexes[name] = False
-        return f"CREATE TABLE {plan.name(model.name)} ({', '.join(parts)})"
+        return f"{self.create_words()} {plan.name(model.name)} ({', '.join(parts)}){self.suffix(plan, model)}"
+
+    def create_words(self):
+        return self._one(self.forms.get("create_words", ("CREATE TABLE",)))
+
+    def _one(self, choices):
+        # One choice draws nothing: the plans of a source that has one stay as they were drawn.
+        return choices[0] if len(choices) == 1 else self.random.choice(choices)
+
+    def suffix(self, plan, model):
+        """The clauses after the columns the source takes or needs (an engine, a key's order, a
+        storage format): one drawn from those that fit whether the table has a key."""
+        fitting = [text for text, when in self.forms.get("table_suffixes", (("", "any"),))
+                   if when == "any" or (when == "key") == bool(model.primary)]
+        columns = [plan.name(c.name) for c in model.columns]
+        key = ", ".join(map(plan.name, model.primary))
+        return self._one(fitting).format(key=key, order=f"({key})" if key else "tuple()", first=columns[0],
+                                                  last=columns[-1])
 
     def needs(self, model):
         statements = []
@@ -224,7 +248,8 @@ class Drawer:
         plan = Plan(self.source, "table", [], {})
         kept = copy.deepcopy(column)
         kept.name = "c1"
-        model = TableModel("t", [Column("id", self.key_type, nullable=False), kept], primary=("id",),
+        keyed = "table_primary" in self.forms
+        model = TableModel("t", [Column("id", self.key_type, nullable=not keyed), kept], primary=("id",) if keyed else (),
                            unique=self.serial_keys([kept]))
         plan.tables["t"] = model
         if needs := self.needs(model):
@@ -235,7 +260,8 @@ class Drawer:
     # ---- plans ----
 
     def plan(self):
-        kinds = ["table", "table", "alter", "objects", "temporary"] + (["export"] if self.exports else [])
+        kinds = ["table", "table", "alter", "objects"] + (["temporary"] if "create_temporary" in self.forms else []) \
+            + (["export"] if self.exports else [])
         return getattr(self, "_" + self.random.choice(kinds))()
 
     def _snapshot(self, plan):
@@ -275,13 +301,14 @@ class Drawer:
                 definition = definition.replace(f" {written}", " " + types.format(head) + (f"({tail}" if tail else ""), 1)
             if export.get("not_null"):
                 definition = definition.replace(" NOT NULL", export["not_null"])
-            parts.append(definition)
+            parts.append(definition + export.get("column_suffix", ""))
         cols = ", ".join(map(plan.name, model.primary))
         if export["key"] and model.primary:
             parts.append(export["key"].format(cols=cols, cols_asc=", ".join(f"{plan.name(c)} ASC" for c in model.primary),
                                               **fill))
         create = export.get("create", "CREATE TABLE")
-        statements = [f"{create} {t} (\n\t" + ",\n\t".join(parts) + f"\n){export['suffix']}"]
+        statements = [f"{create} {t}{export.get('options', ' ')}(\n\t" + ",\n\t".join(parts) + "\n)"
+                      + export["suffix"].format(cols=cols or "tuple()", first=plan.name(model.columns[0].name), **fill)]
         if apart:
             statements += [export["defaults"].format(c=plan.name(c.name), c_bare=plan.name(c.name).strip("[]"), d=c.default[1],
                                                      **fill) for c in model.columns if c.default]
@@ -292,7 +319,7 @@ class Drawer:
 
     def _temporary(self):
         plan = Plan(self.source, "temporary", [], {})
-        model = self.table("tmp", with_key=self.random.random() < 0.5)
+        model = self.table("tmp", with_key="temporary_primary" in self.forms and self.random.random() < 0.5)
         model.temporary = True
         name = self.forms.get("temporary_name", "{t}").format(t="tmp")
         model.name = name
@@ -303,14 +330,14 @@ class Drawer:
         parts = [self.definition(plan, c) for c in model.columns]
         if model.primary:
             parts.append(forms._ANSI["table_primary"].format(cols="id"))
-        sql = self.forms["create_temporary"].format(t="tmp", columns=", ".join(parts))
+        sql = self.forms["create_temporary"].format(t="tmp", columns=", ".join(parts), suffix=self.suffix(plan, model))
         plan.steps.append(Step([sql], "create_temporary"))
         return plan
 
     def _alter(self):
         r = self.random
         plan = Plan(self.source, "alter", [], {})
-        with_key = r.random() < 0.6
+        with_key = r.random() < 0.6 and "table_primary" in self.forms
         model = self.table("t", count=r.randint(2, 3), with_key=with_key)
         model.unique = self.serial_keys(model.columns)
         model.primary = ("id",) if with_key else ()
@@ -527,7 +554,8 @@ class Drawer:
         return self.forms["drop_view"].format(v="v")
 
     def _drop_table(self, plan, model, form="drop_table"):
-        return [f"CREATE TABLE x (id {self.key_type.text})", self.forms[form].format(t="x")]
+        model = TableModel("x", [Column("id", self.key_type)])
+        return [f"CREATE TABLE x (id {self.key_type.text}){self.suffix(plan, model)}", self.forms[form].format(t="x")]
 
     def _drop_table_if_exists(self, plan, model):
         return self._drop_table(plan, model, "drop_table_if_exists")
