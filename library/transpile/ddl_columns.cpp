@@ -317,14 +317,12 @@ std::optional<std::uint32_t> declared_length(const DT& type) {
   return error == std::errc() && end == last ? std::optional(n) : std::nullopt;
 }
 
-// A text of any length: TEXT, except where MySQL indexes the column (its TEXT takes no index
-// without a prefix), which keeps the declared length, noted.
+// A text of any length: TEXT, except in the MySQL family, whose TEXT takes no key or index
+// without a prefix (an index made later names the column): its declared length is kept there.
 std::optional<DT> sqlite_text_type(const DT& type, D target) {
   if (!kMySqlFamily.contains(target)) return DT{DT::Text{}};
   const auto length = declared_length(type);
-  if (!length) return DT{DT::Text{}};
-  dialects::note_unsupported("a text longer than its column's declared length, which SQLite holds,");
-  return DT{DT::VarChar{*length}};
+  return length ? DT{DT::VarChar{*length}} : DT{DT::Text{}};
 }
 
 std::optional<DT> sqlite_affinity_type(const DT& type, D target) {
@@ -375,9 +373,20 @@ std::optional<DT> mysql_time_noted(const DT& type, D target) {
   return std::nullopt;
 }
 
+// MySQL's BOOLEAN is TINYINT(1), which holds -128 to 127: an engine that reads such an integer
+// into its boolean as TRUE (DuckDB, SQLite) gets the integer, its TRUE and FALSE as 1 and 0.
+// PostgreSQL's boolean refuses the integer, and takes the TRUE and FALSE it is used with.
+void mysql_boolean_as_integer(ColumnDef& column, D target) {
+  if (!std::holds_alternative<DT::Boolean>(column.data_type.v) || kPostgresDescendants.contains(target)) return;
+  column.data_type = DT{DT::TinyInt{}};
+  if (column.default_ && column.default_->kind() == ast::Kind::Boolean)
+    column.default_ = make_number_literal(column.default_->as<ast::BooleanLiteral>().value_ ? 1 : 0);
+}
+
 // The column's type where the source's holds values the target's type of that name does not.
 void source_types_for_target(ColumnDef& column, D source, D target) {
   if (source == target || target == D::Generic) return;
+  if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column, target);
   std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column.data_type, target)
                            : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
                            : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)
@@ -402,16 +411,9 @@ void postgres_truth_text_default(ColumnDef& column, D source, D target) {
   if (row != std::end(kPostgresTruthTexts)) column.default_ = make_boolean(row->second);
 }
 
-// SQLite has no interval, nor a literal of one: its column keeps the text an interval is given as.
-void interval_noted(const ColumnDef& column, D target) {
-  if (target == D::SQLite && std::holds_alternative<DT::Interval>(column.data_type.v))
-    dialects::note_unsupported("an INTERVAL column");
-}
-
 void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target) {
   source_types_for_target(column, source, target);
   postgres_truth_text_default(column, source, target);
-  interval_noted(column, target);
   enum_as_checked_text(column, table, target);
   set_as_text(column, target);
   struct_as_json(column, target);

@@ -123,7 +123,7 @@ CASES = [
         CREATE TABLE t (id INT NOT NULL PRIMARY KEY, qty INT NOT NULL DEFAULT 0, label VARCHAR(10) DEFAULT 'none',
                         created DATETIME DEFAULT CURRENT_TIMESTAMP, ratio DECIMAL(4, 2) DEFAULT (1 + 0.5),
                         flag BOOLEAN DEFAULT TRUE, guid CHAR(36) DEFAULT (UUID()))""",
-         {"t": Meant("id integer!, qty integer!, label text, created timestamp, ratio decimal:2, flag integer, guid text",
+         {"t": Meant("id integer!, qty integer!, label text, created timestamp, ratio decimal:2, flag integer|boolean, guid text",
                      primary="id", fill={"id": "1"},
                      defaults={"qty": 0, "label": "none", "created": CLOCK, "ratio": "1.50", "flag": 1,
                                "guid": NEW_UUID})}),

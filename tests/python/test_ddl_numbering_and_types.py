@@ -152,8 +152,8 @@ TYPES = [
       for target, tiny, instant in (("postgres", "SMALLINT", "TIMESTAMPTZ(3)"), ("duckdb", "TINYINT", "TIMESTAMPTZ"))],
     ("mysql", "ALTER TABLE t ADD COLUMN b TINYINT(1) DEFAULT FALSE", "postgres", ["ALTER TABLE t ADD COLUMN b SMALLINT DEFAULT 0"], None),
     ("mysql", "CREATE TABLE t (s TIMESTAMP, f FIXED(5, 2))", "tidb", ["CREATE TABLE t (s TIMESTAMP, f DECIMAL(5, 2))"], None),
-    # BOOLEAN and BOOL are TINYINT(1) too, and keep a CHECK on them; SERIAL is BIGINT UNSIGNED NOT
-    # NULL AUTO_INCREMENT UNIQUE.
+    # BOOLEAN and BOOL are TINYINT(1): given a number (a default, a CHECK) they are that integer
+    # elsewhere, and keep the CHECK; SERIAL is BIGINT UNSIGNED NOT NULL AUTO_INCREMENT UNIQUE.
     *[("mysql", "CREATE TABLE t (id SERIAL, b BOOLEAN DEFAULT TRUE CHECK (b <> 7), c BOOL DEFAULT -128)", target, texts,
        Meant("id integer!, b integer, c integer", unique=["id"], numbered=("id", 1, 2), defaults={"b": 1, "c": -128},
              checks=[({"b": "127"}, {"b": "7"})]))
@@ -342,8 +342,7 @@ TYPES_NOTED = [
      ["a key of a text column longer than 255 characters is not supported in mysql"], None),
     # MySQL indexes no TEXT without a prefix: a SQLite text of a declared length keeps it there.
     ("sqlite", "CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name NCHAR(9))", "mysql",
-     ["CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name VARCHAR(9))"],
-     ["a text longer than its column's declared length, which SQLite holds, is not supported in mysql"], None),
+     ["CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name VARCHAR(9))"], [], None),
     # SQLite's ANY keeps each value's own type.
     ("sqlite", "CREATE TABLE t (a ANY, b BOOLEAN)", "postgres", ["CREATE TABLE t (a TEXT, b BOOLEAN)"],
      ["SQLite's ANY type, which keeps each value as given, is not supported in postgresql"], None),
@@ -362,8 +361,8 @@ TYPES_NOTED = [
       "DuckDB's BIT, a string of any number of bits, is not supported in mysql"], None),
     ("duckdb", "CREATE TABLE t (s TIMESTAMP_NS)", "postgres", ["CREATE TABLE t (s TIMESTAMP(6))"],
      ["a timestamp's digits of the second beyond the sixth is not supported in postgresql"], None),
-    ("postgres", "CREATE TABLE t (i INTERVAL)", "sqlite", ["CREATE TABLE t (i INTERVAL)"],
-     ["an INTERVAL column is not supported in sqlite"], None),
+    # SQLite keeps the text an interval is given as; a literal of one is noted where it is written.
+    ("postgres", "CREATE TABLE t (i INTERVAL)", "sqlite", ["CREATE TABLE t (i INTERVAL)"], [], None),
     ("sqlite", "CREATE TABLE t (a ANY)", "duckdb", ["CREATE TABLE t (a TEXT)"],
      ["SQLite's ANY type, which keeps each value as given, is not supported in duckdb"], None),
 ]

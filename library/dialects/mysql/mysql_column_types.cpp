@@ -11,6 +11,7 @@
 #include "core/text_words.h"
 #include "dialects/mysql/mysql_family.h"
 #include "dialects/transform_helpers.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -53,8 +54,6 @@ std::optional<DataType> fixed_decimal(std::string_view name) {
 }
 
 DataType mysql_column_type(DataType type) {
-  // BOOLEAN is TINYINT(1), which holds -128 to 127.
-  if (std::holds_alternative<DataType::Boolean>(type.v)) return DataType{DataType::TinyInt{}};
   const auto* custom = std::get_if<DataType::Custom>(&type.v);
   if (!custom) return type;
   const std::string upper = ascii_uppercase(custom->name);
@@ -94,7 +93,24 @@ void serial_column(ast::ColumnDef& column) {
   }
 }
 
+bool number_literal(const ast::Expression& e) {
+  return e.kind() == ast::Kind::Literal && std::holds_alternative<ast::Literal::Number>(e.as<ast::Literal>().v);
+}
+
+// BOOLEAN is TINYINT(1), which holds -128 to 127: a column whose default or CHECK gives it a
+// number is that integer elsewhere; one given TRUE and FALSE only stays the boolean it is used as.
+void boolean_given_numbers(ast::ColumnDef& column) {
+  if (!std::holds_alternative<DataType::Boolean>(column.data_type.v)) return;
+  const auto holds_number = [](const ast::ExprPtr& e) { return e && traversal::any_node(*e, number_literal); };
+  const bool numbered = holds_number(column.default_) || std::ranges::any_of(column.constraints, [&](const auto& c) {
+                          const auto* check = std::get_if<ast::ColumnConstraint::Check>(&c.v);
+                          return check && holds_number(check->value);
+                        });
+  if (numbered) column.data_type = DataType{DataType::TinyInt{}};
+}
+
 void column_steps(ast::ColumnDef& column) {
+  boolean_given_numbers(column);
   integer_default(column);
   serial_column(column);
 }

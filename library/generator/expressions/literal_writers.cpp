@@ -779,8 +779,14 @@ std::optional<Status> write_spark_interval(Generator& g, const Expression& amoun
 
 }  // namespace
 
+// Targets with no interval value: their date arithmetic takes none (a rule writes it in the
+// target's words), and a literal of one left standing is refused.
+constexpr DialectSet kNoIntervalValues = dialects({D::SQLite, D::TSQL, D::Fabric});
+
 Status generate_interval(Generator& g, const ast::Interval& i) {
   using U = ast::IntervalUnitSpec;
+  if (g.has_target() && g.target_in(kNoIntervalValues))
+    if (auto s = report_unsupported(g, "an INTERVAL value is not supported in " + target_dialect_name(g)); !s) return s;
   const Expression* amount = i.this_.get();
   // INTERVAL DAY reads as nothing but a column named DAY after the keyword.
   if (!amount && i.unit) return std::unexpected(SqlError::generate("An INTERVAL with a unit but no amount cannot be written"));

@@ -60,6 +60,10 @@ def stands_for(engine, built, meant):
     """Whether a column of family `built` on the engine is what a column of family `meant` is."""
     if built == meant:
         return True
+    # Either of two families ("integer|boolean"): MySQL's BOOLEAN, a TINYINT(1), is an integer
+    # where an engine's boolean would read its integers as TRUE, PostgreSQL's boolean otherwise.
+    if "|" in meant:
+        return any(stands_for(engine, built, one) for one in meant.split("|"))
     # A decimal of 19 places or more keeps what one of any scale is given here: every 64-bit
     # integer and a double's places; SQLite keeps no decimal's scale.
     places = re.fullmatch(r"decimal:(\d+)", built)
