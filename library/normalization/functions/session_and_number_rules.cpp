@@ -225,40 +225,16 @@ Result<ExprPtr> conv_for_duckdb(Call& c) { return digits_in_base(as_64_bit_integ
 
 // PostgreSQL's SIGN gives the sign in its operand's fraction type (a double of an integer or a
 // double, a NUMERIC of a NUMERIC); the others' SIGN gives an integer, which they divide as one.
+// Another's SIGN into PostgreSQL is reckoned in its operand's type (the inline rewrites).
 constexpr DialectSet kIntegerSigns{D::DuckDB, D::MySQL, D::SingleStore, D::TiDB, D::SQLite};
 bool postgres_sign(const Call& c) { return c.n() == 1 && c.source() == D::PostgreSQL; }
-bool integer_sign(const Call& c) { return c.n() == 1 && kIntegerSigns.contains(c.source()); }
 // SQLite's CAST(... AS DECIMAL) keeps an integer an integer, which it divides as one.
 Result<ExprPtr> sign_as_fraction(Call& c) {
   const bool decimal = numeric_class_of(*c.arg(1)) == NumericClass::Decimal && c.target() != D::SQLite;
   return cast_to(fn("SIGN", c.take(1)), decimal ? DataType{DataType::Decimal{}} : DataType{DataType::Double{}});
 }
-Result<ExprPtr> sign_as_integer(Call& c) { return cast_to(fn("SIGN", c.take(1)), DataType{DataType::Int{}}); }
-// Redshift's, Teradata's, T-SQL's and the Trino family's SIGN gives its operand's type: an
-// integer of an integer, which they divide as one. Of an operand whose type the text does not
-// show, the operand over its ABS keeps it (0 and NULL as they are); noted where the operand is
-// too costly to write three times.
-constexpr DialectSet kTypeKeepingSigns{D::Redshift, D::Teradata, D::Trino, D::Presto, D::Athena, D::TSQL, D::Fabric};
-bool type_keeping_sign(const Call& c) { return c.n() == 1 && kTypeKeepingSigns.contains(c.source()); }
-bool sign_of_integer(const Call& c) {
-  return type_keeping_sign(c) && numeric_class_of(*c.arg(1)) == NumericClass::Integer;
-}
-bool sign_of_unknown_type(const Call& c) {
-  return type_keeping_sign(c) && numeric_class_of(*c.arg(1)) == NumericClass::Unknown;
-}
-bool copied_sign_of_unknown_type(const Call& c) { return sign_of_unknown_type(c) && dialects::copies_affordably(*c.arg(1)); }
-Result<ExprPtr> sign_keeping_type(Call& c) {
-  ExprPtr value = c.take(1);
-  ExprPtr ratio = bin(Kind::Div, operand(copy_node(*value)), fn("NULLIF", fn("ABS", copy_node(*value)), num(0)));
-  return fn("COALESCE", std::move(ratio), std::move(value));
-}
-
 constexpr CallRule kRules[] = {
     row("SIGN", kIntegerSigns, postgres_sign, sign_as_fraction),
-    row("SIGN", {D::PostgreSQL}, integer_sign, sign_as_integer),
-    row("SIGN", {D::PostgreSQL}, sign_of_integer, sign_as_integer),
-    row("SIGN", {D::PostgreSQL}, copied_sign_of_unknown_type, sign_keeping_type),
-    kept_noted("SIGN", {D::PostgreSQL}, sign_of_unknown_type, "SIGN of a value of unknown type, whose type it keeps,"),
     row("RINT", {D::PostgreSQL, D::Redshift}, n_is<1>, rint_as_round_of_double),
     row("RINT", {D::DuckDB}, n_is<1>, rint_as_round_even),
     others("LOG", tsql_natural_log, ln_call),
