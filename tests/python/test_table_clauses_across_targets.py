@@ -128,6 +128,8 @@ LEFT_OUT = [
     ("spark", "CREATE TABLE t (id INT) USING DELTA CLUSTERED BY (id) INTO 4 BUCKETS", "CLUSTERED BY",
      ENGINES + ("clickhouse", "snowflake")),
     ("teradata", "CREATE TABLE t (id INTEGER) PRIMARY INDEX (id)", "PRIMARY INDEX", ENGINES + ("generic",)),
+    ("teradata", "CREATE MULTISET TABLE t, FALLBACK, NO BEFORE JOURNAL, CHECKSUM = DEFAULT (id INTEGER)", "FALLBACK",
+     ENGINES + ("generic", "snowflake")),
     ("snowflake", "CREATE TABLE t (id INT) DATA_RETENTION_TIME_IN_DAYS = 1", "DATA_RETENTION_TIME_IN_DAYS",
      ENGINES + ("generic", "bigquery")),
     ("oracle", "CREATE TABLE t (id NUMBER) TABLESPACE users PCTFREE 20 NOLOGGING", "PCTFREE 20", ENGINES + ("generic",)),

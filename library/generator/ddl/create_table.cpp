@@ -725,11 +725,17 @@ Status write_create_head(Generator& g, const ast::CreateTable& c, bool& dictiona
     g.write_space();
     if (auto s = generate_optional_child(g, c.on_cluster->this_); !s) return s;
   }
-  if (g.target_is(D::Teradata))
-    for (const std::string& option : c.teradata_post_name_options) {
-      g.write(", ");
-      if (auto s = write_stored_text(g, option, "table option"); !s) return s;
+  // Teradata's options after the name (FALLBACK, JOURNAL, CHECKSUM, ...) keep copies, journals
+  // and block space, which change no row: another target leaves them out, noted.
+  for (const std::string& option : c.teradata_post_name_options) {
+    if (!g.target_is(D::Teradata)) {
+      if (auto s = report_unsupported(g, "the table option " + option + " is not supported in " + target_dialect_name(g)); !s)
+        return s;
+      continue;
     }
+    g.write(", ");
+    if (auto s = write_stored_text(g, option, "table option"); !s) return s;
+  }
   if (c.copy_grants) g.write_space_keyword("COPY GRANTS");
   return {};
 }
