@@ -394,9 +394,9 @@ bool reads_as_clause_word(std::optional<DialectType> target, std::string_view na
   const auto type = tokenizer_of(target).keywords.find_word(name);
   // ClickHouse reads VALUES followed by more than a name as its table of rows.
   if (*target == DialectType::ClickHouse) return before_dot && type == tokens::TokenType::Values;
-  // TOP opens a select list's row limit where the target's reader knows it.
+  // TOP opens a select list's row limit where the target's reader knows it; AS is an alias's.
   return type && (parser::is_clause_starter(*target, *type) || *type == tokens::TokenType::Command ||
-                  *type == tokens::TokenType::Div || *type == tokens::TokenType::Top);
+                  *type == tokens::TokenType::Div || *type == tokens::TokenType::Top || *type == tokens::TokenType::As);
 }
 
 bool reads_as_operator_word(std::optional<DialectType> target, std::string_view name) {

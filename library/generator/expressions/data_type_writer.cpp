@@ -1,5 +1,6 @@
 // Data types in the target's spelling, with the HANA and Oracle type mappings.
 #include <algorithm>
+#include <ranges>
 #include <array>
 #include <variant>
 
@@ -2163,9 +2164,14 @@ Status write_data_type(Generator& g, const DT& t) {
           if (!is_self_contained_fragment(g, v.name) || !reads_as_tokens(g, v.name))
             return std::unexpected(unsafe_text_error("type name", v.name));
           if (auto unbounded = unbounded_type_of(g, ascii_uppered(v.name))) return write_data_type(g, *unbounded);
-          // A name opening with a digit (Spark's 0ecimal) reads as a number where names never do,
-          // one opening with $ (ClickHouse's $T) as a parameter or nothing outside ClickHouse.
-          const bool foreign_digit = !v.name.empty() && ascii_digit(v.name.front()) && !g.cfg().leading_digit_identifiers;
+          // A name or a dotted part opening with a digit (Spark's 0ecimal, Hive's T.4T) reads as a
+          // number where names never do, one opening with $ (ClickHouse's $T) as a parameter or
+          // nothing outside ClickHouse.
+          const std::string_view head = std::string_view(v.name).substr(0, v.name.find('('));
+          const bool digit_led = std::ranges::any_of(std::views::iota(std::size_t{0}, head.size()), [&](std::size_t i) {
+            return ascii_digit(head[i]) && (i == 0 || head[i - 1] == '.');
+          });
+          const bool foreign_digit = digit_led && !g.cfg().leading_digit_identifiers;
           const bool foreign_dollar = v.name.starts_with('$') && !g.target_is(D::ClickHouse);
           if (g.has_target() && (foreign_digit || foreign_dollar))
             if (auto s = report_unsupported(g, "a type named " + v.name.substr(0, v.name.find('(')) +
