@@ -206,10 +206,11 @@ CASES = [
          {"duckdb": ["CREATE TEMPORARY TABLE tmp2 (a INT)"]}, {}),
     Case("teradata", "CREATE MULTISET TABLE t (a INTEGER)", {"postgres": ["CREATE TABLE t (a INT)"]},
          {"t": Meant("a integer")}),
-    # SHOW TABLE's options before the columns end at MAP's name: the columns are the table's.
+    # SHOW TABLE's options before the columns end at MAP's name: the columns are the table's, the
+    # options left out with their note.
     Case("teradata", "CREATE MULTISET TABLE t ,FALLBACK ,NO BEFORE JOURNAL, CHECKSUM = DEFAULT, MAP = TD_MAP1 "
          "(id INTEGER NOT NULL, c2 INT)",
-         {target: ["CREATE TABLE t (id INT NOT NULL, c2 INT)"] for target in ("duckdb", "postgres", "mysql")},
+         {target: noted("the table option FALLBACK") for target in ("duckdb", "postgres", "mysql")},
          {"t": Meant("id integer!, c2 integer", fill={"id": "1"})}),
     # Teradata names an index's columns before its table.
     Case("teradata", "CREATE INDEX ix (a, b) ON t",
