@@ -596,9 +596,10 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       g.write(':');
       if (p.index) g.write_number(*p.index);
       // A name led by a digit, written bare, reads back as :9 AS a; one led by $ or . reads as
-      // no name at all.
-      else if (p.name && !(ascii_alpha(p.name->front()) || p.name->front() == '_' ||
-                           static_cast<unsigned char>(p.name->front()) >= 0x80))
+      // no name at all; one the target reads as an operator word (Teradata's :LE) as none either.
+      else if (p.name && (!(ascii_alpha(p.name->front()) || p.name->front() == '_' ||
+                            static_cast<unsigned char>(p.name->front()) >= 0x80) ||
+                          reads_as_keyword_not_call(g.cfg().target_dialect, *p.name)))
         write_quoted_identifier(g, *p.name, g.cfg().identifier_quote_open, g.cfg().identifier_quote_close);
       else if (p.name) g.write(*p.name);
       break;
