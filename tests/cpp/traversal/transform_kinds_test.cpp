@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "child_samples.h"
+#include "dialects/clickhouse/clickhouse.h"
+#include "dialects/fabric/fabric.h"
+#include "dialects/oracle/oracle.h"
+#include "dialects/spark/spark.h"
+#include "dialects/tsql/tsql.h"
+#include "traversal/walks.h"
+
+namespace trelvane {
+namespace {
+
+struct KindedTransform {
+  const char* name;
+  Result<ast::ExprPtr> (*transform)(ast::ExprPtr);
+  const KindSet& (*kinds)();
+};
+
+constexpr KindedTransform kTransforms[] = {
+    {"spark", dialects::transform_spark_node, dialects::spark_transform_kinds},
+    {"oracle", dialects::transform_oracle_node, dialects::oracle_transform_kinds},
+    {"clickhouse", dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},
+    {"tsql", dialects::tsql::transform_tsql_node, dialects::tsql::tsql_transform_kinds},
+    {"fabric", dialects::fabric::transform_fabric_node, dialects::fabric::fabric_transform_kinds},
+};
+
+// The expression walk hands a kinded transform only nodes of the kinds it names: a rule for a
+// kind left out of them would never run. Inside a walk where no boolean has come out (T-SQL's
+// transform acts on every node once one has), every sample of every other kind comes back as
+// it went.
+TEST(KindedTransforms, LeaveEveryKindTheyDoNotNameAsItCame) {
+  for (const KindedTransform& row : kTransforms) {
+    const KindSet& named = row.kinds();
+    for (std::size_t k = 0; k < ast::kKindCount; ++k) {
+      const auto kind = static_cast<ast::Kind>(k);
+      if (named.contains(kind)) continue;
+      for (std::size_t choice = 0; choice < traversal::testing::kSampleChoices; ++choice) {
+        traversal::testing::SampleFiller filler{choice};
+        ast::ExprPtr sample = traversal::testing::make_sample(kind, filler);
+        const ast::ExprPtr before = sample;
+        traversal::CountedWalk walk;
+        Result<ast::ExprPtr> after = row.transform(std::move(sample));
+        ASSERT_TRUE(after) << row.name << ": " << before->kind_key();
+        EXPECT_TRUE(*after == before) << row.name << " changed " << before->kind_key();
+        EXPECT_FALSE(dialects::tsql::booleans_out_in_walk()) << row.name << ": " << before->kind_key();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace trelvane
