@@ -480,7 +480,25 @@ Result<void> run_steps(ast::Expression& node, std::span<const FieldStep> steps, 
 
 std::span<const FieldStep> field_steps(ast::Kind kind) { return steps_by_kind()[static_cast<std::size_t>(kind)].steps; }
 
+namespace {
+
+// Whether every step of the kind is a typed step of a field of its own, none of which holds
+// anything here: then no child is covered, and the children are met as any node's are,
+// without a path to tell them apart (a table reference without time travel, say).
+bool steps_have_no_work(const ast::Expression& node, std::span<const FieldStep> steps) {
+  for (const FieldStep& step : steps)
+    if (!step.typed || step.covers.empty() || step.present(node.payload())) return false;
+  return true;
+}
+
+}  // namespace
+
 bool collect_covered_slots(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& out) {
+  if (steps_have_no_work(node, steps)) {
+    out.clear();
+    for_each_child(node, [&](ast::ExprPtr& slot) { out.push_back({&slot, kRemainingChildren}); });
+    return true;
+  }
   collect_slots(node, steps, out);
   for (const FieldStep& step : steps)
     if (step.typed && (step.covers.empty() || step.present(node.payload()))) return false;
