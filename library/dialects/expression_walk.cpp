@@ -70,7 +70,12 @@ Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewri
     if (!entry.expanded && traversal::kind_can_have_children(slot->kind())) {
       const std::size_t first = work.size();
       work.push_back({entry.slot, true});
-      traversal::for_each_child(*slot, [&](ast::ExprPtr& child) { work.push_back({&child, false}); });
+      // A leaf the rewrite is not offered is not visited, unless the rewrite may still widen.
+      const bool skips_leaves = only && !widened;
+      traversal::for_each_child(*slot, [&](ast::ExprPtr& child) {
+        if (skips_leaves && !traversal::kind_can_have_children(child->kind()) && !only->contains(child->kind())) return;
+        work.push_back({&child, false});
+      });
       // A node without children is finished at once too; else the first child goes on top,
       // so it is finished first.
       if (work.size() > first + 1) {
