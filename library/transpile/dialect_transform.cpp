@@ -9,10 +9,20 @@
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "dialects/expression_walk.h"
+#include "dialects/athena/athena.h"
+#include "dialects/bigquery/bigquery.h"
 #include "dialects/clickhouse/clickhouse.h"
+#include "dialects/databricks/databricks.h"
+#include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
+#include "dialects/hive/hive.h"
 #include "dialects/oracle/oracle.h"
+#include "dialects/presto/presto.h"
+#include "dialects/redshift/redshift.h"
+#include "dialects/snowflake/snowflake_transform.h"
 #include "dialects/spark/spark.h"
+#include "dialects/teradata/teradata.h"
+#include "dialects/trino/trino.h"
 #include "dialects/tsql/tsql.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
@@ -222,6 +232,16 @@ constexpr KindedTransform kKindedTransforms[] = {
     {dialects::transform_spark_node, dialects::spark_transform_kinds},
     {dialects::transform_oracle_node, dialects::oracle_transform_kinds},
     {dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},
+    {dialects::snowflake::transform_snowflake_node, dialects::snowflake::snowflake_transform_kinds},
+    {dialects::transform_bigquery_node, dialects::bigquery_transform_kinds},
+    {dialects::transform_presto_node, dialects::presto_transform_kinds},
+    {dialects::transform_trino_node, dialects::trino_transform_kinds},
+    {dialects::transform_athena_node, dialects::athena_transform_kinds},
+    {dialects::transform_redshift_node, dialects::redshift_transform_kinds},
+    {dialects::transform_databricks_node, dialects::databricks_transform_kinds},
+    {dialects::transform_hive_node, dialects::hive_transform_kinds},
+    {dialects::transform_teradata_node, dialects::teradata_transform_kinds},
+    {dialects::transform_exasol_node, dialects::exasol_transform_kinds},
     {dialects::tsql::transform_tsql_node, dialects::tsql::tsql_transform_kinds, dialects::tsql::booleans_out_in_walk},
     {dialects::fabric::transform_fabric_node, dialects::fabric::fabric_transform_kinds,
      dialects::tsql::booleans_out_in_walk},
