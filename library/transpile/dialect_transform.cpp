@@ -13,6 +13,10 @@
 #include "dialects/bigquery/bigquery.h"
 #include "dialects/clickhouse/clickhouse.h"
 #include "dialects/databricks/databricks.h"
+#include "dialects/datafusion/datafusion.h"
+#include "dialects/dremio/dremio.h"
+#include "dialects/drill/drill.h"
+#include "dialects/druid/druid.h"
 #include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
 #include "dialects/hive/hive.h"
@@ -20,7 +24,9 @@
 #include "dialects/presto/presto.h"
 #include "dialects/redshift/redshift.h"
 #include "dialects/snowflake/snowflake_transform.h"
+#include "dialects/solr/solr.h"
 #include "dialects/spark/spark.h"
+#include "dialects/tableau/tableau.h"
 #include "dialects/teradata/teradata.h"
 #include "dialects/trino/trino.h"
 #include "dialects/tsql/tsql.h"
@@ -242,6 +248,12 @@ constexpr KindedTransform kKindedTransforms[] = {
     {dialects::transform_hive_node, dialects::hive_transform_kinds},
     {dialects::transform_teradata_node, dialects::teradata_transform_kinds},
     {dialects::transform_exasol_node, dialects::exasol_transform_kinds},
+    {dialects::transform_druid_node, dialects::druid_transform_kinds},
+    {dialects::transform_dremio_node, dialects::dremio_transform_kinds},
+    {dialects::transform_drill_node, dialects::drill_transform_kinds},
+    {dialects::transform_datafusion_node, dialects::datafusion_transform_kinds},
+    {dialects::transform_tableau_node, dialects::tableau_transform_kinds},
+    {dialects::transform_solr_node, dialects::solr_transform_kinds},
     {dialects::tsql::transform_tsql_node, dialects::tsql::tsql_transform_kinds, dialects::tsql::booleans_out_in_walk},
     {dialects::fabric::transform_fabric_node, dialects::fabric::fabric_transform_kinds,
      dialects::tsql::booleans_out_in_walk},

@@ -8,6 +8,10 @@
 #include "dialects/bigquery/bigquery.h"
 #include "dialects/clickhouse/clickhouse.h"
 #include "dialects/databricks/databricks.h"
+#include "dialects/datafusion/datafusion.h"
+#include "dialects/dremio/dremio.h"
+#include "dialects/drill/drill.h"
+#include "dialects/druid/druid.h"
 #include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
 #include "dialects/hive/hive.h"
@@ -15,7 +19,9 @@
 #include "dialects/presto/presto.h"
 #include "dialects/redshift/redshift.h"
 #include "dialects/snowflake/snowflake_transform.h"
+#include "dialects/solr/solr.h"
 #include "dialects/spark/spark.h"
+#include "dialects/tableau/tableau.h"
 #include "dialects/teradata/teradata.h"
 #include "dialects/trino/trino.h"
 #include "dialects/tsql/tsql.h"
@@ -44,6 +50,12 @@ constexpr KindedTransform kTransforms[] = {
     {"hive", dialects::transform_hive_node, dialects::hive_transform_kinds},
     {"teradata", dialects::transform_teradata_node, dialects::teradata_transform_kinds},
     {"exasol", dialects::transform_exasol_node, dialects::exasol_transform_kinds},
+    {"druid", dialects::transform_druid_node, dialects::druid_transform_kinds},
+    {"dremio", dialects::transform_dremio_node, dialects::dremio_transform_kinds},
+    {"drill", dialects::transform_drill_node, dialects::drill_transform_kinds},
+    {"datafusion", dialects::transform_datafusion_node, dialects::datafusion_transform_kinds},
+    {"tableau", dialects::transform_tableau_node, dialects::tableau_transform_kinds},
+    {"solr", dialects::transform_solr_node, dialects::solr_transform_kinds},
     {"tsql", dialects::tsql::transform_tsql_node, dialects::tsql::tsql_transform_kinds},
     {"fabric", dialects::fabric::transform_fabric_node, dialects::fabric::fabric_transform_kinds},
 };
