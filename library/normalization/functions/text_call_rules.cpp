@@ -20,6 +20,7 @@
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/format_placeholders.h"
 #include "normalization/text_patterns.h"
+#include "normalization/value_texts.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -632,6 +633,21 @@ std::optional<std::string> oracle_number_text(const Expression* x) {
 }
 bool oracle_to_char_of_number(const Call& c) { return one_to_char_carried(c) && c.source() == D::Oracle && oracle_number_text(c.arg(1)); }
 Result<ExprPtr> oracle_number_as_text(Call& c) { return str(*oracle_number_text(c.arg(1))); }
+// Oracle's TO_CHAR of a value that is no date is its text as || writes it; a date's follows the
+// session's format.
+bool oracle_to_char_of_value(const Call& c) {
+  constexpr KindSet kTimeValued{Kind::CurrentDate,  Kind::CurrentTime, Kind::CurrentTimestamp, Kind::CurrentTimestampLTZ,
+                                Kind::CurrentDatetime, Kind::Systimestamp, Kind::AtTimeZone,   Kind::AddMonths,
+                                Kind::LastDay,      Kind::StrToDate,   Kind::StrToTime};
+  const Expression* value = c.arg(1) ? without_parens(c.arg(1)) : nullptr;
+  return one_to_char_carried(c) && c.source() == D::Oracle && value && !holds_date_or_time(*value) &&
+         !kTimeValued.contains(value->kind());
+}
+Result<ExprPtr> oracle_value_as_text(Call& c) {
+  ExprPtr value = c.take(1);
+  if (oracle_text_written(value, c.context)) return value;
+  return make_cast(std::move(value), DataType{DataType::Text{}});
+}
 constexpr DialectSet kNoToChar{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::PostgreSQL, D::Redshift, D::DuckDB};
 
 // ---- hashing, hex ------------------------------------------------------------------------
@@ -927,6 +943,7 @@ constexpr CallRule kRules[] = {
     row("TO_CHAR", {D::Doris}, n_is<1>, string_cast),
     row("TO_CHAR", kNoToChar, to_char_of_text_or_integer, text_cast),
     row("TO_CHAR", kNoToChar, oracle_to_char_of_number, oracle_number_as_text),
+    row("TO_CHAR", {D::DuckDB, D::PostgreSQL, D::MySQL, D::SQLite}, oracle_to_char_of_value, oracle_value_as_text),
     kept_noted("TO_CHAR", kNoToChar, one_to_char_carried, "TO_CHAR without a format"),
 
     row("SHA256", {D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}, duckdb_text_digest, hex_sha256_mysql),
