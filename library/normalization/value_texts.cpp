@@ -1019,12 +1019,13 @@ bool reckons_many_digits(const Expression& value, bool exact_powers) {
 }  // namespace
 
 // A quotient and an AVG are NUMBERs whatever their operands, most often no integer; a TO_NUMBER
-// a NUMBER. A literal is written as Oracle's text of it before this.
+// a NUMBER.
 bool oracle_text_written(ExprPtr& value, const NormalizationContext& context) {
   const Expression* v = without_parens(value.get());
   if (!v || operators::yields_string(*v) || v->kind() == Kind::Concat || v->kind() == Kind::Null) return false;
   const Expression& unsigned_v = v->kind() == Kind::Neg && v->as<UnaryOp>().this_ ? *v->as<UnaryOp>().this_ : *v;
-  if (number_literal_text(unsigned_v)) return false;
+  // One folded since its text was read (0.5 + 0.05 is 0.55) is read now.
+  if (number_literal_text(unsigned_v)) return read_value_as_source_text(value, context);
   constexpr KindSet kNumberValued{Kind::Div, Kind::Avg, Kind::ToNumber};
   const NumericClass number = kNumberValued.contains(v->kind()) ? NumericClass::Decimal : numeric_class_of(*v);
   // A double stands for a NUMBER here (TO_NUMBER is written as one); a BINARY_DOUBLE's text is

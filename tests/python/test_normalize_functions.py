@@ -51,6 +51,14 @@ NULL_HANDLING = [
                            ("SELECT CAST(STDDEV(n) AS VARCHAR2(9))", ("duckdb", "postgres")))
       for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"), ("mysql", "mysql"))
       if target in targets],
+    # Oracle's '' is NULL: so is an empty match, where the pattern may match nothing.
+    ("oracle", "postgres", "SELECT REGEXP_SUBSTR(s, '[a-z]*'), REGEXP_SUBSTR(s, '[a-z]+'), REGEXP_SUBSTR(s, p, 2)",
+     "SELECT NULLIF(REGEXP_SUBSTR(s, '[a-z]*'), ''), REGEXP_SUBSTR(s, '[a-z]+'), NULLIF(REGEXP_SUBSTR(s, p, 2), '')"),
+    ("oracle", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x?'), REGEXP_SUBSTR(s, 'x+', 1, 2)",
+     "SELECT NULLIF(ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'x?'), 1), ''), "
+     "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 1), 'x+'), 2)"),
+    # A number folded from literals is a literal's text.
+    ("oracle", "sqlite", "SELECT 'x' || (0.5 + 0.05), TO_CHAR(0.5 + 0.5)", "SELECT 'x' || '.55', '1'"),
     # A target with no form of its own notes a decimal's text.
     ("oracle", "tsql", "SELECT CAST(TO_NUMBER(x) AS VARCHAR2(9))",
      "!Unsupported: Oracle's text of a decimal, which leaves out trailing zeros and the zero before the point, is not "
