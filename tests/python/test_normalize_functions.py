@@ -57,6 +57,9 @@ NULL_HANDLING = [
     ("oracle", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x?'), REGEXP_SUBSTR(s, 'x+', 1, 2)",
      "SELECT NULLIF(ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'x?'), 1), ''), "
      "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 1), 'x+'), 2)"),
+    # The targets bind & looser than %.
+    ("oracle", "duckdb", "SELECT MOD(BITAND(i, 6), 3)", "SELECT (i & 6) % 3"),
+    ("oracle", "postgres", "SELECT MOD(BITAND(i, 6), -3)", "SELECT (i & 6) % -3"),
     # A number folded from literals is a literal's text.
     ("oracle", "sqlite", "SELECT 'x' || (0.5 + 0.05), TO_CHAR(0.5 + 0.5)", "SELECT 'x' || '.55', '1'"),
     # A target with no form of its own notes a decimal's text.
