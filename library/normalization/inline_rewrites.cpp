@@ -2813,6 +2813,8 @@ constexpr InlineRule kSourceRules[] = {
      bigquery_value_text},
     {Kind::SafeCast, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
      bigquery_value_text},
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
+     oracle_value_text},
     {Kind::Cast, translated, truth_values_as_source_text},
     {Kind::Cast, truth_cast_keeps_a_number, number_cast_as_truth_value},
     {Kind::Concat, translated, truth_values_as_source_text},

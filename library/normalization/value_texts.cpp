@@ -25,6 +25,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/type_tests.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/rewrite_walk.h"
 
@@ -827,9 +828,8 @@ bool is_number_or_integer_name(const DataType& type) {
   return is_number_type(type) || (custom && name_in(ascii_uppercase(custom->name), {"SIGNED", "UNSIGNED"}));
 }
 
-// A date or a timestamp of no zone, whose text the engines write alike where its places are
-// kept: a cast to one, MySQL's current date, SQLite's DATE, TIME and DATETIME (texts there,
-// dates and times where they are translated).
+}  // namespace
+
 bool holds_date_or_time(const Expression& value) {
   if (is_function_named_any(value, {"CURDATE", "CURRENT_DATE", "UTC_DATE", "DATE", "TIME", "DATETIME"}))
     return true;
@@ -839,6 +839,8 @@ bool holds_date_or_time(const Expression& value) {
   const auto* custom = std::get_if<DT::Custom>(&type->v);
   return std::holds_alternative<DT::Date>(type->v) || (custom && ascii_uppercase(custom->name).starts_with("DATETIME"));
 }
+
+namespace {
 
 // A string call's operand as the source's text; a number given to one where the target binds
 // none, its text: a literal's as a text, a value of a number type cast to one.
@@ -910,10 +912,6 @@ Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationCon
     if (kTsqlFamily.contains(context.source) && !kTsqlFamily.contains(context.target)) tsql_text_operand_read(node, context);
     for (ExprPtr* operand : text_operands(node))
       if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
-    // Oracle's text of a decimal in a cast, where it is not made a literal above.
-    if (context.source == D::Oracle && node->kind() == Kind::Cast && node->as<Cast>().this_ &&
-        is_text_type(node->as<Cast>().to))
-      functions::note_oracle_text_of(*node->as<Cast>().this_);
     if (ExprPtr* operand = string_call_operand(node); operand && *operand) {
       const bool cased = node->kind() == Kind::Upper || node->kind() == Kind::Lower;
       const Expression* read = without_parens(operand->get());
@@ -951,7 +949,112 @@ ExprPtr sqlite_trimmed_places(ExprPtr value) {
   return functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
 }
 
+// The target's text of a number as Oracle writes it: the trailing zeros after a point, then
+// the zero before the point, taken off (2.50 is 2.5, 0.50 is .5, -0.50 is -.5).
+ExprPtr oracle_trimmed_text(ExprPtr value) {
+  ExprPtr text = trailing_zeros_trimmed(make_cast(std::move(value), DataType{DT::Text{}}));
+  return fn("REGEXP_REPLACE", std::move(text), str("^(-?)0\\."), str("\\1."));
+}
+
+// SQLite holds a NUMBER as a REAL: its fifteen digits by %g, which leaves trailing zeros out
+// (2.0 is 2), and the zero before the point taken off by a mark written before the number.
+ExprPtr oracle_sqlite_text(ExprPtr value) {
+  ExprPtr marked = fn("PRINTF", str("#%.15g"), std::move(value));
+  ExprPtr text = fn("REPLACE", fn("REPLACE", std::move(marked), str("#0."), str(".")), str("#-0."), str("-."));
+  return fn("LTRIM", std::move(text), str("#"));
+}
+
+// A text's type, where the others are numbers or have no text the trimming changes (a date's
+// has no point, a timestamp's no trailing zero).
+ExprPtr text_by_type_test(const Expression& value, D target) {
+  const TypeTest& test = *type_test_of(target);
+  return type_is_one_of(test, copy_node(value), test.text_types);
+}
+// MariaDB's CHARSET of a number (or a date) is 'binary', of a text its character set.
+ExprPtr text_by_charset(const Expression& value, D) {
+  return functions::bin(Kind::Neq, fn("CHARSET", copy_node(value)), str("binary"));
+}
+ExprPtr other_than_real(const Expression& value, D) { return make_typeof_test(value, "real", Kind::Neq); }
+
+// Each target's run-time test of a value that is no number and its Oracle text of a number;
+// `casts_others` where a value of another type is cast to text (the branches of a CASE take one
+// type, and TO_CHAR gives a text); `exact_powers` where its POWER of a decimal is exact.
+struct OracleNumberText {
+  D target;
+  ExprPtr (*holds_other)(const Expression& value, D target);
+  ExprPtr (*text)(ExprPtr value);
+  bool casts_others;
+  bool exact_powers;
+};
+constexpr OracleNumberText kOracleNumberTexts[] = {
+    {D::PostgreSQL, text_by_type_test, oracle_trimmed_text, true, true},
+    {D::DuckDB, text_by_type_test, oracle_trimmed_text, true, false},
+    {D::MySQL, text_by_charset, oracle_trimmed_text, false, false},
+    {D::SQLite, other_than_real, oracle_sqlite_text, true, false},
+};
+
+const OracleNumberText* oracle_number_text_in(D target) {
+  for (const OracleNumberText& form : kOracleNumberTexts)
+    if (form.target == target) return &form;
+  return nullptr;
+}
+
+constexpr std::string_view kOracleDecimalText =
+    "Oracle's text of a decimal, which leaves out trailing zeros and the zero before the point,";
+constexpr std::string_view kOracleDigitsText =
+    "Oracle's text of a quotient, an average, a power or a deviation, of up to 40 digits,";
+
+// Calls whose NUMBER Oracle reckons to 40 digits, most often no integer, where the targets
+// reckon fewer (or a double's); a POWER of a NUMERIC is as exact where `exact_powers`.
+bool reckons_many_digits(const Expression& value, bool exact_powers) {
+  constexpr KindSet kManyDigits{Kind::Div,       Kind::Avg,    Kind::Sqrt,       Kind::Cbrt,       Kind::Ln,
+                                Kind::Log,       Kind::Exp,    Kind::Stddev,     Kind::StddevPop,  Kind::StddevSamp,
+                                Kind::Variance,  Kind::VarPop, Kind::VarSamp};
+  return traversal::any_node(value, [&](const Expression& node) {
+    return kManyDigits.contains(node.kind()) || is_function_named_any(node, {"SQRT", "EXP", "LN", "LOG"}) ||
+           (!exact_powers && (node.kind() == Kind::Power || is_function_named_any(node, {"POWER", "POW"})));
+  });
+}
+
 }  // namespace
+
+// A quotient and an AVG are NUMBERs whatever their operands, most often no integer; a TO_NUMBER
+// a NUMBER.
+bool oracle_text_written(ExprPtr& value, const NormalizationContext& context) {
+  const Expression* v = without_parens(value.get());
+  if (!v || operators::yields_string(*v) || v->kind() == Kind::Concat || v->kind() == Kind::Null) return false;
+  const Expression& unsigned_v = v->kind() == Kind::Neg && v->as<UnaryOp>().this_ ? *v->as<UnaryOp>().this_ : *v;
+  // One folded since its text was read (0.5 + 0.05 is 0.55) is read now.
+  if (number_literal_text(unsigned_v)) return read_value_as_source_text(value, context);
+  constexpr KindSet kNumberValued{Kind::Div, Kind::Avg, Kind::ToNumber};
+  const NumericClass number = kNumberValued.contains(v->kind()) ? NumericClass::Decimal : numeric_class_of(*v);
+  // A double stands for a NUMBER here (TO_NUMBER is written as one); a BINARY_DOUBLE's text is
+  // noted as it is read.
+  if (number == NumericClass::Integer) return false;
+  const OracleNumberText* form = oracle_number_text_in(context.target);
+  if (!form && number != NumericClass::Unknown) dialects::note_unsupported(kOracleDecimalText);
+  if (form && reckons_many_digits(*v, form->exact_powers)) dialects::note_unsupported(kOracleDigitsText);
+  if (!form) return false;
+  if (number != NumericClass::Unknown) {
+    value = form->text(std::move(value));
+    return true;
+  }
+  if (!dialects::copies_affordably(*v)) {
+    dialects::note_unsupported("Oracle's text of a value of unknown type (a NUMBER's leaves out trailing zeros)");
+    return false;
+  }
+  ExprPtr test = form->holds_other(*v, context.target);
+  ExprPtr text = form->text(copy_node(*v));
+  ExprPtr other = form->casts_others ? make_cast(std::move(value), DataType{DT::Text{}}) : std::move(value);
+  value = functions::case_when(std::move(test), std::move(other), std::move(text));
+  return true;
+}
+
+bool oracle_value_text(ExprPtr& node, const NormalizationContext& context) {
+  auto& cast = node->as<Cast>();
+  if (cast.this_ && is_text_type(cast.to)) oracle_text_written(cast.this_, context);
+  return false;
+}
 
 bool bigquery_value_text(ExprPtr& node, const NormalizationContext& context) {
   auto& cast = node->as<Cast>();

@@ -142,7 +142,7 @@ STRINGS_AND_AGGREGATES = [
     ("oracle", "SELECT TO_NUMBER(x, '999.99'), TO_NUMBER(x, 'FM9990'), TO_NUMBER(x, '0.000') FROM t",
      "SELECT TRY_CONVERT(DECIMAL(18, 2), x), TRY_CONVERT(DECIMAL(18, 0), x), TRY_CONVERT(DECIMAL(18, 3), x) FROM t"),
     ("oracle", "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), TO_NUMBER(x) FROM t",
-     "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), CAST(x AS FLOAT) FROM t"),
+     "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), CAST(x AS NUMERIC(38, 19)) FROM t"),
     # The BIT cast moves outside the window, so the window applies to the aggregate.
     ("postgres", "SELECT BOOL_OR(x) OVER (PARTITION BY k) FROM t",
      "SELECT CAST(MAX(CASE WHEN x <> 0 THEN 1 WHEN NOT x <> 0 THEN 0 ELSE NULL END) OVER (PARTITION BY k) AS BIT) FROM t"),

@@ -47,12 +47,6 @@ def _found(source, rows):
 # Each with its shrunk example: the source text (the reference and both rows are in
 # source_regressions.tsv).
 OPEN = [
-    # Oracle
-    # A column's text is written as the target's: the text does not show whether it holds a
-    # number (an integer's text is the same everywhere, a decimal's is not).
-    _family("Oracle's text of a NUMBER column (no trailing zeros, no zero before the point), its type not in the text",
-            "oracle", ALL, r"\|\| of a number|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
-            "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0", sql=r"(?<![\w'.])n\b(?!')"),
     # Snowflake
     _family("Snowflake's exact quotient (DIV0, DIV0NULL) by a column of unknown type as a double", "snowflake",
             ALL, r"DIV0", "WITH c AS (SELECT id, TRUNC((DIV0NULL(2.5, i) * -3), 1) AS c0 FROM t WHERE b) "
