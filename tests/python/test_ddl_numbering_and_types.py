@@ -281,6 +281,12 @@ TYPES = [
      Meant("c text, d decimal:30, i integer, w timestamp",
            defaults={"c": "a", "d": Decimal("12345678901.5"), "i": 2 ** 63 - 1, "w": "2024-02-29 13:45:07.123456"})),
     ("sqlite", "ALTER TABLE t ADD COLUMN c NATIVE CHARACTER(70)", "postgres", ["ALTER TABLE t ADD COLUMN c TEXT"], None),
+    # MySQL's VARCHAR keeps to its length: a SQLite text in no key is its TEXT.
+    ("sqlite", "CREATE TABLE t (s VARCHAR(5) DEFAULT 'longer than five', c NCHAR(9))", "mysql",
+     ["CREATE TABLE t (s TEXT DEFAULT ('longer than five'), c TEXT)"],
+     Meant("s text, c text", defaults={"s": "longer than five"})),
+    ("sqlite", "ALTER TABLE t ADD COLUMN c NATIVE CHARACTER(70) DEFAULT 'x'", "mysql",
+     ["ALTER TABLE t ADD COLUMN c TEXT DEFAULT ('x')"], None),
     # DuckDB's other names are the types they stand for; its texts keep no length and its CHAR
     # pads nothing; a blob's text names its bytes by \x escapes.
     *[("duckdb", "CREATE TABLE t (a LOGICAL DEFAULT TRUE, b SHORT DEFAULT -32768, c LONG DEFAULT 9223372036854775807, "
@@ -340,9 +346,23 @@ TYPES_NOTED = [
     ("postgres", "CREATE TABLE t (code TEXT PRIMARY KEY, body TEXT)", "mysql",
      ["CREATE TABLE t (code VARCHAR(255) PRIMARY KEY, body TEXT)"],
      ["a key of a text column longer than 255 characters is not supported in mysql"], None),
-    # MySQL indexes no TEXT without a prefix: a SQLite text of a declared length keeps it there.
-    ("sqlite", "CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name NCHAR(9))", "mysql",
-     ["CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name VARCHAR(9))"], [], None),
+    # MySQL indexes no TEXT without a prefix: a keyed SQLite text of a declared length keeps it
+    # there (long enough for its default), which refuses a longer text; the others are TEXT.
+    *[("sqlite", sql, "mysql", [written],
+       ["a key of SQLite's text longer than its declared length (MySQL's VARCHAR keeps to it) is not supported in mysql"],
+       None)
+      for sql, written in (
+          ("CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name NCHAR(9))",
+           "CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name TEXT)"),
+          ("CREATE TABLE t (a CHAR(2) UNIQUE DEFAULT 'longer', b VARCHAR(3), c VARCHAR(4) REFERENCES u (x))",
+           "CREATE TABLE t (a VARCHAR(6) UNIQUE DEFAULT 'longer', b TEXT, c VARCHAR(4), FOREIGN KEY (c) REFERENCES u (x))"),
+          ("CREATE TABLE t (a CHAR(2), b VARCHAR(3), PRIMARY KEY (a, b))",
+           "CREATE TABLE t (a VARCHAR(2), b VARCHAR(3), PRIMARY KEY (a, b))"))],
+    # An index the script makes later keys the column too.
+    ("sqlite", "CREATE TABLE t (a VARCHAR(5), b VARCHAR(6)); CREATE INDEX i ON t (b)", "mysql",
+     ["CREATE TABLE t (a TEXT, b VARCHAR(6))", "CREATE INDEX i ON t(b)"],
+     ["a key of SQLite's text longer than its declared length (MySQL's VARCHAR keeps to it) is not supported in mysql"],
+     None),
     # SQLite's ANY keeps each value's own type.
     ("sqlite", "CREATE TABLE t (a ANY, b BOOLEAN)", "postgres", ["CREATE TABLE t (a TEXT, b BOOLEAN)"],
      ["SQLite's ANY type, which keeps each value as given, is not supported in postgresql"], None),

@@ -73,10 +73,6 @@ OPEN = [
          r'^(?:BOOL|BOOLEAN)\b',
          "CREATE TABLE t (id INT, c1 BOOLEAN); INSERT INTO t VALUES (3, 127) -> c1 BOOLEAN -> column \"c1\" is of "
          "type boolean but expression is of type integer"),
-    Open("sqlite: a text's declared length is kept in MySQL (whose TEXT takes no key), which refuses a longer text "
-         "or default that SQLite holds", 'sqlite', frozenset(['mysql']), 'refused', '.',
-         "CREATE TABLE t (id INTEGER, c3 VARCHAR(5) DEFAULT 'xxxxxxxx') -> c3 VARCHAR(5) DEFAULT 'xxxxxxxx' -> "
-         "(1067, \"Invalid default value for 'c3'\")", detail=r"Data too long for column|Invalid default value for"),
     Open("oracle: INTERVAL DAY TO SECOND and YEAR TO MONTH, PostgreSQL's interval of those fields (read back as "
          "another family, its months counted otherwise in DuckDB) and SQLite's name it reads no TO in", 'oracle',
          frozenset(['duckdb', 'postgres', 'sqlite']), 'column type|value changed|default changed|engine refused',
