@@ -182,6 +182,13 @@ TYPES = [
     # Whole numbers of up to 18 digits and 15 with a fraction SQLite holds exactly.
     ("tsql", "CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(15, 2))", "sqlite", ["CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(15, 2))"],
      None),
+    # A bare DECIMAL has fixed places: T-SQL's and Redshift's DECIMAL(18, 0), Teradata's
+    # DECIMAL(5, 0); each target's bare one holds others.
+    *[(source, "CREATE TABLE t (a DECIMAL DEFAULT 99999, b NUMERIC, c DEC)", target,
+       [f"CREATE TABLE t (a DECIMAL({digits}, 0) DEFAULT 99999, b DECIMAL({digits}, 0), c DECIMAL({digits}, 0))"],
+       Meant("a integer, b integer, c integer", defaults={"a": 99999}))
+      for source, digits in (("tsql", 18), ("redshift", 18), ("teradata", 5))
+      for target in ("duckdb", "postgres", "mysql", "sqlite")],
     # Semi-structured types hold any JSON value, as the target's JSON does.
     ("snowflake", "CREATE TABLE t (v VARIANT, o OBJECT)", "postgres", ["CREATE TABLE t (v JSONB, o JSONB)"], "v json, o json"),
     ("snowflake", "CREATE TABLE t (v VARIANT, o OBJECT)", "mysql", ["CREATE TABLE t (v JSON, o JSON)"], "v json, o json"),

@@ -49,9 +49,9 @@ inline bool is_bare_decimal(const ast::DataType& type) {
   const auto* decimal = std::get_if<ast::DataType::Decimal>(&type.v);
   return decimal && !decimal->precision && !decimal->scale;
 }
-// The dialects whose bare DECIMAL has fixed places, and those places. PostgreSQL's NUMERIC and
-// SQLite's keep any; Oracle's NUMBER, a type of its own, does too, where its DECIMAL keeps none;
-// BigQuery's NUMERIC is named by its own rule.
+// The dialects whose bare DECIMAL has fixed places, and those places (Redshift's NUMERIC's too,
+// unlike PostgreSQL's). PostgreSQL's NUMERIC and SQLite's keep any; Oracle's NUMBER, a type of
+// its own, does too, where its DECIMAL keeps none; BigQuery's NUMERIC is named by its own rule.
 struct FixedBareDecimal {
   DialectSet dialects;
   std::uint32_t precision, scale;
@@ -61,6 +61,8 @@ inline constexpr FixedBareDecimal kFixedBareDecimals[] = {
     {DialectSet{DialectType::DuckDB}, 18, 3},
     {DialectSet{DialectType::TSQL, DialectType::Fabric}, 18, 0},
     {DialectSet{DialectType::Oracle}, 38, 0},
+    {DialectSet{DialectType::Redshift}, 18, 0},
+    {DialectSet{DialectType::Teradata}, 5, 0},
 };
 constexpr const FixedBareDecimal* fixed_bare_decimal(DialectType dialect) {
   for (const FixedBareDecimal& row : kFixedBareDecimals)
