@@ -262,6 +262,11 @@ TYPES = [
     ("spark", "ALTER TABLE t ADD COLUMN c LONG", "postgres", ["ALTER TABLE t ADD COLUMN c BIGINT"], None),
     # Teradata's BYTE(n) and VARBYTE(n) are bytes of that length, GRAPHIC(n) and VARGRAPHIC(n)
     # characters; a bare BYTE is BYTE(1).
+    # Teradata's FLOAT, REAL and DOUBLE PRECISION are one 8-byte double.
+    *[("teradata", "CREATE TABLE t (a FLOAT DEFAULT 123456789.125, b REAL, c DOUBLE PRECISION)", target,
+       [f"CREATE TABLE t (a {double} DEFAULT 123456789.125, b {double}, c {double})"],
+       Meant("a float, b float, c float", defaults={"a": 123456789.125}))
+      for target, double in (("duckdb", "DOUBLE"), ("postgres", "DOUBLE PRECISION"), ("mysql", "DOUBLE"), ("sqlite", "REAL"))],
     ("teradata", "CREATE TABLE t (a BYTE(2), b VARBYTE(10), c GRAPHIC(4), d VARGRAPHIC(10), e BYTE)", "mysql",
      ["CREATE TABLE t (a BINARY(2), b VARBINARY(10), c CHAR(4), d VARCHAR(10), e BINARY(1))"],
      "a binary, b binary, c text, d text, e binary"),

@@ -89,7 +89,7 @@ ast::DataType normalize_postgres_type_name(ast::DataType type);
 // A float or integer type as the width the source's name stands for, in the tree's own names
 // (FLOAT single precision, DOUBLE double, INT 32 bits); nothing when the name already says it.
 // PostgreSQL's FLOAT is double precision, MySQL's REAL a DOUBLE, FLOAT(p) single up to 24 bits
-// of mantissa, and every SQLite integer 64 bits, every SQLite float 8 bytes.
+// of mantissa, every SQLite integer 64 bits, and every SQLite and Teradata float 8 bytes.
 std::optional<ast::DataType> numeric_width_in_tree(const ast::DataType& type, DialectType source);
 // PostgreSQL's NUMERIC without precision keeps any scale, as these targets' bare DECIMAL does;
 // the others' rounds to a fixed one (MySQL's 0, DuckDB's 3, Snowflake's 0, BigQuery's 9).
