@@ -262,6 +262,13 @@ TYPES = [
     ("spark", "ALTER TABLE t ADD COLUMN c LONG", "postgres", ["ALTER TABLE t ADD COLUMN c BIGINT"], None),
     # Teradata's BYTE(n) and VARBYTE(n) are bytes of that length, GRAPHIC(n) and VARGRAPHIC(n)
     # characters; a bare BYTE is BYTE(1).
+    # Teradata's TIME and TIMESTAMP literal with an offset is of the type WITH TIME ZONE.
+    *[("teradata", "CREATE TABLE t (b TIMESTAMP WITH TIME ZONE DEFAULT TIMESTAMP '2024-02-29 13:45:07+02:00')", target,
+       ["CREATE TABLE t (b TIMESTAMPTZ DEFAULT CAST('2024-02-29 13:45:07+02:00' AS TIMESTAMPTZ))"],
+       Meant("b timestamp", defaults={"b": "2024-02-29 11:45:07+00:00"}))
+      for target in ("duckdb", "postgres")],
+    *[("teradata", "CREATE TABLE t (a TIME WITH TIME ZONE DEFAULT TIME '13:45:07+02:00')", target,
+       ["CREATE TABLE t (a TIMETZ DEFAULT CAST('13:45:07+02:00' AS TIMETZ))"], None) for target in ("duckdb", "postgres")],
     # Teradata's FLOAT, REAL and DOUBLE PRECISION are one 8-byte double.
     *[("teradata", "CREATE TABLE t (a FLOAT DEFAULT 123456789.125, b REAL, c DOUBLE PRECISION)", target,
        [f"CREATE TABLE t (a {double} DEFAULT 123456789.125, b {double}, c {double})"],
