@@ -448,8 +448,18 @@ void postgres_truth_text_default(ColumnDef& column, D source, D target) {
   if (row != std::end(kPostgresTruthTexts)) column.default_ = make_boolean(row->second);
 }
 
+// The MySQL family refuses a NOT NULL column's DEFAULT NULL, which every engine reads as no
+// default (Oracle's DEFAULT '' is one).
+void null_default_of_not_null(ColumnDef& column, D target) {
+  if (!kMySqlFamily.contains(target) || column.nullable != false || !column.default_ || column.default_->kind() != Kind::Null)
+    return;
+  column.default_ = nullptr;
+  std::erase(column.constraint_order, CT::Default);
+}
+
 void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target, bool keyed) {
   source_types_for_target(column, source, target, keyed);
+  null_default_of_not_null(column, target);
   postgres_truth_text_default(column, source, target);
   enum_as_checked_text(column, table, target);
   set_as_text(column, target);

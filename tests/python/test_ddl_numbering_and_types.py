@@ -269,6 +269,11 @@ TYPES = [
       for target in ("duckdb", "postgres")],
     *[("teradata", "CREATE TABLE t (a TIME WITH TIME ZONE DEFAULT TIME '13:45:07+02:00')", target,
        ["CREATE TABLE t (a TIMETZ DEFAULT CAST('13:45:07+02:00' AS TIMETZ))"], None) for target in ("duckdb", "postgres")],
+    # Oracle's '' is NULL: a NOT NULL column's DEFAULT '' is no default, which MySQL takes alone.
+    *[("oracle", "CREATE TABLE t (c VARCHAR2(30) DEFAULT '' NOT NULL, d VARCHAR2(5) DEFAULT '')", target, [texts],
+       Meant("c text!, d text", fill={"c": "'x'"}))
+      for target, texts in (("mysql", "CREATE TABLE t (c VARCHAR(30) NOT NULL, d VARCHAR(5) DEFAULT NULL)"),
+                            ("postgres", "CREATE TABLE t (c VARCHAR(30) DEFAULT NULL NOT NULL, d VARCHAR(5) DEFAULT NULL)"))],
     # Teradata's FLOAT, REAL and DOUBLE PRECISION are one 8-byte double.
     *[("teradata", "CREATE TABLE t (a FLOAT DEFAULT 123456789.125, b REAL, c DOUBLE PRECISION)", target,
        [f"CREATE TABLE t (a {double} DEFAULT 123456789.125, b {double}, c {double})"],

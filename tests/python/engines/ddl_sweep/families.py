@@ -83,11 +83,6 @@ OPEN = [
          'value refused|value changed|default changed', r'^(?:TIMESTAMP|DEFAULT .* on TIMESTAMP)',
          "INSERT INTO t (id, c1) VALUES (1, TIMESTAMP '0001-01-01 00:00:00') -> Could not convert Timestamp to higher "
          "precision"),
-    Open("oracle: '' is NULL there, so a NOT NULL column's DEFAULT '' refuses the row in Oracle too (MariaDB the "
-         "table)", 'oracle', frozenset(['duckdb', 'mysql', 'postgres']),
-         'value refused|default-filled insert refused|engine refused', '.',
-         "CREATE TABLE t (c2 VARCHAR2(30) DEFAULT '' NOT NULL) -> INSERT INTO t (id) VALUES (1) -> null value in column "
-         '"c2" violates not-null constraint', detail='null value in column|NOT NULL constraint failed|Invalid default value'),
     Open("oracle and tsql: a default of a call SQLite reads as no constant, or PostgreSQL as a column (USER)",
          'oracle|tsql', frozenset(['sqlite', 'postgres', 'mysql']), 'engine refused', '.',
          "CREATE TABLE t (c1 VARCHAR(30) DEFAULT USER) -> ... -> cannot use column reference in DEFAULT expression",
@@ -96,13 +91,6 @@ OPEN = [
          frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
          'INSERT INTO t (id, c1) VALUES (1, 1) -> column "c1" is of type boolean but expression is of type integer',
          detail='is of type boolean but expression is of type integer'),
-    Open("tsql: a bare DECIMAL (18, 0) written into SQLite without its places, which SQLite keeps none of", 'tsql',
-         frozenset(['sqlite']), 'column type', r'^(?:NUMERIC|DECIMAL|DEC)$', 'DEC -> DECIMAL -> c1 is decimal:any, '
-         'meant integer'),
-    Open("tsql: the sweep's rows put several NULLs in a UNIQUE column, which T-SQL refuses as PostgreSQL's NULLS NOT "
-         "DISTINCT does", 'tsql', frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
-         'CREATE TABLE t (c3 SMALLINT UNIQUE) -> ... UNIQUE NULLS NOT DISTINCT -> duplicate key value violates unique '
-         'constraint "t_c3_key"', detail='duplicate key value violates unique constraint'),
     Open("snowflake: BOOLEAN's text 'yes' inserted into MySQL's, an integer (the INSERT does not show the column's type)",
          'snowflake', frozenset(['mysql']), 'value refused', '^BOOLEAN', "INSERT INTO t (id, c1) VALUES (3, 'yes') -> "
          "Incorrect integer value: 'yes'", detail='Incorrect integer value'),
