@@ -405,6 +405,10 @@ TYPES_NOTED = [
       "DuckDB's BIT, a string of any number of bits, is not supported in mysql"], None),
     ("duckdb", "CREATE TABLE t (s TIMESTAMP_NS)", "postgres", ["CREATE TABLE t (s TIMESTAMP(6))"],
      ["a timestamp's digits of the second beyond the sixth is not supported in postgresql"], None),
+    # DuckDB's timestamp of nine places holds the years 1677 to 2262 only: its TIMESTAMP keeps six.
+    *[(source, "CREATE TABLE t (s TIMESTAMP(9))", "duckdb", ["CREATE TABLE t (s TIMESTAMP(6))"],
+       ["a timestamp's digits of the second beyond the sixth is not supported in duckdb"], None)
+      for source in ("oracle", "snowflake", "teradata")],
     # SQLite keeps the text an interval is given as; a literal of one is noted where it is written.
     ("postgres", "CREATE TABLE t (i INTERVAL)", "sqlite", ["CREATE TABLE t (i INTERVAL)"], [], None),
     ("sqlite", "CREATE TABLE t (a ANY)", "duckdb", ["CREATE TABLE t (a TEXT)"],

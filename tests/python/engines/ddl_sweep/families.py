@@ -79,10 +79,6 @@ OPEN = [
          r'^(?:INTERVAL|DEFAULT INTERVAL|create_table|create_temporary|add_column)',
          'CREATE TABLE t (c1 INTERVAL YEAR TO MONTH) -> c1 is other:interval year to month, meant interval',
          detail=r'(?i)interval|near "TO"|mons'),
-    Open("oracle: TIMESTAMP(9) is DuckDB's TIMESTAMP_NS, which holds 1677 to 2262 only", 'oracle', frozenset(['duckdb']),
-         'value refused|value changed|default changed', r'^(?:TIMESTAMP|DEFAULT .* on TIMESTAMP)',
-         "INSERT INTO t (id, c1) VALUES (1, TIMESTAMP '0001-01-01 00:00:00') -> Could not convert Timestamp to higher "
-         "precision"),
     Open("oracle and tsql: a default of a call SQLite reads as no constant, or PostgreSQL as a column (USER)",
          'oracle|tsql', frozenset(['sqlite', 'postgres', 'mysql']), 'engine refused', '.',
          "CREATE TABLE t (c1 VARCHAR(30) DEFAULT USER) -> ... -> cannot use column reference in DEFAULT expression",
