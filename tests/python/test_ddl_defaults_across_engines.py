@@ -92,6 +92,14 @@ CASES = [
           "mysql": ["CREATE TABLE t (id BIGINT NOT NULL, word TEXT DEFAULT ('SYSTIMESTAMP'), made TEXT DEFAULT (UTC_TIMESTAMP()))"],
           "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, word TEXT DEFAULT 'SYSTIMESTAMP', made TEXT DEFAULT CURRENT_TIMESTAMP)"]},
          {"t": Meant("id integer!, word text, made text", fill={"id": "1"}, defaults={"word": "SYSTIMESTAMP", "made": CLOCK})}),
+    # SQLite's time value 'now' is the current UTC time, not a text the target casts (DuckDB
+    # refused it, PostgreSQL fixed the time the table was made).
+    Case("sqlite", "CREATE TABLE t (id INTEGER NOT NULL, made TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now')))",
+         {"duckdb": ["CREATE TABLE t (id BIGINT NOT NULL, made TEXT DEFAULT "
+                     "(STRFTIME(CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS TIMESTAMP), '%Y-%m-%d %H:%M:%S')))"],
+          "postgres": ["CREATE TABLE t (id BIGINT NOT NULL, made TEXT DEFAULT "
+                       "(TO_CHAR(CURRENT_TIMESTAMP AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')))"]},
+         {"t": Meant("id integer!, made text", fill={"id": "1"}, defaults={"made": CLOCK})}),
 ]
 
 @pytest.mark.parametrize("case", CASES, ids=lambda case: case.id)

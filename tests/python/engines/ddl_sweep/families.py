@@ -133,11 +133,6 @@ OPEN = [
     Open("postgres: LOCALTIME as a default in SQLite, which has no such call", 'postgres', frozenset(['sqlite']),
          'engine refused', '.', 'CREATE TABLE t (c1 time DEFAULT LOCALTIME) -> ... DEFAULT (LOCALTIME) -> default value '
          'of column [c1] is not constant', detail='is not constant'),
-    Open("sqlite: strftime(..., 'now') in a default is written for DuckDB as a cast of the text 'now'", 'sqlite',
-         frozenset(['duckdb']), 'value refused|default-filled insert refused', '.',
-         "CREATE TABLE t (id INTEGER, c1 TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now'))) -> ... DEFAULT "
-         "(STRFTIME(CAST((CAST('now' AS TIMESTAMP) + ... -> invalid timestamp field format: \"now\"",
-         detail=r'invalid timestamp field format: "now"'),
     Open("sqlite: an integer inserted into a BOOLEAN column, which PostgreSQL's boolean refuses (the INSERT does not "
          "show the column's type)", 'sqlite', frozenset(['postgres']), 'value refused', '^BOOLEAN$',
          'INSERT INTO t (id, c1) VALUES (3, 1) -> INSERT INTO t (id, c1) VALUES (3, 1) -> column "c1" is of type '
