@@ -402,9 +402,15 @@ std::optional<DT> duckdb_wide_type(const DT& type, D target) {
 
 // The MySQL family's TIME is an elapsed time too, -838:59:59 to 838:59:59; another engine's a
 // time of day (SQLite's text holds either).
+// A time of day without a zone; Fabric's own rules give a column's its name, TIME(n), first.
+bool plain_time(const DT& type) {
+  if (const auto* time = std::get_if<DT::Time>(&type.v)) return !time->timezone;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && (ascii_iequals(custom->name, "TIME") || ascii_istarts_with(custom->name, "TIME("));
+}
+
 std::optional<DT> mysql_time_noted(const DT& type, D target) {
-  if (std::holds_alternative<DT::Time>(type.v) && !std::get<DT::Time>(type.v).timezone && !kMySqlFamily.contains(target) &&
-      target != D::SQLite)
+  if (plain_time(type) && !kMySqlFamily.contains(target) && target != D::SQLite)
     dialects::note_unsupported("MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59)");
   return std::nullopt;
 }

@@ -391,8 +391,10 @@ TYPES_NOTED = [
     ("sqlite", "CREATE TABLE t (a ANY, b BOOLEAN)", "postgres", ["CREATE TABLE t (a TEXT, b BOOLEAN)"],
      ["SQLite's ANY type, which keeps each value as given, is not supported in postgresql"], None),
     # MySQL's TIME is an elapsed time too, which another engine's time of day does not hold.
-    ("mysql", "CREATE TABLE t (d TIME)", "postgres", ["CREATE TABLE t (d TIME)"],
-     ["MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59) is not supported in postgresql"], None),
+    *[("mysql", "CREATE TABLE t (d TIME)", target, [f"CREATE TABLE t (d {time})"],
+       [f"MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59) is not supported in {name}"], None)
+      for target, time, name in (("postgres", "TIME", "postgresql"), ("tsql", "TIME(0)", "tsql"),
+                                 ("fabric", "TIME(0)", "fabric"))],
     # PostgreSQL's network addresses and VARBIT (DuckDB's BIT keeps any number of bits, no most).
     ("postgres", "CREATE TABLE t (a inet, b varbit, c varbit(5))", "duckdb", ["CREATE TABLE t (a inet, b BIT, c BIT)"],
      ["PostgreSQL's inet type, which the target lacks", "the most bits of a VARBIT(n), which DuckDB's BIT does not keep"],
