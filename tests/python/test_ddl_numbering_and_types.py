@@ -274,6 +274,13 @@ TYPES = [
        Meant("c text!, d text", fill={"c": "'x'"}))
       for target, texts in (("mysql", "CREATE TABLE t (c VARCHAR(30) NOT NULL, d VARCHAR(5) DEFAULT NULL)"),
                             ("postgres", "CREATE TABLE t (c VARCHAR(30) DEFAULT NULL NOT NULL, d VARCHAR(5) DEFAULT NULL)"))],
+    # Redshift's VARBYTE(n) is VARBINARY's other name.
+    *[("redshift", sql, target, [texts], Meant("a binary, b binary"))
+      for sql, target, texts in (
+          ("CREATE TABLE t (a VARBYTE, b VARBYTE)", "duckdb", "CREATE TABLE t (a BLOB, b BLOB)"),
+          ("CREATE TABLE t (a VARBYTE, b VARBYTE)", "postgres", "CREATE TABLE t (a BYTEA, b BYTEA)"),
+          ("CREATE TABLE t (a VARBYTE, b VARBYTE(10))", "mysql", "CREATE TABLE t (a BLOB, b VARBINARY(10))"),
+          ("CREATE TABLE t (a VARBYTE, b VARBYTE)", "sqlite", "CREATE TABLE t (a BLOB, b BLOB)"))],
     # Teradata's FLOAT, REAL and DOUBLE PRECISION are one 8-byte double.
     *[("teradata", "CREATE TABLE t (a FLOAT DEFAULT 123456789.125, b REAL, c DOUBLE PRECISION)", target,
        [f"CREATE TABLE t (a {double} DEFAULT 123456789.125, b {double}, c {double})"],
