@@ -145,6 +145,9 @@ def family(type_text):
     base = re.sub(r"\s+(unsigned|zerofill|signed)\b", "", base).strip()
     if base.startswith("enum"):
         return "text"
+    # PostgreSQL's interval of fields (interval year to month) is an interval that keeps those.
+    if base.startswith("interval"):
+        return "interval"
     return _NAMED.get(base, f"other:{text}")
 
 
@@ -374,6 +377,10 @@ class PostgresCatalogue:
 
     def __init__(self):
         self.connection = session.server("postgres").connect("ddl_catalogue")
+        # An interval as its text: psycopg2's timedelta counts a month as 30 days, a year as 365.
+        import psycopg2.extensions
+        psycopg2.extensions.register_type(
+            psycopg2.extensions.new_type((1186,), "INTERVAL_TEXT", lambda text, cursor: text), self.connection)
 
     def fresh(self):
         postgres_catalogue.fresh_schema(self.connection)
