@@ -454,6 +454,33 @@ void postgres_truth_text_default(ColumnDef& column, D source, D target) {
   if (row != std::end(kPostgresTruthTexts)) column.default_ = make_boolean(row->second);
 }
 
+// Words that are calls of no arguments in some dialects (reserved there), which their reader
+// keeps as a column: a default, which names no column, means the call.
+struct BareCallWord {
+  std::string_view word;
+  DialectSet sources;
+  ExprPtr (*call)();
+};
+constexpr BareCallWord kBareCallWords[] = {
+    // The current user's name.
+    {"USER", kPostgresDescendants | kTsqlFamily | DialectSet{D::Oracle, D::Teradata},
+     [] { return make_node(Kind::CurrentUser, CurrentUser{}); }},
+    // Teradata's current date and time of day.
+    {"DATE", DialectSet{D::Teradata}, [] { return make_node(Kind::CurrentDate, CurrentDate{}); }},
+    {"TIME", DialectSet{D::Teradata}, [] { return make_node(Kind::CurrentTime, CurrentTime{}); }},
+};
+
+void bare_call_default(ColumnDef& column, D source) {
+  if (!column.default_ || column.default_->kind() != Kind::Column) return;
+  const Column& named = column.default_->as<Column>();
+  if (named.table || named.name.quoted) return;
+  for (const BareCallWord& row : kBareCallWords)
+    if (row.sources.contains(source) && ascii_iequals(named.name.name, row.word)) {
+      column.default_ = row.call();
+      return;
+    }
+}
+
 // The MySQL family refuses a NOT NULL column's DEFAULT NULL, which every engine reads as no
 // default (Oracle's DEFAULT '' is one).
 void null_default_of_not_null(ColumnDef& column, D target) {
@@ -465,6 +492,7 @@ void null_default_of_not_null(ColumnDef& column, D target) {
 
 void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target, bool keyed) {
   source_types_for_target(column, source, target, keyed);
+  bare_call_default(column, source);
   null_default_of_not_null(column, target);
   postgres_truth_text_default(column, source, target);
   enum_as_checked_text(column, table, target);

@@ -274,6 +274,11 @@ TYPES = [
        Meant("c text!, d text", fill={"c": "'x'"}))
       for target, texts in (("mysql", "CREATE TABLE t (c VARCHAR(30) NOT NULL, d VARCHAR(5) DEFAULT NULL)"),
                             ("postgres", "CREATE TABLE t (c VARCHAR(30) DEFAULT NULL NOT NULL, d VARCHAR(5) DEFAULT NULL)"))],
+    # Teradata's NUMBER(p, s) is a decimal of those places.
+    *[("teradata", "CREATE TABLE t (b NUMBER(10,2) DEFAULT 12345678.25, c NUMBER(12))", target,
+       ["CREATE TABLE t (b DECIMAL(10, 2) DEFAULT 12345678.25, c DECIMAL(12, 0))"],
+       Meant("b decimal:2, c integer", defaults={"b": Decimal("12345678.25")}))
+      for target in ("duckdb", "postgres", "mysql", "sqlite")],
     # Redshift's VARBYTE(n) is VARBINARY's other name.
     *[("redshift", sql, target, [texts], Meant("a binary, b binary"))
       for sql, target, texts in (
@@ -414,6 +419,11 @@ TYPES_NOTED = [
       "DuckDB's BIT, a string of any number of bits, is not supported in mysql"], None),
     ("duckdb", "CREATE TABLE t (s TIMESTAMP_NS)", "postgres", ["CREATE TABLE t (s TIMESTAMP(6))"],
      ["a timestamp's digits of the second beyond the sixth is not supported in postgresql"], None),
+    # Teradata's NUMBER without a precision keeps any scale, as Oracle's does.
+    *[("teradata", "CREATE TABLE t (a NUMBER)", target, [f"CREATE TABLE t (a {written})"], [note], None)
+      for target, written, note in (
+          ("duckdb", "DECIMAL(38, 10)", "Oracle NUMBER without precision or scale has no exact target mapping"),
+          ("mysql", "DECIMAL(65, 30)", "Oracle NUMBER without precision or scale has no exact MySQL mapping"))],
     # DuckDB's timestamp of nine places holds the years 1677 to 2262 only: its TIMESTAMP keeps six.
     *[(source, "CREATE TABLE t (s TIMESTAMP(9))", "duckdb", ["CREATE TABLE t (s TIMESTAMP(6))"],
        ["a timestamp's digits of the second beyond the sixth is not supported in duckdb"], None)

@@ -631,6 +631,7 @@ def is_uuid(value):
 
 CLOCK = "<the clock's value>"  # a default of the current date or time
 NEW_UUID = "<a new UUID>"  # a default of a random UUID
+USER_NAME = "<the session's user>"  # a default of the current user's name, as the engine spells it
 
 
 @dataclass
@@ -712,6 +713,8 @@ def _value_fault(column, meant, built):
         ok = built is not None and re.fullmatch(_CLOCK_TEXTS.get(column.family, ".*"), str(built)) is not None
     elif meant is NEW_UUID:
         ok = built is not None and is_uuid(built)
+    elif meant is USER_NAME:
+        ok = isinstance(built, str) and built != ""
     else:
         ok = normal_value(column.family, meant) == built if meant is not None else built is None
     return None if ok else f"{column.name} is {built!r}, meant {meant!r}"

@@ -79,10 +79,6 @@ OPEN = [
          r'^(?:INTERVAL|DEFAULT INTERVAL|create_table|create_temporary|add_column)',
          'CREATE TABLE t (c1 INTERVAL YEAR TO MONTH) -> c1 is other:interval year to month, meant interval',
          detail=r'(?i)interval|near "TO"|mons'),
-    Open("oracle and tsql: a default of a call SQLite reads as no constant, or PostgreSQL as a column (USER)",
-         'oracle|tsql', frozenset(['sqlite', 'postgres', 'mysql']), 'engine refused', '.',
-         "CREATE TABLE t (c1 VARCHAR(30) DEFAULT USER) -> ... -> cannot use column reference in DEFAULT expression",
-         detail=r"is not constant|column reference in DEFAULT|Unknown column 'SESSION_USER'"),
     Open("tsql: BIT's 1 and 0 inserted into PostgreSQL's boolean (the INSERT does not show the column's type)", 'tsql',
          frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
          'INSERT INTO t (id, c1) VALUES (1, 1) -> column "c1" is of type boolean but expression is of type integer',
@@ -127,10 +123,12 @@ OPEN = [
          r'DEFAULT CURRENT_ROLE|DEFAULT SESSION_USER)',
          "CREATE TABLE t (c1 text DEFAULT SESSION_USER) -> ... DEFAULT (SESSION_USER) -> Unknown column 'SESSION_USER' "
          "in 'DEFAULT'", detail=r"SESSION_USER|CURRENT_ROLE|c1: NULL|c\d: NULL"),
-    Open("postgres: a bare USER (CURRENT_USER there) is read as a column named user", 'postgres', None,
+    Open("postgres: a bare USER (CURRENT_USER there) is read as a column named user, into PostgreSQL too", 'postgres',
+         frozenset(['postgres']),
          'engine refused', '.', 'CREATE TABLE t (c1 text DEFAULT USER) -> ... DEFAULT "user" -> cannot use column '
          'reference in DEFAULT expression', detail='column reference in DEFAULT|Unknown column .USER.|"USER" not found'),
-    Open("postgres: LOCALTIME as a default in SQLite, which has no such call", 'postgres', frozenset(['sqlite']),
+    Open("postgres and oracle: LOCALTIME and LOCALTIMESTAMP as a default in SQLite, which has no such call",
+         'postgres|oracle', frozenset(['sqlite']),
          'engine refused', '.', 'CREATE TABLE t (c1 time DEFAULT LOCALTIME) -> ... DEFAULT (LOCALTIME) -> default value '
          'of column [c1] is not constant', detail='is not constant'),
     Open("sqlite: an integer inserted into a BOOLEAN column, which PostgreSQL's boolean refuses (the INSERT does not "
