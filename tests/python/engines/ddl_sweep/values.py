@@ -154,9 +154,9 @@ _MONTHS = {"year": 12, "mon": 1}
 
 
 def _interval(value):
-    """A day-to-second interval as its seconds; one of months as its months and seconds (a
-    month's days differ between the engines' drivers). A text is PostgreSQL's, '1 year 2 mons
-    3 days 04:05:06', or a timedelta's, '3 days, 04:05:06'."""
+    """An interval as its seconds, a month counted as 30 days, as the DuckDB client reads one
+    (psycopg2's year of 365 days is not read: PostgreSQL's intervals come as their text, '1 year
+    2 mons 3 days 04:05:06'; a timedelta's text is '3 days, 04:05:06')."""
     if isinstance(value, datetime.timedelta):
         return value.total_seconds()
     text = _text(value).strip()
@@ -174,7 +174,7 @@ def _interval(value):
         sign, hours, minutes, second = clock.groups()
         span = int(hours) * 3600 + int(minutes) * 60 + float(second)
         seconds += -span if sign == "-" else span
-    return (months, seconds) if months else seconds
+    return months * 30 * 86400 + seconds
 
 
 def _padded(value):
