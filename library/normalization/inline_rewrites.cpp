@@ -3112,9 +3112,9 @@ bool text_has_time_zone_suffix(std::string_view text) {
 
 DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
 
-// Oracle's and the Trino family's TIMESTAMP literal with a zone is an instant, a TIMESTAMP WITH
-// TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
-constexpr DialectSet kZonedTimestampLiterals{D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune};
+// Oracle's, Teradata's and the Trino family's TIMESTAMP literal with a zone is an instant, a
+// TIMESTAMP WITH TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
+constexpr DialectSet kZonedTimestampLiterals{D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune, D::Teradata};
 
 // DuckDB reads an offset only right after the time of day: "13:45:07+02:00".
 std::string offset_after_time(std::string text) {
@@ -3172,6 +3172,27 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
       return cast_to(plain);
     default: return cast_to(plain);
   }
+}
+
+// Teradata's and the Trino family's TIME literal with an offset is a TIME WITH TIME ZONE, where
+// PostgreSQL's and DuckDB's plain time would drop the offset.
+constexpr DialectSet kZonedTimeLiterals{D::Teradata, D::Trino, D::Presto, D::Athena, D::Dune};
+constexpr DialectSet kZonedTimeTargets{D::PostgreSQL, D::DuckDB};
+
+// '13:45:07+02:00': the time of day names its offset.
+bool time_text_has_offset(std::string_view text) {
+  const auto sign = text.find_last_of("+-");
+  return sign != std::string_view::npos && sign > 0 && sign + 1 < text.size() &&
+         std::ranges::all_of(text.substr(sign + 1), ascii_digit_or_colon);
+}
+
+bool time_literal_for_target(ExprPtr& node, const NormalizationContext& context) {
+  const auto* literal = std::get_if<Literal::Time>(&node->as<Literal>().v);
+  if (!literal || !kZonedTimeLiterals.contains(context.source) || !kZonedTimeTargets.contains(context.target) ||
+      !time_text_has_offset(literal->value))
+    return false;
+  node = make_cast(make_string_literal(literal->value), DataType{DataType::Time{std::nullopt, true}});
+  return true;
 }
 
 // ---- rules for every pair ------------------------------------------------------------------
@@ -3606,7 +3627,7 @@ bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& cont
       kQuarterExtractTargets.contains(context.target))
     if (date_part_for_target(node, context)) return true;
   if (context.source != context.target && node->kind() == Kind::Literal &&
-      timestamp_literal_for_target(node, context))
+      (timestamp_literal_for_target(node, context) || time_literal_for_target(node, context)))
     return true;
   return any_pair_rewrite(node, context);
 }

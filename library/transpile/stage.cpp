@@ -1113,7 +1113,7 @@ constexpr StageStep kStageSteps[] = {
      }},
     // DDL and DML forms the target lacks: its plain form, else noted.
     {[](const Ctx& c) { return c.source() != c.target(); },
-     [](const Ctx& c, ExprPtr s) { return Result<ExprPtr>(ddl_forms_for_target(std::move(s), c.source(), c.target())); }},
+     [](const Ctx& c, ExprPtr s) { return Result<ExprPtr>(ddl_forms_for_target(std::move(s), c.source(), c.target(), c.indexed_columns)); }},
     // A statement of the source engine's session, client, loader or storage runs only where
     // the target has it.
     {[](const Ctx& c) { return c.source() != c.target(); },

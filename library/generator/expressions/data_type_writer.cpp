@@ -1939,9 +1939,10 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
           auto placed = with_source_places(g, v);
           if (!placed) return std::unexpected(placed.error());
-          // Oracle's and DuckDB's timestamps hold nanoseconds at most, PostgreSQL's microseconds
-          // (it rounds more places away); Trino's picoseconds.
-          const std::uint32_t most = g.target_in(dialects({D::Oracle, D::DuckDB})) ? 9u : 6u;
+          // Oracle's timestamps hold nanoseconds at most, PostgreSQL's microseconds (it rounds
+          // more places away); Trino's picoseconds. DuckDB's of more than six places is its
+          // TIMESTAMP_NS, which holds the years 1677 to 2262 only: its TIMESTAMP keeps six.
+          const std::uint32_t most = g.target_is(D::Oracle) ? 9u : 6u;
           if (g.target_in(dialects({D::Oracle, D::DuckDB, D::PostgreSQL})) && placed->precision > most) {
             const std::string what(digits_beyond(most));
             if (auto s = report_unsupported(g, what + " is not supported in " + target_dialect_name(g)); !s) return s;
