@@ -60,13 +60,6 @@ OPEN = [
     _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
             ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
 ]
-# DuckDB's choice (COALESCE, CASE, GREATEST ...) between a DECIMAL(12, 2) and a rounded or wider
-# decimal keeps the lesser places: in every source whose reference file has such forms.
-OPEN += [_family("DuckDB's choice between decimals of other places keeps the lesser", source, ("duckdb",),
-                 r"GREATEST|LEAST|\bIF\b|IIF|IFF|CASE|COALESCE|IFNULL|ISNULL|NVL",
-                 "SELECT n AS k, ISNULL(n, SUM(CEILING(n))) AS a0 FROM t GROUP BY n ORDER BY k",
-                 sql=r"TRUNC|CEIL|FLOOR|ROUND|NUMERIC '|SUM\(")
-         for source in ("tsql", "oracle", "snowflake", "bigquery")]
 # Families of the sources whose reference files merged last, grouped by the forms left in the
 # shrunk query as the sweep names them (largest first in the CI seed), with their targets and
 # shrunk example: listed as found, to be named and mended one by one.
