@@ -1307,6 +1307,8 @@ ExprPtr minus_one(ExprPtr index) {
 bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
   auto& subscript = node->as<Subscript>();
   if (!subscript.this_ || !subscript.index) return false;
+  // A STRING takes no subscript: the JSON_QUERY's is its JSON.
+  if (ExprPtr* json = json::json_under_compact_text(*subscript.this_)) subscript.this_ = std::move(*json);
   ExprPtr& index = subscript.index;
   ExprPtr offset, ordinal;
   bool safe = false;

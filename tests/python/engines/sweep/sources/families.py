@@ -57,8 +57,6 @@ OPEN = [
     _family("Snowflake's exact quotient (DIV0, DIV0NULL) by a column of unknown type as a double", "snowflake",
             ALL, r"DIV0", "WITH c AS (SELECT id, TRUNC((DIV0NULL(2.5, i) * -3), 1) AS c0 FROM t WHERE b) "
             "SELECT * FROM c ORDER BY id"),
-    _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
-            ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
 ]
 # Families of the sources whose reference files merged last, grouped by the forms left in the
 # shrunk query as the sweep names them (largest first in the CI seed), with their targets and
