@@ -767,8 +767,11 @@ bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool into_sqlite_from_another(const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; }
 bool into_duckdb_from_another(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
 bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
-bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext&) {
-  return types::quotient_at_snowflake_places(node);
+bool snowflake_into_doubles(const NormalizationContext& c) {
+  return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite);
+}
+bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext& c) {
+  return types::quotient_at_snowflake_places(node, c.target);
 }
 // DuckDB casts the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
 // DECIMAL(2, 1) is 1.3), where the others take the type both share: out of DuckDB a number
@@ -3057,7 +3060,8 @@ constexpr InlineRule kSourceRules[] = {
        return types::average_at_exact_places(node);
      }},
     {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
-    {Kind::Div, snowflake_into_duckdb, snowflake_quotient_at_its_places},
+    {Kind::Div, snowflake_into_doubles, snowflake_quotient_at_its_places},
+    // DIV0 reaches SQLite as a quotient.
     {Kind::Function, snowflake_into_duckdb, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},

@@ -486,6 +486,14 @@ def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
                                         "which may give those places away")
 
 
+# Snowflake's quotient of an exact number by a value whose type does not show (a NUMBER's exact,
+# a FLOAT's a double) is noted where the quotient is a double.
+@pytest.mark.parametrize("target", ["duckdb", "sqlite"])
+def test_snowflake_quotient_by_a_value_of_unknown_type_is_noted(target):
+    assert_noted("snowflake", target, "SELECT TRUNC(DIV0NULL(2.5, i) * -3, 1), 2.5 / i FROM t",
+                 "Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)")
+
+
 # BigQuery's rounding of a value whose type does not show (a FLOAT64's, or a NUMERIC's of 38
 # digits whose places DuckDB's choice gives away) beside a number of places: noted.
 @pytest.mark.parametrize("sql", [

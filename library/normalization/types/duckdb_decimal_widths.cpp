@@ -226,7 +226,7 @@ bool average_at_exact_places(ExprPtr& node) {
   return true;
 }
 
-bool quotient_at_snowflake_places(ExprPtr& node) {
+bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
   const Expression* dividend = nullptr;
   const Expression* divisor = nullptr;
   if (node->kind() == Kind::Div) {
@@ -239,8 +239,22 @@ bool quotient_at_snowflake_places(ExprPtr& node) {
   const auto places = dividend && divisor ? places_of(dividend) : std::nullopt;
   if (!places) return false;
   // A divisor whose type does not show may be a FLOAT, whose quotient is a float.
-  if (numeric_class_of(*divisor) != NumericClass::Integer && !places_of(divisor)) return false;
-  node = widened(std::move(node), std::max(places->places, std::min<std::uint32_t>(places->places + 6, 12)));
+  const NumericClass divisor_class = numeric_class_of(*divisor);
+  if (divisor_class != NumericClass::Integer && !places_of(divisor)) {
+    if (divisor_class == NumericClass::Unknown)
+      dialects::note_unsupported("Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)");
+    return false;
+  }
+  const std::uint32_t kept = std::max(places->places, std::min<std::uint32_t>(places->places + 6, 12));
+  if (target != D::SQLite) {
+    node = widened(std::move(node), kept);
+    return true;
+  }
+  // SQLite's exact numbers are doubles (a cast to DECIMAL may keep an integer): the quotient of a
+  // REAL, rounded to the places.
+  ExprPtr& left = node->as<BinaryOp>().left;
+  left = make_cast(std::move(left), DataType{DataType::Double{}});
+  node = rounded(std::move(node), kept);
   return true;
 }
 

@@ -53,10 +53,6 @@ OPEN = [
     _family("Oracle's text of a NUMBER column (no trailing zeros, no zero before the point), its type not in the text",
             "oracle", ALL, r"\|\| of a number|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
             "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0", sql=r"(?<![\w'.])n\b(?!')"),
-    # Snowflake
-    _family("Snowflake's exact quotient (DIV0, DIV0NULL) by a column of unknown type as a double", "snowflake",
-            ALL, r"DIV0", "WITH c AS (SELECT id, TRUNC((DIV0NULL(2.5, i) * -3), 1) AS c0 FROM t WHERE b) "
-            "SELECT * FROM c ORDER BY id"),
 ]
 # Families of the sources whose reference files merged last, grouped by the forms left in the
 # shrunk query as the sweep names them (largest first in the CI seed), with their targets and
