@@ -303,10 +303,12 @@ bool bigquery_numeric(const Expression* e) {
   }
 }
 
-// The value a choice's operand gives: a window's LAG, LEAD, FIRST_VALUE or LAST_VALUE picks one
-// of its argument's, of its type.
+// The value a choice's operand gives: a window's LAG, LEAD, FIRST_VALUE or LAST_VALUE, and a MIN
+// or a MAX, picks one of its argument's, of its type.
 const Expression* picked_value(const Expression* e) {
   e = without_parens(e);
+  if (e && (e->kind() == Kind::Min || e->kind() == Kind::Max) && e->as<AggFunc>().this_)
+    return without_parens(e->as<AggFunc>().this_.get());
   if (!e || e->kind() != Kind::WindowFunction || !e->as<WindowFunction>().this_) return e;
   const Expression* call = e->as<WindowFunction>().this_.get();
   if (call->kind() == Kind::Lag || call->kind() == Kind::Lead) return without_parens(call->as<LeadLagFunc>().this_.get());
@@ -364,9 +366,11 @@ bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
   if (!combines(*node)) return false;
   auto items = operands(*node);
   bool unknown_rounding = false;
+  // A NUMERIC whose DuckDB type does not show (a product of one) is given its 38 digits too.
   if (source == D::BigQuery)
     for (ExprPtr* item : items)
-      if (*item && rounds_a_numeric(**item, unknown_rounding)) *item = widened(std::move(*item), kNumericPlaces);
+      if (*item && (rounds_a_numeric(**item, unknown_rounding) || (!places_of(item->get()) && bigquery_numeric(item->get()))))
+        *item = widened(std::move(*item), kNumericPlaces);
   auto together = combined(items);
   if (!together && source != D::DuckDB) note_unknown_places_beside_fraction(items, unknown_rounding);
   if (!together || together->kept == together->most.places) return false;
