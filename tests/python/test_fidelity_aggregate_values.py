@@ -480,6 +480,9 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     # Beside a value whose places do not show either, and as NVL2's choice.
     ("tsql", "SELECT ISNULL(n, SUM(CEILING(n))) FROM t GROUP BY n"),
     ("snowflake", "SELECT NVL2(SUM(f), SUM(ROUND(0.05, -1)), 0.05) FROM t"),
+    # A SUM of places known is of 38 digits too, beside which a column's places may be given away.
+    ("snowflake", "SELECT LEAST(n, SUM(0.5) OVER (ORDER BY ts)) FROM t"),
+    ("bigquery", "SELECT GREATEST(ROUND(NULLIF(NUMERIC '2.5', NUMERIC '0.05'), 1), SUM(n)) FROM t"),
 ])
 def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
     assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "

@@ -293,6 +293,7 @@ bool bigquery_numeric(const Expression* e) {
   switch (e->kind()) {
     case Kind::Paren: return bigquery_numeric(e->as<Paren>().this_.get());
     case Kind::Neg: return bigquery_numeric(e->as<UnaryOp>().this_.get());
+    case Kind::NullIf: return bigquery_numeric(e->as<BinaryFunc>().this_.get());
     case Kind::Add: case Kind::Sub: case Kind::Mul: {
       const auto& op = e->as<BinaryOp>();
       auto integer = [](const Expression* x) { return x && numeric_class_of(*x) == NumericClass::Integer; };
@@ -328,34 +329,44 @@ bool rounds_a_numeric(const Expression& e, bool& unknown) {
   return false;
 }
 
-// Into DuckDB, a SUM whose operand's type does not show is DECIMAL(38, s) of an exact one, and
-// BigQuery's rounding of a value whose type does not show DECIMAL(38, 0) of a NUMERIC, beside
-// which DuckDB gives away the places of a number literal of a fraction, or of an operand whose
-// type does not show either: noted.
+// Into DuckDB, a SUM is DECIMAL(38, s) of an exact operand (of one whose type does not show, of
+// unknown places), and BigQuery's rounding of a value whose type does not show DECIMAL(38, 0) of
+// a NUMERIC, beside which DuckDB gives away the places of a number literal of a fraction, or of
+// another operand whose places do not show: noted.
 void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool unknown_rounding) {
-  bool unknown_sum = false, fraction = false;
+  bool sum_seen = false, wide = unknown_rounding;
+  int placed = unknown_rounding ? 1 : 0;
   for (ExprPtr* item : items) {
     if (!*item) continue;
     const Expression* sum = sum_of(*without_parens(item->get()));
-    if (sum && !places_of(sum)) unknown_sum = true;
-    const ExprPtr* literal = number_literal_under_sign(*item);
-    if (!literal) {
-      const Expression* value = picked_value(item->get());
-      const auto own = places_of(value);
-      const bool untyped = !own && !sum && value && !rounded_argument(*value) && value->kind() != Kind::Null &&
-                           numeric_class_of(*value) == NumericClass::Unknown;
-      fraction = fraction || (own && own->places > 0) || untyped;
+    const Expression* value = picked_value(item->get());
+    const auto own = places_of(value);
+    // Sums beside one another alone are left as they are.
+    if (sum && (!own || own->widest)) {
+      sum_seen = wide = true;
       continue;
     }
-    const std::string_view text = *number_literal_text(**literal);
-    const std::size_t point = text.find('.');
-    fraction = fraction || (point != std::string_view::npos && text.find_first_not_of('0', point + 1) != std::string_view::npos &&
-                            text.find_first_of("eE") == std::string_view::npos);
+    if (own && own->widest) {
+      wide = true;
+      ++placed;
+      continue;
+    }
+    if (const ExprPtr* literal = number_literal_under_sign(*item)) {
+      const std::string_view text = *number_literal_text(**literal);
+      const std::size_t point = text.find('.');
+      placed += point != std::string_view::npos && text.find_first_not_of('0', point + 1) != std::string_view::npos &&
+                text.find_first_of("eE") == std::string_view::npos;
+      continue;
+    }
+    const bool untyped = !own && value && !rounded_argument(*value) && value->kind() != Kind::Null &&
+                         numeric_class_of(*value) == NumericClass::Unknown;
+    placed += (own && own->places > 0) || untyped;
   }
-  if (unknown_sum && fraction)
+  if (!wide || placed + sum_seen < 2) return;
+  if (sum_seen)
     dialects::note_unsupported("DuckDB's choice between a SUM of values of unknown type and a number of places, which "
                                "may give those places away");
-  else if (unknown_rounding && fraction)
+  else
     dialects::note_unsupported("DuckDB's choice between a rounding of a value of unknown type and a number of places, "
                                "which may give those places away");
 }
