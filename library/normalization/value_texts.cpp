@@ -559,6 +559,10 @@ bool shows_float64(const Expression& value) {
       const auto* custom = std::get_if<DT::Custom>(&to.v);
       if (types::is_float_type(to) || (custom && ascii_uppercase(custom->name) == "FLOAT64")) return true;
     }
+    // An AVG of INT64s is a FLOAT64.
+    if (inner->kind() == Kind::Avg && inner->as<AggFunc>().this_ &&
+        numeric_class_of(*inner->as<AggFunc>().this_) == NumericClass::Integer)
+      return true;
     if (const Expression* argument = kept_type_argument(*inner)) {
       pending.push_back(argument);
       continue;
@@ -577,7 +581,8 @@ bool shows_float64(const Expression& value) {
 // is, but with '.0' after a whole number and without an exponent below 1e16 where they write
 // one from 1e15: the '.0' taken off, and the decade between written with its exponent.
 ExprPtr duckdb_double_text(const Expression& x) {
-  auto text = [&] { return make_cast(copy_node(x), DataType{DT::Text{}}); };
+  // DuckDB's AVG of an integer literal is a DECIMAL: the value is taken as the double it is.
+  auto text = [&] { return make_cast(make_cast(copy_node(x), DataType{DT::Double{}}), DataType{DT::Text{}}); };
   auto abs = [&] { return fn("ABS", copy_node(x)); };
   ExprPtr decade = make_binary(Kind::And, make_binary(Kind::Gte, abs(), make_number_text("1e15")),
                                make_binary(Kind::Lt, abs(), make_number_text("1e16")));
