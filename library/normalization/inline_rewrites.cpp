@@ -1216,7 +1216,7 @@ bool is_type_tested_average(const Expression& e) {
          (least->kind() == Kind::Min || least->kind() == Kind::WindowFunction);
 }
 
-// The operand of an operator or cast that is a typed average, or null.
+// The operand of an operator, a cast or a CONCAT that is a typed average, or null.
 ExprPtr* type_tested_operand(Expression& e) {
   auto tested = [](ExprPtr& slot) { return slot && is_type_tested_average(*without_parens(slot.get())); };
   switch (e.kind()) {
@@ -1228,6 +1228,11 @@ ExprPtr* type_tested_operand(Expression& e) {
     }
     case Kind::Neg: return tested(e.as<UnaryOp>().this_) ? &e.as<UnaryOp>().this_ : nullptr;
     case Kind::Cast: return tested(e.as<Cast>().this_) ? &e.as<Cast>().this_ : nullptr;
+    case Kind::Function:
+      if (!is_function_named(e, "CONCAT")) return nullptr;
+      for (ExprPtr& arg : e.as<Function>().args)
+        if (tested(arg)) return &arg;
+      return nullptr;
     default: return nullptr;
   }
 }
@@ -2634,6 +2639,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, integer_average_crossing, type_test_around_operator},
     {Kind::Neg, integer_average_crossing, type_test_around_operator},
     {Kind::Cast, integer_average_crossing, type_test_around_operator},
+    {Kind::Function, integer_average_crossing, type_test_around_operator},
     {Kind::DeclareItem,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
      tsql_declared_length},

@@ -484,6 +484,9 @@ AVERAGES = [
     ("tsql", "duckdb", "SELECT AVG(n) OVER () / 2 FROM t",
      f"SELECT CASE WHEN TYPEOF(MIN(n) OVER ()) IN ({_DUCKDB_INTEGERS}) THEN CAST(TRUNC(AVG(n) OVER ()) AS BIGINT) // 2 "
      "ELSE AVG(n) OVER () // 2 END FROM t", "raise"),
+    ("tsql", "duckdb", "SELECT CONCAT(CHAR(44), AVG(n)) FROM t",
+     f"SELECT CASE WHEN TYPEOF(MIN(n)) IN ({_DUCKDB_INTEGERS}) THEN CONCAT(CHR(44), CAST(TRUNC(AVG(n)) AS BIGINT)) "
+     "ELSE CONCAT(CHR(44), AVG(n)) END FROM t", "raise"),
     # Its SIGN is of the operand's type, DuckDB's a TINYINT.
     ("tsql", "duckdb", "SELECT LEAD(SIGN(i), 1, 1000000) OVER (ORDER BY i), SIGN(CAST(x AS INT)) FROM t",
      "SELECT LEAD((CASE WHEN i > 0 THEN i - i + 1 WHEN i < 0 THEN i - i - 1 ELSE i - i END), 1, 1000000) "
