@@ -605,6 +605,16 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
   // A literal's text is written as the source's below.
   const Expression* read = without_parens(operand.get());
   const bool literal = read && (number_literal_text(*read) || negated_literal_text(*read));
+  // PostgreSQL's literal of a point is a NUMERIC, whose SQRT or POWER has other digits than a
+  // FLOAT64's: BigQuery's literals of a FLOAT64's text are its doubles there.
+  if (context.target == D::PostgreSQL && !literal && shows_float64(*operand)) {
+    auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal}, [](ExprPtr n) -> Result<ExprPtr> {
+      const auto written = number_literal_text(*n);
+      if (!written || written->find_first_of(".eE") == written->npos) return n;
+      return make_cast(std::move(n), DataType{DT::Double{}});
+    });
+    if (doubles) operand = std::move(*doubles);
+  }
   if (kNumericTextTargets.contains(context.target) && context.target != D::PostgreSQL && !literal &&
       shows_float64(*operand)) {
     if (context.target == D::DuckDB && node->kind() == Kind::Cast && dialects::copies_affordably(*operand) &&
