@@ -539,26 +539,99 @@ Shown shown_type(const Expression& value) {
   return numeric && !other ? Shown::Numeric : Shown::Other;
 }
 
+// BigQuery's FLOAT64 calls and quotients, and what keeps or chooses among their type (a FLOAT64
+// beside an INT64 or a NUMERIC is a FLOAT64).
+bool shows_float64(const Expression& value) {
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* inner = without_parens(pending.back());
+    pending.pop_back();
+    if (!inner) continue;
+    if (const auto written = number_literal_text(*inner); written && written->find_first_of(".eE") != written->npos)
+      return true;
+    // A quotient of NUMERICs is one.
+    if (inner->kind() == Kind::Div && numeric_class_of(*inner) == NumericClass::Decimal) continue;
+    if (inner->kind() == Kind::Div || inner->kind() == Kind::SafeDivide || inner->kind() == Kind::Sqrt ||
+        inner->kind() == Kind::Power || inner->kind() == Kind::StddevSamp || inner->kind() == Kind::Stddev ||
+        is_function_named_any(*inner, {"SQRT", "POW", "POWER", "EXP", "LN", "LOG", "LOG10", "SAFE_DIVIDE", "STDDEV"}))
+      return true;
+    if (is_cast_like(*inner)) {
+      const DataType& to = inner->as<Cast>().to;
+      const auto* custom = std::get_if<DT::Custom>(&to.v);
+      if (types::is_float_type(to) || (custom && ascii_uppercase(custom->name) == "FLOAT64")) return true;
+    }
+    // An AVG of INT64s is a FLOAT64.
+    if (inner->kind() == Kind::Avg && inner->as<AggFunc>().this_ &&
+        numeric_class_of(*inner->as<AggFunc>().this_) == NumericClass::Integer)
+      return true;
+    if (const Expression* argument = kept_type_argument(*inner)) {
+      pending.push_back(argument);
+      continue;
+    }
+    if (inner->kind() == Kind::Add || inner->kind() == Kind::Sub || inner->kind() == Kind::Mul) {
+      pending.push_back(inner->as<BinaryOp>().left.get());
+      pending.push_back(inner->as<BinaryOp>().right.get());
+      continue;
+    }
+    for (const Expression* chosen : chosen_values(*inner)) pending.push_back(chosen);
+  }
+  return false;
+}
+
+// DuckDB's text of a double is the shortest that reads back, as BigQuery's (and PostgreSQL's)
+// is, but with '.0' after a whole number and without an exponent below 1e16 where they write
+// one from 1e15: the '.0' taken off, and the decade between written with its exponent.
+ExprPtr duckdb_double_text(const Expression& x) {
+  // DuckDB's AVG of an integer literal is a DECIMAL: the value is taken as the double it is.
+  auto text = [&] { return make_cast(make_cast(copy_node(x), DataType{DT::Double{}}), DataType{DT::Text{}}); };
+  auto abs = [&] { return fn("ABS", copy_node(x)); };
+  ExprPtr decade = make_binary(Kind::And, make_binary(Kind::Gte, abs(), make_number_text("1e15")),
+                               make_binary(Kind::Lt, abs(), make_number_text("1e16")));
+  ExprPtr digits = fn("REGEXP_REPLACE", fn("REPLACE", text(), str("."), str("")), str("0+$"), str(""));
+  ExprPtr mantissa = fn("REGEXP_REPLACE", std::move(digits), str("^(-?\\d)(\\d+)$"), str("\\1.\\2"));
+  ExprPtr exponent_form = fn("CONCAT", std::move(mantissa), str("e+15"));
+  return functions::case_when(std::move(decade), std::move(exponent_form),
+                              fn("REGEXP_REPLACE", text(), str("\\.0$"), str("")));
+}
+
 // BigQuery's cast to text of a value as read: noted where its type is not shown, made a
 // NUMERIC's where it is one by BigQuery's rounding, sign or aggregate of one, for the cast's
-// own rule (which reads the operand as written for the target) to know it.
+// own rule (which reads the operand as written for the target) to know it. A FLOAT64's text is
+// written as BigQuery's in DuckDB; the others' digits and exponents are noted (PostgreSQL's are
+// BigQuery's). True where the cast was written here.
 constexpr DialectSet kNumericTextTargets{D::DuckDB, D::PostgreSQL, D::MySQL, D::SQLite};
-void bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& context) {
-  if (!is_cast_like(*node) || !is_text_type(node->as<Cast>().to) || !node->as<Cast>().this_) return;
+bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& context) {
+  if (!is_cast_like(*node) || !is_text_type(node->as<Cast>().to) || !node->as<Cast>().this_) return false;
   ExprPtr& operand = node->as<Cast>().this_;
-  // BigQuery's FLOAT64 calls and quotients, whose text no other target spells as it does.
-  const Expression* value = without_parens(operand.get());
-  const bool float_call = value && (value->kind() == Kind::Div || value->kind() == Kind::SafeDivide ||
-                                    value->kind() == Kind::Sqrt || value->kind() == Kind::Power ||
-                                    is_function_named_any(*value, {"SQRT", "POW", "POWER", "EXP", "LN", "LOG", "LOG10"}));
-  if (float_call && kNumericTextTargets.contains(context.target) && context.target != D::PostgreSQL)
+  // A literal's text is written as the source's below.
+  const Expression* read = without_parens(operand.get());
+  const bool literal = read && (number_literal_text(*read) || negated_literal_text(*read));
+  // PostgreSQL's literal of a point is a NUMERIC, whose SQRT or POWER has other digits than a
+  // FLOAT64's: BigQuery's literals of a FLOAT64's text are its doubles there.
+  if (context.target == D::PostgreSQL && !literal && shows_float64(*operand)) {
+    auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal}, [](ExprPtr n) -> Result<ExprPtr> {
+      const auto written = number_literal_text(*n);
+      if (!written || written->find_first_of(".eE") == written->npos) return n;
+      return make_cast(std::move(n), DataType{DT::Double{}});
+    });
+    if (doubles) operand = std::move(*doubles);
+  }
+  if (kNumericTextTargets.contains(context.target) && context.target != D::PostgreSQL && !literal &&
+      shows_float64(*operand)) {
+    if (context.target == D::DuckDB && node->kind() == Kind::Cast && dialects::copies_affordably(*operand) &&
+        dialects::repeats_its_value(*operand)) {
+      node = duckdb_double_text(*operand);
+      return true;
+    }
     dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
+  }
   const Shown shown = shown_type(*operand);
   if (shown == Shown::Unknown && kNumericTextTargets.contains(context.target))
     dialects::note_unsupported("BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros)");
   const Expression* inner = without_parens(operand.get());
   const bool decimal_cast = is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v);
   if (shown == Shown::Numeric && !decimal_cast) operand = make_cast(std::move(operand), DataType{DT::Decimal{}});
+  return false;
 }
 
 // What the text shows of a T-SQL value written as text: a DATETIME2 (seven places of the second),
@@ -908,7 +981,7 @@ Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationCon
       if (column->default_ && is_text_type(column->data_type)) read_value_as_source_text(column->default_, context);
   return traversal::walk_if(std::move(statement), kWritingText, writes_text, [&](ExprPtr node) -> Result<ExprPtr> {
     bool made_text = false;
-    if (context.source == D::BigQuery) bigquery_text_operand_read(node, context);
+    if (context.source == D::BigQuery && bigquery_text_operand_read(node, context)) return node;
     if (kTsqlFamily.contains(context.source) && !kTsqlFamily.contains(context.target)) tsql_text_operand_read(node, context);
     for (ExprPtr* operand : text_operands(node))
       if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;

@@ -570,6 +570,9 @@ def _case(source, fragment):
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 _UNKNOWN_TIE = "BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away from zero)"
 REFUSED = {
+    # n may be a FLOAT, whose quotient is a double, where a NUMBER's is exact to six places.
+    _case("snowflake", "DIV0(14, n)"): {**noted("Snowflake's exact quotient by a value of unknown type (a double where "
+                                                "it is a FLOAT)", "duckdb", "sqlite")},
     _case("tsql", "n / 2, n % 3 FROM"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
