@@ -5,6 +5,12 @@ import pytest
 
 # (dialect, SQL, the text written back in the same dialect).
 KEPT = [
+    # A call of a name the dialect's own list lacks is another dialect's: written back as read,
+    # not respelled by a rule for the name.
+    ("cockroachdb", "SELECT DATEDIFF(month, d, e) FROM t", "SELECT DATEDIFF(month, d, e) FROM t"),
+    ("hive", "SELECT DATE_TRUNC('minute', x) FROM t", "SELECT DATE_TRUNC('minute', x) FROM t"),
+    ("exasol", "SELECT DATEADD(day, 1, d) FROM t", "SELECT DATEADD(day, 1, d) FROM t"),
+    ("mysql", "SELECT STUFF(b, 1, 2, 'x'), SPLIT_PART(s, ',', 1) FROM t", "SELECT STUFF(b, 1, 2, 'x'), SPLIT_PART(s, ',', 1) FROM t"),
     ("sqlite", "SELECT group_concat(x, ':') FROM t", "SELECT GROUP_CONCAT(x, ':') FROM t"),
     ("sqlite", "SELECT group_concat(x || 'a', ':') FROM t", "SELECT GROUP_CONCAT(x || 'a', ':') FROM t"),
     # PostgreSQL's FLOAT is double precision, FLOAT(p) single up to p = 24; MySQL's REAL is a DOUBLE.

@@ -265,7 +265,7 @@ CASES = [
     ("tsql", "spark", "warn", "SET @x = 1", "SET x = 1"),
     ("tsql", "hive", "warn", "SELECT @x, a FROM t WITH (NOLOCK)", "SELECT ${x}, a FROM t"),
     ("tsql", "tsql", "warn", "SELECT a FROM t WITH (NOLOCK)", "SELECT a FROM t WITH (NOLOCK)"),
-    ("hive", "hive", "warn", "SELECT STR_TO_DATE(x) FROM t", "SELECT CAST(x AS DATE) FROM t"),
+    ("hive", "hive", "warn", "SELECT STR_TO_DATE(x) FROM t", "SELECT STR_TO_DATE(x) FROM t"),
     ("snowflake", "duckdb", "warn", "SELECT COUNT_IF(a > 1) FROM t", "SELECT COUNT(CASE WHEN (a > 1) IS TRUE THEN 1 END) FROM t"),
     ("trino", "duckdb", "warn", "SELECT SHA256(x) FROM t", "SELECT UNHEX(SHA256(x)) FROM t"),
     ("datafusion", "duckdb", "warn", "SELECT NOW()", "SELECT CURRENT_TIMESTAMP"),
