@@ -92,6 +92,10 @@ def test_numeric_types_keep_their_widths(m, source, target, sql, written):
 
 # (dialect, SQL, the start of the error).
 REJECTED = [
+    # Their LIMIT takes a number: an expression is refused, where its writer folded it silently.
+    ("trino", "SELECT a FROM t LIMIT 1-1 OFFSET 1000", "Parse error"),
+    ("mysql", "SELECT a FROM t LIMIT (2 * 3)", "Parse error"),
+    ("bigquery", "SELECT a FROM t OFFSET 1 LIMIT 1 + 1", "Parse error"),
     # SQLite: "DISTINCT aggregates must have exactly one argument".
     ("sqlite", "SELECT group_concat(DISTINCT x, ':') FROM t", "Parse error"),
     ("sqlite", "SELECT group_concat(x, ':', 'y') FROM t", "Parse error"),
