@@ -60,6 +60,11 @@ CASES = [
      "!Unsupported: ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row "
      "NULL semantics; Snowflake current date/time expressions depend on the session TIMEZONE, which cannot be "
      "preserved for ClickHouse is not supported in clickhouse"),
+    # A named window no call names has none to be written into where windows are written in place.
+    ("snowflake", "snowflake", "raise", "SELECT a FROM t WINDOW w AS (PARTITION BY b)",
+     "!Unsupported: WINDOW w, which no window function names, is not supported in snowflake"),
+    ("bigquery", "redshift", "raise", "SELECT SUM(a) OVER w FROM t WINDOW v AS (ORDER BY b), w AS (v)",
+     "SELECT SUM(a) OVER (ORDER BY b NULLS FIRST) FROM t"),
     ("postgres", "tsql", "raise", "SELECT * FROM t WHERE REGEXP_LIKE(a, 'x')",
      "!Unsupported: regular expression predicates is not supported in tsql"),
     ("postgres", "tsql", "raise", "SELECT * FROM t WHERE regexp_like(a, 'x')",
