@@ -15,6 +15,7 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a name                | or as the writer spells it alone: bare, as a call, as a type, a column's type or a text type's size (`SELECT f`, `SELECT f(x)`, `CAST(x AS t)`, `CREATE TABLE t (c t)`, `VARCHAR(MAX)`) | a known call or type the writer spells its own way (`STRLEN` as `LENGTH`, `INT64` as `BIGINT`, `VARCHAR(MAX)` as `TEXT`) |
 | any word              | may come back inside a string  | an interval's count and unit, which a writer may join into one text (`INTERVAL '30' DAY` as `INTERVAL '30 DAY'`) |
 | a string              | may come back as its pieces    | an interval's text, which a writer may split (`INTERVAL '1 day'` as `INTERVAL '1' DAY`) |
+| a JSON path from its root (`$.a.b`) | or as a text of the same steps without the root (`a.b`) | a path a writer gives a call that takes it rootless (`j->'$.b'` as `GET_PATH(j, 'b')`) |
 | a name or string      | may come back as a piece of a text or name | a path's steps or a dotted name, which a writer may join into one (`v:a:b` as `GET_PATH(v, 'a.b')`, ClickHouse's `p.xx` as `"p.xx"`) |
 | bits, hex digits      | their value, as a number       | a writer may spell `B'101'` as `X'05'` |
 | bytes                 | or as the hex digits of their bytes | a writer may spell `B"ab"` as `X'6162'` |
@@ -261,6 +262,11 @@ def _kept(m, dialect, word, written, written_phrases=()):
               for piece in v.casefold().split() + re.findall(r"\w+", v.casefold()) + path_steps(v.casefold())}
     if kind == "number":
         return any(_number(piece) == value for piece in pieces if re.fullmatch(r"[0-9][0-9._]*(e[+-]?[0-9]+)?", piece))
+    # A JSON path from its root may come back without the root, as the same steps (`j->'$.b'`
+    # as `GET_PATH(j, 'b')`).
+    if kind == "string" and value.startswith("$") and (steps := path_steps(value)) and \
+            any(k == "string" and path_steps(v) == steps for k, v in written):
+        return True
     folded = value.casefold()
     if kind == "string" and (listed := re.fullmatch(r"\{([^{}]*,[^{}]*)\}", folded)):
         return all(_kept(m, dialect, ("string", item), written) for item in listed.group(1).split(","))

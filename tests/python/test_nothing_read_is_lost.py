@@ -59,6 +59,8 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("generic", "SELECT a:b['x\"y'].c, a:b.`x.y` FROM t", None),
     ("mysql", "SELECT a:b.`x.y` FROM t", None),
     ("generic", "SELECT j#>'{c,d}' FROM t", None),
+    ("snowflake", "SELECT j->'$.b', j->>'$.c' FROM t", None),
+    ("singlestore", "SELECT j->'$.b' FROM t", None),
 ])
 def test_the_check_reads_what_is_kept(m, dialect, sql, word):
     result = read_losses.lost_words(m, sql, dialect)
@@ -96,6 +98,12 @@ def test_a_synonym_is_what_the_dialect_reads_alike(m, dialect, word, written, al
 ])
 def test_a_path_text_holds_its_steps(text, steps):
     assert read_losses.path_steps(text) == steps
+
+
+def test_a_rooted_path_is_kept_only_as_its_own_steps(m):
+    assert read_losses._kept(m, "snowflake", ("string", "$.a.b"), {("string", "a.b")})
+    assert not read_losses._kept(m, "snowflake", ("string", "$.a.b"), {("string", "a")})
+    assert not read_losses._kept(m, "snowflake", ("string", "$.a.b"), {("string", "b.a")})
 
 
 @pytest.mark.parametrize("dialect,word,written,respelled", [
