@@ -12,7 +12,7 @@ Words are compared modulo the spellings a writer may change without changing wha
 | string of any kind    | its text (escapes as read)     | the quote style and prefix are the writer's        |
 | a name                | may come back as a string      | an alias or a name the dialect also takes quoted as text (`AS 'x'`) |
 | a name or string      | may come back as any word      | a name that is also a keyword to the tokenizer (`date`, `key`) |
-| a name                | or as the writer spells it alone: bare, as a call, as a type, a column's type or a text type's size (`SELECT f`, `SELECT f(x)`, `CAST(x AS t)`, `CREATE TABLE t (c t)`, `VARCHAR(MAX)`) | a known call or type the writer spells its own way (`STRLEN` as `LENGTH`, `INT64` as `BIGINT`, `VARCHAR(MAX)` as `TEXT`) |
+| a name                | or as the writer spells it alone: bare, as a call, as a type, of a length too, a column's type or a text type's size (`SELECT f`, `SELECT f(x)`, `CAST(x AS t)`, `CAST(x AS t(10))`, `CREATE TABLE t (c t)`, `VARCHAR(MAX)`) | a known call or type the writer spells its own way (`STRLEN` as `LENGTH`, `INT64` as `BIGINT`, `VARCHAR(MAX)` as `TEXT`) |
 | any word              | may come back inside a string  | an interval's count and unit, which a writer may join into one text (`INTERVAL '30' DAY` as `INTERVAL '30 DAY'`) |
 | a string              | may come back as its pieces    | an interval's text, which a writer may split (`INTERVAL '1 day'` as `INTERVAL '1' DAY`) |
 | a JSON path from its root (`$.a.b`) | or as a text of the same steps without the root (`a.b`) | a path a writer gives a call that takes it rootless (`j->'$.b'` as `GET_PATH(j, 'b')`) |
@@ -63,7 +63,7 @@ def _number(text):
 
 
 _PROBES = ("SELECT {}", "SELECT {}(x)", "SELECT {}(x, y)", "SELECT {}(x, y, z)", "SELECT {}(day, x)", "SELECT CAST(x AS {})",
-           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))", "SELECT CAST(x AS {}(MAX))", "CREATE TABLE t (c VARCHAR({}))",
+           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))", "SELECT CAST(x AS {}(MAX))", "SELECT CAST(x AS {}(10))", "CREATE TABLE t (c VARCHAR({}))",
            "CREATE TABLE t (c {}(MAX))", "SELECT {}(d, INTERVAL 1 DAY)", "SELECT {}(x, 'a', 'b')", "SELECT {}('minute', x)")
 
 

@@ -5,6 +5,9 @@ import pytest
 
 # (dialect, SQL, the text written back in the same dialect).
 KEPT = [
+    # Another dialect's text type keeps its length where the dialect's own text takes one.
+    ("databricks", "CREATE TABLE t (s VARCHAR2(20) NOT NULL, n NVARCHAR(50))", "CREATE TABLE t (s VARCHAR(20) NOT NULL, n VARCHAR(50))"),
+    ("hive", "SELECT CAST(x AS NVARCHAR(10)), CAST(y AS VARCHAR2(20 BYTE))", "SELECT CAST(x AS VARCHAR(10)), CAST(y AS STRING)"),
     # A call of a name the dialect's own list lacks is another dialect's: written back as read,
     # not respelled by a rule for the name.
     ("cockroachdb", "SELECT DATEDIFF(month, d, e) FROM t", "SELECT DATEDIFF(month, d, e) FROM t"),
