@@ -134,3 +134,13 @@ def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
     sql = "SELECT CAST(a AS VARCHAR(3)), CAST(b AS CHARACTER VARYING (4)), SUBSTR(c, 5)"
     assert read_losses._ignored_lengths(sql, "clickhouse") == {3, 4}
     assert read_losses._ignored_lengths(sql, "bigquery") == read_losses._ignored_lengths(sql, "hive") == set()
+
+
+@pytest.mark.parametrize("dialect,sql,missing", [
+    # T-SQL's computed column takes its expression's type: a type stated is left out, noted.
+    ("tsql", "ALTER TABLE t ADD COLUMN g int GENERATED ALWAYS AS (c * 2) STORED", ["int"]),
+    # A named window no call names is left out where windows are written in place.
+    ("snowflake", "SELECT a FROM t WINDOW w AS (PARTITION BY b)", ["b", "w"]),
+])
+def test_what_the_writer_leaves_out_it_notes(m, dialect, sql, missing):
+    assert read_losses.lost_words(m, sql, dialect) == (missing, True)
