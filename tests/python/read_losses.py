@@ -184,11 +184,13 @@ def _string(kind, text):
 
 
 def phrases(m, texts, dialect):
-    """The words of the texts, alone and in pairs (`DOUBLE PRECISION`), as written."""
+    """The words of the texts, alone and in pairs (`DOUBLE PRECISION`), as written, and the
+    words of a text literal (an interval's `'2 HOUR'`)."""
     found = set()
     for text in texts:
         tokens = [token["text"] for token in m.tokenize(text, dialect)]
         found.update(tokens)
+        found.update(word for token in tokens for word in token.split())
         found.update(f"{a} {b}" for a, b in zip(tokens, tokens[1:]))
     return found
 
