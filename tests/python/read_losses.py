@@ -256,8 +256,12 @@ def _kept(m, dialect, word, written, written_phrases=()):
     if kind == "bytes" and (("number", Decimal(int.from_bytes(value.encode(), "big"))) in written and value or
                             ("string", value) in written):
         return True
-    if kind == "name" and any(("name", w) in written or ("word", w) in written for w in spellings(m, value, dialect)):
-        return True
+    if kind == "name" and (spelled := spellings(m, value, dialect)):
+        # A spelling may come back as a text too, as a name may: a type named by a text argument
+        # (ClickHouse's accurateCastOrNull(x, 'Int32') for TRY_CAST(x AS INT)).
+        texts = {v.casefold() for k, v in written if k == "string"}
+        if any(("name", w) in written or ("word", w) in written or w in texts for w in spelled):
+            return True
     if kind == "name" and (_respelled(dialect, value, written) or _read_alike(m, dialect, value, written_phrases)):
         return True
     pieces = {piece for k, v in written if k in ("string", "name")

@@ -43,6 +43,7 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("trino", "CREATE TABLE t (a INT, b STRING) PARTITIONED BY (d STRING) STORED AS ORC", None),
     ("trino", "SELECT d - INTERVAL '2 hours' FROM t", None),
     ("snowflake", "SELECT d - INTERVAL '2 hours' FROM t", None),
+    ("clickhouse", "SELECT TRY_CAST(a AS INT), try_cast(b AS INTEGER) FROM t", None),
     ("athena", "SELECT DATE_SUB(d, INTERVAL 2 MONTH) FROM t", None),
     # A format model the writer spells in the dialect's own directives.
     ("trino", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_DATE(s, 'DD/MM/YYYY') FROM t", None),
