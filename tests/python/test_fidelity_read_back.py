@@ -5,6 +5,10 @@ import pytest
 
 # (dialect, SQL, the text written back in the same dialect).
 KEPT = [
+    # Fabric's CONVERT keeps its style, as T-SQL's does (a datetime's text in style 120 was cast
+    # to a text of its default style).
+    ("fabric", "SELECT CONVERT(VARCHAR(13), EventTime, 120), CONVERT(DATE, s, 103) FROM hits",
+     "SELECT CONVERT(VARCHAR(13), EventTime, 120), CONVERT(DATE, s, 103) FROM hits"),
     # Another dialect's text type keeps its length where the dialect's own text takes one.
     ("databricks", "CREATE TABLE t (s VARCHAR2(20) NOT NULL, n NVARCHAR(50))", "CREATE TABLE t (s VARCHAR(20) NOT NULL, n VARCHAR(50))"),
     ("hive", "SELECT CAST(x AS NVARCHAR(10)), CAST(y AS VARCHAR2(20 BYTE))", "SELECT CAST(x AS VARCHAR(10)), CAST(y AS STRING)"),
