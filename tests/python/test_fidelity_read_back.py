@@ -5,6 +5,8 @@ import pytest
 
 # (dialect, SQL, the text written back in the same dialect).
 KEPT = [
+    # BigQuery's ARRAY[...] is its array literal as [...] is: written back as read.
+    ("bigquery", "SELECT ARRAY[1, 2], [3], ARRAY<INT64>[4]", "SELECT ARRAY[1, 2], [3], ARRAY<INT64>[4]"),
     # Fabric's CONVERT keeps its style, as T-SQL's does (a datetime's text in style 120 was cast
     # to a text of its default style).
     ("fabric", "SELECT CONVERT(VARCHAR(13), EventTime, 120), CONVERT(DATE, s, 103) FROM hits",
