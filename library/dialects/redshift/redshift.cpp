@@ -312,6 +312,11 @@ Result<ExprPtr> transform_redshift_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& redshift_transform_kinds() {
+  static const KindSet kinds = row_kinds({kRedshiftKinds});
+  return kinds;
+}
+
 namespace {
 
 // The text of a type read as a name or a call of integers (VARCHAR(5), DECIMAL(10, 2)).

@@ -289,6 +289,11 @@ Result<ExprPtr> transform_teradata_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& teradata_transform_kinds() {
+  static const KindSet kinds = row_kinds({kTeradataSourceKinds, kTeradataKinds, kTeradataBitRows});
+  return kinds;
+}
+
 Result<ExprPtr> transform_teradata_source_node(ExprPtr node) {
   static const KindTable table{kTeradataSourceKinds};
   return table.apply(std::move(node));
