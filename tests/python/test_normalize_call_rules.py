@@ -150,7 +150,7 @@ COLLECTIONS = [
      "SELECT GENERATE_DATE_ARRAY(d1, d2, INTERVAL '1' DAY)"),
     ('postgres', 'duckdb', 'SELECT GENERATE_DATE_ARRAY(d1, d2)',
      "SELECT CAST(GENERATE_SERIES(d1, d2, INTERVAL '1' DAY) AS DATE[])"),
-    ('postgres', 'postgres', 'SELECT GENERATE_DATE_ARRAY(d1)',
+    ('generic', 'postgres', 'SELECT GENERATE_DATE_ARRAY(d1)',
      "SELECT GENERATE_SERIES(d1, INTERVAL '1 DAY')"),
 ]
 

@@ -317,7 +317,8 @@ DATE_DIFFERENCES = [
     ("spark", "trino", "SELECT DATEDIFF(a, b)",
      "SELECT DATE_DIFF('DAY', CAST(CAST(b AS TIMESTAMP(6)) AS DATE), CAST(CAST(a AS TIMESTAMP(6)) AS DATE))"),
     ("postgres", "redshift", "SELECT DATEDIFF(a, b)", "SELECT DATEDIFF(DAY, b, a)"),
-    ("sqlite", "sqlite", "SELECT DATEDIFF(s, e, 'minute')", "SELECT CAST((JULIANDAY(s) - JULIANDAY(e)) * 1440.0 AS INTEGER)"),
+    # SQLite has no DATEDIFF: into SQLite itself it is written as read.
+    ("sqlite", "sqlite", "SELECT DATEDIFF(s, e, 'minute')", "SELECT DATEDIFF(s, e, 'minute')"),
     ("spark", "clickhouse", "SELECT DATE_DIFF(day, a, b)", "SELECT DATEDIFF(DAY, a, b)"),
     # Snowflake's difference is read as a typed node: DuckDB still gets its unit as text.
     ("snowflake", "duckdb", "SELECT DATEDIFF(day, s, e), DATEDIFF(nanosecond, s, e)",
@@ -759,7 +760,7 @@ SQLITE_VALUES = [
     ("tsql", "SELECT DATEDIFF(minute, '2024-01-01 10:59:59', '2024-01-01 11:00:00')", 1),
     ("tsql", "SELECT DATEDIFF(second, '2024-01-01 10:59:59.9', '2024-01-01 11:00:00')", 1),
     ("mysql", "SELECT DATEDIFF('2024-03-01 10:00:00', '2024-01-01 23:00:00')", 60),
-    ("sqlite", "SELECT DATEDIFF('2024-01-02', '2024-01-01', 'hour')", 24),
+    ("tsql", "SELECT DATEDIFF(hour, '2024-01-01', '2024-01-02')", 24),
     # Snowflake's typed difference counts boundaries too; its weeks start on Monday.
     ("snowflake", "SELECT DATEDIFF(day, '2024-01-01 23:59:59', '2024-01-02 00:00:00')", 1),
     ("snowflake", "SELECT DATEDIFF(week, '2024-06-02', '2024-06-03')", 1),

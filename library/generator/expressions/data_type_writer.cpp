@@ -1262,7 +1262,9 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   if (b == "FLOAT64") return in({D::BigQuery}) ? raw : as(DT{DT::Double{}});
   if (b == "NCHAR" || b == "NVARCHAR") {
     const bool n = b == "NCHAR";
-    if (in({D::BigQuery, D::Hive})) return dropped("STRING");
+    if (in({D::BigQuery})) return dropped("STRING");
+    // A length is kept where the target's text takes one (Hive's VARCHAR(n)).
+    if (in({D::Hive})) return precision_suffix(suffix) ? national_with_suffix(n, suffix) : dropped("STRING");
     if (in({D::DuckDB, D::SQLite})) return kept("TEXT");
     if (in({D::Spark, D::Databricks})) return suffix.empty() ? dropped("STRING") : kept(n ? "CHAR" : "VARCHAR");
     if (in({D::TSQL, D::Fabric})) return raw;
@@ -1277,7 +1279,9 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     return national_with_suffix(n, suffix);
   }
   if (b == "VARCHAR2" || b == "NVARCHAR2") {
-    if (in({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks})) return dropped("STRING");
+    if (in({D::BigQuery})) return dropped("STRING");
+    if (in({D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}))
+      return precision_suffix(suffix) ? varchar_with_suffix(suffix) : dropped("STRING");
     if (in({D::DuckDB, D::SQLite})) return dropped("TEXT");
     if (in({D::Oracle})) return raw;
     if (in({D::MySQL, D::SingleStore, D::TiDB})) return varchar_with_suffix(suffix);
