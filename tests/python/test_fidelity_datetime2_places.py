@@ -141,9 +141,9 @@ WRITTEN = [
     *[("mysql", target, "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3))", "CREATE TABLE t (a DATETIME2(0), b DATETIME2(3))")
       for target in ("tsql", "fabric")],
     # MySQL's TIME is an elapsed time too (-838:59:59 to 838:59:59), which a time of day does not hold.
-    ("mysql", "tsql", "CREATE TABLE t (c TIME, d TIME(2))",
-     "!Unsupported: MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59) is not supported in tsql"),
-    ("mysql", "fabric", "CREATE TABLE t (c TIME, d TIME(2))", "CREATE TABLE t (c TIME(0), d TIME(2))"),
+    *[("mysql", target, "CREATE TABLE t (c TIME, d TIME(2))",
+       f"!Unsupported: MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59) is not supported in {target}")
+      for target in ("tsql", "fabric")],
     ("doris", "tsql", "SELECT CAST(x AS DATETIME), CAST(x AS TIME)", "SELECT CAST(x AS DATETIME2(0)), CAST(x AS TIME(0))"),
     ("tsql", "fabric", "CREATE TABLE t (a DATETIME, b DATETIME2(3))", "CREATE TABLE t (a DATETIME2(6), b DATETIME2(3))"),
     *[("tsql", target, f"CREATE TABLE t (a {column})",
