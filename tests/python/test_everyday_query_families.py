@@ -144,6 +144,14 @@ CASES = [
            [15.5, 14.5, 15.5, 0.5, 15.5, None])),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
+    # Teradata adds days to a DATE alone: a month step (ADD_MONTHS, + INTERVAL) under + n is a
+    # DATE, whose month end is cut to the shorter month's.
+    ("teradata", "SELECT id, ADD_MONTHS(d, -1) + -30, (DATE '2023-12-28' + INTERVAL '1' MONTH) + 1 FROM e ORDER BY id",
+     by_id([day(x) if x else None for x in ("2023-12-01", "2023-12-30", "2023-10-31", "2024-01-02", "2024-10-31", None)],
+           [day("2024-01-29")] * 6)),
+    # A DATE moved by days, less a DATE, is their days apart.
+    ("redshift", "SELECT (DATE '2024-01-31' + 1) - DATE '2024-01-01', DATE '2024-03-01' - (DATE '2024-02-28' + 1) FROM e "
+                 "WHERE id = 1", [(31, 1)]),
     # BigQuery's SIGN of an integer is an INT64 (PostgreSQL's a double, which MOD refuses), of a
     # NUMERIC a NUMERIC; MOD takes integers or NUMERICs.
     ("bigquery", "SELECT id, MOD(SIGN(k), -3), MOD(SIGN(id - 3), 2), MOD(SIGN(amt), 2), SIGN(-4) FROM e ORDER BY id",
