@@ -194,7 +194,11 @@ bool to_mysql_arrows(const NormalizationContext& c) {
   return !kMySqlFamily.contains(c.source) && (c.target == D::MySQL || c.target == D::TiDB);
 }
 bool into_postgres(const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; }
-bool redshift_to_another(const NormalizationContext& c) { return c.source == D::Redshift && c.target != D::Redshift; }
+// Sources whose comparison of texts leaves trailing blanks out ('a ' = 'a').
+constexpr DialectSet kBlankPaddedComparisons{D::Redshift, D::Teradata};
+bool padded_comparison_to_another(const NormalizationContext& c) {
+  return kBlankPaddedComparisons.contains(c.source) && !kBlankPaddedComparisons.contains(c.target);
+}
 bool sign_into_postgres(const NormalizationContext& c) {
   return c.target == D::PostgreSQL && c.source != D::PostgreSQL && c.source != D::Generic;
 }
@@ -458,7 +462,7 @@ bool typed_window_value(ExprPtr& node, const NormalizationContext&) {
   }
   return false;
 }
-// Redshift compares texts without their trailing blanks ('a ' = 'a'): a literal's are taken off
+// Redshift and Teradata compare texts without their trailing blanks ('a ' = 'a'): a literal's are taken off
 // (a date's or a number's text reads the same without them), and where a side is a text that
 // is no literal, both sides are compared right-trimmed.
 ExprPtr without_trailing_blanks(ExprPtr operand) {
@@ -471,7 +475,7 @@ ExprPtr without_trailing_blanks(ExprPtr operand) {
   args.push_back(std::move(operand));
   return make_function_expr("RTRIM", std::move(args));
 }
-bool redshift_text_comparison(ExprPtr& node, const NormalizationContext&) {
+bool padded_text_comparison(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
   auto known_text = [](const ExprPtr& side) {
@@ -2883,12 +2887,12 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::FirstValue, into_postgres, typed_window_value},
     {Kind::LastValue, into_postgres, typed_window_value},
     {Kind::NthValue, into_postgres, typed_window_value},
-    {Kind::Eq, redshift_to_another, redshift_text_comparison},
-    {Kind::Neq, redshift_to_another, redshift_text_comparison},
-    {Kind::Lt, redshift_to_another, redshift_text_comparison},
-    {Kind::Lte, redshift_to_another, redshift_text_comparison},
-    {Kind::Gt, redshift_to_another, redshift_text_comparison},
-    {Kind::Gte, redshift_to_another, redshift_text_comparison},
+    {Kind::Eq, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Neq, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Lt, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Lte, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Gt, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Gte, padded_comparison_to_another, padded_text_comparison},
     {Kind::Div, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseXor, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseAnd, sign_into_postgres, extract_operands_as_integers},

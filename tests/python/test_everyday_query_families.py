@@ -144,6 +144,9 @@ CASES = [
            [15.5, 14.5, 15.5, 0.5, 15.5, None])),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
+    # Teradata too, beside a text a call gives (REGEXP_SUBSTR of no match is NULL).
+    ("teradata", "SELECT id FROM e WHERE SUBSTRING(s FROM 1 FOR 1) || ' ' = REGEXP_SUBSTR(s, '[a-z]') ORDER BY id",
+     [(1,), (2,), (3,), (5,)]),
     # Teradata adds days to a DATE alone: a month step (ADD_MONTHS, + INTERVAL) under + n is a
     # DATE, whose month end is cut to the shorter month's.
     ("teradata", "SELECT id, ADD_MONTHS(d, -1) + -30, (DATE '2023-12-28' + INTERVAL '1' MONTH) + 1 FROM e ORDER BY id",
@@ -426,6 +429,7 @@ REFUSED = {
     _case("duckdb", "POWER(k, 2) % 3"): {**noted("a remainder of doubles, taken of NUMERICs that keep fifteen of their "
                                                  "digits,", "postgres")},
     _case("teradata", "INTERVAL '1' MONTH) FROM e"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
+    _case("teradata", "REGEXP_SUBSTR(s, '[a-z]')"): {**noted("REGEXP_SUBSTR", "sqlite")},
     _case("trino", "DAY(d) / -4"): {**noted("integer division of values of unknown type", "mysql"),
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
