@@ -152,9 +152,19 @@ CASES = [
     ("teradata", "SELECT id, ADD_MONTHS(d, -1) + -30, (DATE '2023-12-28' + INTERVAL '1' MONTH) + 1 FROM e ORDER BY id",
      by_id([day(x) if x else None for x in ("2023-12-01", "2023-12-30", "2023-10-31", "2024-01-02", "2024-10-31", None)],
            [day("2024-01-29")] * 6)),
+    # Redshift's DATEADD and ADD_MONTHS of a DATE are TIMESTAMPs, written with their time of day.
+    ("redshift", "SELECT CAST(DATEADD(day, 1, d) AS VARCHAR), 'at ' || CAST(ADD_MONTHS(d, 1) AS VARCHAR) FROM e "
+                 "WHERE id = 1", [("2024-02-01 00:00:00", "at 2024-02-29 00:00:00")]),
     # A DATE moved by days, less a DATE, is their days apart.
     ("redshift", "SELECT (DATE '2024-01-31' + 1) - DATE '2024-01-01', DATE '2024-03-01' - (DATE '2024-02-28' + 1) FROM e "
                  "WHERE id = 1", [(31, 1)]),
+    # The text of a decimal keeps the places of its type: ROUND's and TRUNC's to d, CEIL's none,
+    # a difference's the most of its operands'.
+    ("redshift", "SELECT (TRUNC(2.5, 0))::VARCHAR, (CEILING(-0.5))::VARCHAR, (1.25 - 1.25)::VARCHAR, "
+                 "(ROUND(2.5, 2))::VARCHAR, (TRUNC(1.25, -1))::VARCHAR, (CAST(7 AS DECIMAL(12, 2)))::VARCHAR "
+                 "FROM e WHERE id = 1", [("2", "0", "0.00", "2.50", "0", "7.00")]),
+    ("trino", "SELECT CAST(ROUND(-0.5, 0) AS VARCHAR), CAST(CEIL(2.5) AS VARCHAR), "
+              "CAST(SUM(CAST(id AS DECIMAL(12, 2))) AS VARCHAR) FROM e", [("-1", "3", "21.00")]),
     # BigQuery's SIGN of an integer is an INT64 (PostgreSQL's a double, which MOD refuses), of a
     # NUMERIC a NUMERIC; MOD takes integers or NUMERICs.
     ("bigquery", "SELECT id, MOD(SIGN(k), -3), MOD(SIGN(id - 3), 2), MOD(SIGN(amt), 2), SIGN(-4) FROM e ORDER BY id",
