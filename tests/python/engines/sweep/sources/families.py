@@ -82,6 +82,3 @@ OPEN += [_family("DuckDB's choice between decimals of other places keeps the les
 OPEN += _found('spark', [
     ('/ of decimals, CAST decimal AS STRING', ('duckdb', 'mysql', 'sqlite'), 'SELECT id, CAST((-0.5 / 2) AS STRING) AS c0 FROM t ORDER BY id'),
 ])
-OPEN += _found('trino', [
-    ('unnest with ordinality', ('duckdb', 'postgres'), "SELECT id, x, o FROM t CROSS JOIN UNNEST(SPLIT(s, ',')) WITH ORDINALITY AS e(x, o) ORDER BY id, o"),
-])
