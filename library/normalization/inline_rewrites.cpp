@@ -499,14 +499,33 @@ bool whole_extract(const Expression& e) {
   const DateTimeField& field = e.as<ExtractFunc>().field;
   return !std::holds_alternative<DateTimeField::Second>(field.v) && !std::holds_alternative<DateTimeField::Epoch>(field.v);
 }
+// The values an operand gives of its own: itself, MIN's and MAX's argument, a window's value and
+// LAG's and LEAD's default (whose type PostgreSQL's LEAD shares with the value).
+std::vector<ExprPtr*> own_values(ExprPtr& operand) {
+  ExprPtr* value = &operand;
+  while ((*value)->kind() == Kind::Paren && (*value)->as<Paren>().this_) value = &(*value)->as<Paren>().this_;
+  Expression& e = **value;
+  if (e.kind() == Kind::WindowFunction && e.as<WindowFunction>().this_) return own_values(e.as<WindowFunction>().this_);
+  if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_) return {&e.as<AggFunc>().this_};
+  if ((e.kind() == Kind::Lag || e.kind() == Kind::Lead) && e.as<LeadLagFunc>().this_) {
+    std::vector<ExprPtr*> values{&e.as<LeadLagFunc>().this_};
+    if (e.as<LeadLagFunc>().default_) values.push_back(&e.as<LeadLagFunc>().default_);
+    return values;
+  }
+  return {value};
+}
 bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
-  for (ExprPtr* side : {&op.left, &op.right})
-    if (*side && whole_extract(*without_parens(side->get()))) *side = make_cast(std::move(*side), DataType{DataType::Int{}});
+  for (ExprPtr* side : {&op.left, &op.right}) {
+    if (!*side) continue;
+    for (ExprPtr* value : own_values(*side))
+      if (whole_extract(*without_parens(value->get()))) *value = make_cast(std::move(*value), DataType{DataType::Int{}});
+  }
   return false;
 }
 // PostgreSQL's SIGN of an integer is a double where the others' is an integer: of a known
-// integer it is cast back; of a value of no known type it is reckoned in that value's own type
+// integer it is cast back to an INT (whose SUM, a BIGINT, divides as an integer; a BIGINT's is
+// a NUMERIC); of a value of no known type it is reckoned in that value's own type
 // (x - x + 1 of a positive x, NULL and NaN kept), which is what the others give.
 bool sign_in_operand_type(ExprPtr& node, const NormalizationContext&) {
   const bool call = node->kind() == Kind::Function;
@@ -515,7 +534,7 @@ bool sign_in_operand_type(ExprPtr& node, const NormalizationContext&) {
   if (!x) return false;
   const NumericClass kind = numeric_class_of(*x);
   if (kind == NumericClass::Integer) {
-    node = make_cast(std::move(node), DataType{DataType::BigInt{}});
+    node = make_cast(std::move(node), DataType{DataType::Int{}});
     return true;
   }
   if (kind != NumericClass::Unknown) return false;

@@ -165,6 +165,11 @@ CASES = [
                  "FROM e WHERE id = 1", [("2", "0", "0.00", "2.50", "0", "7.00")]),
     ("trino", "SELECT CAST(ROUND(-0.5, 0) AS VARCHAR), CAST(CEIL(2.5) AS VARCHAR), "
               "CAST(SUM(CAST(id AS DECIMAL(12, 2))) AS VARCHAR) FROM e", [("-1", "3", "21.00")]),
+    # Teradata's FLOAT and REAL are doubles, its SUM of integers an integer, which divides as one.
+    ("teradata", "SELECT CAST(1000000 + id AS FLOAT), CAST(id AS REAL) / 4, SUM(SIGN(id)) / 4 FROM e WHERE id < 3 GROUP BY id "
+                 "ORDER BY id", [(1000001.0, 0.25, 0), (1000002.0, 0.5, 0)]),
+    # Trino's WEEK and DAY are integers, under MIN and MAX too; BITWISE_AND binds as a call.
+    ("trino", "SELECT MIN(WEEK(d)) / -4, MAX(DAY(d)) / 2, BITWISE_AND(7, -2) / 2 FROM e", [(0, 15, 3)]),
     # BigQuery's SIGN of an integer is an INT64 (PostgreSQL's a double, which MOD refuses), of a
     # NUMERIC a NUMERIC; MOD takes integers or NUMERICs.
     ("bigquery", "SELECT id, MOD(SIGN(k), -3), MOD(SIGN(id - 3), 2), MOD(SIGN(amt), 2), SIGN(-4) FROM e ORDER BY id",
@@ -444,6 +449,8 @@ REFUSED = {
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("trino", "MIN(WEEK(d)) / -4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("oracle", "REPLACE('abc', ''),"): {**noted("a JSON scalar extraction's NULL for an object, an array or a "
                                                       "JSON null", "mysql")},
