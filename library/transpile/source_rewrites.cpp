@@ -194,14 +194,20 @@ bool is_oracle_whole_day(const Expression& e) {
          is_oracle_date_operand(*args[0]);
 }
 
-// A date stepped by an interval of days or longer, or MIN or MAX of one: a date where
+// A date stepped by an interval of days or longer, or MIN, MAX, LAG or LEAD of one: a date where
 // `steps_keep_dates` (Teradata's and Snowflake's; the PostgreSQL family's and DuckDB's step is a
 // timestamp).
 bool is_date_step(const Expression& e) {
   const Expression* v = without_parens(&e);
-  // MIN and MAX give one of their values.
-  while ((v->kind() == Kind::Min || v->kind() == Kind::Max) && v->as<AggFunc>().this_)
-    v = without_parens(v->as<AggFunc>().this_.get());
+  // MIN and MAX give one of their values, LAG and LEAD another row's.
+  while (true) {
+    const ExprPtr* value = v->kind() == Kind::Min || v->kind() == Kind::Max       ? &v->as<AggFunc>().this_
+                           : v->kind() == Kind::WindowFunction                      ? &v->as<WindowFunction>().this_
+                           : v->kind() == Kind::Lag || v->kind() == Kind::Lead      ? &v->as<LeadLagFunc>().this_
+                                                                                    : nullptr;
+    if (!value || !*value) break;
+    v = without_parens(value->get());
+  }
   if ((v->kind() != Kind::Add && v->kind() != Kind::Sub) || !v->as<BinaryOp>().left || !v->as<BinaryOp>().right) return false;
   const Expression* step = without_parens(v->as<BinaryOp>().right.get());
   if (step->kind() != Kind::Interval || !step->as<Interval>().unit) return false;

@@ -170,6 +170,9 @@ CASES = [
                  "ORDER BY id", [(1000001.0, 0.25, 0), (1000002.0, 0.5, 0)]),
     # Trino's WEEK and DAY are integers, under MIN and MAX too; BITWISE_AND binds as a call.
     ("trino", "SELECT MIN(WEEK(d)) / -4, MAX(DAY(d)) / 2, BITWISE_AND(7, -2) / 2 FROM e", [(0, 15, 3)]),
+    # Redshift's LISTAGG is a text, compared without its trailing blanks.
+    ("redshift", "SELECT g FROM e GROUP BY g HAVING LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) = "
+                 "LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) || ' ' ORDER BY g", [("a",), ("b",)]),
     # BigQuery's SIGN of an integer is an INT64 (PostgreSQL's a double, which MOD refuses), of a
     # NUMERIC a NUMERIC; MOD takes integers or NUMERICs.
     ("bigquery", "SELECT id, MOD(SIGN(k), -3), MOD(SIGN(id - 3), 2), MOD(SIGN(amt), 2), SIGN(-4) FROM e ORDER BY id",
@@ -451,6 +454,7 @@ REFUSED = {
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "MIN(WEEK(d)) / -4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "HAVING LISTAGG(s"): {**noted("an ordered string aggregation", "sqlite")},
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("oracle", "REPLACE('abc', ''),"): {**noted("a JSON scalar extraction's NULL for an object, an array or a "
                                                       "JSON null", "mysql")},

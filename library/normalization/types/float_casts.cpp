@@ -1113,7 +1113,8 @@ bool is_text_operand(const Expression& node) {
   constexpr KindSet kTextKinds{Kind::Concat, Kind::DPipe,   Kind::ConcatWs, Kind::Substring,         Kind::Upper,
                                Kind::Lower,  Kind::Trim,    Kind::Replace,  Kind::Left,              Kind::Right,
                                Kind::Lpad,   Kind::Rpad,    Kind::Reverse,  Kind::Initcap,           Kind::Repeat,
-                               Kind::TimeToStr, Kind::JsonExtractScalar, Kind::JsonType};
+                               Kind::TimeToStr, Kind::JsonExtractScalar, Kind::JsonType, Kind::ListAgg,
+                               Kind::StringAgg, Kind::GroupConcat};
   // Calls that give a text whatever their arguments, as the readers leave them.
   static constexpr std::string_view kTextCalls[] = {
       "STRFTIME", "DATE_FORMAT", "TO_CHAR", "REPLACE", "LTRIM",   "RTRIM",    "BTRIM",      "TRIM",
