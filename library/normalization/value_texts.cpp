@@ -25,6 +25,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/rewrite_walk.h"
 
@@ -776,6 +777,23 @@ bool date_step_as_timestamp(ExprPtr& value, const Expression& inner, const Norma
   return true;
 }
 
+// The Trino family's DATE_TRUNC of a DATE is a DATE, PostgreSQL's a timestamp with a zone, whose
+// text has a time of day and an offset: of a DATE it is cast back to one; of a value the text
+// shows no type of it is noted (a TIMESTAMP's is a TIMESTAMP in both).
+bool date_trunc_of_date_as_date(ExprPtr& value, const Expression& inner, const NormalizationContext& context) {
+  if (!kTrinoFamily.contains(context.source) || context.target != D::PostgreSQL ||
+      !is_function_named_any(inner, {"DATE_TRUNC"}) || inner.as<Function>().args.size() != 2 || !inner.as<Function>().args[1])
+    return false;
+  const TemporalClass truncated = temporal_class_of(*inner.as<Function>().args[1]);
+  if (truncated == TemporalClass::Date) {
+    value = make_cast(std::move(value), DataType{DT::Date{}});
+    return true;
+  }
+  if (truncated == TemporalClass::Unknown)
+    dialects::note_unsupported("Trino's DATE_TRUNC of a value of unknown type written as text (a DATE's is a DATE)");
+  return false;
+}
+
 // On the value as read: a literal as the source's text of it (true where it was made one), the
 // current time in the source's formatting call, a double and SQLite's decimal noted.
 bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& context) {
@@ -797,7 +815,7 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
     value = std::move(text);
     return false;
   }
-  if (date_step_as_timestamp(value, *inner, context)) return false;
+  if (date_step_as_timestamp(value, *inner, context) || date_trunc_of_date_as_date(value, *inner, context)) return false;
   if (ExprPtr text = places_as_source_text(*inner, context)) {
     value = std::move(text);
     return false;

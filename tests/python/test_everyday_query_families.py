@@ -170,6 +170,8 @@ CASES = [
                  "ORDER BY id", [(1000001.0, 0.25, 0), (1000002.0, 0.5, 0)]),
     # Trino's WEEK and DAY are integers, under MIN and MAX too; BITWISE_AND binds as a call.
     ("trino", "SELECT MIN(WEEK(d)) / -4, MAX(DAY(d)) / 2, BITWISE_AND(7, -2) / 2 FROM e", [(0, 15, 3)]),
+    # Trino's DATE_TRUNC of a DATE is a DATE.
+    ("trino", "SELECT CAST(DATE_TRUNC('month', DATE '2024-02-29') AS VARCHAR) FROM e WHERE id = 1", [("2024-02-01",)]),
     # Redshift's LISTAGG is a text, compared without its trailing blanks.
     ("redshift", "SELECT g FROM e GROUP BY g HAVING LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) = "
                  "LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) || ' ' ORDER BY g", [("a",), ("b",)]),
