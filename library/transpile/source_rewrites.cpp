@@ -194,12 +194,13 @@ bool is_oracle_whole_day(const Expression& e) {
          is_oracle_date_operand(*args[0]);
 }
 
-// A date stepped by an interval of days or longer, or MIN, MAX, LAG or LEAD of one: a date where
-// `steps_keep_dates` (Teradata's and Snowflake's; the PostgreSQL family's and DuckDB's step is a
-// timestamp).
+// A date stepped by an interval of days or longer or by ADD_MONTHS, or MIN, MAX, LAG or LEAD of
+// one: a date where `steps_keep_dates` (Teradata's and Snowflake's; the PostgreSQL family's and
+// DuckDB's step is a timestamp). The value stepped may be of no known type: their TIMESTAMP
+// takes no number of days and has no difference by -, so where the step is added to or
+// subtracted from it is a DATE.
 bool is_date_step(const Expression& e) {
   const Expression* v = without_parens(&e);
-  // MIN and MAX give one of their values, LAG and LEAD another row's.
   while (true) {
     const ExprPtr* value = v->kind() == Kind::Min || v->kind() == Kind::Max       ? &v->as<AggFunc>().this_
                            : v->kind() == Kind::WindowFunction                      ? &v->as<WindowFunction>().this_
@@ -208,14 +209,18 @@ bool is_date_step(const Expression& e) {
     if (!value || !*value) break;
     v = without_parens(value->get());
   }
-  if ((v->kind() != Kind::Add && v->kind() != Kind::Sub) || !v->as<BinaryOp>().left || !v->as<BinaryOp>().right) return false;
-  const Expression* step = without_parens(v->as<BinaryOp>().right.get());
-  if (step->kind() != Kind::Interval || !step->as<Interval>().unit) return false;
-  const auto* simple = std::get_if<IntervalUnitSpec::Simple>(&step->as<Interval>().unit->v);
-  using U = IntervalUnit;
-  return simple && (simple->unit == U::Day || simple->unit == U::Week || simple->unit == U::Month ||
-                    simple->unit == U::Quarter || simple->unit == U::Year) &&
-         normalization::temporal_class_of(*v->as<BinaryOp>().left) == normalization::TemporalClass::Date;
+  const Expression* moved = nullptr;
+  if (v->kind() == Kind::AddMonths) moved = v->as<BinaryFunc>().this_.get();
+  if ((v->kind() == Kind::Add || v->kind() == Kind::Sub) && v->as<BinaryOp>().right) {
+    const Expression* step = without_parens(v->as<BinaryOp>().right.get());
+    const auto* simple = step->kind() == Kind::Interval && step->as<Interval>().unit
+                             ? std::get_if<IntervalUnitSpec::Simple>(&step->as<Interval>().unit->v)
+                             : nullptr;
+    if (simple && simple->unit <= IntervalUnit::Day) moved = v->as<BinaryOp>().left.get();
+  }
+  if (!moved) return false;
+  const auto moved_class = normalization::temporal_class_of(*moved);
+  return moved_class == normalization::TemporalClass::Date || moved_class == normalization::TemporalClass::Unknown;
 }
 
 // A DATE moved by a whole number of days is a DATE: the value moved, through every such step.
@@ -240,29 +245,8 @@ bool is_whole_day(const Expression& e, bool oracle, bool steps_keep_dates) {
          (steps_keep_dates && is_date_step(moved));
 }
 
-// Sources whose date + INTERVAL of days or longer is a DATE (the PostgreSQL family's and DuckDB's
-// is a timestamp).
+// Sources whose date + INTERVAL of days or longer is a DATE.
 constexpr DialectSet kStepsKeepDates{DialectType::Teradata, DialectType::Snowflake};
-// Sources that add a number of days to a DATE alone (Teradata's TIMESTAMP takes no number): a
-// month or day step of a value not known to be a timestamp (ADD_MONTHS, + INTERVAL), or MIN or
-// MAX of one, is a DATE where a number is added to it.
-constexpr DialectSet kDaysOnDatesAlone{DialectType::Teradata};
-bool is_step_of_a_date(const Expression& e) {
-  const Expression* v = without_parens(&e);
-  while ((v->kind() == Kind::Min || v->kind() == Kind::Max) && v->as<AggFunc>().this_)
-    v = without_parens(v->as<AggFunc>().this_.get());
-  const Expression* moved = nullptr;
-  if (v->kind() == Kind::AddMonths) moved = v->as<BinaryFunc>().this_.get();
-  if ((v->kind() == Kind::Add || v->kind() == Kind::Sub) && v->as<BinaryOp>().right) {
-    const Expression* step = without_parens(v->as<BinaryOp>().right.get());
-    const auto* simple = step->kind() == Kind::Interval && step->as<Interval>().unit
-                             ? std::get_if<IntervalUnitSpec::Simple>(&step->as<Interval>().unit->v)
-                             : nullptr;
-    if (simple && simple->unit <= IntervalUnit::Day) moved = v->as<BinaryOp>().left.get();
-  }
-  return moved && normalization::temporal_class_of(*moved) != normalization::TemporalClass::Timestamp &&
-         normalization::temporal_class_of(*moved) != normalization::TemporalClass::Time;
-}
 
 }  // namespace
 
@@ -352,9 +336,7 @@ ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType source, D
     count = count->kind() == Kind::Neg ? count->as<UnaryOp>().this_.get() : count->as<Paren>().this_.get();
   }
   const auto days = op.left && count ? number_literal_text(*count) : std::nullopt;
-  if (!days || !(is_whole_day(*op.left, false, kStepsKeepDates.contains(source)) ||
-                 (kDaysOnDatesAlone.contains(source) && is_step_of_a_date(*op.left))))
-    return node;
+  if (!days || !is_whole_day(*op.left, false, kStepsKeepDates.contains(source))) return node;
   if (target == DialectType::SQLite) {
     const bool back = (node->kind() == Kind::Sub) != negative;
     ExprPtr step = make_string_literal((back ? "-" : "") + std::string(*days) + " DAY");

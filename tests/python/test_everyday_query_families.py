@@ -175,6 +175,15 @@ CASES = [
     # Redshift's LISTAGG is a text, compared without its trailing blanks.
     ("redshift", "SELECT g FROM e GROUP BY g HAVING LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) = "
                  "LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) || ' ' ORDER BY g", [("a",), ("b",)]),
+    # Redshift's TRUNC of a timestamp (ADD_MONTHS's, which keeps a month end) is a DATE.
+    ("redshift", "SELECT id, TRUNC(ADD_MONTHS(d, -1)) + -30 FROM e ORDER BY id",
+     by_id([day(x) if x else None for x in ("2023-12-01", "2024-01-01", "2023-10-31", "2024-01-02", "2024-10-31", None)])),
+    ("redshift", "SELECT TRUNC(DATEADD(month, -1, DATE '2024-02-29')) + -30 FROM e WHERE id = 1", [(day("2023-12-30"),)]),
+    # A month step of Teradata's, less a value of unknown type, counts days where that is a DATE.
+    ("teradata", "SELECT id, d - ADD_MONTHS(d, -1) FROM e ORDER BY id", by_id([31, 31, 31, 29, 31, None])),
+    # Trino writes a truth value as true or false, IS DISTINCT FROM's too.
+    ("trino", "SELECT id, CAST((k IS DISTINCT FROM 2) AS VARCHAR) FROM e ORDER BY id",
+     by_id(["false", "true", "true", "true", "true", "true"])),
     # BigQuery's SIGN of an integer is an INT64 (PostgreSQL's a double, which MOD refuses), of a
     # NUMERIC a NUMERIC; MOD takes integers or NUMERICs.
     ("bigquery", "SELECT id, MOD(SIGN(k), -3), MOD(SIGN(id - 3), 2), MOD(SIGN(amt), 2), SIGN(-4) FROM e ORDER BY id",
@@ -454,6 +463,9 @@ REFUSED = {
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "TRUNC(DATEADD(month"): {
+        **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
+    _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "MIN(WEEK(d)) / -4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "HAVING LISTAGG(s"): {**noted("an ordered string aggregation", "sqlite")},
