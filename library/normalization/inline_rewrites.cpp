@@ -500,11 +500,19 @@ bool whole_extract(const Expression& e) {
   return !std::holds_alternative<DateTimeField::Second>(field.v) && !std::holds_alternative<DateTimeField::Epoch>(field.v);
 }
 // The values an operand gives of its own: itself, MIN's and MAX's argument, a window's value and
-// LAG's and LEAD's default (whose type PostgreSQL's LEAD shares with the value).
+// LAG's and LEAD's default (whose type PostgreSQL's LEAD shares with the value), IF's and CASE's
+// results.
 std::vector<ExprPtr*> own_values(ExprPtr& operand) {
   ExprPtr* value = &operand;
   while ((*value)->kind() == Kind::Paren && (*value)->as<Paren>().this_) value = &(*value)->as<Paren>().this_;
   Expression& e = **value;
+  if (e.kind() == Kind::IfFunc) return {&e.as<IfFunc>().true_value, &e.as<IfFunc>().false_value};
+  if (e.kind() == Kind::Case) {
+    std::vector<ExprPtr*> results;
+    for (auto& when : e.as<Case>().whens) results.push_back(&std::get<1>(when));
+    results.push_back(&e.as<Case>().else_);
+    return results;
+  }
   if (e.kind() == Kind::WindowFunction && e.as<WindowFunction>().this_) return own_values(e.as<WindowFunction>().this_);
   if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_) return {&e.as<AggFunc>().this_};
   if ((e.kind() == Kind::Lag || e.kind() == Kind::Lead) && e.as<LeadLagFunc>().this_) {
@@ -519,7 +527,7 @@ bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
   for (ExprPtr* side : {&op.left, &op.right}) {
     if (!*side) continue;
     for (ExprPtr* value : own_values(*side))
-      if (whole_extract(*without_parens(value->get()))) *value = make_cast(std::move(*value), DataType{DataType::Int{}});
+      if (*value && whole_extract(*without_parens(value->get()))) *value = make_cast(std::move(*value), DataType{DataType::Int{}});
   }
   return false;
 }

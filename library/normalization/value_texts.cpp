@@ -532,6 +532,15 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
     }
     case Kind::WindowFunction:
       return e->as<WindowFunction>().this_ ? places_shown(*e->as<WindowFunction>().this_, source, depth + 1) : std::nullopt;
+    // A value of another row, of the value's type.
+    case Kind::FirstValue:
+    case Kind::LastValue:
+      return e->as<ValueFunc>().this_ ? places_shown(*e->as<ValueFunc>().this_, source, depth + 1) : std::nullopt;
+    case Kind::Lag:
+    case Kind::Lead:
+      return e->as<LeadLagFunc>().this_ && !e->as<LeadLagFunc>().default_
+                 ? places_shown(*e->as<LeadLagFunc>().this_, source, depth + 1)
+                 : std::nullopt;
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul: {

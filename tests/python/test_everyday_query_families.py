@@ -144,6 +144,8 @@ CASES = [
            [15.5, 14.5, 15.5, 0.5, 15.5, None])),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
+    # REGEXP_SUBSTR of no match is '' there.
+    ("redshift", "SELECT id FROM e WHERE REGEXP_SUBSTR(s, '[a-z]+') || ' ' <= s ORDER BY id", [(1,), (2,), (3,), (4,), (5,)]),
     # Teradata too, beside a text a call gives (REGEXP_SUBSTR of no match is NULL).
     ("teradata", "SELECT id FROM e WHERE SUBSTRING(s FROM 1 FOR 1) || ' ' = REGEXP_SUBSTR(s, '[a-z]') ORDER BY id",
      [(1,), (2,), (3,), (5,)]),
@@ -170,6 +172,9 @@ CASES = [
                  "ORDER BY id", [(1000001.0, 0.25, 0), (1000002.0, 0.5, 0)]),
     # Trino's WEEK and DAY are integers, under MIN and MAX too; BITWISE_AND binds as a call.
     ("trino", "SELECT MIN(WEEK(d)) / -4, MAX(DAY(d)) / 2, BITWISE_AND(7, -2) / 2 FROM e", [(0, 15, 3)]),
+    # An IF's or a CASE's DAY is an integer too; a FIRST_VALUE keeps its decimal's places.
+    ("trino", "SELECT IF(id > 3, -1, DAY(d)) / -4, CAST(FIRST_VALUE(CAST(id AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR) "
+              "FROM e WHERE id = 1", [(-7, "1.00")]),
     # Trino's DATE_TRUNC of a DATE is a DATE.
     ("trino", "SELECT CAST(DATE_TRUNC('month', DATE '2024-02-29') AS VARCHAR) FROM e WHERE id = 1", [("2024-02-01",)]),
     # Redshift's LISTAGG is a text, compared without its trailing blanks.
@@ -467,6 +472,7 @@ REFUSED = {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "REGEXP_SUBSTR(s, '[a-z]+') || ' '"): {**noted("REGEXP_SUBSTR", "sqlite")},
     _case("trino", "MIN(WEEK(d)) / -4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "HAVING LISTAGG(s"): {**noted("an ordered string aggregation", "sqlite")},
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},

@@ -1099,11 +1099,14 @@ void read_text_as_number(Expression& node, DialectType source, DialectType targe
 }  // namespace
 
 bool is_text_operand(const Expression& node) {
-  // NULLIF gives its first value.
+  // NULLIF gives its first value, COALESCE one of the type of its first.
   const Expression* nullif = &node;
   while (true) {
     const ExprPtr* first = nullif->kind() == Kind::NullIf ? &nullif->as<BinaryFunc>().this_
-                           : is_call_named_any(*nullif, {"NULLIF"}) && nullif->as<Function>().args.size() == 2
+                           : nullif->kind() == Kind::Coalesce && !nullif->as<VarArgFunc>().expressions.empty()
+                               ? &nullif->as<VarArgFunc>().expressions.front()
+                           : (is_call_named_any(*nullif, {"NULLIF"}) && nullif->as<Function>().args.size() == 2) ||
+                                     (is_call_named_any(*nullif, {"COALESCE"}) && !nullif->as<Function>().args.empty())
                                ? &nullif->as<Function>().args[0]
                                : nullptr;
     if (!first || !*first) break;
@@ -1120,7 +1123,7 @@ bool is_text_operand(const Expression& node) {
       "STRFTIME", "DATE_FORMAT", "TO_CHAR", "REPLACE", "LTRIM",   "RTRIM",    "BTRIM",      "TRIM",
       "LPAD",     "RPAD",        "REPEAT",  "REVERSE", "LEFT",    "RIGHT",    "SUBSTR",     "SUBSTRING",
       "UPPER",    "LOWER",       "INITCAP", "CONCAT",  "CONCAT_WS", "SPLIT_PART", "TRANSLATE", "PRINTF",
-      "CHR",      "MONTHNAME",   "DAYNAME", "JSON_UNQUOTE", "REGEXP_SUBSTR", "STRTOK"};
+      "CHR",      "MONTHNAME",   "DAYNAME", "JSON_UNQUOTE", "REGEXP_SUBSTR", "REGEXP_EXTRACT", "STRTOK"};
   if (kTextKinds.contains(e.kind()) || transpile::string_literal_text(e)) return true;
   // MIN and MAX of a text are that text (aggregates do not nest).
   if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_)
