@@ -32,7 +32,7 @@ constexpr KindSet kTruthValued{Kind::Boolean, Kind::Eq,        Kind::Neq,       
                                Kind::Gt,      Kind::Gte,       Kind::And,        Kind::Or,      Kind::Not,
                                Kind::Like,    Kind::ILike,     Kind::In,         Kind::Between, Kind::IsNull,
                                Kind::IsTrue,  Kind::IsFalse,   Kind::Exists,     Kind::SimilarTo, Kind::RegexpLike,
-                               Kind::NullSafeEq, Kind::Glob,   Kind::LogicalAnd, Kind::LogicalOr, Kind::Contains,
+                               Kind::NullSafeEq, Kind::NullSafeNeq, Kind::Glob,   Kind::LogicalAnd, Kind::LogicalOr, Kind::Contains,
                                Kind::StartsWith, Kind::EndsWith};
 
 }  // namespace

@@ -194,7 +194,11 @@ bool to_mysql_arrows(const NormalizationContext& c) {
   return !kMySqlFamily.contains(c.source) && (c.target == D::MySQL || c.target == D::TiDB);
 }
 bool into_postgres(const NormalizationContext& c) { return c.source != c.target && c.target == D::PostgreSQL; }
-bool redshift_to_another(const NormalizationContext& c) { return c.source == D::Redshift && c.target != D::Redshift; }
+// Sources whose comparison of texts leaves trailing blanks out ('a ' = 'a').
+constexpr DialectSet kBlankPaddedComparisons{D::Redshift, D::Teradata};
+bool padded_comparison_to_another(const NormalizationContext& c) {
+  return kBlankPaddedComparisons.contains(c.source) && !kBlankPaddedComparisons.contains(c.target);
+}
 bool sign_into_postgres(const NormalizationContext& c) {
   return c.target == D::PostgreSQL && c.source != D::PostgreSQL && c.source != D::Generic;
 }
@@ -463,7 +467,7 @@ bool typed_window_value(ExprPtr& node, const NormalizationContext&) {
   }
   return false;
 }
-// Redshift compares texts without their trailing blanks ('a ' = 'a'): a literal's are taken off
+// Redshift and Teradata compare texts without their trailing blanks ('a ' = 'a'): a literal's are taken off
 // (a date's or a number's text reads the same without them), and where a side is a text that
 // is no literal, both sides are compared right-trimmed.
 ExprPtr without_trailing_blanks(ExprPtr operand) {
@@ -476,7 +480,7 @@ ExprPtr without_trailing_blanks(ExprPtr operand) {
   args.push_back(std::move(operand));
   return make_function_expr("RTRIM", std::move(args));
 }
-bool redshift_text_comparison(ExprPtr& node, const NormalizationContext&) {
+bool padded_text_comparison(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
   auto known_text = [](const ExprPtr& side) {
@@ -500,16 +504,43 @@ bool whole_extract(const Expression& e) {
   const DateTimeField& field = e.as<ExtractFunc>().field;
   return !std::holds_alternative<DateTimeField::Second>(field.v) && !std::holds_alternative<DateTimeField::Epoch>(field.v);
 }
+// The values an operand gives of its own: itself, MIN's and MAX's argument, a window's value and
+// LAG's and LEAD's default (whose type PostgreSQL's LEAD shares with the value), IF's and CASE's
+// results.
+std::vector<ExprPtr*> own_values(ExprPtr& operand) {
+  ExprPtr* value = &operand;
+  while ((*value)->kind() == Kind::Paren && (*value)->as<Paren>().this_) value = &(*value)->as<Paren>().this_;
+  Expression& e = **value;
+  if (e.kind() == Kind::IfFunc) return {&e.as<IfFunc>().true_value, &e.as<IfFunc>().false_value};
+  if (e.kind() == Kind::Case) {
+    std::vector<ExprPtr*> results;
+    for (auto& when : e.as<Case>().whens) results.push_back(&std::get<1>(when));
+    results.push_back(&e.as<Case>().else_);
+    return results;
+  }
+  if (e.kind() == Kind::WindowFunction && e.as<WindowFunction>().this_) return own_values(e.as<WindowFunction>().this_);
+  if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_) return {&e.as<AggFunc>().this_};
+  if ((e.kind() == Kind::Lag || e.kind() == Kind::Lead) && e.as<LeadLagFunc>().this_) {
+    std::vector<ExprPtr*> values{&e.as<LeadLagFunc>().this_};
+    if (e.as<LeadLagFunc>().default_) values.push_back(&e.as<LeadLagFunc>().default_);
+    return values;
+  }
+  return {value};
+}
 bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
-  for (ExprPtr* side : {&op.left, &op.right})
-    if (*side && whole_extract(*without_parens(side->get()))) *side = make_cast(std::move(*side), DataType{DataType::Int{}});
+  for (ExprPtr* side : {&op.left, &op.right}) {
+    if (!*side) continue;
+    for (ExprPtr* value : own_values(*side))
+      if (*value && whole_extract(*without_parens(value->get()))) *value = make_cast(std::move(*value), DataType{DataType::Int{}});
+  }
   return false;
 }
 // PostgreSQL's SIGN of an integer is a double where the others' is an integer (DuckDB's a
-// TINYINT where the source's is its operand's type): of a known integer it is cast back; of a
-// value of no known type it is reckoned in that value's own type (x - x + 1 of a positive x,
-// NULL and NaN kept), which is what the others give.
+// TINYINT where the source's is its operand's type): of a known integer it is cast back to an INT
+// (whose SUM, a BIGINT, divides as an integer; a BIGINT's is a NUMERIC); of a value of no known
+// type it is reckoned in that value's own type (x - x + 1 of a positive x, NULL and NaN kept),
+// which is what the others give.
 bool sign_in_operand_type(ExprPtr& node, const NormalizationContext&) {
   const bool call = node->kind() == Kind::Function;
   if (call && (!is_function_named(*node, "SIGN") || node->as<Function>().args.size() != 1)) return false;
@@ -517,7 +548,7 @@ bool sign_in_operand_type(ExprPtr& node, const NormalizationContext&) {
   if (!x) return false;
   const NumericClass kind = numeric_class_of(*x);
   if (kind == NumericClass::Integer) {
-    node = make_cast(std::move(node), DataType{DataType::BigInt{}});
+    node = make_cast(std::move(node), DataType{DataType::Int{}});
     return true;
   }
   if (kind != NumericClass::Unknown) return false;
@@ -2966,12 +2997,12 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::FirstValue, into_postgres, typed_window_value},
     {Kind::LastValue, into_postgres, typed_window_value},
     {Kind::NthValue, into_postgres, typed_window_value},
-    {Kind::Eq, redshift_to_another, redshift_text_comparison},
-    {Kind::Neq, redshift_to_another, redshift_text_comparison},
-    {Kind::Lt, redshift_to_another, redshift_text_comparison},
-    {Kind::Lte, redshift_to_another, redshift_text_comparison},
-    {Kind::Gt, redshift_to_another, redshift_text_comparison},
-    {Kind::Gte, redshift_to_another, redshift_text_comparison},
+    {Kind::Eq, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Neq, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Lt, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Lte, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Gt, padded_comparison_to_another, padded_text_comparison},
+    {Kind::Gte, padded_comparison_to_another, padded_text_comparison},
     {Kind::Div, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseXor, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseAnd, sign_into_postgres, extract_operands_as_integers},

@@ -425,7 +425,11 @@ TemporalClass own_temporal_class(const Expression& node) {
       e->as<Function>().args[0]) {
     const auto& args = e->as<Function>().args;
     const TemporalClass cut = own_temporal_class(*args[0]);
-    if (args.size() == 1 && (cut == TemporalClass::Date || cut == TemporalClass::Timestamp)) return TemporalClass::Date;
+    // A step of a date (ADD_MONTHS, DATEADD) gives a date or a timestamp, whichever its argument.
+    constexpr KindSet kSteps{Kind::AddMonths, Kind::DateAdd, Kind::DateSub};
+    const bool step = kSteps.contains(without_parens(args[0].get())->kind()) ||
+                      is_function_named_any(*without_parens(args[0].get()), {"DATEADD", "DATE_ADD", "ADD_MONTHS"});
+    if (args.size() == 1 && (cut == TemporalClass::Date || cut == TemporalClass::Timestamp || step)) return TemporalClass::Date;
     if (args.size() == 2 && args[1] && plain_string_literal_text(*args[1]) &&
         (cut == TemporalClass::Date || cut == TemporalClass::Unknown))
       return TemporalClass::Date;

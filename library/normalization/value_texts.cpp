@@ -25,6 +25,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "normalization/type_tests.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/rewrite_walk.h"
@@ -62,7 +63,7 @@ NumberText number_text(D dialect) {
 // Dialects whose decimal literal (1.50) is a decimal, written as it stands; SQLite's is a REAL.
 constexpr DialectSet kDecimalLiteralAsWritten{D::PostgreSQL, D::DuckDB, D::MySQL,  D::TiDB,  D::SingleStore,
                                               D::TSQL,       D::Fabric, D::Trino,  D::Spark, D::Databricks,
-                                              D::Snowflake};
+                                              D::Snowflake, D::Redshift};
 
 struct Scientific {
   std::string digits;  // significant digits, no point
@@ -462,24 +463,125 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
   return fn("LEFT", fn("DATE_FORMAT", std::move(now), str("%Y-%m-%d %H:%i:%s.%f")), functions::num(20 + places));
 }
 
-// PostgreSQL's ROUND(x, d) is a NUMERIC of d places (it has no ROUND of a double to places),
-// where SQLite's REAL leaves trailing zeros out, MySQL's ROUND of an integer writes none and
-// DuckDB's keeps fewer where x has fewer: SQLite's PRINTF writes the d places, the others' cast
-// to a DECIMAL of them.
-ExprPtr postgres_places_as_text(const Expression& value, const NormalizationContext& context) {
+// Sources whose ROUND(x, d) and TRUNC(x, d) of an exact number are a decimal of d places (none
+// for d < 0), CEIL and FLOOR of one a decimal of none, and whose sums, differences and products
+// of decimals keep the places of the operands (the most; a product's added up).
+constexpr DialectSet kPlacesShown{D::PostgreSQL, D::Redshift, D::Trino};
+
+// The places of an exact number as the text shows them; kWhole for an integer. PostgreSQL has
+// no ROUND or TRUNC of a double to places: there any argument is a NUMERIC's.
+constexpr std::uint32_t kWhole = UINT32_MAX;
+constexpr int kPlacesDepth = 32;
+std::optional<std::uint32_t> places_shown(const Expression& e, D source, int depth = 0);
+
+std::optional<std::uint32_t> literal_places_of(const Expression& places) {
+  const Expression* value = without_parens(&places);
+  bool negative = false;
+  if (value->kind() == Kind::Neg && value->as<UnaryOp>().this_) {
+    negative = true;
+    value = without_parens(value->as<UnaryOp>().this_.get());
+  }
+  const auto written = number_literal_text(*value);
+  std::uint32_t d = 0;
+  if (!written || std::from_chars(written->data(), written->data() + written->size(), d).ptr != written->data() + written->size() ||
+      d > 30)
+    return std::nullopt;
+  return negative ? 0 : d;
+}
+
+// ROUND, TRUNC, CEIL and FLOOR, with their places argument (null for none).
+struct Cut {
+  const Expression* value = nullptr;
+  const Expression* places = nullptr;
+};
+std::optional<Cut> cut_of(const Expression& e) {
+  if (e.kind() == Kind::Ceil) return Cut{e.as<CeilFunc>().this_.get(), e.as<CeilFunc>().decimals.get()};
+  if (e.kind() == Kind::Floor) return Cut{e.as<FloorFunc>().this_.get(), e.as<FloorFunc>().scale.get()};
+  if (e.kind() == Kind::Round) return Cut{e.as<RoundFunc>().this_.get(), e.as<RoundFunc>().decimals.get()};
+  if (e.kind() == Kind::TruncFunc) return Cut{e.as<TruncateFunc>().this_.get(), e.as<TruncateFunc>().decimals.get()};
+  if (!is_function_named_any(e, {"ROUND", "TRUNC", "TRUNCATE", "CEIL", "CEILING", "FLOOR"})) return std::nullopt;
+  const auto& args = e.as<Function>().args;
+  if (args.empty() || args.size() > 2 || !args[0]) return std::nullopt;
+  return Cut{args[0].get(), args.size() == 2 ? args[1].get() : nullptr};
+}
+
+std::optional<std::uint32_t> cut_places(const Cut& cut, D source, int depth) {
+  const auto value = cut.value ? places_shown(*cut.value, source, depth + 1) : std::nullopt;
+  if (!cut.places) return value && *value != kWhole ? std::optional<std::uint32_t>(0) : std::nullopt;
+  const auto places = literal_places_of(*cut.places);
+  if (!places || (!value && source != D::PostgreSQL)) return std::nullopt;
+  return places;
+}
+
+std::optional<std::uint32_t> places_shown(const Expression& node, D source, int depth) {
+  const Expression* e = without_parens(&node);
+  if (!e || depth > kPlacesDepth) return std::nullopt;
+  if (const auto written = number_literal_text(*e)) {
+    if (written->find_first_of("eE") != std::string_view::npos) return std::nullopt;
+    const std::size_t point = written->find('.');
+    return point == std::string_view::npos ? kWhole : static_cast<std::uint32_t>(written->size() - point - 1);
+  }
+  switch (e->kind()) {
+    case Kind::Neg: return e->as<UnaryOp>().this_ ? places_shown(*e->as<UnaryOp>().this_, source, depth + 1) : std::nullopt;
+    case Kind::Abs: return e->as<UnaryFunc>().this_ ? places_shown(*e->as<UnaryFunc>().this_, source, depth + 1) : std::nullopt;
+    case Kind::Sum:
+    case Kind::Min:
+    case Kind::Max: {
+      const auto& summed = e->as<AggFunc>().this_;
+      const auto places = summed ? places_shown(*summed, source, depth + 1) : std::nullopt;
+      return places && *places != kWhole ? places : std::nullopt;
+    }
+    case Kind::WindowFunction:
+      return e->as<WindowFunction>().this_ ? places_shown(*e->as<WindowFunction>().this_, source, depth + 1) : std::nullopt;
+    // A value of another row, of the value's type.
+    case Kind::FirstValue:
+    case Kind::LastValue:
+      return e->as<ValueFunc>().this_ ? places_shown(*e->as<ValueFunc>().this_, source, depth + 1) : std::nullopt;
+    case Kind::Lag:
+    case Kind::Lead:
+      return e->as<LeadLagFunc>().this_ && !e->as<LeadLagFunc>().default_
+                 ? places_shown(*e->as<LeadLagFunc>().this_, source, depth + 1)
+                 : std::nullopt;
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul: {
+      const auto& op = e->as<BinaryOp>();
+      const auto left = op.left ? places_shown(*op.left, source, depth + 1) : std::nullopt;
+      const auto right = left && op.right ? places_shown(*op.right, source, depth + 1) : std::nullopt;
+      if (!left || !right) return std::nullopt;
+      if (*left == kWhole || *right == kWhole) return *left == kWhole ? *right : *left;
+      return e->kind() == Kind::Mul ? *left + *right : std::max(*left, *right);
+    }
+    case Kind::Cast: {
+      const DataType& to = e->as<Cast>().to;
+      // Fifteen digits are what a REAL holds of a decimal's.
+      if (const auto* decimal = std::get_if<DT::Decimal>(&to.v))
+        return decimal->precision.value_or(16) > 15 ? std::nullopt : std::optional(decimal->scale.value_or(0U));
+      return numeric_class_of_type(to) == NumericClass::Integer ? std::optional(kWhole) : std::nullopt;
+    }
+    default: break;
+  }
+  if (const auto cut = cut_of(*e)) return cut_places(*cut, source, depth);
+  return std::nullopt;
+}
+
+// A decimal's text of the places the source shows where the target's differs: SQLite's REAL
+// leaves trailing zeros out (PRINTF writes them), MySQL's ROUND of an integer writes none and
+// DuckDB's ROUND keeps fewer where x has fewer (a cast to a DECIMAL of them).
+ExprPtr places_as_source_text(const Expression& value, const NormalizationContext& context) {
   const bool sqlite = context.target == D::SQLite;
-  if (context.source != D::PostgreSQL || !(sqlite || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL) ||
-      !is_function_named_any(value, {"ROUND"}))
+  if (!kPlacesShown.contains(context.source) ||
+      !(sqlite || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
     return nullptr;
-  const auto& args = value.as<Function>().args;
-  const auto written = args.size() == 2 && args[1] ? number_literal_text(*args[1]) : std::nullopt;
-  std::uint32_t places = 0;
-  if (!written || std::from_chars(written->data(), written->data() + written->size(), places).ptr != written->data() + written->size() ||
-      places > 30 || (!sqlite && places == 0))
-    return nullptr;
-  if (!sqlite) return make_cast(copy_node(value), DataType{DT::Decimal{38, places}});
-  if (!args[0] || !dialects::copies_affordably(*args[0])) return nullptr;
-  ExprPtr text = fn("PRINTF", str("%." + std::to_string(places) + "f"), copy_node(value));
+  const auto places = places_shown(value, context.source);
+  if (!places || *places == kWhole || *places > 30) return nullptr;
+  if (!sqlite) {
+    const auto cut = cut_of(value);
+    if (*places == 0 || !cut || !cut->places || !is_function_named_any(value, {"ROUND"})) return nullptr;
+    return make_cast(copy_node(value), DataType{DT::Decimal{38, *places}});
+  }
+  if (!dialects::copies_affordably(value)) return nullptr;
+  ExprPtr text = fn("PRINTF", str("%." + std::to_string(*places) + "f"), copy_node(value));
   return functions::case_when(functions::is_null(copy_node(value)), make_null(), std::move(text));
 }
 
@@ -744,6 +846,37 @@ std::optional<std::string> numeric_literal_text(const Expression& value) {
   return negative && out != "0" ? "-" + out : out;
 }
 
+// Redshift's DATEADD and ADD_MONTHS give a TIMESTAMP of a DATE too, whose text has its time of
+// day; the MySQL family's and SQLite's step of a DATE is a DATE: their TIMESTAMP and DATETIME
+// of it keep a timestamp's own places.
+bool date_step_as_timestamp(ExprPtr& value, const Expression& inner, const NormalizationContext& context) {
+  constexpr KindSet kSteps{Kind::DateAdd, Kind::DateSub, Kind::AddMonths};
+  const bool sqlite = context.target == D::SQLite;
+  if (context.source != D::Redshift || !(writes_all_places(context.target) || sqlite) ||
+      !(kSteps.contains(inner.kind()) || is_function_named_any(inner, {"DATEADD", "DATE_ADD"})))
+    return false;
+  value = fn(sqlite ? "DATETIME" : "TIMESTAMP", std::move(value));
+  value->as<Function>().source_dialect = context.target;
+  return true;
+}
+
+// The Trino family's DATE_TRUNC of a DATE is a DATE, PostgreSQL's a timestamp with a zone, whose
+// text has a time of day and an offset: of a DATE it is cast back to one; of a value the text
+// shows no type of it is noted (a TIMESTAMP's is a TIMESTAMP in both).
+bool date_trunc_of_date_as_date(ExprPtr& value, const Expression& inner, const NormalizationContext& context) {
+  if (!kTrinoFamily.contains(context.source) || context.target != D::PostgreSQL ||
+      !is_function_named_any(inner, {"DATE_TRUNC"}) || inner.as<Function>().args.size() != 2 || !inner.as<Function>().args[1])
+    return false;
+  const TemporalClass truncated = temporal_class_of(*inner.as<Function>().args[1]);
+  if (truncated == TemporalClass::Date) {
+    value = make_cast(std::move(value), DataType{DT::Date{}});
+    return true;
+  }
+  if (truncated == TemporalClass::Unknown)
+    dialects::note_unsupported("Trino's DATE_TRUNC of a value of unknown type written as text (a DATE's is a DATE)");
+  return false;
+}
+
 // On the value as read: a literal as the source's text of it (true where it was made one), the
 // current time in the source's formatting call, a double and SQLite's decimal noted.
 bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& context) {
@@ -765,7 +898,8 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
     value = std::move(text);
     return false;
   }
-  if (ExprPtr text = postgres_places_as_text(*inner, context)) {
+  if (date_step_as_timestamp(value, *inner, context) || date_trunc_of_date_as_date(value, *inner, context)) return false;
+  if (ExprPtr text = places_as_source_text(*inner, context)) {
     value = std::move(text);
     return false;
   }

@@ -194,24 +194,59 @@ bool is_oracle_whole_day(const Expression& e) {
          is_oracle_date_operand(*args[0]);
 }
 
-// A date stepped by an interval of days or longer: a date where `steps_keep_dates` (Teradata's
-// and Snowflake's; the PostgreSQL family's and DuckDB's step is a timestamp).
+// A date stepped by an interval of days or longer or by ADD_MONTHS, or MIN, MAX, LAG or LEAD of
+// one: a date where `steps_keep_dates` (Teradata's and Snowflake's; the PostgreSQL family's and
+// DuckDB's step is a timestamp). The value stepped may be of no known type: their TIMESTAMP
+// takes no number of days and has no difference by -, so where the step is added to or
+// subtracted from it is a DATE.
 bool is_date_step(const Expression& e) {
   const Expression* v = without_parens(&e);
-  if ((v->kind() != Kind::Add && v->kind() != Kind::Sub) || !v->as<BinaryOp>().left || !v->as<BinaryOp>().right) return false;
-  const Expression* step = without_parens(v->as<BinaryOp>().right.get());
-  if (step->kind() != Kind::Interval || !step->as<Interval>().unit) return false;
-  const auto* simple = std::get_if<IntervalUnitSpec::Simple>(&step->as<Interval>().unit->v);
-  using U = IntervalUnit;
-  return simple && (simple->unit == U::Day || simple->unit == U::Week || simple->unit == U::Month ||
-                    simple->unit == U::Quarter || simple->unit == U::Year) &&
-         normalization::temporal_class_of(*v->as<BinaryOp>().left) == normalization::TemporalClass::Date;
+  while (true) {
+    const ExprPtr* value = v->kind() == Kind::Min || v->kind() == Kind::Max       ? &v->as<AggFunc>().this_
+                           : v->kind() == Kind::WindowFunction                      ? &v->as<WindowFunction>().this_
+                           : v->kind() == Kind::Lag || v->kind() == Kind::Lead      ? &v->as<LeadLagFunc>().this_
+                                                                                    : nullptr;
+    if (!value || !*value) break;
+    v = without_parens(value->get());
+  }
+  const Expression* moved = nullptr;
+  if (v->kind() == Kind::AddMonths) moved = v->as<BinaryFunc>().this_.get();
+  if ((v->kind() == Kind::Add || v->kind() == Kind::Sub) && v->as<BinaryOp>().right) {
+    const Expression* step = without_parens(v->as<BinaryOp>().right.get());
+    const auto* simple = step->kind() == Kind::Interval && step->as<Interval>().unit
+                             ? std::get_if<IntervalUnitSpec::Simple>(&step->as<Interval>().unit->v)
+                             : nullptr;
+    if (simple && simple->unit <= IntervalUnit::Day) moved = v->as<BinaryOp>().left.get();
+  }
+  if (!moved) return false;
+  const auto moved_class = normalization::temporal_class_of(*moved);
+  return moved_class == normalization::TemporalClass::Date || moved_class == normalization::TemporalClass::Unknown;
+}
+
+// A DATE moved by a whole number of days is a DATE: the value moved, through every such step.
+const Expression& moved_by_days(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  const auto whole = [](const ExprPtr& x) {
+    return x && normalization::numeric_class_of(*x) == normalization::NumericClass::Integer;
+  };
+  while (v->kind() == Kind::Add || v->kind() == Kind::Sub) {
+    const auto& op = v->as<BinaryOp>();
+    if (op.left && whole(op.right)) v = without_parens(op.left.get());
+    else if (v->kind() == Kind::Add && op.right && whole(op.left)) v = without_parens(op.right.get());
+    else break;
+  }
+  return *v;
 }
 
 bool is_whole_day(const Expression& e, bool oracle, bool steps_keep_dates) {
   if (oracle) return is_oracle_whole_day(*without_parens(&e));
-  return normalization::temporal_class_of(e) == normalization::TemporalClass::Date || (steps_keep_dates && is_date_step(e));
+  const Expression& moved = moved_by_days(e);
+  return normalization::temporal_class_of(moved) == normalization::TemporalClass::Date ||
+         (steps_keep_dates && is_date_step(moved));
 }
+
+// Sources whose date + INTERVAL of days or longer is a DATE.
+constexpr DialectSet kStepsKeepDates{DialectType::Teradata, DialectType::Snowflake};
 
 }  // namespace
 
@@ -290,7 +325,7 @@ ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool mi
 
 // DATE ± n adds days here; MySQL and SQLite would add to the digits or the text: it becomes the
 // typed addition of days, or SQLite's DATE with a day modifier.
-ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target) {
+ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType source, DialectType target) {
   if (node->kind() != Kind::Add && node->kind() != Kind::Sub) return node;
   auto& op = node->as<BinaryOp>();
   // A count of days written as a number, negated or not (DATE '2024-03-01' + -1).
@@ -301,7 +336,7 @@ ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target) {
     count = count->kind() == Kind::Neg ? count->as<UnaryOp>().this_.get() : count->as<Paren>().this_.get();
   }
   const auto days = op.left && count ? number_literal_text(*count) : std::nullopt;
-  if (!days || normalization::temporal_class_of(*op.left) != normalization::TemporalClass::Date) return node;
+  if (!days || !is_whole_day(*op.left, false, kStepsKeepDates.contains(source))) return node;
   if (target == DialectType::SQLite) {
     const bool back = (node->kind() == Kind::Sub) != negative;
     ExprPtr step = make_string_literal((back ? "-" : "") + std::string(*days) + " DAY");

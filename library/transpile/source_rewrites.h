@@ -24,7 +24,7 @@ Result<ast::ExprPtr> sqlite_quoted_defaults(ast::ExprPtr node);
 ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool minus_of_digits, DialectType target,
                                          bool steps_keep_dates);
 // DATE + n and DATE - n (a number literal of days) of the same sources as the typed addition.
-ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType target);
+ast::ExprPtr date_plus_days_to_date_add(ast::ExprPtr node, DialectType source, DialectType target);
 // DATE ± INTERVAL of days or longer, and DATE_ADD or DATE_SUB of one, cast back to the DATE the
 // sources that keep it one give, for targets whose sum is a TIMESTAMP.
 ast::ExprPtr date_plus_interval_as_date(ast::ExprPtr node);

@@ -724,7 +724,7 @@ constexpr StageStep kStageSteps[] = {
        return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake, D::Redshift, D::Teradata}) && target_is(c, {D::MySQL, D::SQLite});
      },
      [](const Ctx& c, ExprPtr s) {
-       return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.target()); });
+       return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.source(), c.target()); });
      }},
     {[](const Ctx& c) { return source_is(c, {D::Oracle}) && !target_is(c, {D::Oracle, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {

@@ -144,6 +144,51 @@ CASES = [
            [15.5, 14.5, 15.5, 0.5, 15.5, None])),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
+    # REGEXP_SUBSTR of no match is '' there.
+    ("redshift", "SELECT id FROM e WHERE REGEXP_SUBSTR(s, '[a-z]+') || ' ' <= s ORDER BY id", [(1,), (2,), (3,), (4,), (5,)]),
+    # Teradata too, beside a text a call gives (REGEXP_SUBSTR of no match is NULL).
+    ("teradata", "SELECT id FROM e WHERE SUBSTRING(s FROM 1 FOR 1) || ' ' = REGEXP_SUBSTR(s, '[a-z]') ORDER BY id",
+     [(1,), (2,), (3,), (5,)]),
+    # Teradata adds days to a DATE alone: a month step (ADD_MONTHS, + INTERVAL) under + n is a
+    # DATE, whose month end is cut to the shorter month's.
+    ("teradata", "SELECT id, ADD_MONTHS(d, -1) + -30, (DATE '2023-12-28' + INTERVAL '1' MONTH) + 1 FROM e ORDER BY id",
+     by_id([day(x) if x else None for x in ("2023-12-01", "2023-12-30", "2023-10-31", "2024-01-02", "2024-10-31", None)],
+           [day("2024-01-29")] * 6)),
+    # Redshift's DATEADD and ADD_MONTHS of a DATE are TIMESTAMPs, written with their time of day.
+    ("redshift", "SELECT CAST(DATEADD(day, 1, d) AS VARCHAR), 'at ' || CAST(ADD_MONTHS(d, 1) AS VARCHAR) FROM e "
+                 "WHERE id = 1", [("2024-02-01 00:00:00", "at 2024-02-29 00:00:00")]),
+    # A DATE moved by days, less a DATE, is their days apart.
+    ("redshift", "SELECT (DATE '2024-01-31' + 1) - DATE '2024-01-01', DATE '2024-03-01' - (DATE '2024-02-28' + 1) FROM e "
+                 "WHERE id = 1", [(31, 1)]),
+    # The text of a decimal keeps the places of its type: ROUND's and TRUNC's to d, CEIL's none,
+    # a difference's the most of its operands'.
+    ("redshift", "SELECT (TRUNC(2.5, 0))::VARCHAR, (CEILING(-0.5))::VARCHAR, (1.25 - 1.25)::VARCHAR, "
+                 "(ROUND(2.5, 2))::VARCHAR, (TRUNC(1.25, -1))::VARCHAR, (CAST(7 AS DECIMAL(12, 2)))::VARCHAR "
+                 "FROM e WHERE id = 1", [("2", "0", "0.00", "2.50", "0", "7.00")]),
+    ("trino", "SELECT CAST(ROUND(-0.5, 0) AS VARCHAR), CAST(CEIL(2.5) AS VARCHAR), "
+              "CAST(SUM(CAST(id AS DECIMAL(12, 2))) AS VARCHAR) FROM e", [("-1", "3", "21.00")]),
+    # Teradata's FLOAT and REAL are doubles, its SUM of integers an integer, which divides as one.
+    ("teradata", "SELECT CAST(1000000 + id AS FLOAT), CAST(id AS REAL) / 4, SUM(SIGN(id)) / 4 FROM e WHERE id < 3 GROUP BY id "
+                 "ORDER BY id", [(1000001.0, 0.25, 0), (1000002.0, 0.5, 0)]),
+    # Trino's WEEK and DAY are integers, under MIN and MAX too; BITWISE_AND binds as a call.
+    ("trino", "SELECT MIN(WEEK(d)) / -4, MAX(DAY(d)) / 2, BITWISE_AND(7, -2) / 2 FROM e", [(0, 15, 3)]),
+    # An IF's or a CASE's DAY is an integer too; a FIRST_VALUE keeps its decimal's places.
+    ("trino", "SELECT IF(id > 3, -1, DAY(d)) / -4, CAST(FIRST_VALUE(CAST(id AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR) "
+              "FROM e WHERE id = 1", [(-7, "1.00")]),
+    # Trino's DATE_TRUNC of a DATE is a DATE.
+    ("trino", "SELECT CAST(DATE_TRUNC('month', DATE '2024-02-29') AS VARCHAR) FROM e WHERE id = 1", [("2024-02-01",)]),
+    # Redshift's LISTAGG is a text, compared without its trailing blanks.
+    ("redshift", "SELECT g FROM e GROUP BY g HAVING LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) = "
+                 "LISTAGG(s, ',') WITHIN GROUP (ORDER BY id) || ' ' ORDER BY g", [("a",), ("b",)]),
+    # Redshift's TRUNC of a timestamp (ADD_MONTHS's, which keeps a month end) is a DATE.
+    ("redshift", "SELECT id, TRUNC(ADD_MONTHS(d, -1)) + -30 FROM e ORDER BY id",
+     by_id([day(x) if x else None for x in ("2023-12-01", "2024-01-01", "2023-10-31", "2024-01-02", "2024-10-31", None)])),
+    ("redshift", "SELECT TRUNC(DATEADD(month, -1, DATE '2024-02-29')) + -30 FROM e WHERE id = 1", [(day("2023-12-30"),)]),
+    # A month step of Teradata's, less a value of unknown type, counts days where that is a DATE.
+    ("teradata", "SELECT id, d - ADD_MONTHS(d, -1) FROM e ORDER BY id", by_id([31, 31, 31, 29, 31, None])),
+    # Trino writes a truth value as true or false, IS DISTINCT FROM's too.
+    ("trino", "SELECT id, CAST((k IS DISTINCT FROM 2) AS VARCHAR) FROM e ORDER BY id",
+     by_id(["false", "true", "true", "true", "true", "true"])),
     # BigQuery's SIGN of an integer is an INT64 (PostgreSQL's a double, which MOD refuses), of a
     # NUMERIC a NUMERIC; MOD takes integers or NUMERICs.
     ("bigquery", "SELECT id, MOD(SIGN(k), -3), MOD(SIGN(id - 3), 2), MOD(SIGN(amt), 2), SIGN(-4) FROM e ORDER BY id",
@@ -425,10 +470,18 @@ REFUSED = {
     _case("duckdb", "POWER(k, 2) % 3"): {**noted("a remainder of doubles, taken of NUMERICs that keep fifteen of their "
                                                  "digits,", "postgres")},
     _case("teradata", "INTERVAL '1' MONTH) FROM e"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
+    _case("teradata", "REGEXP_SUBSTR(s, '[a-z]')"): {**noted("REGEXP_SUBSTR", "sqlite")},
     _case("trino", "DAY(d) / -4"): {**noted("integer division of values of unknown type", "mysql"),
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "TRUNC(DATEADD(month"): {
+        **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
+    _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
+    _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "REGEXP_SUBSTR(s, '[a-z]+') || ' '"): {**noted("REGEXP_SUBSTR", "sqlite")},
+    _case("trino", "MIN(WEEK(d)) / -4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "HAVING LISTAGG(s"): {**noted("an ordered string aggregation", "sqlite")},
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("oracle", "REPLACE('abc', ''),"): {**noted("a JSON scalar extraction's NULL for an object, an array or a "
                                                       "JSON null", "mysql")},

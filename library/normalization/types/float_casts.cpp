@@ -1100,22 +1100,42 @@ void read_text_as_number(Expression& node, DialectType source, DialectType targe
 
 }  // namespace
 
-bool is_text_operand(const Expression& e) {
+bool is_text_operand(const Expression& node) {
+  // NULLIF gives its first value, COALESCE one of the type of its first.
+  const Expression* nullif = &node;
+  while (true) {
+    const ExprPtr* first = nullif->kind() == Kind::NullIf ? &nullif->as<BinaryFunc>().this_
+                           : nullif->kind() == Kind::Coalesce && !nullif->as<VarArgFunc>().expressions.empty()
+                               ? &nullif->as<VarArgFunc>().expressions.front()
+                           : (is_call_named_any(*nullif, {"NULLIF"}) && nullif->as<Function>().args.size() == 2) ||
+                                     (is_call_named_any(*nullif, {"COALESCE"}) && !nullif->as<Function>().args.empty())
+                               ? &nullif->as<Function>().args[0]
+                               : nullptr;
+    if (!first || !*first) break;
+    nullif = without_parens(first->get());
+  }
+  const Expression& e = *nullif;
   constexpr KindSet kTextKinds{Kind::Concat, Kind::DPipe,   Kind::ConcatWs, Kind::Substring,         Kind::Upper,
                                Kind::Lower,  Kind::Trim,    Kind::Replace,  Kind::Left,              Kind::Right,
                                Kind::Lpad,   Kind::Rpad,    Kind::Reverse,  Kind::Initcap,           Kind::Repeat,
-                               Kind::TimeToStr, Kind::JsonExtractScalar, Kind::JsonType};
+                               Kind::TimeToStr, Kind::JsonExtractScalar, Kind::JsonType, Kind::ListAgg,
+                               Kind::StringAgg, Kind::GroupConcat};
   // Calls that give a text whatever their arguments, as the readers leave them.
   static constexpr std::string_view kTextCalls[] = {
       "STRFTIME", "DATE_FORMAT", "TO_CHAR", "REPLACE", "LTRIM",   "RTRIM",    "BTRIM",      "TRIM",
       "LPAD",     "RPAD",        "REPEAT",  "REVERSE", "LEFT",    "RIGHT",    "SUBSTR",     "SUBSTRING",
       "UPPER",    "LOWER",       "INITCAP", "CONCAT",  "CONCAT_WS", "SPLIT_PART", "TRANSLATE", "PRINTF",
-      "CHR",      "MONTHNAME",   "DAYNAME", "JSON_UNQUOTE"};
+      "CHR",      "MONTHNAME",   "DAYNAME", "JSON_UNQUOTE", "REGEXP_SUBSTR", "REGEXP_EXTRACT", "STRTOK"};
   if (kTextKinds.contains(e.kind()) || transpile::string_literal_text(e)) return true;
   // MIN and MAX of a text are that text (aggregates do not nest).
   if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_)
     return is_text_operand(*without_parens(e.as<AggFunc>().this_.get()));
   if (e.kind() == Kind::Function && e.as<Function>().qualified_name.empty() && is_call_named_any(e, kTextCalls)) return true;
+  // An element of a list of texts cut from a text (DuckDB's ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(...),
+  // 1) that a REGEXP_SUBSTR becomes) is a text.
+  if (is_call_named_any(e, {"ARRAY_EXTRACT", "LIST_EXTRACT"}) && !e.as<Function>().args.empty() && e.as<Function>().args[0])
+    return is_call_named_any(*without_parens(e.as<Function>().args[0].get()),
+                             {"REGEXP_EXTRACT_ALL", "STR_SPLIT", "STRING_SPLIT", "REGEXP_SPLIT_TO_ARRAY"});
   const DataType* type = is_cast_like(e) ? &e.as<Cast>().to : inferred_type_of(e);
   return type && transpile::is_character_type(*type);
 }

@@ -136,8 +136,9 @@ def reference_of(engines, grammar, node, shape):
 
 # A day step of a value of the column d alone: a window's value of it (LEAD(d, 2) OVER (ORDER
 # BY id) + 1), or a choice among its values (LEAST(d, d) + 1, COALESCE(d, d) - 30).
-_WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MIN|MAX)\(d\b[^()]*\) OVER "
-                               r"\((?:[^()]|\([^()]*\))*\)\)?\s*[-+]"
+_WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MIN|MAX)"
+                               r"\((d\b[^()]*|(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)[^()]*)\) OVER "
+                               r"\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\)?\s*[-+]"
                                r"|\b(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)\)?\s*[-+]"
                                r"|[-+]\s*\(?(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)", re.IGNORECASE)
 
@@ -213,6 +214,9 @@ def outcome(m, engines, source, grammar, shape, node, target, reference=None):
     except Exception as error:
         if why := _engine_limit(target, "; ".join(texts), error):
             return dataclasses.replace(found, status="engine limit", detail=why)
+        # MySQL's strict UPDATE refuses the digits a day step of d makes, which a SELECT shows.
+        if why := _known_limit(target, sql):
+            return dataclasses.replace(found, status="known limit", detail=why)
         return dataclasses.replace(found, status="silent difference", detail=f"{target} rejects it: {_first_line(error)}")
     order = query_shape.shape_of(m, statements(reference.sql)[-1], grammar.engine)
     difference = comparison.difference(reference.rows, found.target_rows, grammar.engine, target, order)
