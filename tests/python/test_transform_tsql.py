@@ -490,7 +490,7 @@ AVERAGES = [
     # Its SIGN is of the operand's type, DuckDB's a TINYINT.
     ("tsql", "duckdb", "SELECT LEAD(SIGN(i), 1, 1000000) OVER (ORDER BY i), SIGN(CAST(x AS INT)) FROM t",
      "SELECT LEAD((CASE WHEN i > 0 THEN i - i + 1 WHEN i < 0 THEN i - i - 1 ELSE i - i END), 1, 1000000) "
-     "OVER (ORDER BY i NULLS FIRST), CAST(SIGN(CAST(TRUNC(x) AS INT)) AS BIGINT) FROM t", "raise"),
+     "OVER (ORDER BY i NULLS FIRST), CAST(SIGN(CAST(TRUNC(x) AS INT)) AS INT) FROM t", "raise"),
     ("tsql", "mysql", "SELECT AVG(n) FROM t", "SELECT AVG(n) FROM t", "warn"),
 ]
 
