@@ -3455,11 +3455,12 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
-// SQLite's, the MySQL family's and the Hive family's x'303132' is three bytes, as T-SQL's
-// 0x303132 is; PostgreSQL reads x'...' as a bit string. The bytes become a byte string, which
-// PostgreSQL is given as BYTEA.
-constexpr DialectSet kHexBytesSources{D::SQLite,    D::MySQL, D::SingleStore, D::TiDB,       D::Doris, D::StarRocks,
-                                      D::Hive,      D::Spark, D::Databricks,  D::TSQL,       D::Fabric};
+// SQLite's, the MySQL family's, the Hive family's and Trino's x'303132' is three bytes, as
+// T-SQL's 0x303132 is; PostgreSQL reads x'...' as a bit string. The bytes become a byte string,
+// which PostgreSQL is given as BYTEA.
+constexpr DialectSet kHexBytesSources = kTrinoFamily | DialectSet{D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::Doris,
+                                                                  D::StarRocks, D::Hive, D::Spark, D::Databricks, D::TSQL,
+                                                                  D::Fabric};
 constexpr DialectSet kHexBitsTargets{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
 
 int hex_digit_value(char c) {

@@ -129,7 +129,7 @@ TOO_WIDE = [
 def test_a_decimal_past_the_targets_digits_is_refused(source, target, sql, error):
     with pytest.raises(m.TranspileError, match=re.escape(error)):
         m.transpile(sql, read=source, write=target)
-    assert m.transpile("CREATE TABLE t (d Decimal(65, 30))", read=source, write="mysql") == [
+    assert m.transpile("CREATE TABLE t (d Nullable(Decimal(65, 30)))", read=source, write="mysql") == [
         "CREATE TABLE t (d DECIMAL(65, 30))"]
 
 

@@ -544,7 +544,27 @@ ExprPtr raw_string_as_string(ExprPtr n) {
   return n;
 }
 
+// BigQuery's integer names are all INT64 and BIGDECIMAL is BIGNUMERIC: a column read from
+// BigQuery holds what they hold, whatever the target's SMALLINT holds. Elements and fields too.
+T bigquery_column_type_read(T type) {
+  const bool integer = std::holds_alternative<T::TinyInt>(type.v) || std::holds_alternative<T::SmallInt>(type.v) ||
+                       std::holds_alternative<T::Int>(type.v) || custom_named(type, {"byteint"});
+  if (integer) return T{T::BigInt{}};
+  if (custom_named(type, {"bigdecimal"})) return bigquery_type("BIGNUMERIC");
+  if (auto* array = std::get_if<T::Array>(&type.v)) *array->element_type = bigquery_column_type_read(std::move(*array->element_type));
+  if (auto* fields = std::get_if<T::Struct>(&type.v))
+    for (ast::StructField& field : fields->fields) field.data_type = bigquery_column_type_read(std::move(field.data_type));
+  return type;
+}
+
+ExprPtr source_column_types(ExprPtr node) {
+  retype_statement_columns(*node, bigquery_column_type_read);
+  return node;
+}
+
 constexpr KindRow kBigQuerySourceKinds[] = {
+    {Kind::CreateTable, source_column_types},
+    {Kind::AlterTable, source_column_types},
     {Kind::IfFunc, kept},
     {Kind::Function, bigquery_source_function},
     {Kind::Literal, raw_string_as_string},

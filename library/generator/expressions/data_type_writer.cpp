@@ -1109,6 +1109,20 @@ constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"YEAR", dialects({D::MySQL, D::SingleStore, D::TiDB}) | kAnyName, "MySQL's YEAR type, which the target lacks"},
 };
 
+// BigQuery's ranges as PostgreSQL's range types of the same element.
+struct RangeName {
+  std::string_view name;
+  std::string_view postgres;
+};
+constexpr RangeName kRangeNames[] = {
+    {"RANGE<DATE>", "DATERANGE"}, {"RANGE<DATETIME>", "TSRANGE"}, {"RANGE<TIMESTAMP>", "TSTZRANGE"}};
+
+const RangeName* range_name(std::string_view base) {
+  for (const RangeName& row : kRangeNames)
+    if (row.name == base) return &row;
+  return nullptr;
+}
+
 const OwnOnlyName* own_only_name(std::string_view base) {
   for (const OwnOnlyName& row : kOwnOnlyNames)
     if (row.name == base) return &row;
@@ -1354,6 +1368,13 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
                                D::Vertica}))
       return raw;
     return timestamp_with_suffix(suffix, true);
+  }
+  if (const RangeName* row = range_name(b)) {
+    if (!g.has_target() || in({D::BigQuery})) return raw;
+    if (in({D::PostgreSQL})) return dropped(row->postgres);
+    CustomRule noted = raw;
+    noted.lost[0] = "BigQuery's RANGE type, which the target lacks";
+    return noted;
   }
   // BigQuery's BIGNUMERIC holds 76 digits, 38 of them after the point: only these decimals do.
   if (b == "BIGNUMERIC" && suffix.empty() && g.source_is(D::BigQuery) && in({D::PostgreSQL, D::SQLite}))

@@ -162,11 +162,6 @@ OPEN = [
          "show the column's type)", 'sqlite', frozenset(['postgres']), 'value refused', '^BOOLEAN$',
          'INSERT INTO t (id, c1) VALUES (3, 1) -> INSERT INTO t (id, c1) VALUES (3, 1) -> column "c1" is of type '
          'boolean but expression is of type integer', detail='is of type boolean but expression is of type integer'),
-    Open("bigquery: a column's PRIMARY KEY NOT ENFORCED is refused (the table's is read)", "bigquery", None,
-         "reader refused", r"near \[[^\]]*PRIMARY KEY NOT ENFORCED",
-         "CREATE TABLE t (id INT64 NOT NULL PRIMARY KEY NOT ENFORCED, c1 INT64): Expected RParen, got Not"),
-    Open("bigquery: the RANGE<T> type is refused", "bigquery", None, "reader refused", r"got Lt \('<'\) near \[[^\]]*RANGE<",
-         "CREATE TABLE t (id INT64, c1 RANGE<DATE>): Expected RParen, got Lt"),
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
