@@ -3110,9 +3110,10 @@ bool text_has_time_zone_suffix(std::string_view text) {
 
 DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
 
-// Oracle's and the Trino family's TIMESTAMP literal with a zone is an instant, a TIMESTAMP WITH
-// TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
-constexpr DialectSet kZonedTimestampLiterals{D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune};
+// Oracle's, the Trino family's, BigQuery's and Spark's TIMESTAMP literal with a zone is an
+// instant, a TIMESTAMP WITH TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
+constexpr DialectSet kZonedTimestampLiterals{D::Oracle,   D::Trino, D::Presto,     D::Athena,
+                                             D::Dune,     D::BigQuery, D::Spark, D::Databricks};
 
 // DuckDB reads an offset only right after the time of day: "13:45:07+02:00".
 std::string offset_after_time(std::string text) {

@@ -81,6 +81,18 @@ CASTS = [
     ("oracle", "hive", "SELECT CAST(x AS TIMESTAMP(6))", "SELECT CAST(x AS TIMESTAMP)"),
     ("oracle", "starrocks", "SELECT CAST(x AS TIMESTAMP(6))", "SELECT CAST(x AS DATETIME)"),
     ("postgres", "spark", "SELECT CAST(x AS TIMESTAMP(3))", "SELECT CAST(x AS TIMESTAMP)"),
+    # Literals whose value another engine's cast of the same name would change: Trino's DECIMAL
+    # '...' is of the digits written, BigQuery's BIGNUMERIC '...' its BIGNUMERIC, a TIMESTAMP
+    # with an offset the instant it names (BigQuery's, Spark's), Trino's X'...' bytes.
+    ("trino", "duckdb", "SELECT DECIMAL '9999999999999999999999999999.9999999999', DECIMAL '-0.5'",
+     "SELECT CAST('9999999999999999999999999999.9999999999' AS DECIMAL(38, 10)), CAST('-0.5' AS DECIMAL(2, 1))"),
+    ("bigquery", "postgres", "SELECT BIGNUMERIC '1.5', TIMESTAMP '2024-02-29 13:45:07+02:00'",
+     "SELECT CAST('1.5' AS DECIMAL(76, 38)), CAST('2024-02-29 13:45:07+02:00' AS TIMESTAMPTZ)"),
+    ("spark", "postgres", "SELECT TIMESTAMP '2024-02-29 13:45:07+02:00', TIMESTAMP '2024-02-29 13:45:07'",
+     "SELECT CAST('2024-02-29 13:45:07+02:00' AS TIMESTAMPTZ), CAST('2024-02-29 13:45:07' AS TIMESTAMP)"),
+    ("trino", "postgres", "SELECT X'0102'", "SELECT CAST('\\x0102' AS BYTEA)"),
+    ("bigquery", "postgres", "SELECT RANGE<DATE> '[2024-01-01, 2024-02-01)'",
+     "SELECT CAST('[2024-01-01, 2024-02-01)' AS DATERANGE)"),
 ]
 
 

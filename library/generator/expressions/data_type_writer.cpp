@@ -1089,6 +1089,7 @@ constexpr DialectSet kJsonTypeTargets =
 // PostgreSQL's network addresses (DuckDB's come from an extension it may not load).
 constexpr DialectSet kPostgresNetworkNames =
     dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Redshift}) | kAnyName;
+constexpr DialectSet kTrinoFamilyNames = dialects({D::Trino, D::Presto, D::Athena}) | kAnyName;
 constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"BIGNUMERIC", dialects({D::BigQuery}) | kAnyName, "BigQuery's BIGNUMERIC type, which the target lacks"},
     {"DECFLOAT", dialects({D::Snowflake}) | kAnyName, "Snowflake's DECFLOAT type, which the target lacks"},
@@ -1099,6 +1100,9 @@ constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"CIDR", kPostgresNetworkNames, "PostgreSQL's cidr type, which the target lacks"},
     {"MACADDR", kPostgresNetworkNames, "PostgreSQL's macaddr type, which the target lacks"},
     {"MACADDR8", kPostgresNetworkNames, "PostgreSQL's macaddr8 type, which the target lacks"},
+    {"INT256", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's Int256 type, which the target lacks"},
+    {"UINT256", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's UInt256 type, which the target lacks"},
+    {"IPADDRESS", kTrinoFamilyNames, "Trino's IPADDRESS type, which the target lacks"},
     {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks"},
     {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks"},
     {"OBJECT", dialects({D::Snowflake}), "Snowflake's OBJECT type, which the target lacks", true},
