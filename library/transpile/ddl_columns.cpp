@@ -417,8 +417,18 @@ std::optional<DT> spark_type_for_target(const DT& type, D target) {
   return DT{DT::Timestamp{stamp->precision, false}};
 }
 
+// Trino's TIMESTAMP WITH TIME ZONE is an instant of any year, with its zone: the MySQL
+// family's TIMESTAMP holds 1970 to 2038 and reads no zone's name, SQLite keeps the text given.
+void trino_zoned_timestamp_noted(const DT& type, D target) {
+  const auto* stamp = std::get_if<DT::Timestamp>(&type.v);
+  if (stamp && stamp->timezone && !kZonedInstantTargets.contains(target))
+    dialects::note_unsupported("Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone,");
+}
+
 // The column's type where the source's holds values the target's type of that name does not.
 void source_types_for_target(ColumnDef& column, D source, D target) {
+  if (kTrinoFamily.contains(source) && source != target && target != D::Generic)
+    trino_zoned_timestamp_noted(column.data_type, target);
   if (source == target || target == D::Generic) return;
   bare_decimal_for_target(column.data_type, source);
   if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column, target);

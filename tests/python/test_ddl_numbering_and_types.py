@@ -400,6 +400,9 @@ TYPES_NOTED = [
     ("bigquery", "CREATE TABLE t (id INT64 NOT NULL PRIMARY KEY NOT ENFORCED, p INT64 REFERENCES u (id) NOT ENFORCED, "
      "r RANGE<DATE>)", "duckdb", ["CREATE TABLE t (id BIGINT NOT NULL, p BIGINT, r RANGE<DATE>)"],
      ["a constraint NOT ENFORCED is not supported in duckdb", "BigQuery's RANGE type, which the target lacks"], None),
+    # Trino's TIMESTAMP WITH TIME ZONE where no zoned timestamp holds the instant of any year.
+    ("trino", "CREATE TABLE t (s TIMESTAMP(6) WITH TIME ZONE)", "mysql", ["CREATE TABLE t (s TIMESTAMP(6))"],
+     ["Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone, is not supported in mysql"], None),
     # Spark's TIMESTAMP where no zoned timestamp holds the instant.
     ("spark", "CREATE TABLE t (s TIMESTAMP, b BINARY)", "mysql", ["CREATE TABLE t (s DATETIME(6), b BLOB)"],
      ["Spark's TIMESTAMP, an instant shown in the session's time zone, is not supported in mysql"], None),

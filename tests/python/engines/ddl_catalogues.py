@@ -145,6 +145,9 @@ def family(type_text):
     base = re.sub(r"\s+(unsigned|zerofill|signed)\b", "", base).strip()
     if base.startswith("enum"):
         return "text"
+    # PostgreSQL's interval of fields (interval day to second) is an interval.
+    if re.fullmatch(r"interval (year|month|day|hour|minute|second)( to (month|hour|minute|second))?", base):
+        return "interval"
     return _NAMED.get(base, f"other:{text}")
 
 

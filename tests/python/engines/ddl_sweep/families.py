@@ -171,11 +171,6 @@ OPEN = [
          'RRAY<INT64>$|DEFAULT .* on TIMESTAMP$)',
          "INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> c2_r: {'a': '1', 'b': 'x'}, meant "
          "{'a': 1, 'b': 'x'}"),
-    Open('bigquery: default-filled insert refused of default',
-         'bigquery', frozenset(['duckdb', 'postgres']), '^default\\-filled\\ insert\\ refused$',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO tmp (id, c2) VALUES (10, 0) -> INSERT INTO tmp (id, c2) VALUES (10, 0) -> smallint out o'
-         'f range'),
     Open('bigquery: engine refused of create_temporary, create_table',
          'bigquery', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
          '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
@@ -231,15 +226,6 @@ OPEN = [
          'databricks', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
          '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
          "INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: b'\\x00', meant b''"),
-    Open('databricks: engine refused of create_table',
-         'databricks', frozenset(['mysql', 'sqlite']), '^engine\\ refused$',
-         '^(?:create_table(?:\\(|$| ))',
-         "CREATE TABLE t (id INT NULL, c1 BIGINT DEFAULT 0, c2 SHORT NULL, c3 TIMESTAMP_LTZ DEFAULT CAST('0001"
-         "-01-01 00:00:00' AS TIMESTAMP_LTZ) NULL) -> CREATE TABLE t (id INT NULL, c1 BIGINT DEFAULT 0, c2 SMA"),
-    Open('databricks: time zone of TIMESTAMP',
-         'databricks', frozenset(['mysql', 'postgres']), '^time\\ zone$',
-         '^(?:TIMESTAMP(?:\\(|$| ))',
-         ' ->  -> c3 holds a wall-clock time, the source an instant'),
     Open('databricks: value changed of TIMESTAMP_LTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, TIMESTAMP_NTZ, BINARY',
          'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP(?:'
@@ -293,15 +279,6 @@ OPEN = [
          'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
          '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
          "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: b'\\x00', meant b''"),
-    Open('spark: engine refused of create_table',
-         'spark', frozenset(['mysql']), '^engine\\ refused$',
-         '^(?:create_table(?:\\(|$| ))',
-         "CREATE TABLE t (id INT, c1 DECIMAL(38), c2 TIMESTAMP_LTZ DEFAULT CAST('0001-01-01 00:00:00' AS TIMES"
-         'TAMP_LTZ), c3 BINARY, c4 TINYINT NOT NULL) -> CREATE TABLE t (id INT, c1 DECIMAL(38), c2 TIMESTAMP(6'),
-    Open('spark: time zone of TIMESTAMP',
-         'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
-         '^(?:TIMESTAMP(?:\\(|$| ))',
-         ' ->  -> c1 holds a wall-clock time, the source an instant'),
     Open('spark: value changed of TIMESTAMP_NTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, DECIMAL(38), BINARY',
          'spark', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP(?:'
@@ -372,10 +349,6 @@ OPEN = [
          '^(?:create_table(?:\\(|$| ))',
          "CREATE TABLE t (id INTEGER, c1 VARBINARY DEFAULT X'0102', c2 INT) -> CREATE TABLE t (id INT, c1 BYTE"
          'A DEFAULT x\'0102\', c2 INT) -> column "c1" is of type bytea but default expression is of type bit'),
-    Open('trino: read back refused of select',
-         'trino', frozenset(['postgres']), '^read\\ back\\ refused$',
-         '^(?:select(?:\\(|$| ))',
-         ' -> SELECT id, n, a3 FROM t ORDER BY id -> year 10000 is out of range'),
     Open('trino: value changed of TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, DECIMAL, TIMESTAMP(9)',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
