@@ -310,8 +310,8 @@ TYPES = [
     *[("bigquery", "CREATE TABLE t (a SMALLINT, b BYTEINT, c INTEGER, d ARRAY<TINYINT>)", target,
        [f"CREATE TABLE t (a BIGINT, b BIGINT, c BIGINT, d BIGINT[])"], "a integer, b integer, c integer, d array")
       for target in ("postgres", "duckdb")],
-    ("bigquery", "CREATE TABLE t (a BIGDECIMAL, r RANGE<DATE>)", "postgres", ["CREATE TABLE t (a DECIMAL(76, 38), r DATERANGE)"],
-     None),
+    ("bigquery", "CREATE TABLE t (a BIGDECIMAL, r RANGE<DATE>, b BIGNUMERIC(50, 20))", "postgres",
+     ["CREATE TABLE t (a DECIMAL(76, 38), r DATERANGE, b DECIMAL(50, 20))"], None),
     ("bigquery", "CREATE TABLE t (id INT64 PRIMARY KEY NOT ENFORCED, r RANGE<TIMESTAMP>, p INT64 REFERENCES u (id) NOT ENFORCED)",
      "bigquery", ["CREATE TABLE t (id INT64 PRIMARY KEY NOT ENFORCED, r RANGE<TIMESTAMP>, p INT64 REFERENCES u (id) NOT ENFORCED)"],
      None),
