@@ -256,27 +256,13 @@ Result<ExprPtr> parse_current_keyword(Parser& p) {
   return parse_postfix_operators(p, std::move(f));
 }
 
-// The digits of a plain decimal text ([-+]digits[.digits]) before and after its point.
-std::optional<std::pair<std::uint32_t, std::uint32_t>> decimal_digits(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  const std::size_t point = text.find('.');
-  std::string_view whole = text.substr(0, point), fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
-  const auto digits = [](std::string_view s) { return std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; }); };
-  if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) return std::nullopt;
-  while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
-  return std::pair{static_cast<std::uint32_t>(whole.size()), static_cast<std::uint32_t>(fraction.size())};
-}
-
 // Trino's DECIMAL '12.345' is a DECIMAL(5, 3), of the digits written; BigQuery's BIGNUMERIC
 // '...' its BIGNUMERIC. Elsewhere the word's bare decimal.
 ast::DataType decimal_literal_type(const Parser& p, std::string_view word, std::string_view text) {
   if (p.is(DialectType::BigQuery) && (word_equals(word, "BIGNUMERIC") || word_equals(word, "BIGDECIMAL")))
     return ast::DataType{ast::DataType::Custom{"BIGNUMERIC"}};
   const bool trino = p.is(DialectType::Trino) || p.is(DialectType::Presto) || p.is(DialectType::Athena);
-  if (const auto digits = trino ? decimal_digits(text) : std::nullopt; digits && digits->first + digits->second <= 38)
-    return ast::DataType{ast::DataType::Decimal{std::max(digits->first + digits->second, 1u), digits->second}};
+  if (auto exact = trino ? decimal_of_digits(text) : std::nullopt) return std::move(*exact);
   return ast::DataType{ast::DataType::Decimal{}};
 }
 
