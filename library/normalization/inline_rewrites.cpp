@@ -3228,9 +3228,10 @@ bool text_has_time_zone_suffix(std::string_view text) {
 
 DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
 
-// Oracle's, Teradata's and the Trino family's TIMESTAMP literal with a zone is an instant, a
-// TIMESTAMP WITH TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
-constexpr DialectSet kZonedTimestampLiterals{D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune, D::Teradata};
+// Oracle's, Teradata's, the Trino family's, BigQuery's and Spark's TIMESTAMP literal with a zone
+// is an instant, a TIMESTAMP WITH TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
+constexpr DialectSet kZonedTimestampLiterals{D::Oracle,   D::Trino, D::Presto, D::Athena,     D::Dune,
+                                             D::Teradata, D::BigQuery, D::Spark, D::Databricks};
 
 // DuckDB reads an offset only right after the time of day: "13:45:07+02:00".
 std::string offset_after_time(std::string text) {
@@ -3594,11 +3595,12 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   return true;
 }
 
-// SQLite's, the MySQL family's and the Hive family's x'303132' is three bytes, as T-SQL's
-// 0x303132 is; PostgreSQL reads x'...' as a bit string. The bytes become a byte string, which
-// PostgreSQL is given as BYTEA.
-constexpr DialectSet kHexBytesSources{D::SQLite,    D::MySQL, D::SingleStore, D::TiDB,       D::Doris, D::StarRocks,
-                                      D::Hive,      D::Spark, D::Databricks,  D::TSQL,       D::Fabric};
+// SQLite's, the MySQL family's, the Hive family's and Trino's x'303132' is three bytes, as
+// T-SQL's 0x303132 is; PostgreSQL reads x'...' as a bit string. The bytes become a byte string,
+// which PostgreSQL is given as BYTEA.
+constexpr DialectSet kHexBytesSources = kTrinoFamily | DialectSet{D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::Doris,
+                                                                  D::StarRocks, D::Hive, D::Spark, D::Databricks, D::TSQL,
+                                                                  D::Fabric};
 constexpr DialectSet kHexBitsTargets{D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB};
 
 int hex_digit_value(char c) {

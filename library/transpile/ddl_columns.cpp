@@ -425,14 +425,60 @@ void mysql_boolean_as_integer(ColumnDef& column, D target) {
     column.default_ = make_number_literal(column.default_->as<ast::BooleanLiteral>().value_ ? 1 : 0);
 }
 
+// A DECIMAL that names no precision is the source's of a fixed one, which another engine's bare
+// DECIMAL is not (DuckDB's is (18, 3), PostgreSQL's of any scale).
+struct BareDecimal {
+  DialectSet sources;
+  std::uint32_t precision;
+};
+constexpr BareDecimal kBareDecimals[] = {
+    {kHiveFamily | DialectSet{D::ClickHouse}, 10},
+    {kTrinoFamily, 38},
+};
+
+void bare_decimal_for_target(DT& type, D source) {
+  auto* decimal = std::get_if<DT::Decimal>(&type.v);
+  if (!decimal || decimal->precision) return;
+  for (const BareDecimal& row : kBareDecimals)
+    if (row.sources.contains(source)) type = DT{DT::Decimal{row.precision, 0u}};
+}
+
+// Spark's TIMESTAMP (its TIMESTAMP_LTZ) is an instant, shown in the session's time zone: the
+// target's zoned timestamp holds it; another's timestamp holds the wall-clock time, noted.
+constexpr DialectSet kSessionInstantSources{D::Spark, D::Databricks};
+// Targets whose zoned timestamp holds an instant shown in the session's time zone.
+constexpr DialectSet kZonedInstantTargets = kPostgresDescendants | DialectSet{D::DuckDB};
+
+// Its bare BINARY holds any number of bytes, which the MySQL family's BINARY (one byte) does not.
+std::optional<DT> spark_type_for_target(const DT& type, D target) {
+  if (const auto* bytes = std::get_if<DT::Binary>(&type.v); bytes && !bytes->length) return DT{DT::Blob{}};
+  const auto* stamp = std::get_if<DT::Timestamp>(&type.v);
+  if (!stamp) return std::nullopt;
+  if (kZonedInstantTargets.contains(target)) return DT{DT::Timestamp{stamp->precision, true}};
+  dialects::note_unsupported("Spark's TIMESTAMP, an instant shown in the session's time zone,");
+  return DT{DT::Timestamp{stamp->precision, false}};
+}
+
+// Trino's TIMESTAMP WITH TIME ZONE is an instant of any year, with its zone: the MySQL
+// family's TIMESTAMP holds 1970 to 2038 and reads no zone's name, SQLite keeps the text given.
+void trino_zoned_timestamp_noted(const DT& type, D target) {
+  const auto* stamp = std::get_if<DT::Timestamp>(&type.v);
+  if (stamp && stamp->timezone && !kZonedInstantTargets.contains(target))
+    dialects::note_unsupported("Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone,");
+}
+
 // The column's type where the source's holds values the target's type of that name does not.
 // `keyed`: the column is in a key, an index or a foreign key the statement shows.
 void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) {
+  if (kTrinoFamily.contains(source) && source != target && target != D::Generic)
+    trino_zoned_timestamp_noted(column.data_type, target);
   if (source == target || target == D::Generic) return;
+  bare_decimal_for_target(column.data_type, source);
   if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column, target);
   std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column, target, keyed)
                            : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
                            : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)
+                           : kSessionInstantSources.contains(source) ? spark_type_for_target(column.data_type, target)
                                                         : std::nullopt;
   if (type) column.data_type = std::move(*type);
 }
@@ -490,7 +536,69 @@ void null_default_of_not_null(ColumnDef& column, D target) {
   std::erase(column.constraint_order, CT::Default);
 }
 
+// ---- ClickHouse's columns: NOT NULL unless Nullable, filled with the type's zero ----
+
+// The zeros of ClickHouse's types the reader keeps by name, by the name's start.
+constexpr std::pair<std::string_view, std::string_view> kClickHouseNamedZeros[] = {
+    {"DATETIME", "1970-01-01 00:00:00"}, {"DATE32", "1970-01-01"}, {"IPV4", "0.0.0.0"}, {"IPV6", "::"}};
+
+ExprPtr clickhouse_named_zero(std::string_view name) {
+  const std::string upper = ascii_uppercase(name);
+  for (const auto& [start, zero] : kClickHouseNamedZeros)
+    if (upper.starts_with(start)) return make_string_literal(std::string(zero));
+  const bool integer = upper.starts_with("INT") || upper.starts_with("UINT");
+  return integer && !upper.starts_with("INTERVAL") ? make_number_literal(0) : nullptr;
+}
+
+template <class V, class... Numbers>
+constexpr bool kIsNumber = (std::is_same_v<V, Numbers> || ...);
+
+// The value ClickHouse fills a column given none with, where it has no DEFAULT: its type's zero.
+// A type whose zero the target has no literal for (an array, a tuple, a FixedString's zero
+// bytes) gives none.
+ExprPtr clickhouse_type_zero(const DT& type) {
+  return std::visit(
+      [&](const auto& t) -> ExprPtr {
+        using V = std::decay_t<decltype(t)>;
+        if constexpr (std::is_same_v<V, DT::Boolean>) return make_boolean(false);
+        else if constexpr (std::is_same_v<V, DT::Text> || std::is_same_v<V, DT::String> || std::is_same_v<V, DT::VarChar>)
+          return make_string_literal("");
+        else if constexpr (std::is_same_v<V, DT::Date>) return make_string_literal("1970-01-01");
+        else if constexpr (std::is_same_v<V, DT::Timestamp>) return make_string_literal("1970-01-01 00:00:00");
+        else if constexpr (std::is_same_v<V, DT::Uuid>) return make_string_literal("00000000-0000-0000-0000-000000000000");
+        else if constexpr (kIsNumber<V, DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt, DT::Int128, DT::UInt8, DT::UInt16,
+                                     DT::UInt32, DT::UInt64, DT::UInt128, DT::Float, DT::Double, DT::Decimal>)
+          return make_number_literal(0);
+        else if constexpr (std::is_same_v<V, DT::Custom>) return clickhouse_named_zero(t.name);
+        else return nullptr;
+      },
+      type.v);
+}
+
+bool computed_or_filled(const ColumnDef& column) {
+  return column.default_ || column.materialized_expr || column.alias_expr || column.ephemeral ||
+         std::ranges::any_of(column.constraints, [](const CC& c) {
+           return std::holds_alternative<CC::ComputedColumn>(c.v) || std::holds_alternative<CC::GeneratedAsIdentity>(c.v);
+         });
+}
+
+// A ClickHouse column that is not Nullable (its reader's NOT NULL) is given, in a row given no
+// value for it, the type's zero, not NULL.
+void clickhouse_column_for_target(ColumnDef& column, D target) {
+  if (column.nullable != false || computed_or_filled(column)) return;
+  ExprPtr zero = clickhouse_type_zero(column.data_type);
+  // Oracle's '' is NULL, which the column refuses.
+  if (zero && target == D::Oracle && plain_string_literal_text(*zero) == "") zero = nullptr;
+  if (zero) {
+    column.default_ = std::move(zero);
+    if (!column.constraint_order.empty()) column.constraint_order.push_back(CT::Default);
+  } else if (target != D::Generic) {
+    dialects::note_unsupported("ClickHouse's zero of a column's type, which fills a row given no value for it,");
+  }
+}
+
 void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target, bool keyed) {
+  if (source == D::ClickHouse && target != D::ClickHouse && target != D::Generic) clickhouse_column_for_target(column, target);
   source_types_for_target(column, source, target, keyed);
   bare_call_default(column, source);
   null_default_of_not_null(column, target);

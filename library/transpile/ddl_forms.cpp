@@ -610,6 +610,22 @@ void generated_kind_for_target(ComputedColumn& computed, D target) {
   }
 }
 
+// A column's key or reference NOT ENFORCED took the rows that break it: where the target
+// enforces every key it is left out, as a table's is.
+void column_keys_not_enforced_for_target(ColumnDef& column, D target) {
+  if (kNotEnforcedTargets.contains(target)) return;
+  bool dropped = std::erase_if(column.constraints, [](const ColumnConstraint& c) {
+                   const auto* references = std::get_if<ColumnConstraint::References>(&c.v);
+                   return references && references->value.not_enforced;
+                 }) > 0;
+  if (column.primary_key_not_enforced) {
+    column.primary_key = false;
+    column.primary_key_not_enforced = false;
+    dropped = true;
+  }
+  if (dropped) dialects::note_unsupported("a constraint NOT ENFORCED");
+}
+
 // What a column definition holds of one engine's: its COMMENT, MySQL's ON UPDATE, ZEROFILL and
 // CHARACTER SET, T-SQL's words and a generated column's kind.
 void column_for_target(ColumnDef& column, D target) {
@@ -621,6 +637,7 @@ void column_for_target(ColumnDef& column, D target) {
   if (column.zerofill && !mysql) dialects::note_unsupported("MySQL's ZEROFILL");
   if (column.character_set && !mysql) dialects::note_unsupported("a column's CHARACTER SET");
   nulls_not_distinct_for_target(column.unique_nulls_not_distinct, target);
+  column_keys_not_enforced_for_target(column, target);
   tsql_column_words_for_target(column, target);
   truth_default_for_target(column, target);
   for (ColumnConstraint& c : column.constraints) {

@@ -366,23 +366,27 @@ CASTS = [
 # bare DATETIME and TIMESTAMP keep whole seconds; a zoned one is TIMESTAMP, which holds an
 # instant there (TiDB and SingleStore have no TIMESTAMPTZ). Their own types are kept as read.
 COLUMN_TYPES = [
-    *[(source, target, "CREATE TABLE t (a TIMESTAMP, b TIMESTAMPTZ, c TIMESTAMP(3), e TIMESTAMP(0))",
+    *[("postgres", target, "CREATE TABLE t (a TIMESTAMP, b TIMESTAMPTZ, c TIMESTAMP(3), e TIMESTAMP(0))",
        "CREATE TABLE t (a DATETIME(6), b TIMESTAMP(6), c DATETIME(3), e DATETIME)")
-      for source in ("postgres", "spark") for target in ("mysql", "tidb", "singlestore")],
+      for target in ("mysql", "tidb", "singlestore")],
+    # Spark's TIMESTAMP is an instant too, of any year: the wall-clock time there (noted).
+    *[("spark", target, "CREATE TABLE t (a TIMESTAMP, b TIMESTAMPTZ, c TIMESTAMP(3), e TIMESTAMP(0))",
+       "CREATE TABLE t (a DATETIME(6), b DATETIME(6), c DATETIME(3), e DATETIME)")
+      for target in ("mysql", "tidb", "singlestore")],
     ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3))", "CREATE TABLE t (a DATETIME(6), b DATETIME(3))"),
     ("trino", "mysql", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a DATETIME(3))"),
     # ClickHouse's DateTime holds whole seconds, its DateTime64(p) p digits of them, of which
     # the MySQL family keeps six.
-    *[("clickhouse", target, "CREATE TABLE t (a DateTime)", "CREATE TABLE t (a DATETIME)") for target in ("mysql", "doris")],
-    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3), b DateTime64(6))",
+    *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime))", "CREATE TABLE t (a DATETIME)") for target in ("mysql", "doris")],
+    *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime64(6)))",
        "CREATE TABLE t (a DATETIME(3), b DATETIME(6))", "raise") for target in ("mysql", "doris")],
     ("clickhouse", "tidb", "SELECT CAST(x AS DateTime64(3))", "SELECT CAST(x AS DATETIME(3))", "raise"),
-    ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(3), b DateTime64(6))",
+    ("clickhouse", "postgres", "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime64(6)))",
      "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP(6))", "raise"),
     ("clickhouse", "postgres", "SELECT CAST(x AS DateTime64(3))", "SELECT CAST(x AS TIMESTAMP(3))", "raise"),
     # Elsewhere DateTime64(p) is the target's timestamp of p digits where its type names them;
     # DuckDB names its timestamps by their unit, and toDateTime64 is the same cast.
-    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3), b DateTime64(6))", f"CREATE TABLE t (a {a}, b {b})", "raise")
+    *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime64(6)))", f"CREATE TABLE t (a {a}, b {b})", "raise")
       for target, a, b in (("snowflake", "TIMESTAMP(3)", "TIMESTAMP(6)"), ("trino", "TIMESTAMP(3)", "TIMESTAMP(6)"),
                            ("tsql", "DATETIME2(3)", "DATETIME2(6)"), ("oracle", "TIMESTAMP(3)", "TIMESTAMP(6)"),
                            ("bigquery", "DATETIME", "DATETIME"), ("spark", "TIMESTAMP", "TIMESTAMP"),
@@ -432,11 +436,11 @@ COLUMN_TYPES = [
     ("postgres", "mysql", "CREATE TABLE t (a TIMETZ)", "CREATE TABLE t (a TIME(6))"),
     # A timestamp's digits of the second: DateTime64(p) as Fabric's DATETIME2 (six digits at
     # most) and DataFusion's TIMESTAMP (nanoseconds); the MySQL family's DATETIME(p) as Exasol's TIMESTAMP(p).
-    ("clickhouse", "fabric", "CREATE TABLE t (a DateTime64(3), b DateTime64(0))",
+    ("clickhouse", "fabric", "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime64(0)))",
      "CREATE TABLE t (a DATETIME2(3), b DATETIME2(0))", "raise"),
     ("clickhouse", "fabric", "SELECT CAST(x AS DateTime64(3)), CAST(x AS DateTime)",
      "SELECT CAST(x AS DATETIME2(3)), CAST(x AS DATETIME2(0))", "raise"),
-    ("clickhouse", "datafusion", "CREATE TABLE t (a DateTime64(3), b DateTime64(9))",
+    ("clickhouse", "datafusion", "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime64(9)))",
      "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP)", "raise"),
     *[(source, "exasol", "CREATE TABLE t (a DATETIME(3), b DATETIME)", "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP)")
       for source in ("mysql", "doris")],
@@ -531,7 +535,7 @@ CLICKHOUSE_NUMBER_CASTS = [
         ("doris", "SELECT CAST(x AS SMALLINT), CAST(x AS INT), CAST(x AS BIGINT), CAST(x AS DECIMAL(20, 0))"),
         ("duckdb", "SELECT CAST(TRUNC(x) AS UTINYINT), CAST(TRUNC(x) AS USMALLINT), CAST(TRUNC(x) AS UINTEGER), "
                    "CAST(TRUNC(x) AS UBIGINT)"))),
-    ("clickhouse", "postgres", "CREATE TABLE t (a UInt8, b UInt64)", "CREATE TABLE t (a SMALLINT, b DECIMAL(20, 0))", "raise"),
+    ("clickhouse", "postgres", "CREATE TABLE t (a Nullable(UInt8), b Nullable(UInt64))", "CREATE TABLE t (a SMALLINT, b DECIMAL(20, 0))", "raise"),
     # ClickHouse wraps a negative value into the unsigned range.
     *(("clickhouse", "postgres", sql, "!Unsupported: a ClickHouse unsigned cast of a negative value is not supported in "
        "postgresql", "raise") for sql in ("SELECT CAST(-1 AS UInt8)", "SELECT toUInt16(-3)")),
@@ -568,8 +572,8 @@ CLICKHOUSE_NUMBER_CASTS = [
 WRAPPED = ("SELECT CAST(x AS Nullable(UInt16)), CAST(x AS Nullable(Int32)), CAST(x AS LowCardinality(String)), "
            "CAST(x AS Nullable(LowCardinality(String))), CAST(x AS LowCardinality(Nullable(UInt8))), "
            "CAST(x AS Nullable(DateTime))")
-CLICKHOUSE_TABLE = ("CREATE TABLE t (a UInt16, b String, c DateTime64(3), d Nullable(Float64), e LowCardinality(String), "
-                    "f Nullable(UInt64), g Int32)")
+CLICKHOUSE_TABLE = ("CREATE TABLE t (a Nullable(UInt16), b Nullable(String), c Nullable(DateTime64(3)), d Nullable(Float64), "
+                    "e LowCardinality(Nullable(String)), f Nullable(UInt64), g Nullable(Int32))")
 CLICKHOUSE_WRAPPED_TYPES = [
     ("clickhouse", "mysql", WRAPPED,
      "SELECT CAST(TRUNCATE(x, 0) AS UNSIGNED), CAST(TRUNCATE(x, 0) AS SIGNED), CAST(x AS CHAR), CAST(x AS CHAR), "
@@ -595,7 +599,7 @@ CLICKHOUSE_WRAPPED_TYPES = [
      "CREATE TABLE t (a INTEGER, b TEXT, c TIMESTAMP, d REAL, e TEXT, f DECIMAL(20, 0), g INTEGER)"),
     # The MySQL family has no STRING: its text type, as the Trino family's is VARCHAR (but in
     # Athena's Hive tables).
-    *[("clickhouse", target, "CREATE TABLE t (a String, b LowCardinality(String)) ", f"CREATE TABLE t (a {a}, b {a})", "raise")
+    *[("clickhouse", target, "CREATE TABLE t (a Nullable(String), b LowCardinality(Nullable(String))) ", f"CREATE TABLE t (a {a}, b {a})", "raise")
       for target, a in (("tidb", "TEXT"), ("singlestore", "TEXT"), ("athena", "STRING"))],
     ("clickhouse", "singlestore", "SELECT CAST(x AS String)", "SELECT x :> TEXT", "raise"),
     ("clickhouse", "athena", "SELECT CAST(x AS String)", "SELECT CAST(x AS VARCHAR)", "raise"),
@@ -645,7 +649,7 @@ CLICKHOUSE_WRAPPED_TYPES = [
           ("mysql", "CREATE TABLE t (a DECIMAL(10, 2) UNSIGNED, b FLOAT UNSIGNED, c DOUBLE UNSIGNED)"))],
     # Date32 is a date of more years; the PostgreSQL family and Exasol take the zoned and plain
     # timestamps of PostgreSQL and Trino.
-    *[("clickhouse", target, "CREATE TABLE t (a Date32, b DateTime64(3), c DateTime('UTC'))", written)
+    *[("clickhouse", target, "CREATE TABLE t (a Nullable(Date32), b Nullable(DateTime64(3)), c Nullable(DateTime('UTC')))", written)
       for target, written in (
           ("cockroachdb", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMPTZ(0))"),
           ("dune", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMP(0) WITH TIME ZONE)"),
@@ -661,7 +665,7 @@ CLICKHOUSE_WRAPPED_TYPES = [
      "raise"),
     # The MySQL family's unsigned columns, whatever the source calls them.
     *[(source, target, f"CREATE TABLE t (a {small}, b {big})", "CREATE TABLE t (a SMALLINT UNSIGNED, b BIGINT UNSIGNED)")
-      for source, small, big in (("clickhouse", "UInt16", "UInt64"), ("duckdb", "USMALLINT", "UBIGINT"))
+      for source, small, big in (("clickhouse", "Nullable(UInt16)", "Nullable(UInt64)"), ("duckdb", "USMALLINT", "UBIGINT"))
       for target in ("mysql", "tidb", "singlestore")],
 ]
 
@@ -681,22 +685,22 @@ ZONE = "a timestamp with a time zone, which Doris has no type for"
 # session's: the MySQL family keeps the wall-clock time (and its years), PostgreSQL the instant.
 NAMED_ZONE = "a ClickHouse timestamp's time zone"
 TIMESTAMPS_NOT_KEPT = [
-    ("clickhouse", "mysql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME(6))", DIGITS),
-    ("clickhouse", "fabric", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME2(6))", DIGITS),
+    ("clickhouse", "mysql", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a DATETIME(6))", DIGITS),
+    ("clickhouse", "fabric", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a DATETIME2(6))", DIGITS),
     ("clickhouse", "doris", "SELECT CAST(x AS DateTime64(7))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
-    ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a TIMESTAMP(6))", DIGITS),
+    ("clickhouse", "postgres", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a TIMESTAMP(6))", DIGITS),
     ("trino", "mysql", "SELECT CAST(x AS TIMESTAMP(9))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
     ("postgres", "doris", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT CAST(x AS DATETIME(6))", ZONE),
     ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP WITH TIME ZONE)", "CREATE TABLE t (a DATETIME(6))", ZONE),
-    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", "CREATE TABLE t (a DATETIME(3))",
+    *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime64(3, 'Asia/Tokyo')))", "CREATE TABLE t (a DATETIME(3))",
        NAMED_ZONE) for target in ("mysql", "doris", "singlestore")],
     ("clickhouse", "tidb", "SELECT CAST(x AS DateTime64(6, 'UTC'))", "SELECT CAST(x AS DATETIME(6))", NAMED_ZONE),
-    ("clickhouse", "postgres", "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", "CREATE TABLE t (a TIMESTAMPTZ(3))",
+    ("clickhouse", "postgres", "CREATE TABLE t (a Nullable(DateTime64(3, 'Asia/Tokyo')))", "CREATE TABLE t (a TIMESTAMPTZ(3))",
      NAMED_ZONE),
     ("clickhouse", "postgres", "SELECT CAST(x AS DateTime64(6, 'UTC'))", "SELECT CAST(x AS TIMESTAMPTZ(6))", NAMED_ZONE),
     # A zone reaches the target's zoned timestamp where it has one, Spark's and Hive's one
     # TIMESTAMP elsewhere; ClickHouse's DateTime('zone') holds whole seconds.
-    *[("clickhouse", target, "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", f"CREATE TABLE t (a {a})", NAMED_ZONE)
+    *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime64(3, 'Asia/Tokyo')))", f"CREATE TABLE t (a {a})", NAMED_ZONE)
       for target, a in (("snowflake", "TIMESTAMPTZ(3)"), ("trino", "TIMESTAMP(3) WITH TIME ZONE"),
                         ("tsql", "DATETIMEOFFSET(3)"), ("bigquery", "TIMESTAMP"), ("duckdb", "TIMESTAMPTZ"),
                         ("spark", "TIMESTAMP"), ("hive", "TIMESTAMP"))],
@@ -706,7 +710,7 @@ TIMESTAMPS_NOT_KEPT = [
     ("clickhouse", "sqlite", "SELECT CAST(x AS DateTime64(3, 'UTC')), toDateTime64(x, 3, 'UTC')",
      "SELECT STRFTIME('%Y-%m-%d %H:%M:%f', x), STRFTIME('%Y-%m-%d %H:%M:%f', x)", NAMED_ZONE),
     ("clickhouse", "sqlite", "SELECT CAST(x AS DateTime('UTC'))", "SELECT DATETIME(x)", NAMED_ZONE),
-    ("clickhouse", "sqlite", "CREATE TABLE t (a DateTime64(3, 'Asia/Tokyo'))", "CREATE TABLE t (a TIMESTAMP)", NAMED_ZONE),
+    ("clickhouse", "sqlite", "CREATE TABLE t (a Nullable(DateTime64(3, 'Asia/Tokyo')))", "CREATE TABLE t (a TIMESTAMP)", NAMED_ZONE),
     # These targets have no zoned timestamp at all.
     # (Of three places, which the Drill family's timestamps keep.)
     *[("postgres", target, "CREATE TABLE t (a TIMESTAMPTZ(3))", "CREATE TABLE t (a TIMESTAMP(3))",
@@ -744,11 +748,11 @@ TIMESTAMPS_NOT_KEPT = [
           ("tsql", "CREATE TABLE t (a DATETIMEOFFSET(3), b DATETIMEOFFSET)", "CREATE TABLE t (a DATETIME2(3), b DATETIME2(6))"),
           ("postgres", "CREATE TABLE t (a DATETIMEOFFSET)", "CREATE TABLE t (a DATETIME2(6))"))],
     # Digits beyond what the target's timestamp holds.
-    ("clickhouse", "tsql", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME2(7))",
+    ("clickhouse", "tsql", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a DATETIME2(7))",
      "a timestamp's digits of the second beyond the seventh"),
     ("clickhouse", "presto", "SELECT CAST(x AS DateTime64(6))", "SELECT CAST(x AS TIMESTAMP)",
      "a timestamp's digits of the second beyond the third"),
-    ("clickhouse", "bigquery", "CREATE TABLE t (a DateTime64(9))", "CREATE TABLE t (a DATETIME)", DIGITS),
+    ("clickhouse", "bigquery", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a DATETIME)", DIGITS),
     ("trino", "clickhouse", "SELECT CAST(x AS TIMESTAMP(12))", "SELECT CAST(x AS DateTime64(9))",
      "a timestamp's digits of the second beyond the ninth"),
 ]

@@ -236,25 +236,28 @@ TYPES = [
      ["CREATE TYPE t_s AS ENUM ('a', 'b')", "ALTER TABLE t ADD COLUMN s t_s"], None),
     ("mysql", "CREATE TABLE t (s ENUM('new', 'done'))", "duckdb", ["CREATE TABLE t (s ENUM('new', 'done'))"], "s text"),
     # ClickHouse's DecimalN(S) is the Decimal of N bits' digits; BYTE is Int8, SINGLE Float32, SET
-    # and BIT UInt64.
+    # and BIT UInt64. (A column not Nullable is NOT NULL, given its type's zero.)
     *[("clickhouse", "CREATE TABLE t (a Decimal32(4), b Decimal128(4), c BYTE, d SINGLE, e SET, f BIT)", target,
-       [f"CREATE TABLE t (a DECIMAL(9, 4), b DECIMAL(38, 4), {rest})"],
-       "a decimal:4, b decimal:4, c integer, d float, e integer, f integer")
-      for target, rest in (("postgres", "c SMALLINT, d REAL, e DECIMAL(20, 0), f DECIMAL(20, 0)"),
-                           ("duckdb", "c TINYINT, d REAL, e UBIGINT, f UBIGINT"),
-                           ("mysql", "c TINYINT, d FLOAT, e BIGINT UNSIGNED, f BIGINT UNSIGNED"))],
+       ["CREATE TABLE t (" + ", ".join(f"{column} NOT NULL DEFAULT 0" for column in
+                                       ("a DECIMAL(9, 4)", "b DECIMAL(38, 4)", *rest)) + ")"],
+       Meant("a decimal:4!, b decimal:4!, c integer!, d float!, e integer!, f integer!", defaults=dict.fromkeys("abcdef", 0)))
+      for target, rest in (("postgres", ("c SMALLINT", "d REAL", "e DECIMAL(20, 0)", "f DECIMAL(20, 0)")),
+                           ("duckdb", ("c TINYINT", "d REAL", "e UBIGINT", "f UBIGINT")),
+                           ("mysql", ("c TINYINT", "d FLOAT", "e BIGINT UNSIGNED", "f BIGINT UNSIGNED")))],
     # ClickHouse's MySQL names: UNSIGNED makes the unsigned integer of the width, INT1 is Int8,
     # MEDIUMINT Int32, SIGNED Int64 and UNSIGNED UInt64.
     *[("clickhouse", "CREATE TABLE t (a TINYINT UNSIGNED, b INT1, c SIGNED, d UNSIGNED, e MEDIUMINT UNSIGNED)", target,
-       [f"CREATE TABLE t ({columns})"], "a integer, b integer, c integer, d integer, e integer")
-      for target, columns in (("postgres", "a SMALLINT, b SMALLINT, c BIGINT, d DECIMAL(20, 0), e BIGINT"),
-                              ("duckdb", "a UTINYINT, b TINYINT, c BIGINT, d UBIGINT, e UINTEGER"))],
+       ["CREATE TABLE t (" + ", ".join(f"{column} NOT NULL DEFAULT 0" for column in columns) + ")"],
+       Meant("a integer!, b integer!, c integer!, d integer!, e integer!", defaults=dict.fromkeys("abcde", 0)))
+      for target, columns in (("postgres", ("a SMALLINT", "b SMALLINT", "c BIGINT", "d DECIMAL(20, 0)", "e BIGINT")),
+                              ("duckdb", ("a UTINYINT", "b TINYINT", "c BIGINT", "d UBIGINT", "e UINTEGER")))],
     # Every ClickHouse text name is String, whatever length it names: a CHAR(1) or a TINYTEXT
     # would refuse its longer values.
     *[("clickhouse", "CREATE TABLE t (a NCHAR, b CHAR(2), c NATIONAL CHARACTER, d TINYTEXT, e Nullable(NCHAR(3)))", target,
-       ["CREATE TABLE t (a TEXT, b TEXT, c TEXT, d TEXT, e TEXT)"],
-       Meant("a text, b text, c text, d text, e text", fill={"a": "'" + "x" * 300 + "'", "d": "'" + "y" * 300 + "'"}))
-      for target in ("postgres", "mysql", "duckdb")],
+       ["CREATE TABLE t (" + ", ".join(f"{column} TEXT NOT NULL DEFAULT {empty}" for column in "abcd") + ", e TEXT)"],
+       Meant("a text!, b text!, c text!, d text!, e text", fill={"a": "'" + "x" * 300 + "'", "d": "'" + "y" * 300 + "'"},
+             defaults={"b": "", "c": ""}))
+      for target, empty in (("postgres", "''"), ("mysql", "('')"), ("duckdb", "''"))],
     # Spark's BYTE, SHORT and LONG are its TINYINT, SMALLINT and BIGINT, in a struct's fields too.
     *[(source, "CREATE TABLE t (a BYTE, b SHORT, c LONG, d ARRAY<LONG>)", "duckdb",
        ["CREATE TABLE t (a TINYINT, b SMALLINT, c BIGINT, d BIGINT[])"], "a integer, b integer, c integer, d array")
@@ -343,6 +346,34 @@ TYPES = [
                   "123456789012345678901234567890123456789012)"],
      Meant("v bit, n decimal:any", defaults={"v": "101", "n": 123456789012345678901234567890123456789012})),
     ("sqlite", "CREATE TABLE t (c NCHAR(9), i INT2)", "sqlite", ["CREATE TABLE t (c TEXT(9), i INT2)"], None),
+    # BigQuery's integer names are all INT64, BIGDECIMAL its BIGNUMERIC; a column's key NOT
+    # ENFORCED is read (and left out where every key is enforced, noted below); RANGE<DATE> is
+    # PostgreSQL's daterange.
+    *[("bigquery", "CREATE TABLE t (a SMALLINT, b BYTEINT, c INTEGER, d ARRAY<TINYINT>)", target,
+       [f"CREATE TABLE t (a BIGINT, b BIGINT, c BIGINT, d BIGINT[])"], "a integer, b integer, c integer, d array")
+      for target in ("postgres", "duckdb")],
+    ("bigquery", "CREATE TABLE t (a BIGDECIMAL, r RANGE<DATE>, b BIGNUMERIC(50, 20))", "postgres",
+     ["CREATE TABLE t (a DECIMAL(76, 38), r DATERANGE, b DECIMAL(50, 20))"], None),
+    ("bigquery", "CREATE TABLE t (id INT64 PRIMARY KEY NOT ENFORCED, r RANGE<TIMESTAMP>, p INT64 REFERENCES u (id) NOT ENFORCED)",
+     "bigquery", ["CREATE TABLE t (id INT64 PRIMARY KEY NOT ENFORCED, r RANGE<TIMESTAMP>, p INT64 REFERENCES u (id) NOT ENFORCED)"],
+     None),
+    # Spark's TIMESTAMP is an instant, which a zoned timestamp holds; its bare DECIMAL is
+    # DECIMAL(10, 0), Trino's DECIMAL(38, 0); its BINARY holds any number of bytes.
+    *[("spark", "CREATE TABLE t (s TIMESTAMP, l TIMESTAMP_LTZ, n TIMESTAMP_NTZ, d DECIMAL, b BINARY)", target,
+       [f"CREATE TABLE t (s TIMESTAMPTZ, l TIMESTAMPTZ, n TIMESTAMP, d DECIMAL(10, 0), b {binary})"],
+       "s timestamp, l timestamp, n timestamp, d integer, b binary")
+      for target, binary in (("postgres", "BYTEA"), ("duckdb", "BLOB"))],
+    ("trino", "CREATE TABLE t (d DECIMAL)", "duckdb", ["CREATE TABLE t (d DECIMAL(38, 0))"], "d integer"),
+    # A ClickHouse column is NOT NULL unless Nullable, and a row given no value for it holds the
+    # type's zero.
+    *[("clickhouse", "CREATE TABLE t (i Int32, s String, n Nullable(Int8), d Date DEFAULT '2020-01-01', t DateTime, "
+       "b Bool, l LowCardinality(Nullable(String)))", target,
+       [f"CREATE TABLE t (i INT NOT NULL DEFAULT 0, s TEXT NOT NULL DEFAULT {empty}, n {tiny}, "
+        "d DATE DEFAULT '2020-01-01' NOT NULL, t TIMESTAMP NOT NULL DEFAULT '1970-01-01 00:00:00', "
+        "b BOOLEAN NOT NULL DEFAULT FALSE, l TEXT)"],
+       Meant("i integer!, s text!, n integer, d date!, t timestamp!, b boolean!, l text",
+             defaults={"i": 0, "s": "", "d": "2020-01-01", "t": "1970-01-01 00:00:00", "b": False}))
+      for target, empty, tiny in (("postgres", "''", "SMALLINT"), ("duckdb", "''", "TINYINT"))],
     ("oracle", "CREATE TABLE t (a NUMBER(10), b VARCHAR2(5), CONSTRAINT t_pk PRIMARY KEY (a, b))", "sqlite",
      ["CREATE TABLE t (a BIGINT NOT NULL, b TEXT(5) NOT NULL, CONSTRAINT t_pk PRIMARY KEY (a, b))"],
      Meant("a integer!, b text!", primary="a, b", fill={"a": "1", "b": "'x'"}, checks=[({"a": "2"}, {"a": "NULL"})])),
@@ -368,7 +399,7 @@ TYPES_NOTED = [
           ("snowflake", "CREATE TABLE t (a INT)", ["CREATE TABLE t (a DECIMAL(38, 0))"]),
           ("tsql", "CREATE TABLE t (a DECIMAL(16, 2))", ["CREATE TABLE t (a DECIMAL(16, 2))"]),
           ("postgres", "CREATE TABLE t (a NUMERIC)", ["CREATE TABLE t (a DECIMAL)"]),
-          ("clickhouse", "CREATE TABLE t (a UInt64)", ["CREATE TABLE t (a DECIMAL(20, 0))"]),
+          ("clickhouse", "CREATE TABLE t (a Nullable(UInt64))", ["CREATE TABLE t (a DECIMAL(20, 0))"]),
           ("oracle", "CREATE TABLE t (a NUMBER(38, 0))", ["CREATE TABLE t (a DECIMAL(38, 0))"]))],
     # Elsewhere Oracle's FLOAT is a double, its bare NUMBER the widest decimal.
     *[("oracle", "CREATE TABLE t (f FLOAT, r REAL, n NUMBER)", target, [f"CREATE TABLE t (f {double}, r {double}, n {wide})"],
@@ -432,6 +463,22 @@ TYPES_NOTED = [
     ("postgres", "CREATE TABLE t (i INTERVAL)", "sqlite", ["CREATE TABLE t (i INTERVAL)"], [], None),
     ("sqlite", "CREATE TABLE t (a ANY)", "duckdb", ["CREATE TABLE t (a TEXT)"],
      ["SQLite's ANY type, which keeps each value as given, is not supported in duckdb"], None),
+    # A key BigQuery does not enforce took rows that break it; BigQuery's RANGE has no type here.
+    ("bigquery", "CREATE TABLE t (id INT64 NOT NULL PRIMARY KEY NOT ENFORCED, p INT64 REFERENCES u (id) NOT ENFORCED, "
+     "r RANGE<DATE>)", "duckdb", ["CREATE TABLE t (id BIGINT NOT NULL, p BIGINT, r RANGE<DATE>)"],
+     ["a constraint NOT ENFORCED is not supported in duckdb", "BigQuery's RANGE type, which the target lacks"], None),
+    # Trino's TIMESTAMP WITH TIME ZONE where no zoned timestamp holds the instant of any year.
+    ("trino", "CREATE TABLE t (s TIMESTAMP(6) WITH TIME ZONE)", "mysql", ["CREATE TABLE t (s TIMESTAMP(6))"],
+     ["Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone, is not supported in mysql"], None),
+    # Spark's TIMESTAMP where no zoned timestamp holds the instant.
+    ("spark", "CREATE TABLE t (s TIMESTAMP, b BINARY)", "mysql", ["CREATE TABLE t (s DATETIME(6), b BLOB)"],
+     ["Spark's TIMESTAMP, an instant shown in the session's time zone, is not supported in mysql"], None),
+    # The zero of a ClickHouse array, which no literal gives; Oracle's '' is NULL.
+    ("clickhouse", "CREATE TABLE t (t DateTime, a Array(Int8))", "mysql",
+     ["CREATE TABLE t (t DATETIME NOT NULL DEFAULT '1970-01-01 00:00:00', a JSON NOT NULL)"],
+     ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql"], None),
+    ("clickhouse", "CREATE TABLE t (s String)", "oracle", ["CREATE TABLE t (s CLOB NOT NULL)"],
+     ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in oracle"], None),
 ]
 
 

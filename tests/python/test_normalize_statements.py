@@ -83,7 +83,7 @@ TABLE_COLUMNS = [
     ("mysql", "databricks", "CREATE TABLE t (a INT AUTO_INCREMENT, b INTEGER)",
      "CREATE TABLE t (a BIGINT GENERATED ALWAYS AS IDENTITY, b INT)"),
     ("databricks", "duckdb", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a TIMESTAMPTZ)"),
-    ("spark", "duckdb", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a TIMESTAMP)"),
+    ("spark", "duckdb", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a TIMESTAMPTZ)"),
     ("duckdb", "snowflake", "CREATE TABLE t (a INT[])", "CREATE TABLE t (a ARRAY)"),
 ]
 

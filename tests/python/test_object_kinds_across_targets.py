@@ -36,7 +36,7 @@ WRITTEN = [
      "CREATE EXTERNAL TABLE t (a INT) PARTITIONED BY (p STRING) STORED AS PARQUET LOCATION 's3://b/k'"),
     ("hive", "datafusion", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/k'",
      "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/k'"),
-    ("clickhouse", "generic", "CREATE TABLE t (a Int32 CODEC(ZSTD))", "CREATE TABLE t (a INT CODEC(ZSTD))"),
+    ("clickhouse", "generic", "CREATE TABLE t (a Int32 CODEC(ZSTD))", "CREATE TABLE t (a INT NOT NULL CODEC(ZSTD))"),
 ]
 
 NOTED = [

@@ -433,8 +433,8 @@ COLLECTIONS = [
                 "vertica": Noted("Narrow numeric CAST"), **OWN_CAST_NOTES}.get(
                     t, Noted("a STRUCT type") if t in NO_STRUCTS else Noted("an ARRAY type") if t in NO_ARRAYS
                     else ANY_TEXT)),
-    ("clickhouse", "CREATE TABLE t (a Tuple(id Int64, `n m` String))",
-     lambda t: 'CREATE TABLE t (a STRUCT(id BIGINT, "n m" TEXT))' if t == "duckdb" else None),
+    ("clickhouse", "CREATE TABLE t (a Tuple(id Int64, `n m` String) NULL)",
+     lambda t: 'CREATE TABLE t (a STRUCT(id BIGINT, "n m" TEXT) NULL)' if t == "duckdb" else None),
     ("clickhouse", "SELECT CAST(x AS Tuple(Int64, String))",
      lambda t: ANY_TEXT if t == "generic" else Noted("ClickHouse's Tuple type")),
     ("clickhouse", "SELECT x::Tuple(Int64, String), CAST(y AS Nested(id Int64)) FROM t",

@@ -647,7 +647,9 @@ def test_clickhouse_string_is_the_target_text_type(m, write, cast_type, column_t
     [create] = m.transpile("CREATE TABLE t (a String, b Nullable(TEXT))", read="clickhouse", write=write,
                            unsupported_level="ignore")
     kept = "Nullable(String)" if write == "clickhouse" else column_type
-    assert create == f"CREATE TABLE t (a {column_type}, b {kept})"
+    # A column not Nullable is NOT NULL elsewhere, a row given no value holding '' (NULL in Oracle).
+    filled = {"clickhouse": "", "oracle": " NOT NULL", "mysql": " NOT NULL DEFAULT ('')"}.get(write, " NOT NULL DEFAULT ''")
+    assert create == f"CREATE TABLE t (a {column_type}{filled}, b {kept})"
 
 
 # The Trino family's WITH pairs take a name or text set to a text, number, boolean or name; an
@@ -696,18 +698,20 @@ def test_trino_notes_table_properties_without_a_pair(m, read, sql, expected, not
         ("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB", "doris", "CREATE TABLE t (a INT) ENGINE=InnoDB", None),
         # ClickHouse's ENGINE and sort key reach no other target; LowCardinality(T) holds T's values.
         ("clickhouse", "CREATE TABLE t (a LowCardinality(String), b LowCardinality(Nullable(String)), c Date) "
-         "ENGINE = MergeTree ORDER BY c", "postgres", "CREATE TABLE t (a TEXT, b TEXT, c DATE)",
+         "ENGINE = MergeTree ORDER BY c", "postgres",
+         "CREATE TABLE t (a TEXT NOT NULL DEFAULT '', b TEXT, c DATE NOT NULL DEFAULT '1970-01-01')",
          "ClickHouse's table clause ORDER BY"),
-        ("clickhouse", "CREATE TABLE t (a Date) ENGINE = MergeTree ORDER BY a", "duckdb", "CREATE TABLE t (a DATE)",
+        ("clickhouse", "CREATE TABLE t (a Date) ENGINE = MergeTree ORDER BY a", "duckdb",
+         "CREATE TABLE t (a DATE NOT NULL DEFAULT '1970-01-01')",
          "ClickHouse's table clause ENGINE"),
         ("clickhouse", "CREATE TABLE t (a LowCardinality(String)) ENGINE = MergeTree ORDER BY a", "clickhouse",
          "CREATE TABLE t (a LowCardinality(String)) ENGINE=MergeTree ORDER BY a", None),
         ("clickhouse", "SELECT CAST(x AS LowCardinality(String))", "tsql", "SELECT CAST(x AS VARCHAR(MAX))", None),
         ("clickhouse", "CREATE TABLE t (a Int32) ENGINE = MergeTree ORDER BY a SETTINGS index_granularity = 8192", "postgres",
-         "CREATE TABLE t (a INT)", "ClickHouse's table clause SETTINGS"),
+         "CREATE TABLE t (a INT NOT NULL DEFAULT 0)", "ClickHouse's table clause SETTINGS"),
         # The comments of a dropped clause stay with the table.
         ("clickhouse", "CREATE TABLE t (a Int32) ENGINE = Memory SETTINGS x = 1 /* why */", "postgres",
-         "/* why */ CREATE TABLE t (a INT)", "ClickHouse's table clause ENGINE"),
+         "/* why */ CREATE TABLE t (a INT NOT NULL DEFAULT 0)", "ClickHouse's table clause ENGINE"),
         # A table created OR REPLACE where the target has no such creation and no DROP TABLE IF
         # EXISTS to make way for it: an existing one is refused instead of replaced.
         ("snowflake", "CREATE OR REPLACE TABLE t (a INT)", "oracle", "CREATE TABLE t (a NUMBER(38, 0))",

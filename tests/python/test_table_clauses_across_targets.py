@@ -154,7 +154,7 @@ def test_a_clause_the_target_lacks_goes_with_its_note(source, sql, words, target
 COMMENTS = [
     ("hive", "postgres", ["CREATE TABLE t (id INT)", "COMMENT ON TABLE t IS 'people'"]),
     ("hive", "mysql", ["CREATE TABLE t (id INT) COMMENT='people'"]),
-    ("clickhouse", "postgres", ["CREATE TABLE t (id INT)", "COMMENT ON TABLE t IS 'people'"]),
+    ("clickhouse", "postgres", ["CREATE TABLE t (id INT NOT NULL DEFAULT 0)", "COMMENT ON TABLE t IS 'people'"]),
     ("spark", "snowflake", ["CREATE TABLE t (id INT) COMMENT='people'"]),
     ("hive", "trino", ["CREATE TABLE t (id INTEGER) COMMENT 'people'"]),
 ]

@@ -171,7 +171,7 @@ NOTED = [
     *(("presto", "sqlite", sql, "a statement read as its text only is not supported in sqlite")
       for sql in ("CREATE TEXTE t (a [b)", "CREATE TEXTE t [b -- c")),
     # ClickHouse's types of nested arguments are read by ClickHouse alone.
-    ("clickhouse", "databricks", "CREATE TABLE t (a AggregateFunction(quantiles(0.5), UInt8))",
+    ("clickhouse", "databricks", "CREATE TABLE t (a AggregateFunction(quantiles(0.5), UInt8) DEFAULT NULL)",
      "ClickHouse's AGGREGATEFUNCTION type"),
 ]
 

@@ -34,9 +34,11 @@ WRITTEN = [
     ("duckdb", "duckdb", 'USE a."b.c"', 'USE a."b.c"'),
     ("duckdb", "duckdb", "USE a.b", "USE a.b"),
     # ClickHouse's column a.b of a Nested is one quoted name elsewhere.
-    ("clickhouse", "databricks", "CREATE TABLE t (Java.Enable INT, b INT)", "CREATE TABLE t (`Java.Enable` INT, b INT)"),
-    ("clickhouse", "postgres", "ALTER TABLE t ADD COLUMN Java.Enable INT", 'ALTER TABLE t ADD COLUMN "Java.Enable" INT'),
-    ("clickhouse", "tsql", "CREATE TABLE t (Java.Enable INT)", "CREATE TABLE t ([Java.Enable] INTEGER)"),
+    ("clickhouse", "databricks", "CREATE TABLE t (Java.Enable INT, b INT)",
+     "CREATE TABLE t (`Java.Enable` INT NOT NULL DEFAULT 0, b INT NOT NULL DEFAULT 0)"),
+    ("clickhouse", "postgres", "ALTER TABLE t ADD COLUMN Java.Enable INT",
+     'ALTER TABLE t ADD COLUMN "Java.Enable" INT NOT NULL DEFAULT 0'),
+    ("clickhouse", "tsql", "CREATE TABLE t (Java.Enable INT)", "CREATE TABLE t ([Java.Enable] INTEGER NOT NULL DEFAULT 0)"),
     # A call named by a word the target reads as a keyword no call has (ClickHouse reads a call
     # of any word) takes its name in quotes.
     ("clickhouse", "snowflake", "SELECT join(1), inner(x) FROM t", 'SELECT "join"(1), "inner"(x) FROM t'),
@@ -226,7 +228,7 @@ NOTED = [
     # RisingWave reads x -> y as a JSON arrow.
     ("spark", "risingwave", "SELECT transform(a, x -> x + 1)", "Lambdas are not supported in risingwave"),
     # ClickHouse reads a type named with a leading $, which is a parameter or nothing elsewhere.
-    ("clickhouse", "databricks", "CREATE TABLE t (a $W(1), b Int32)", "a type named $W is not supported in databricks"),
+    ("clickhouse", "databricks", "CREATE TABLE t (a $W(1) NULL, b Int32)", "a type named $W is not supported in databricks"),
     # Only PostgreSQL's family deletes a JSON path with #-: MySQL and BigQuery read a comment from #.
     ("postgres", "mysql", "SELECT a #- '{x}' AS r FROM t", "PostgreSQL's path deletion #- is not supported in mysql"),
     ("datafusion", "bigquery", "SELECT a #- 3, b FROM t", "PostgreSQL's path deletion #- is not supported in bigquery"),

@@ -81,6 +81,22 @@ CASTS = [
     ("oracle", "hive", "SELECT CAST(x AS TIMESTAMP(6))", "SELECT CAST(x AS TIMESTAMP)"),
     ("oracle", "starrocks", "SELECT CAST(x AS TIMESTAMP(6))", "SELECT CAST(x AS DATETIME)"),
     ("postgres", "spark", "SELECT CAST(x AS TIMESTAMP(3))", "SELECT CAST(x AS TIMESTAMP)"),
+    # Literals whose value another engine's cast of the same name would change: Trino's DECIMAL
+    # '...' is of the digits written, BigQuery's BIGNUMERIC '...' its BIGNUMERIC, a TIMESTAMP
+    # with an offset the instant it names (BigQuery's, Spark's), Trino's X'...' bytes.
+    ("trino", "duckdb", "SELECT DECIMAL '9999999999999999999999999999.9999999999', DECIMAL '-0.5'",
+     "SELECT CAST('9999999999999999999999999999.9999999999' AS DECIMAL(38, 10)), CAST('-0.5' AS DECIMAL(2, 1))"),
+    ("bigquery", "postgres", "SELECT BIGNUMERIC '1.5', TIMESTAMP '2024-02-29 13:45:07+02:00'",
+     "SELECT CAST('1.5' AS DECIMAL(76, 38)), CAST('2024-02-29 13:45:07+02:00' AS TIMESTAMPTZ)"),
+    ("spark", "postgres", "SELECT TIMESTAMP '2024-02-29 13:45:07+02:00', TIMESTAMP '2024-02-29 13:45:07'",
+     "SELECT CAST('2024-02-29 13:45:07+02:00' AS TIMESTAMPTZ), CAST('2024-02-29 13:45:07' AS TIMESTAMP)"),
+    ("trino", "postgres", "SELECT X'0102'", "SELECT CAST('\\x0102' AS BYTEA)"),
+    ("spark", "duckdb", "SELECT 99999999999999999999999999999999999999BD, 1.5BD",
+     "SELECT TRY_CAST(99999999999999999999999999999999999999 AS DECIMAL(38, 0)), TRY_CAST(1.5 AS DECIMAL(2, 1))"),
+    ("trino", "duckdb", "SELECT TIME '10:00:00.000+02:00', TIME '10:00:00'",
+     "SELECT CAST('10:00:00.000+02:00' AS TIMETZ), TIME '10:00:00'"),
+    ("bigquery", "postgres", "SELECT RANGE<DATE> '[2024-01-01, 2024-02-01)'",
+     "SELECT CAST('[2024-01-01, 2024-02-01)' AS DATERANGE)"),
 ]
 
 
@@ -129,7 +145,7 @@ TOO_WIDE = [
 def test_a_decimal_past_the_targets_digits_is_refused(source, target, sql, error):
     with pytest.raises(m.TranspileError, match=re.escape(error)):
         m.transpile(sql, read=source, write=target)
-    assert m.transpile("CREATE TABLE t (d Decimal(65, 30))", read=source, write="mysql") == [
+    assert m.transpile("CREATE TABLE t (d Nullable(Decimal(65, 30)))", read=source, write="mysql") == [
         "CREATE TABLE t (d DECIMAL(65, 30))"]
 
 

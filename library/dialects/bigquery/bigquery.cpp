@@ -544,7 +544,47 @@ ExprPtr raw_string_as_string(ExprPtr n) {
   return n;
 }
 
+// BigQuery's integer names are all INT64 and BIGDECIMAL is BIGNUMERIC: a column read from
+// BigQuery holds what they hold, whatever the target's SMALLINT holds. Elements and fields too.
+// BIGNUMERIC(p[, s]) is the decimal of those digits, which other engines hold as theirs.
+std::optional<T> sized_bignumeric(const T& type) {
+  const auto* custom = std::get_if<T::Custom>(&type.v);
+  if (!custom) return std::nullopt;
+  const std::string upper = ascii_uppercase(custom->name);
+  const std::size_t open = upper.find('(');
+  if (open == std::string::npos || (upper.substr(0, open) != "BIGNUMERIC" && upper.substr(0, open) != "BIGDECIMAL") ||
+      !upper.ends_with(")"))
+    return std::nullopt;
+  std::uint32_t precision = 0, scale = 0;
+  const char* at = upper.data() + open + 1;
+  const char* end = upper.data() + upper.size() - 1;
+  auto [next, error] = std::from_chars(at, end, precision);
+  if (error != std::errc()) return std::nullopt;
+  while (next < end && (*next == ',' || *next == ' ')) ++next;
+  if (next < end && std::from_chars(next, end, scale).ec != std::errc()) return std::nullopt;
+  return T{T::Decimal{precision, scale}};
+}
+
+T bigquery_column_type_read(T type) {
+  const bool integer = std::holds_alternative<T::TinyInt>(type.v) || std::holds_alternative<T::SmallInt>(type.v) ||
+                       std::holds_alternative<T::Int>(type.v) || custom_named(type, {"byteint"});
+  if (integer) return T{T::BigInt{}};
+  if (custom_named(type, {"bigdecimal"})) return bigquery_type("BIGNUMERIC");
+  if (auto sized = sized_bignumeric(type)) return std::move(*sized);
+  if (auto* array = std::get_if<T::Array>(&type.v)) *array->element_type = bigquery_column_type_read(std::move(*array->element_type));
+  if (auto* fields = std::get_if<T::Struct>(&type.v))
+    for (ast::StructField& field : fields->fields) field.data_type = bigquery_column_type_read(std::move(field.data_type));
+  return type;
+}
+
+ExprPtr source_column_types(ExprPtr node) {
+  retype_statement_columns(*node, bigquery_column_type_read);
+  return node;
+}
+
 constexpr KindRow kBigQuerySourceKinds[] = {
+    {Kind::CreateTable, source_column_types},
+    {Kind::AlterTable, source_column_types},
     {Kind::IfFunc, kept},
     {Kind::Function, bigquery_source_function},
     {Kind::Literal, raw_string_as_string},

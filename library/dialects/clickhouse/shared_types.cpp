@@ -168,9 +168,40 @@ void unsigned_column(ast::ColumnDef& column) {
   column.unsigned_ = false;
 }
 
+// A ClickHouse column is NOT NULL unless its type is Nullable(T) or it says NULL: said so
+// before the shared type leaves Nullable out.
+bool nullable_type(const DT& type) {
+  if (std::holds_alternative<DT::Nullable>(type.v)) return true;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && ascii_uppercase(custom->name).starts_with("LOWCARDINALITY(NULLABLE(");
+}
+
+void not_null_unless_nullable(ast::ColumnDef& column) {
+  if (column.nullable || nullable_type(column.data_type)) return;
+  column.nullable = false;
+  // A column written in its source order writes the entries that order names only.
+  if (!column.constraint_order.empty()) column.constraint_order.push_back(ast::ConstraintType::NotNull);
+}
+
+// The columns a statement makes: a MODIFY COLUMN's type is read as a type change, which keeps
+// the column's NULL or NOT NULL.
+void not_null_unless_nullable_columns(ast::Expression& statement) {
+  using Action = ast::AlterTableAction;
+  if (statement.kind() == ast::Kind::ColumnDef) not_null_unless_nullable(statement.as<ast::ColumnDef>());
+  if (statement.kind() == ast::Kind::CreateTable)
+    for (ast::ColumnDef& column : statement.as<ast::CreateTable>().columns) not_null_unless_nullable(column);
+  if (statement.kind() != ast::Kind::AlterTable) return;
+  for (Action& action : statement.as<ast::AlterTable>().actions) {
+    if (auto* add = std::get_if<Action::AddColumn>(&action.v)) not_null_unless_nullable(add->column);
+    if (auto* adds = std::get_if<Action::AddColumns>(&action.v))
+      for (ast::ColumnDef& column : adds->columns) not_null_unless_nullable(column);
+  }
+}
+
 }  // namespace
 
 ExprPtr clickhouse_columns_to_shared_types(ExprPtr node) {
+  not_null_unless_nullable_columns(*node);
   for_each_column_type(*node, [](ast::DataType& type) { type = clickhouse_shared_type(std::move(type)); });
   if (node->kind() == ast::Kind::ColumnDef) unsigned_column(node->as<ast::ColumnDef>());
   else retype_statement_columns(*node, [](DT type) { return type; }, unsigned_column);

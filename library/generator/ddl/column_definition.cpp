@@ -427,6 +427,7 @@ Status write_unique(Generator& g, const ast::ColumnDef& c) {
 Status write_primary_key(Generator& g, const ast::ColumnDef& c) {
   g.write_space_keyword("PRIMARY KEY");
   if (auto s = write_clustered(g, c.primary_key_clustered); !s) return s;
+  if (c.primary_key_not_enforced) g.write_space_keyword("NOT ENFORCED");
   // SQLite's PRIMARY KEY ASC or DESC orders the key's index, which holds the same rows either
   // way; no other target reads an order there.
   if (c.primary_key_order && g.target_in(dialects({D::SQLite, D::Generic})))
@@ -696,7 +697,9 @@ Status write_references(Generator& g, const ast::ForeignKeyRef& r) {
     if (auto s = generate_identifier_list(g, r.columns); !s) return s;
     g.write(')');
   }
-  return generate_foreign_key_actions(g, r);
+  if (auto s = generate_foreign_key_actions(g, r); !s) return s;
+  if (r.not_enforced) g.write_space_keyword("NOT ENFORCED");
+  return {};
 }
 
 Status generate_identity_column(Generator& g, const ast::ColumnDef& c) {

@@ -1089,6 +1089,7 @@ constexpr DialectSet kJsonTypeTargets =
 // PostgreSQL's network addresses (DuckDB's come from an extension it may not load).
 constexpr DialectSet kPostgresNetworkNames =
     dialects({D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::Redshift}) | kAnyName;
+constexpr DialectSet kTrinoFamilyNames = dialects({D::Trino, D::Presto, D::Athena}) | kAnyName;
 constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"BIGNUMERIC", dialects({D::BigQuery}) | kAnyName, "BigQuery's BIGNUMERIC type, which the target lacks"},
     {"DECFLOAT", dialects({D::Snowflake}) | kAnyName, "Snowflake's DECFLOAT type, which the target lacks"},
@@ -1099,6 +1100,9 @@ constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"CIDR", kPostgresNetworkNames, "PostgreSQL's cidr type, which the target lacks"},
     {"MACADDR", kPostgresNetworkNames, "PostgreSQL's macaddr type, which the target lacks"},
     {"MACADDR8", kPostgresNetworkNames, "PostgreSQL's macaddr8 type, which the target lacks"},
+    {"INT256", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's Int256 type, which the target lacks"},
+    {"UINT256", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's UInt256 type, which the target lacks"},
+    {"IPADDRESS", kTrinoFamilyNames, "Trino's IPADDRESS type, which the target lacks"},
     {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks"},
     {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks"},
     {"OBJECT", dialects({D::Snowflake}), "Snowflake's OBJECT type, which the target lacks", true},
@@ -1108,6 +1112,20 @@ constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"XML", dialects({D::PostgreSQL, D::TSQL, D::Teradata}) | kAnyName, "the XML type, which the target lacks"},
     {"YEAR", dialects({D::MySQL, D::SingleStore, D::TiDB}) | kAnyName, "MySQL's YEAR type, which the target lacks"},
 };
+
+// BigQuery's ranges as PostgreSQL's range types of the same element.
+struct RangeName {
+  std::string_view name;
+  std::string_view postgres;
+};
+constexpr RangeName kRangeNames[] = {
+    {"RANGE<DATE>", "DATERANGE"}, {"RANGE<DATETIME>", "TSRANGE"}, {"RANGE<TIMESTAMP>", "TSTZRANGE"}};
+
+const RangeName* range_name(std::string_view base) {
+  for (const RangeName& row : kRangeNames)
+    if (row.name == base) return &row;
+  return nullptr;
+}
 
 const OwnOnlyName* own_only_name(std::string_view base) {
   for (const OwnOnlyName& row : kOwnOnlyNames)
@@ -1358,6 +1376,13 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
                                D::Vertica}))
       return raw;
     return timestamp_with_suffix(suffix, true);
+  }
+  if (const RangeName* row = range_name(b)) {
+    if (!g.has_target() || in({D::BigQuery})) return raw;
+    if (in({D::PostgreSQL})) return dropped(row->postgres);
+    CustomRule noted = raw;
+    noted.lost[0] = "BigQuery's RANGE type, which the target lacks";
+    return noted;
   }
   // BigQuery's BIGNUMERIC holds 76 digits, 38 of them after the point: only these decimals do.
   if (b == "BIGNUMERIC" && suffix.empty() && g.source_is(D::BigQuery) && in({D::PostgreSQL, D::SQLite}))

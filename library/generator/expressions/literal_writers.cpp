@@ -287,6 +287,17 @@ std::string mysql_datetime_of_places_written(std::string_view text) {
   return places == 0 ? "DATETIME" : "DATETIME(" + std::to_string(places) + ")";
 }
 
+// The Trino family's TIME '10:00:00+02:00' is a TIME WITH TIME ZONE, which PostgreSQL's and
+// DuckDB's TIME would read without its offset.
+bool zoned_time_literal(const Generator& g, std::string_view text) {
+  constexpr DialectSet kZonedTimeSources = dialects({D::Trino, D::Presto, D::Athena});
+  const auto source = g.cfg().source_dialect;
+  if (!source || !(kZonedTimeSources & dialects({*source})) || !g.target_in(dialects({D::PostgreSQL, D::DuckDB})))
+    return false;
+  const std::size_t sign = text.find_last_of("+-");
+  return sign != std::string_view::npos && sign > 0 && text.find(':') < sign;
+}
+
 void write_timestamp_literal(Generator& g, std::string_view text) {
   constexpr DialectSet kCastToTimestamp =
       dialects({D::PostgreSQL, D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Athena,
@@ -430,7 +441,8 @@ Status generate_literal(Generator& g, const ast::Literal& l) {
           else if (g.target_is(D::SQLite)) return write_date_call(g, "DATE", v.value, {});
           else write_typed_literal(g, "DATE", v.value);
         } else if constexpr (std::is_same_v<V, L::Time>) {
-          if (g.target_is(D::TSQL)) write_cast_form(g, v.value, "TIME");
+          if (zoned_time_literal(g, v.value)) write_cast_form(g, v.value, "TIMETZ");
+          else if (g.target_is(D::TSQL)) write_cast_form(g, v.value, "TIME");
           else if (g.target_is(D::Fabric)) write_cast_form(g, v.value, "TIME(6)");
           else write_typed_literal(g, "TIME", v.value);
         } else if constexpr (std::is_same_v<V, L::Timestamp>) {

@@ -235,7 +235,10 @@ Result<ColumnAction> parse_alter_column_action(Parser& p) {
       p.index += 2;
       return ColumnAction{ColumnAction::SetNotNull{}};
     }
-    if (p.consume(TT::Default)) return ColumnAction{ColumnAction::SetDefault{TRY(parse_guarded_value(p))}};
+    // BigQuery's default is an expression, as in its CREATE TABLE (RANGE<DATE> '[...)', CURRENT_DATE() + 1).
+    if (p.consume(TT::Default))
+      return ColumnAction{ColumnAction::SetDefault{p.is(DialectType::BigQuery) ? TRY(parse_operand_through(p, OperandLevel::BitwiseOr))
+                                                                              : TRY(parse_guarded_value(p))}};
     if (match_word(p, "DATA")) {
       if (!p.consume(TT::Type)) match_word(p, "TYPE");
       ColumnAction::SetDataType set;

@@ -101,6 +101,7 @@ Result<void> add_references(Parser& p, ColumnDef& column, std::optional<std::str
   ast::ForeignKeyRef ref = TRY(parse_references_clause(p));
   ref.constraint_name = std::move(constraint_name);
   ref.has_foreign_key_keywords = fk_words;
+  ref.not_enforced = match_keyword_sequence(p, {"NOT", "ENFORCED"});
   add_constraint(column, ast::ColumnConstraint::References{std::move(ref)}, CT::References);
   return {};
 }
@@ -147,6 +148,7 @@ Result<bool> read_named_constraint(Parser& p, ColumnDef& column) {
     column.primary_key = true;
     column.primary_key_constraint_name = std::move(name);
     column.primary_key_clustered = read_clustered(p);
+    column.primary_key_not_enforced = match_keyword_sequence(p, {"NOT", "ENFORCED"});
     column.constraint_order.push_back(CT::PrimaryKey);
   } else if (p.consume(TT::References)) {
     TRY_VOID(add_references(p, column, std::move(name), false));
@@ -199,6 +201,7 @@ Result<bool> read_keyword_constraint(Parser& p, ColumnDef& column) {
       column.primary_key_clustered = read_clustered(p);
       if (p.consume(TT::Asc)) column.primary_key_order = ast::SortOrder::Asc;
       else if (p.consume(TT::Desc)) column.primary_key_order = ast::SortOrder::Desc;
+      column.primary_key_not_enforced = match_keyword_sequence(p, {"NOT", "ENFORCED"});
       column.constraint_order.push_back(CT::PrimaryKey);
       return true;
     case TT::Unique:

@@ -144,8 +144,11 @@ inline Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand) {
 // ClickHouse: * LIKE pattern selects columns; no match elsewhere.
 Result<ExprPtr> parse_star_like_or_operand(Parser& p);
 Result<std::int64_t> expect_number(Parser& p);
-// The type a number's ::SUFFIX names (the tokenizer folds it into the number's text).
-ast::DataType numeric_suffix_type(std::string_view name);
+// The type a number's ::SUFFIX names (the tokenizer folds it into the number's text): DECIMAL
+// of the digits the number writes (the Hive family's 1.5BD).
+ast::DataType numeric_suffix_type(std::string_view name, std::string_view number);
+// DECIMAL(p, s) of a plain decimal text's digits ([-+]digits[.digits]), 38 at most.
+std::optional<ast::DataType> decimal_of_digits(std::string_view text);
 
 // --- calls ---
 // Comma-separated call arguments up to the closing parenthesis (not consumed).

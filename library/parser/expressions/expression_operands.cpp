@@ -243,7 +243,25 @@ bool all_hex(std::string_view s) noexcept {
 
 }  // namespace
 
-ast::DataType numeric_suffix_type(std::string_view name) {
+std::optional<ast::DataType> decimal_of_digits(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point), fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  const auto digits = [](std::string_view s) { return std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; }); };
+  if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction)) return std::nullopt;
+  while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
+  const auto scale = static_cast<std::uint32_t>(fraction.size());
+  const auto precision = std::max(static_cast<std::uint32_t>(whole.size()) + scale, 1u);
+  if (precision > 38) return std::nullopt;
+  return ast::DataType{ast::DataType::Decimal{precision, scale}};
+}
+
+ast::DataType numeric_suffix_type(std::string_view name, std::string_view number) {
+  // The Hive family's 1.5BD is a DECIMAL of the digits written.
+  if (name == "DECIMAL")
+    if (auto exact = decimal_of_digits(number)) return std::move(*exact);
   if (name == "FLOAT") return ast::DataType{ast::DataType::Float{}};
   if (name == "BIGINT") return ast::DataType{ast::DataType::BigInt{}};
   if (name == "DOUBLE") return ast::DataType{ast::DataType::Double{}};
@@ -285,7 +303,8 @@ ExprPtr parse_number_token(Parser& p) {
     return make_number_literal(std::string(text) + std::string(next->text_view()));
   }
   if (const auto colons = text.find("::"); colons != std::string_view::npos)
-    return make_cast(make_number_literal(std::string(text.substr(0, colons))), numeric_suffix_type(text.substr(colons + 2)));
+    return make_cast(make_number_literal(std::string(text.substr(0, colons))),
+                     numeric_suffix_type(text.substr(colons + 2), text.substr(0, colons)));
   return token_literal<ast::Literal::Number>(text);
 }
 

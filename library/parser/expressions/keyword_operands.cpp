@@ -256,6 +256,16 @@ Result<ExprPtr> parse_current_keyword(Parser& p) {
   return parse_postfix_operators(p, std::move(f));
 }
 
+// Trino's DECIMAL '12.345' is a DECIMAL(5, 3), of the digits written; BigQuery's BIGNUMERIC
+// '...' its BIGNUMERIC. Elsewhere the word's bare decimal.
+ast::DataType decimal_literal_type(const Parser& p, std::string_view word, std::string_view text) {
+  if (p.is(DialectType::BigQuery) && (word_equals(word, "BIGNUMERIC") || word_equals(word, "BIGDECIMAL")))
+    return ast::DataType{ast::DataType::Custom{"BIGNUMERIC"}};
+  const bool trino = p.is(DialectType::Trino) || p.is(DialectType::Presto) || p.is(DialectType::Athena);
+  if (auto exact = trino ? decimal_of_digits(text) : std::nullopt) return std::move(*exact);
+  return ast::DataType{ast::DataType::Decimal{}};
+}
+
 bool at_typed_literal_word(const Parser& p) noexcept {
   if (p.at_end() || !is_name_kind(p.current_type()) || !p.peek_is(1, TT::String)) return false;
   const std::string_view w = p.current_text();
@@ -384,8 +394,10 @@ Result<ExprPtr> parse_keyword_form(Parser& p) {
   if (t == TT::CurrentDate || t == TT::CurrentDateTime || t == TT::CurrentTime || t == TT::CurrentTimestamp)
     return parse_current_keyword(p);
   if (at_typed_literal_word(p)) {
-    ++p.index;
-    return make_cast_to(make_string_literal(std::string(p.tokens[p.index++].text_view())), ast::DataType{ast::DataType::Decimal{}});
+    const std::string_view word = p.tokens[p.index++].text_view();
+    std::string text(p.tokens[p.index++].text_view());
+    ast::DataType type = decimal_literal_type(p, word, text);
+    return make_cast_to(make_string_literal(std::move(text)), std::move(type));
   }
   return ExprPtr{};
 }

@@ -147,7 +147,7 @@ Result<ExprPtr> parse_json_arrow_operand(Parser& p) {
     const std::size_t colons = text.find("::");
     if (colons == std::string_view::npos) return make_number_literal(std::string(text));
     return make_cast_node(Kind::TryCast, make_number_literal(std::string(text.substr(0, colons))),
-                          numeric_suffix_type(text.substr(colons + 2)), false);
+                          numeric_suffix_type(text.substr(colons + 2), text.substr(0, colons)), false);
   }
   // ARRAY[...] is the array of keys the writer writes for a path, not a column named ARRAY.
   if (t == TT::Var && word_equals(p.current_text(), "ARRAY") && p.peek_is(1, TT::LBracket))

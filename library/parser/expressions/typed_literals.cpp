@@ -249,6 +249,7 @@ Result<ExprPtr> parse_prefix_form(Parser& p) {
 }
 
 Result<ExprPtr> parse_typed_literal_before_value(Parser& p, const SourceToken& next) {
+  if (next.token_type == TT::Lt) return parse_postgres_typed_literal(p);
   const SourceToken* t = p.current();
   if (is_word_kind(t->token_type) && next.token_type == TT::String) {
     const std::string upper = ascii_upper(t->text_view());

@@ -41,6 +41,8 @@ inline bool may_begin_typed_literal(const Parser& p) noexcept {
   const SourceToken* next = p.peek();
   if (!next) return false;
   if (next->token_type == TT::String || next->token_type == TT::Number) return true;
+  // BigQuery's RANGE<DATE> '[2024-01-01, 2024-02-01)'.
+  if (next->token_type == TT::Lt) return p.is(DialectType::BigQuery) && word_equals(p.current()->text_view(), "RANGE");
   // PostgreSQL's types of two words: DOUBLE PRECISION '0.5'.
   return p.is(DialectType::PostgreSQL) && is_word_kind(next->token_type) && p.peek_is(2, TT::String);
 }

@@ -141,6 +141,17 @@ Result<DataType> parse_record_type(Parser& p) {
   return parse_parenthesized_struct(p);
 }
 
+// BigQuery's RANGE<DATE | DATETIME | TIMESTAMP>, kept as its name: no other engine has one
+// type for it, the writers say what each holds it as.
+Result<DataType> parse_range_type(Parser& p) {
+  if (!p.consume(TT::Lt)) return custom_type("RANGE");
+  const std::string element = ascii_upper(TRY(parse_name(p)));
+  if (element != "DATE" && element != "DATETIME" && element != "TIMESTAMP")
+    return std::unexpected(make_parse_error(p, "Expected DATE, DATETIME or TIMESTAMP in RANGE<...>, got " + element));
+  TRY_VOID(expect_closing_angle_bracket(p));
+  return custom_type("RANGE<" + element + ">");
+}
+
 Result<DataType> parse_struct_type(Parser& p) {
   if (p.consume(TT::Lt)) return parse_angled_struct(p);
   if (p.consume(TT::LParen)) return parse_parenthesized_struct(p);

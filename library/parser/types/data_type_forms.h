@@ -103,6 +103,7 @@ Result<ast::DataType> parse_row_type(Parser& p);
 Result<ast::DataType> parse_struct_type(Parser& p);
 Result<ast::DataType> parse_array_type(Parser& p);
 Result<ast::DataType> parse_record_type(Parser& p);
+Result<ast::DataType> parse_range_type(Parser& p);
 Result<std::vector<ast::StructField>> parse_struct_fields_guarded(Parser& p, FieldListMode mode);
 
 // --- shared by the entry and the composite readers ---

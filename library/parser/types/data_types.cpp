@@ -216,6 +216,7 @@ Result<DataType> parse_named_data_type(Parser& p, std::string upper, std::string
   if (upper == "STRUCT") return parse_struct_type(p);
   if (upper == "RECORD") return parse_record_type(p);
   if (upper == "ARRAY") return parse_array_type(p);
+  if (upper == "RANGE" && p.is(DialectType::BigQuery)) return parse_range_type(p);
   return parse_standard_data_type(p, std::move(upper), std::move(name));
 }
 

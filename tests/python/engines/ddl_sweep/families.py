@@ -135,11 +135,6 @@ OPEN = [
          "show the column's type)", 'sqlite', frozenset(['postgres']), 'value refused', '^BOOLEAN$',
          'INSERT INTO t (id, c1) VALUES (3, 1) -> INSERT INTO t (id, c1) VALUES (3, 1) -> column "c1" is of type '
          'boolean but expression is of type integer', detail='is of type boolean but expression is of type integer'),
-    Open("bigquery: a column's PRIMARY KEY NOT ENFORCED is refused (the table's is read)", "bigquery", None,
-         "reader refused", r"near \[[^\]]*PRIMARY KEY NOT ENFORCED",
-         "CREATE TABLE t (id INT64 NOT NULL PRIMARY KEY NOT ENFORCED, c1 INT64): Expected RParen, got Not"),
-    Open("bigquery: the RANGE<T> type is refused", "bigquery", None, "reader refused", r"got Lt \('<'\) near \[[^\]]*RANGE<",
-         "CREATE TABLE t (id INT64, c1 RANGE<DATE>): Expected RParen, got Lt"),
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
@@ -149,11 +144,6 @@ OPEN = [
          'RRAY<INT64>$|DEFAULT .* on TIMESTAMP$)',
          "INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> c2_r: {'a': '1', 'b': 'x'}, meant "
          "{'a': 1, 'b': 'x'}"),
-    Open('bigquery: default-filled insert refused of default',
-         'bigquery', frozenset(['duckdb', 'postgres']), '^default\\-filled\\ insert\\ refused$',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO tmp (id, c2) VALUES (10, 0) -> INSERT INTO tmp (id, c2) VALUES (10, 0) -> smallint out o'
-         'f range'),
     Open('bigquery: engine refused of create_temporary, create_table',
          'bigquery', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
          '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
@@ -209,15 +199,6 @@ OPEN = [
          'databricks', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
          '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
          "INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: b'\\x00', meant b''"),
-    Open('databricks: engine refused of create_table',
-         'databricks', frozenset(['mysql', 'sqlite']), '^engine\\ refused$',
-         '^(?:create_table(?:\\(|$| ))',
-         "CREATE TABLE t (id INT NULL, c1 BIGINT DEFAULT 0, c2 SHORT NULL, c3 TIMESTAMP_LTZ DEFAULT CAST('0001"
-         "-01-01 00:00:00' AS TIMESTAMP_LTZ) NULL) -> CREATE TABLE t (id INT NULL, c1 BIGINT DEFAULT 0, c2 SMA"),
-    Open('databricks: time zone of TIMESTAMP',
-         'databricks', frozenset(['mysql', 'postgres']), '^time\\ zone$',
-         '^(?:TIMESTAMP(?:\\(|$| ))',
-         ' ->  -> c3 holds a wall-clock time, the source an instant'),
     Open('databricks: value changed of TIMESTAMP_LTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, TIMESTAMP_NTZ, BINARY',
          'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP(?:'
@@ -269,15 +250,6 @@ OPEN = [
          'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
          '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
          "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: b'\\x00', meant b''"),
-    Open('spark: engine refused of create_table',
-         'spark', frozenset(['mysql']), '^engine\\ refused$',
-         '^(?:create_table(?:\\(|$| ))',
-         "CREATE TABLE t (id INT, c1 DECIMAL(38), c2 TIMESTAMP_LTZ DEFAULT CAST('0001-01-01 00:00:00' AS TIMES"
-         'TAMP_LTZ), c3 BINARY, c4 TINYINT NOT NULL) -> CREATE TABLE t (id INT, c1 DECIMAL(38), c2 TIMESTAMP(6'),
-    Open('spark: time zone of TIMESTAMP',
-         'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
-         '^(?:TIMESTAMP(?:\\(|$| ))',
-         ' ->  -> c1 holds a wall-clock time, the source an instant'),
     Open('spark: value changed of TIMESTAMP_NTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, DECIMAL(38), BINARY',
          'spark', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP(?:'
@@ -348,10 +320,6 @@ OPEN = [
          '^(?:create_table(?:\\(|$| ))',
          "CREATE TABLE t (id INTEGER, c1 VARBINARY DEFAULT X'0102', c2 INT) -> CREATE TABLE t (id INT, c1 BYTE"
          'A DEFAULT x\'0102\', c2 INT) -> column "c1" is of type bytea but default expression is of type bit'),
-    Open('trino: read back refused of select',
-         'trino', frozenset(['postgres']), '^read\\ back\\ refused$',
-         '^(?:select(?:\\(|$| ))',
-         ' -> SELECT id, n, a3 FROM t ORDER BY id -> year 10000 is out of range'),
     Open('trino: value changed of TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, DECIMAL, TIMESTAMP(9)',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
          '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
