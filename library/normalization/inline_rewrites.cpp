@@ -1025,6 +1025,32 @@ bool insensitive_match_for_target(ExprPtr& node, const NormalizationContext& con
   if (flags) dialects::note_unsupported("a case-insensitive match whose '.' reads a newline otherwise");
   return false;
 }
+// Every source but the MySQL family matches the case.
+bool case_matched_into_mysql(const NormalizationContext& c) { return c.target == D::MySQL && !kMySqlFamily.contains(c.source); }
+// The sources whose REGEXP_ calls take no flags, which a later rule would spell as options of the pattern.
+bool flagless_calls_into_mysql(const NormalizationContext& c) {
+  constexpr DialectSet kFlagless{D::BigQuery, D::ClickHouse, D::Spark, D::Databricks, D::Hive, D::Trino, D::Presto, D::Athena};
+  return c.target == D::MySQL && kFlagless.contains(c.source);
+}
+bool match_case_against_collation(ExprPtr& node, const NormalizationContext&) {
+  if (node->kind() == Kind::Function) {
+    // The calls without flags: REGEXP_REPLACE(s, p, r), REGEXP_LIKE(s, p), REGEXP_SUBSTR(s, p), REGEXP_INSTR(s, p).
+    auto& args = node->as<Function>().args;
+    const std::size_t plain = is_function_named(*node, "REGEXP_REPLACE")                                   ? 3
+                              : is_function_named_any(*node, {"REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_INSTR"}) ? 2
+                                                                                                              : 0;
+    if (plain && args.size() == plain) operators::case_kept_against_collation(args[1]);
+    return false;
+  }
+  if (node->kind() == Kind::RegexpLike) {
+    auto& r = node->as<RegexpFunc>();
+    if (!r.flags) operators::case_kept_against_collation(r.pattern);
+  } else {
+    auto& r = node->as<RegexpReplaceFunc>();
+    if (!r.flags) operators::case_kept_against_collation(r.pattern);
+  }
+  return false;
+}
 // Before any rule reads its pattern as a regular expression.
 bool duckdb_literal_pattern_call(ExprPtr& node, const NormalizationContext&) {
   operators::duckdb_literal_pattern(node->as<Function>());
@@ -2756,6 +2782,9 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function, into_sqlite_from_another, log_of_ten_for_sqlite},
     {Kind::RegexpLike, translated, match_flags_for_target},
     {Kind::RegexpILike, translated, insensitive_match_for_target},
+    {Kind::RegexpLike, case_matched_into_mysql, match_case_against_collation},
+    {Kind::RegexpReplace, flagless_calls_into_mysql, match_case_against_collation},
+    {Kind::Function, flagless_calls_into_mysql, match_case_against_collation},
     {Kind::Function, translated, call_match_flags_for_target},
     {Kind::RegexpLike,
      [](const NormalizationContext& c) {
