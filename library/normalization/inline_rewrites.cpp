@@ -761,6 +761,12 @@ bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool into_sqlite_from_another(const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; }
 bool into_duckdb_from_another(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
 bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
+bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
+  return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite);
+}
+bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
+  return types::whole_part_as_integer(node, c.target == D::SQLite);
+}
 bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext&) {
   return types::quotient_at_snowflake_places(node);
 }
@@ -3012,6 +3018,23 @@ constexpr InlineRule kSourceRules[] = {
      }},
     {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
     {Kind::Div, snowflake_into_duckdb, snowflake_quotient_at_its_places},
+    {Kind::Div,
+     [](const NormalizationContext& c) {
+       return (c.source == D::Spark || c.source == D::Databricks) && !kHiveFamily.contains(c.target);
+     },
+     [](ExprPtr& node, const NormalizationContext& c) {
+       return types::quotient_at_spark_places(node, c.target == D::SQLite);
+     }},
+    {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
+    {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
+    {Kind::Cast,
+     [](const NormalizationContext& c) {
+       return (c.source == D::Spark || c.source == D::Databricks) && !kHiveFamily.contains(c.target);
+     },
+     [](ExprPtr& node, const NormalizationContext&) {
+       types::note_spark_quotient_text(node->as<Cast>());
+       return false;
+     }},
     {Kind::Function, snowflake_into_duckdb, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},

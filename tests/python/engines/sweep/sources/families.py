@@ -82,9 +82,6 @@ OPEN += [_family("DuckDB's choice between decimals of other places keeps the les
 # SQLite's REAL has no places of its own: its text of TRUNC(2.5, 0) is 2.0.
 OPEN += [_family("Redshift's text of a decimal into SQLite", "redshift", ("sqlite",), r":: decimal AS VARCHAR",
                  "SELECT id, (TRUNC(2.5, 0))::VARCHAR AS c0 FROM t ORDER BY id")]
-OPEN += _found('spark', [
-    ('/ of decimals, CAST decimal AS STRING', ('duckdb', 'mysql', 'sqlite'), 'SELECT id, CAST((-0.5 / 2) AS STRING) AS c0 FROM t ORDER BY id'),
-])
 OPEN += _found('trino', [
     ('unnest with ordinality', ('duckdb', 'postgres'), "SELECT id, x, o FROM t CROSS JOIN UNNEST(SPLIT(s, ',')) WITH ORDINALITY AS e(x, o) ORDER BY id, o"),
 ])
