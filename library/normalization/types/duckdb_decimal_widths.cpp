@@ -264,6 +264,8 @@ std::optional<Places> spark_decimal_of(const Expression& e) {
     return spark_decimal_of(*e.as<Function>().args[0]);
   auto places = places_of(&e);
   if (!places) return std::nullopt;
+  // A choice among integers (COALESCE(7, 0)) is an integer, which places_of gives no places.
+  places->integer = places->integer || numeric_class_of(e) == NumericClass::Integer;
   if (const auto digits = literal_digits(e))
     return Places{*digits - std::min(*digits, places->places), places->places, false, places->integer};
   return places;
