@@ -216,12 +216,18 @@ bool literal_as_source_text(ExprPtr& value, std::string_view written, const Norm
 }
 
 // MIN and MAX (of a window too) and LAG and LEAD pick one of their argument's values, and a
-// timestamp plus or less an interval is one: the type is their operand's.
+// timestamp plus or less an interval is one: the type is their operand's. A SUM of a decimal
+// keeps its places.
 const Expression* typed_operand(const Expression& value) {
   const Expression* e = &value;
   if (e->kind() == Kind::WindowFunction) e = e->as<WindowFunction>().this_.get();
   if (!e) return nullptr;
   if (e->kind() == Kind::Min || e->kind() == Kind::Max) return e->as<AggFunc>().this_.get();
+  if (e->kind() == Kind::Sum) {
+    const Expression* summed = e->as<AggFunc>().this_.get();
+    const Expression* inner = summed ? without_parens(summed) : nullptr;
+    return inner && is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v) ? summed : nullptr;
+  }
   if (e->kind() == Kind::Lag || e->kind() == Kind::Lead) return e->as<LeadLagFunc>().this_.get();
   if (e->kind() != Kind::Add && e->kind() != Kind::Sub) return nullptr;
   const auto& op = e->as<BinaryOp>();

@@ -151,6 +151,7 @@ CASES = [
     # The text of a quotient of values whose types do not show: a decimal's keeps its zeros.
     ("databricks", "SELECT id, CAST(amt / 4 AS STRING) FROM e ORDER BY id",
      by_id(["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"])),
+    ("databricks", "SELECT g, CAST(SUM(amt / 4) AS STRING) FROM e GROUP BY g ORDER BY g", [("a", "0.125000"), ("b", "0.312500")]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # BigQuery's SIGN of an integer is an INT64 (PostgreSQL's a double, which MOD refuses), of a
@@ -380,9 +381,9 @@ REFUSED = {
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
-    _case("databricks", "CAST(amt / 4 AS STRING)"): {
+    **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
-                *TARGETS)},
+                *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)")},
     _case("postgres", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("PostgreSQL", "double"), "sqlite", "duckdb")},
     _case("mysql", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("MySQL", "float"), "sqlite", "duckdb"),
                                              **noted(_ROUND_PLACES, "postgres")},

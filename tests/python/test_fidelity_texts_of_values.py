@@ -54,6 +54,8 @@ CASES = [
      "CAST(LAG(CAST(ts AS TIMESTAMP), 0) OVER (ORDER BY id) AS STRING) FROM vt WHERE id = 2",
      [("2024-01-03 03:04:05", "2024-01-02 03:04:05")]),
     ("databricks", "SELECT CAST(MAX(CAST(ts AS TIMESTAMP)) AS STRING) FROM vt WHERE id = 2", "2024-01-02 03:04:05"),
+    # A SUM of a decimal keeps its places.
+    ("spark", "SELECT CAST(SUM(CAST(id AS DECIMAL(10, 2))) AS STRING) FROM vt", "10.00"),
     # A MySQL timestamp literal keeps the places written.
     ("mysql", "SELECT CAST(TIMESTAMP '2024-01-02 03:04:05.500' AS CHAR), CONCAT(TIMESTAMP '2024-01-02 03:04:05.10', '|'), "
      "CAST(TIMESTAMP '2024-01-02 03:04:05.5' AS CHAR)", [("2024-01-02 03:04:05.500", "2024-01-02 03:04:05.10|", "2024-01-02 03:04:05.5")]),

@@ -313,10 +313,14 @@ bool unknown_quotient(const BinaryOp& div) {
 }
 
 // A quotient of values whose types do not show, or one under what keeps its type (parentheses,
-// a sign, ABS, ROUND, + - *), a few levels down.
+// a sign, ABS, ROUND, + - *, SUM, MIN and MAX of a window too), a few levels down.
 bool holds_unknown_quotient(const Expression* e, int levels) {
   if (!e || levels == 0) return false;
   switch (e->kind()) {
+    case Kind::WindowFunction: return holds_unknown_quotient(e->as<WindowFunction>().this_.get(), levels - 1);
+    case Kind::Sum:
+    case Kind::Min:
+    case Kind::Max: return holds_unknown_quotient(e->as<AggFunc>().this_.get(), levels - 1);
     case Kind::Div: return unknown_quotient(e->as<BinaryOp>());
     case Kind::Paren: return holds_unknown_quotient(e->as<Paren>().this_.get(), levels - 1);
     case Kind::Neg: return holds_unknown_quotient(e->as<UnaryOp>().this_.get(), levels - 1);
