@@ -3025,6 +3025,14 @@ constexpr InlineRule kSourceRules[] = {
      [](ExprPtr& node, const NormalizationContext& c) {
        return types::quotient_at_spark_places(node, c.target == D::SQLite);
      }},
+    // DuckDB's JSON_ARRAY_LENGTH is a UBIGINT, which ~ or a difference below 0 wraps; the Hive
+    // family's an INT.
+    {Kind::JsonArrayLength,
+     [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && c.target == D::DuckDB; },
+     [](ExprPtr& node, const NormalizationContext&) {
+       node = make_cast(std::move(node), DataType{DataType::BigInt{}});
+       return true;
+     }},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Cast,

@@ -215,9 +215,9 @@ bool literal_as_source_text(ExprPtr& value, std::string_view written, const Norm
   return true;
 }
 
-// MIN and MAX (of a window too) and LAG and LEAD pick one of their argument's values, and a
-// timestamp plus or less an interval is one: the type is their operand's. A SUM of a decimal
-// keeps its places.
+// MIN and MAX (of a window too), LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE pick one of
+// their argument's values, and a timestamp plus or less an interval is one: the type is their
+// operand's. A SUM of a decimal keeps its places.
 const Expression* typed_operand(const Expression& value) {
   const Expression* e = &value;
   if (e->kind() == Kind::WindowFunction) e = e->as<WindowFunction>().this_.get();
@@ -229,6 +229,8 @@ const Expression* typed_operand(const Expression& value) {
     return inner && is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v) ? summed : nullptr;
   }
   if (e->kind() == Kind::Lag || e->kind() == Kind::Lead) return e->as<LeadLagFunc>().this_.get();
+  if (e->kind() == Kind::FirstValue || e->kind() == Kind::LastValue) return e->as<ValueFunc>().this_.get();
+  if (e->kind() == Kind::NthValue) return e->as<NthValueFunc>().this_.get();
   if (e->kind() != Kind::Add && e->kind() != Kind::Sub) return nullptr;
   const auto& op = e->as<BinaryOp>();
   const Expression* step = op.right ? without_parens(op.right.get()) : nullptr;
