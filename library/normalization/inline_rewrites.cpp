@@ -3033,6 +3033,9 @@ constexpr InlineRule kSourceRules[] = {
        node = make_cast(std::move(node), DataType{DataType::BigInt{}});
        return true;
      }},
+    {Kind::Function,
+     [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && c.target == D::SQLite; },
+     [](ExprPtr& node, const NormalizationContext&) { return types::exact_rounded_as_integer(node); }},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Cast,

@@ -145,9 +145,11 @@ CASES = [
     # Spark's quotient of decimals has max(6, s1 + p2 + 1) places, an integer literal the
     # digits it has (2 is a DECIMAL(1, 0)), and its text keeps them; a quotient of one two more.
     ("spark", "SELECT id, CAST(-0.5 / 2 AS STRING), CAST((1.25 / 2) / -4 AS STRING), "
-     "CAST(CAST(amt AS DECIMAL(8, 2)) / 4 AS STRING), 7 / 2, COALESCE(7, 0) / 2 FROM e ORDER BY id",
+     "CAST(CAST(amt AS DECIMAL(8, 2)) / 4 AS STRING), 7 / 2, COALESCE(7, 0) / 2, CAST(ROUND(1.25, 0) AS STRING), "
+     "CAST(CEIL(1.25) AS STRING) FROM e ORDER BY id",
      by_id(["-0.250000"] * 6, ["-0.15625000"] * 6,
-           ["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"], [3.5] * 6, [3.5] * 6)),
+           ["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"], [3.5] * 6, [3.5] * 6, ["1"] * 6,
+           ["2"] * 6)),
     # The text of a quotient of values whose types do not show: a decimal's keeps its zeros.
     ("databricks", "SELECT id, CAST(amt / 4 AS STRING) FROM e ORDER BY id",
      by_id(["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"])),

@@ -345,6 +345,18 @@ void note_spark_quotient_text(const Cast& cast) {
                              "places' zeros,");
 }
 
+bool exact_rounded_as_integer(ExprPtr& node) {
+  if (!is_function_named_any(*node, {"ROUND"}) || node->as<Function>().args.size() != 2) return false;
+  const auto& args = node->as<Function>().args;
+  const auto places = args[1] ? number_literal_text(*without_parens(args[1].get())) : std::nullopt;
+  const bool whole = places && *places == "0";
+  const NumericClass c = args[0] ? numeric_class_of(*args[0]) : NumericClass::Unknown;
+  if (!whole || (c != NumericClass::Decimal && c != NumericClass::Integer)) return false;
+  if (const auto p = places_of(args[0].get()); p && p->whole > 18) return false;
+  node = make_cast(std::move(node), DataType{DataType::BigInt{}});
+  return true;
+}
+
 bool whole_part_as_integer(ExprPtr& node, bool decimal_too) {
   const Expression* argument = whole_part_argument(*node);
   if (!argument || (node->kind() != Kind::Ceil && node->kind() != Kind::Floor)) return false;
