@@ -21,6 +21,7 @@ class DialectSet {
   constexpr DialectSet operator|(DialectSet other) const noexcept { return from_bits(bits_ | other.bits_); }
   constexpr DialectSet without(DialectSet other) const noexcept { return from_bits(bits_ & ~other.bits_); }
   constexpr bool empty() const noexcept { return bits_ == 0; }
+  constexpr std::uint64_t bits() const noexcept { return bits_; }
   // Every dialect outside this set.
   constexpr DialectSet others() const noexcept { return from_bits(~bits_ & ((std::uint64_t{1} << kDialectCount) - 1)); }
 
@@ -32,6 +33,12 @@ class DialectSet {
   }
   std::uint64_t bits_ = 0;
 };
+
+// The dialects whose LIMIT takes a number (or a parameter), never an expression: their writers
+// fold a constant count into its number, their readers refuse any other.
+inline constexpr DialectSet kNumberRowCountDialects{DialectType::MySQL,  DialectType::BigQuery,  DialectType::Snowflake,
+                                                    DialectType::Trino,  DialectType::Presto,    DialectType::StarRocks,
+                                                    DialectType::Dremio};
 
 // The dialects the transpile stage's checks and passes call the PostgreSQL family.
 inline constexpr DialectSet kPostgresFamily{DialectType::PostgreSQL, DialectType::CockroachDB};

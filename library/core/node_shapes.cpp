@@ -262,9 +262,11 @@ bool may_draw_another_value(const Expression& node) {
 
 bool json_value_reads_again_alike(const Expression& value) {
   constexpr std::size_t kMostCopiedNodes = 256;
-  // The JSON calls of a document and the conditionals of values, which give one value for the same arguments.
+  // The JSON calls of a document, the conditionals of values and the regular replacement a JSON
+  // text is written compact by, which give one value for the same arguments.
   static constexpr std::string_view kJsonCalls[] = {"JSON_EXTRACT", "JSON_EXTRACT_PATH", "JSON_EXTRACT_PATH_TEXT", "JSON_UNQUOTE",
-                                                    "JSON_EXTRACT_STRING", "JSON", "JSON_QUERY", "JSON_VALUE", "IF", "IIF"};
+                                                    "JSON_EXTRACT_STRING", "JSON", "JSON_QUERY", "JSON_VALUE", "IF", "IIF",
+                                                    "REGEXP_REPLACE"};
   std::size_t seen = 0;
   return !traversal::any_node(value, [&](const Expression& node) {
     const bool json_call = node.kind() == Kind::Function && is_call_named_any(node, std::span<const std::string_view>(kJsonCalls));

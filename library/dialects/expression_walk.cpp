@@ -29,20 +29,31 @@ Result<void> offer_joins(std::vector<ast::Join>& joins, traversal::RewriteFn rew
   return {};
 }
 
-// The records of the node that are offered before the node itself.
-Result<void> offer_records(ast::Expression& node, traversal::RewriteFn rewrite) {
+// The records of the node that are offered before the node itself; with `only`, just those
+// offered as nodes of its kinds.
+Result<void> offer_records(ast::Expression& node, traversal::RewriteFn rewrite, const KindSet* only) {
+  auto offers = [&](ast::Kind kind) { return !only || only->contains(kind); };
   switch (node.kind()) {
     case ast::Kind::Cast:
     case ast::Kind::TryCast:
-    case ast::Kind::SafeCast: return traversal::transform_data_type(node.as<ast::Cast>().to, rewrite);
-    case ast::Kind::Select: return offer_joins(node.as<ast::Select>().joins, rewrite);
-    case ast::Kind::JoinedTable: return offer_joins(node.as<ast::JoinedTable>().joins, rewrite);
+    case ast::Kind::SafeCast:
+      if (!offers(ast::Kind::DataType)) return {};
+      return traversal::transform_data_type(node.as<ast::Cast>().to, rewrite);
+    case ast::Kind::Select:
+      if (!offers(ast::Kind::Join)) return {};
+      return offer_joins(node.as<ast::Select>().joins, rewrite);
+    case ast::Kind::JoinedTable:
+      if (!offers(ast::Kind::Join)) return {};
+      return offer_joins(node.as<ast::JoinedTable>().joins, rewrite);
     default: return {};
   }
 }
 
-// The walk; with `only`, just the nodes of those kinds are offered, and no record.
-Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewrite, const KindSet* only) {
+// The walk; with `only`, just the nodes and records of those kinds are offered, until
+// `widened` says, after a node's rewrite, that the rewrite now acts on every node: the rest
+// of the walk offers it all. (A record's rewrite does not widen it.)
+Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewrite, const KindSet* only,
+                                   bool (*widened)()) {
   if (!root) return root;
   const bool keep_comments = RewritesKeepComments::on();
   traversal::ScratchVector<Entry> work_list;
@@ -59,7 +70,12 @@ Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewri
     if (!entry.expanded && traversal::kind_can_have_children(slot->kind())) {
       const std::size_t first = work.size();
       work.push_back({entry.slot, true});
-      traversal::for_each_child(*slot, [&](ast::ExprPtr& child) { work.push_back({&child, false}); });
+      // A leaf the rewrite is not offered is not visited, unless the rewrite may still widen.
+      const bool skips_leaves = only && !widened;
+      traversal::for_each_child(*slot, [&](ast::ExprPtr& child) {
+        if (skips_leaves && !traversal::kind_can_have_children(child->kind()) && !only->contains(child->kind())) return;
+        work.push_back({&child, false});
+      });
       // A node without children is finished at once too; else the first child goes on top,
       // so it is finished first.
       if (work.size() > first + 1) {
@@ -68,12 +84,12 @@ Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewri
       }
       work.pop_back();
     }
+    if (auto offered = offer_records(*slot, rewrite, only); !offered) return std::unexpected(std::move(offered.error()));
     if (only && !only->contains(slot->kind())) continue;
-    if (!only)
-      if (auto offered = offer_records(*slot, rewrite); !offered) return std::unexpected(std::move(offered.error()));
     Result<ast::ExprPtr> done = rewritten_keeping_comments(keep_comments, std::move(slot), rewrite);
     if (!done) return std::unexpected(std::move(done.error()));
     slot = std::move(*done);
+    if (only && widened && widened()) only = nullptr;
   }
   return root;
 }
@@ -81,11 +97,19 @@ Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewri
 }  // namespace
 
 Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn rewrite) {
-  return walk_offering(std::move(root), rewrite, nullptr);
+  return walk_offering(std::move(root), rewrite, nullptr, nullptr);
 }
 
-Result<ast::ExprPtr> walk_expressions_of(ast::ExprPtr root, const KindSet& kinds, traversal::RewriteFn rewrite) {
-  return walk_offering(std::move(root), rewrite, &kinds);
+Result<ast::ExprPtr> walk_expressions_of(ast::ExprPtr root, const KindSet& kinds, traversal::RewriteFn rewrite,
+                                         bool (*widened)()) {
+  return walk_offering(std::move(root), rewrite, &kinds, widened);
+}
+
+KindSet kinds_offering(const KindSet& kinds) {
+  KindSet reaching = kinds;
+  if (kinds.contains(ast::Kind::DataType)) reaching.add({ast::Kind::Cast, ast::Kind::TryCast, ast::Kind::SafeCast});
+  if (kinds.contains(ast::Kind::Join)) reaching.add({ast::Kind::Select, ast::Kind::JoinedTable});
+  return reaching;
 }
 
 }  // namespace trelvane::dialects

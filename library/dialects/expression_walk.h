@@ -16,8 +16,16 @@ namespace trelvane::dialects {
 
 Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn rewrite);
 
-// The same walk for a rewrite that changes only nodes of `kinds`, none of them a kind a
-// record is offered as: only those nodes are handed to it, in the same order.
-Result<ast::ExprPtr> walk_expressions_of(ast::ExprPtr root, const KindSet& kinds, traversal::RewriteFn rewrite);
+// The same walk for a rewrite that changes only nodes of `kinds`: only those nodes, and the
+// records offered as nodes of those kinds, are handed to it, in the same order. A rewrite
+// that comes to act on every node once it has seen some node (T-SQL's booleans, once one is
+// out, turn into numbers under any parent) names `widened`, which says when: the rest of the
+// walk hands it every node, as walk_expressions does.
+Result<ast::ExprPtr> walk_expressions_of(ast::ExprPtr root, const KindSet& kinds, traversal::RewriteFn rewrite,
+                                         bool (*widened)() = nullptr);
+
+// The kinds whose nodes the walk of `kinds` hands to its rewrite, or whose records it offers:
+// a tree holding none of them is left as it came.
+KindSet kinds_offering(const KindSet& kinds);
 
 }  // namespace trelvane::dialects

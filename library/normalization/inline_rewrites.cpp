@@ -198,6 +198,11 @@ bool redshift_to_another(const NormalizationContext& c) { return c.source == D::
 bool sign_into_postgres(const NormalizationContext& c) {
   return c.target == D::PostgreSQL && c.source != D::PostgreSQL && c.source != D::Generic;
 }
+// Their SIGN is of its operand's type, DuckDB's a TINYINT (which LEAD's default of a wider
+// integer overflows).
+bool sign_into_duckdb(const NormalizationContext& c) {
+  return c.target == D::DuckDB && (kTsqlFamily.contains(c.source) || c.source == D::BigQuery);
+}
 bool postgres_to_dollar_path_arrows(const NormalizationContext& c) {
   return kPostgresDescendants.contains(c.source) && kJsonPathTargets.contains(c.target);
 }
@@ -501,9 +506,10 @@ bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
     if (*side && whole_extract(*without_parens(side->get()))) *side = make_cast(std::move(*side), DataType{DataType::Int{}});
   return false;
 }
-// PostgreSQL's SIGN of an integer is a double where the others' is an integer: of a known
-// integer it is cast back; of a value of no known type it is reckoned in that value's own type
-// (x - x + 1 of a positive x, NULL and NaN kept), which is what the others give.
+// PostgreSQL's SIGN of an integer is a double where the others' is an integer (DuckDB's a
+// TINYINT where the source's is its operand's type): of a known integer it is cast back; of a
+// value of no known type it is reckoned in that value's own type (x - x + 1 of a positive x,
+// NULL and NaN kept), which is what the others give.
 bool sign_in_operand_type(ExprPtr& node, const NormalizationContext&) {
   const bool call = node->kind() == Kind::Function;
   if (call && (!is_function_named(*node, "SIGN") || node->as<Function>().args.size() != 1)) return false;
@@ -767,8 +773,11 @@ bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
 bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
   return types::whole_part_as_integer(node, c.target == D::SQLite);
 }
-bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext&) {
-  return types::quotient_at_snowflake_places(node);
+bool snowflake_into_doubles(const NormalizationContext& c) {
+  return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite);
+}
+bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext& c) {
+  return types::quotient_at_snowflake_places(node, c.target);
 }
 // DuckDB casts the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
 // DECIMAL(2, 1) is 1.3), where the others take the type both share: out of DuckDB a number
@@ -1224,6 +1233,67 @@ bool is_typed_average(Expression& e) {
   return condition->kind() == Kind::In && cut && cut_average_slot(*cut);
 }
 
+// A typed average's test, of any average (a windowed one too): CASE WHEN TYPEOF(MIN(x)) IN (...).
+bool is_type_tested_average(const Expression& e) {
+  if (e.kind() != Kind::Case) return false;
+  const auto& test = e.as<Case>();
+  if (test.operand || test.whens.size() != 1 || !test.else_) return false;
+  const Expression* condition = std::get<0>(test.whens.front()).get();
+  if (!condition || condition->kind() != Kind::In) return false;
+  const Expression* typed = condition->as<In>().this_.get();
+  if (!typed || typed->kind() != Kind::Function || typed->as<Function>().args.size() != 1) return false;
+  const auto& name = typed->as<Function>().name;
+  const Expression* least = typed->as<Function>().args.front().get();
+  return (name == "TYPEOF" || name == "PG_TYPEOF") && least &&
+         (least->kind() == Kind::Min || least->kind() == Kind::WindowFunction);
+}
+
+// The operand of an operator, a cast or a CONCAT that is a typed average, or null.
+ExprPtr* type_tested_operand(Expression& e) {
+  auto tested = [](ExprPtr& slot) { return slot && is_type_tested_average(*without_parens(slot.get())); };
+  switch (e.kind()) {
+    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: {
+      auto& op = e.as<BinaryOp>();
+      for (ExprPtr* side : {&op.left, &op.right})
+        if (tested(*side)) return side;
+      return nullptr;
+    }
+    case Kind::Neg: return tested(e.as<UnaryOp>().this_) ? &e.as<UnaryOp>().this_ : nullptr;
+    case Kind::Cast: return tested(e.as<Cast>().this_) ? &e.as<Cast>().this_ : nullptr;
+    case Kind::Function:
+      if (!is_function_named(e, "CONCAT")) return nullptr;
+      for (ExprPtr& arg : e.as<Function>().args)
+        if (tested(arg)) return &arg;
+      return nullptr;
+    default: return nullptr;
+  }
+}
+
+// The typed average's CASE is of the wider type (NUMERIC, DuckDB's DOUBLE), which an operator
+// over it reckons with as a fraction and a cast writes with one: the test goes around the
+// operator or cast, each branch of which is then rewritten as the operator would be.
+bool type_test_around_operator(ExprPtr& node, const NormalizationContext& context) {
+  ExprPtr* operand = type_tested_operand(*node);
+  if (!operand) return false;
+  ExprPtr kept = copy_node(*node);
+  ExprPtr choice = std::move(*operand);
+  while (choice->kind() == Kind::Paren) choice = std::move(choice->as<Paren>().this_);
+  auto& test = choice->as<Case>();
+  ExprPtr& cut = std::get<1>(test.whens.front());
+  *operand = std::move(cut);
+  auto with_cut = normalize_node(copy_node(*node), context);
+  *operand = std::move(test.else_);
+  auto plain = normalize_node(std::move(node), context);
+  if (!with_cut || !plain) {
+    node = std::move(kept);
+    return false;
+  }
+  cut = std::move(*with_cut);
+  test.else_ = std::move(*plain);
+  node = std::move(choice);
+  return true;
+}
+
 // Each aggregate of the typed average in the window, the case outside it.
 void window_each_aggregate(Expression& typed, const Over& over) {
   auto& test = typed.as<Case>();
@@ -1277,6 +1347,8 @@ ExprPtr minus_one(ExprPtr index) {
 bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
   auto& subscript = node->as<Subscript>();
   if (!subscript.this_ || !subscript.index) return false;
+  // A STRING takes no subscript: the JSON_QUERY's is its JSON.
+  if (ExprPtr* json = json::json_under_compact_text(*subscript.this_)) subscript.this_ = std::move(*json);
   ExprPtr& index = subscript.index;
   ExprPtr offset, ordinal;
   bool safe = false;
@@ -2591,6 +2663,15 @@ bool compared_texts_as_numbers(ExprPtr& node, const NormalizationContext& c) {
 }
 
 constexpr InlineRule kSourceRules[] = {
+    // First of their kinds' rules: each branch is then rewritten by all of them once.
+    {Kind::Add, integer_average_crossing, type_test_around_operator},
+    {Kind::Sub, integer_average_crossing, type_test_around_operator},
+    {Kind::Mul, integer_average_crossing, type_test_around_operator},
+    {Kind::Div, integer_average_crossing, type_test_around_operator},
+    {Kind::Mod, integer_average_crossing, type_test_around_operator},
+    {Kind::Neg, integer_average_crossing, type_test_around_operator},
+    {Kind::Cast, integer_average_crossing, type_test_around_operator},
+    {Kind::Function, integer_average_crossing, type_test_around_operator},
     {Kind::DeclareItem,
      [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); },
      tsql_declared_length},
@@ -2848,6 +2929,8 @@ constexpr InlineRule kSourceRules[] = {
      bigquery_value_text},
     {Kind::SafeCast, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
      bigquery_value_text},
+    {Kind::Cast, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
+     oracle_value_text},
     {Kind::Cast, translated, truth_values_as_source_text},
     {Kind::Cast, truth_cast_keeps_a_number, number_cast_as_truth_value},
     {Kind::Concat, translated, truth_values_as_source_text},
@@ -2930,11 +3013,14 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseOr, sign_into_postgres, extract_operands_as_integers},
     {Kind::Sign, sign_into_postgres, sign_in_operand_type},
     {Kind::Function, sign_into_postgres, sign_in_operand_type},
+    {Kind::Sign, sign_into_duckdb, sign_in_operand_type},
+    {Kind::Function, sign_into_duckdb, sign_in_operand_type},
     {Kind::Sum, into_postgres, typed_null_sum},
     {Kind::Avg, into_postgres, typed_null_sum},
     {Kind::Case, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::IfFunc, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Coalesce, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Nvl2, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Greatest, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Least, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Function, decimal_widths_read_apart, decimal_widths_as_source},
@@ -3017,7 +3103,7 @@ constexpr InlineRule kSourceRules[] = {
        return types::average_at_exact_places(node);
      }},
     {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
-    {Kind::Div, snowflake_into_duckdb, snowflake_quotient_at_its_places},
+    {Kind::Div, snowflake_into_doubles, snowflake_quotient_at_its_places},
     {Kind::Div,
      [](const NormalizationContext& c) {
        return (c.source == D::Spark || c.source == D::Databricks) && !kHiveFamily.contains(c.target);
@@ -3046,6 +3132,7 @@ constexpr InlineRule kSourceRules[] = {
        types::note_spark_quotient_text(node->as<Cast>());
        return false;
      }},
+    // DIV0 reaches SQLite as a quotient.
     {Kind::Function, snowflake_into_duckdb, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
@@ -3173,9 +3260,9 @@ bool text_has_time_zone_suffix(std::string_view text) {
 
 DataType custom_type(std::string name) { return DataType{DataType::Custom{std::move(name)}}; }
 
-// Oracle's and the Trino family's TIMESTAMP literal with a zone is an instant, a TIMESTAMP WITH
-// TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
-constexpr DialectSet kZonedTimestampLiterals{D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune};
+// Oracle's, Teradata's and the Trino family's TIMESTAMP literal with a zone is an instant, a
+// TIMESTAMP WITH TIME ZONE, where PostgreSQL's plain timestamp would drop the zone.
+constexpr DialectSet kZonedTimestampLiterals{D::Oracle, D::Trino, D::Presto, D::Athena, D::Dune, D::Teradata};
 
 // DuckDB reads an offset only right after the time of day: "13:45:07+02:00".
 std::string offset_after_time(std::string text) {
@@ -3233,6 +3320,27 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
       return cast_to(plain);
     default: return cast_to(plain);
   }
+}
+
+// Teradata's and the Trino family's TIME literal with an offset is a TIME WITH TIME ZONE, where
+// PostgreSQL's and DuckDB's plain time would drop the offset.
+constexpr DialectSet kZonedTimeLiterals{D::Teradata, D::Trino, D::Presto, D::Athena, D::Dune};
+constexpr DialectSet kZonedTimeTargets{D::PostgreSQL, D::DuckDB};
+
+// '13:45:07+02:00': the time of day names its offset.
+bool time_text_has_offset(std::string_view text) {
+  const auto sign = text.find_last_of("+-");
+  return sign != std::string_view::npos && sign > 0 && sign + 1 < text.size() &&
+         std::ranges::all_of(text.substr(sign + 1), ascii_digit_or_colon);
+}
+
+bool time_literal_for_target(ExprPtr& node, const NormalizationContext& context) {
+  const auto* literal = std::get_if<Literal::Time>(&node->as<Literal>().v);
+  if (!literal || !kZonedTimeLiterals.contains(context.source) || !kZonedTimeTargets.contains(context.target) ||
+      !time_text_has_offset(literal->value))
+    return false;
+  node = make_cast(make_string_literal(literal->value), DataType{DataType::Time{std::nullopt, true}});
+  return true;
 }
 
 // ---- rules for every pair ------------------------------------------------------------------
@@ -3667,7 +3775,7 @@ bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& cont
       kQuarterExtractTargets.contains(context.target))
     if (date_part_for_target(node, context)) return true;
   if (context.source != context.target && node->kind() == Kind::Literal &&
-      timestamp_literal_for_target(node, context))
+      (timestamp_literal_for_target(node, context) || time_literal_for_target(node, context)))
     return true;
   return any_pair_rewrite(node, context);
 }

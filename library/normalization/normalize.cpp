@@ -179,8 +179,7 @@ const FamiliesByKind& families_of(DialectType source, DialectType target) {
 
 // The node's rewrites for the target: the families of its kind, in order, until one decides.
 // A family that rebuilt the node as another kind leaves it to the later families of that kind.
-Result<ExprPtr> translate_node(ExprPtr node, const NormalizationContext& context) {
-  const FamiliesByKind& families = families_of(context.source, context.target);
+Result<ExprPtr> translate_node(ExprPtr node, const NormalizationContext& context, const FamiliesByKind& families) {
   Kind kind = node->kind();
   FamilyMask left = families[static_cast<std::size_t>(kind)];
   while (left) {
@@ -233,8 +232,10 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
   const FamiliesByKind& families = families_of(source, target);
   // The walk hands over only the nodes of kinds some family of the pair acts on.
   auto normalized = traversal::walk(std::move(statement), families.kinds, [&](ExprPtr node) -> Result<ExprPtr> {
-    return rewritten_keeping_comments(keep_comments, std::move(node),
-                                      [&](ExprPtr n) { return normalize_node(std::move(n), walk_context); });
+    return rewritten_keeping_comments(keep_comments, std::move(node), [&](ExprPtr n) -> Result<ExprPtr> {
+      if (kept_as_is(*n)) return n;
+      return translate_node(std::move(n), walk_context, families);
+    });
   });
   // The calls the rewrites left and built, whose integer parameters the target types strictly.
   if (!normalized || !functions::has_integer_parameters(context.target) || source == target) return normalized;
@@ -246,7 +247,7 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
 
 Result<ExprPtr> normalize_node(ExprPtr node, const NormalizationContext& context) {
   if (kept_as_is(*node)) return node;
-  return translate_node(std::move(node), context);
+  return translate_node(std::move(node), context, families_of(context.source, context.target));
 }
 
 }  // namespace trelvane::normalization

@@ -25,6 +25,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/type_tests.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/rewrite_walk.h"
 
@@ -566,26 +567,99 @@ Shown shown_type(const Expression& value) {
   return numeric && !other ? Shown::Numeric : Shown::Other;
 }
 
+// BigQuery's FLOAT64 calls and quotients, and what keeps or chooses among their type (a FLOAT64
+// beside an INT64 or a NUMERIC is a FLOAT64).
+bool shows_float64(const Expression& value) {
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* inner = without_parens(pending.back());
+    pending.pop_back();
+    if (!inner) continue;
+    if (const auto written = number_literal_text(*inner); written && written->find_first_of(".eE") != written->npos)
+      return true;
+    // A quotient of NUMERICs is one.
+    if (inner->kind() == Kind::Div && numeric_class_of(*inner) == NumericClass::Decimal) continue;
+    if (inner->kind() == Kind::Div || inner->kind() == Kind::SafeDivide || inner->kind() == Kind::Sqrt ||
+        inner->kind() == Kind::Power || inner->kind() == Kind::StddevSamp || inner->kind() == Kind::Stddev ||
+        is_function_named_any(*inner, {"SQRT", "POW", "POWER", "EXP", "LN", "LOG", "LOG10", "SAFE_DIVIDE", "STDDEV"}))
+      return true;
+    if (is_cast_like(*inner)) {
+      const DataType& to = inner->as<Cast>().to;
+      const auto* custom = std::get_if<DT::Custom>(&to.v);
+      if (types::is_float_type(to) || (custom && ascii_uppercase(custom->name) == "FLOAT64")) return true;
+    }
+    // An AVG of INT64s is a FLOAT64.
+    if (inner->kind() == Kind::Avg && inner->as<AggFunc>().this_ &&
+        numeric_class_of(*inner->as<AggFunc>().this_) == NumericClass::Integer)
+      return true;
+    if (const Expression* argument = kept_type_argument(*inner)) {
+      pending.push_back(argument);
+      continue;
+    }
+    if (inner->kind() == Kind::Add || inner->kind() == Kind::Sub || inner->kind() == Kind::Mul) {
+      pending.push_back(inner->as<BinaryOp>().left.get());
+      pending.push_back(inner->as<BinaryOp>().right.get());
+      continue;
+    }
+    for (const Expression* chosen : chosen_values(*inner)) pending.push_back(chosen);
+  }
+  return false;
+}
+
+// DuckDB's text of a double is the shortest that reads back, as BigQuery's (and PostgreSQL's)
+// is, but with '.0' after a whole number and without an exponent below 1e16 where they write
+// one from 1e15: the '.0' taken off, and the decade between written with its exponent.
+ExprPtr duckdb_double_text(const Expression& x) {
+  // DuckDB's AVG of an integer literal is a DECIMAL: the value is taken as the double it is.
+  auto text = [&] { return make_cast(make_cast(copy_node(x), DataType{DT::Double{}}), DataType{DT::Text{}}); };
+  auto abs = [&] { return fn("ABS", copy_node(x)); };
+  ExprPtr decade = make_binary(Kind::And, make_binary(Kind::Gte, abs(), make_number_text("1e15")),
+                               make_binary(Kind::Lt, abs(), make_number_text("1e16")));
+  ExprPtr digits = fn("REGEXP_REPLACE", fn("REPLACE", text(), str("."), str("")), str("0+$"), str(""));
+  ExprPtr mantissa = fn("REGEXP_REPLACE", std::move(digits), str("^(-?\\d)(\\d+)$"), str("\\1.\\2"));
+  ExprPtr exponent_form = fn("CONCAT", std::move(mantissa), str("e+15"));
+  return functions::case_when(std::move(decade), std::move(exponent_form),
+                              fn("REGEXP_REPLACE", text(), str("\\.0$"), str("")));
+}
+
 // BigQuery's cast to text of a value as read: noted where its type is not shown, made a
 // NUMERIC's where it is one by BigQuery's rounding, sign or aggregate of one, for the cast's
-// own rule (which reads the operand as written for the target) to know it.
+// own rule (which reads the operand as written for the target) to know it. A FLOAT64's text is
+// written as BigQuery's in DuckDB; the others' digits and exponents are noted (PostgreSQL's are
+// BigQuery's). True where the cast was written here.
 constexpr DialectSet kNumericTextTargets{D::DuckDB, D::PostgreSQL, D::MySQL, D::SQLite};
-void bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& context) {
-  if (!is_cast_like(*node) || !is_text_type(node->as<Cast>().to) || !node->as<Cast>().this_) return;
+bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& context) {
+  if (!is_cast_like(*node) || !is_text_type(node->as<Cast>().to) || !node->as<Cast>().this_) return false;
   ExprPtr& operand = node->as<Cast>().this_;
-  // BigQuery's FLOAT64 calls and quotients, whose text no other target spells as it does.
-  const Expression* value = without_parens(operand.get());
-  const bool float_call = value && (value->kind() == Kind::Div || value->kind() == Kind::SafeDivide ||
-                                    value->kind() == Kind::Sqrt || value->kind() == Kind::Power ||
-                                    is_function_named_any(*value, {"SQRT", "POW", "POWER", "EXP", "LN", "LOG", "LOG10"}));
-  if (float_call && kNumericTextTargets.contains(context.target) && context.target != D::PostgreSQL)
+  // A literal's text is written as the source's below.
+  const Expression* read = without_parens(operand.get());
+  const bool literal = read && (number_literal_text(*read) || negated_literal_text(*read));
+  // PostgreSQL's literal of a point is a NUMERIC, whose SQRT or POWER has other digits than a
+  // FLOAT64's: BigQuery's literals of a FLOAT64's text are its doubles there.
+  if (context.target == D::PostgreSQL && !literal && shows_float64(*operand)) {
+    auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal}, [](ExprPtr n) -> Result<ExprPtr> {
+      const auto written = number_literal_text(*n);
+      if (!written || written->find_first_of(".eE") == written->npos) return n;
+      return make_cast(std::move(n), DataType{DT::Double{}});
+    });
+    if (doubles) operand = std::move(*doubles);
+  }
+  if (kNumericTextTargets.contains(context.target) && context.target != D::PostgreSQL && !literal &&
+      shows_float64(*operand)) {
+    if (context.target == D::DuckDB && node->kind() == Kind::Cast && dialects::copies_affordably(*operand) &&
+        dialects::repeats_its_value(*operand)) {
+      node = duckdb_double_text(*operand);
+      return true;
+    }
     dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
+  }
   const Shown shown = shown_type(*operand);
   if (shown == Shown::Unknown && kNumericTextTargets.contains(context.target))
     dialects::note_unsupported("BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros)");
   const Expression* inner = without_parens(operand.get());
   const bool decimal_cast = is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v);
   if (shown == Shown::Numeric && !decimal_cast) operand = make_cast(std::move(operand), DataType{DT::Decimal{}});
+  return false;
 }
 
 // What the text shows of a T-SQL value written as text: a DATETIME2 (seven places of the second),
@@ -855,9 +929,8 @@ bool is_number_or_integer_name(const DataType& type) {
   return is_number_type(type) || (custom && name_in(ascii_uppercase(custom->name), {"SIGNED", "UNSIGNED"}));
 }
 
-// A date or a timestamp of no zone, whose text the engines write alike where its places are
-// kept: a cast to one, MySQL's current date, SQLite's DATE, TIME and DATETIME (texts there,
-// dates and times where they are translated).
+}  // namespace
+
 bool holds_date_or_time(const Expression& value) {
   if (is_function_named_any(value, {"CURDATE", "CURRENT_DATE", "UTC_DATE", "DATE", "TIME", "DATETIME"}))
     return true;
@@ -867,6 +940,8 @@ bool holds_date_or_time(const Expression& value) {
   const auto* custom = std::get_if<DT::Custom>(&type->v);
   return std::holds_alternative<DT::Date>(type->v) || (custom && ascii_uppercase(custom->name).starts_with("DATETIME"));
 }
+
+namespace {
 
 // A string call's operand as the source's text; a number given to one where the target binds
 // none, its text: a literal's as a text, a value of a number type cast to one.
@@ -934,14 +1009,10 @@ Result<ExprPtr> values_as_source_texts(ExprPtr statement, const NormalizationCon
       if (column->default_ && is_text_type(column->data_type)) read_value_as_source_text(column->default_, context);
   return traversal::walk_if(std::move(statement), kWritingText, writes_text, [&](ExprPtr node) -> Result<ExprPtr> {
     bool made_text = false;
-    if (context.source == D::BigQuery) bigquery_text_operand_read(node, context);
+    if (context.source == D::BigQuery && bigquery_text_operand_read(node, context)) return node;
     if (kTsqlFamily.contains(context.source) && !kTsqlFamily.contains(context.target)) tsql_text_operand_read(node, context);
     for (ExprPtr* operand : text_operands(node))
       if (*operand) made_text = read_value_as_source_text(*operand, context) || made_text;
-    // Oracle's text of a decimal in a cast, where it is not made a literal above.
-    if (context.source == D::Oracle && node->kind() == Kind::Cast && node->as<Cast>().this_ &&
-        is_text_type(node->as<Cast>().to))
-      functions::note_oracle_text_of(*node->as<Cast>().this_);
     if (ExprPtr* operand = string_call_operand(node); operand && *operand) {
       const bool cased = node->kind() == Kind::Upper || node->kind() == Kind::Lower;
       const Expression* read = without_parens(operand->get());
@@ -979,7 +1050,112 @@ ExprPtr sqlite_trimmed_places(ExprPtr value) {
   return functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
 }
 
+// The target's text of a number as Oracle writes it: the trailing zeros after a point, then
+// the zero before the point, taken off (2.50 is 2.5, 0.50 is .5, -0.50 is -.5).
+ExprPtr oracle_trimmed_text(ExprPtr value) {
+  ExprPtr text = trailing_zeros_trimmed(make_cast(std::move(value), DataType{DT::Text{}}));
+  return fn("REGEXP_REPLACE", std::move(text), str("^(-?)0\\."), str("\\1."));
+}
+
+// SQLite holds a NUMBER as a REAL: its fifteen digits by %g, which leaves trailing zeros out
+// (2.0 is 2), and the zero before the point taken off by a mark written before the number.
+ExprPtr oracle_sqlite_text(ExprPtr value) {
+  ExprPtr marked = fn("PRINTF", str("#%.15g"), std::move(value));
+  ExprPtr text = fn("REPLACE", fn("REPLACE", std::move(marked), str("#0."), str(".")), str("#-0."), str("-."));
+  return fn("LTRIM", std::move(text), str("#"));
+}
+
+// A text's type, where the others are numbers or have no text the trimming changes (a date's
+// has no point, a timestamp's no trailing zero).
+ExprPtr text_by_type_test(const Expression& value, D target) {
+  const TypeTest& test = *type_test_of(target);
+  return type_is_one_of(test, copy_node(value), test.text_types);
+}
+// MariaDB's CHARSET of a number (or a date) is 'binary', of a text its character set.
+ExprPtr text_by_charset(const Expression& value, D) {
+  return functions::bin(Kind::Neq, fn("CHARSET", copy_node(value)), str("binary"));
+}
+ExprPtr other_than_real(const Expression& value, D) { return make_typeof_test(value, "real", Kind::Neq); }
+
+// Each target's run-time test of a value that is no number and its Oracle text of a number;
+// `casts_others` where a value of another type is cast to text (the branches of a CASE take one
+// type, and TO_CHAR gives a text); `exact_powers` where its POWER of a decimal is exact.
+struct OracleNumberText {
+  D target;
+  ExprPtr (*holds_other)(const Expression& value, D target);
+  ExprPtr (*text)(ExprPtr value);
+  bool casts_others;
+  bool exact_powers;
+};
+constexpr OracleNumberText kOracleNumberTexts[] = {
+    {D::PostgreSQL, text_by_type_test, oracle_trimmed_text, true, true},
+    {D::DuckDB, text_by_type_test, oracle_trimmed_text, true, false},
+    {D::MySQL, text_by_charset, oracle_trimmed_text, false, false},
+    {D::SQLite, other_than_real, oracle_sqlite_text, true, false},
+};
+
+const OracleNumberText* oracle_number_text_in(D target) {
+  for (const OracleNumberText& form : kOracleNumberTexts)
+    if (form.target == target) return &form;
+  return nullptr;
+}
+
+constexpr std::string_view kOracleDecimalText =
+    "Oracle's text of a decimal, which leaves out trailing zeros and the zero before the point,";
+constexpr std::string_view kOracleDigitsText =
+    "Oracle's text of a quotient, an average, a power or a deviation, of up to 40 digits,";
+
+// Calls whose NUMBER Oracle reckons to 40 digits, most often no integer, where the targets
+// reckon fewer (or a double's); a POWER of a NUMERIC is as exact where `exact_powers`.
+bool reckons_many_digits(const Expression& value, bool exact_powers) {
+  constexpr KindSet kManyDigits{Kind::Div,       Kind::Avg,    Kind::Sqrt,       Kind::Cbrt,       Kind::Ln,
+                                Kind::Log,       Kind::Exp,    Kind::Stddev,     Kind::StddevPop,  Kind::StddevSamp,
+                                Kind::Variance,  Kind::VarPop, Kind::VarSamp};
+  return traversal::any_node(value, [&](const Expression& node) {
+    return kManyDigits.contains(node.kind()) || is_function_named_any(node, {"SQRT", "EXP", "LN", "LOG"}) ||
+           (!exact_powers && (node.kind() == Kind::Power || is_function_named_any(node, {"POWER", "POW"})));
+  });
+}
+
 }  // namespace
+
+// A quotient and an AVG are NUMBERs whatever their operands, most often no integer; a TO_NUMBER
+// a NUMBER.
+bool oracle_text_written(ExprPtr& value, const NormalizationContext& context) {
+  const Expression* v = without_parens(value.get());
+  if (!v || operators::yields_string(*v) || v->kind() == Kind::Concat || v->kind() == Kind::Null) return false;
+  const Expression& unsigned_v = v->kind() == Kind::Neg && v->as<UnaryOp>().this_ ? *v->as<UnaryOp>().this_ : *v;
+  // One folded since its text was read (0.5 + 0.05 is 0.55) is read now.
+  if (number_literal_text(unsigned_v)) return read_value_as_source_text(value, context);
+  constexpr KindSet kNumberValued{Kind::Div, Kind::Avg, Kind::ToNumber};
+  const NumericClass number = kNumberValued.contains(v->kind()) ? NumericClass::Decimal : numeric_class_of(*v);
+  // A double stands for a NUMBER here (TO_NUMBER is written as one); a BINARY_DOUBLE's text is
+  // noted as it is read.
+  if (number == NumericClass::Integer) return false;
+  const OracleNumberText* form = oracle_number_text_in(context.target);
+  if (!form && number != NumericClass::Unknown) dialects::note_unsupported(kOracleDecimalText);
+  if (form && reckons_many_digits(*v, form->exact_powers)) dialects::note_unsupported(kOracleDigitsText);
+  if (!form) return false;
+  if (number != NumericClass::Unknown) {
+    value = form->text(std::move(value));
+    return true;
+  }
+  if (!dialects::copies_affordably(*v)) {
+    dialects::note_unsupported("Oracle's text of a value of unknown type (a NUMBER's leaves out trailing zeros)");
+    return false;
+  }
+  ExprPtr test = form->holds_other(*v, context.target);
+  ExprPtr text = form->text(copy_node(*v));
+  ExprPtr other = form->casts_others ? make_cast(std::move(value), DataType{DT::Text{}}) : std::move(value);
+  value = functions::case_when(std::move(test), std::move(other), std::move(text));
+  return true;
+}
+
+bool oracle_value_text(ExprPtr& node, const NormalizationContext& context) {
+  auto& cast = node->as<Cast>();
+  if (cast.this_ && is_text_type(cast.to)) oracle_text_written(cast.this_, context);
+  return false;
+}
 
 bool bigquery_value_text(ExprPtr& node, const NormalizationContext& context) {
   auto& cast = node->as<Cast>();

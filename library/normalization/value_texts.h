@@ -16,6 +16,10 @@ namespace trelvane::normalization {
 
 // CHAR, VARCHAR, STRING, TEXT or a text of a length.
 bool is_text_type(const ast::DataType& type);
+// A date or a timestamp of no zone, whose text the engines write alike where its places are
+// kept: a cast to one, MySQL's current date, SQLite's DATE, TIME and DATETIME (texts there,
+// dates and times where they are translated).
+bool holds_date_or_time(const ast::Expression& value);
 // Each operand the node writes as text: a cast's to a text type, both of || and every
 // argument of CONCAT and CONCAT_WS. None for other nodes.
 std::vector<ast::ExprPtr*> text_operands(ast::ExprPtr& node);
@@ -37,5 +41,14 @@ bool value_forms_as_source_text(ast::ExprPtr& node, const NormalizationContext& 
 // type only a schema tells is noted: were it a NUMERIC, a FLOAT64 or a BOOL its text would be
 // BigQuery's own. True where the cast was rebuilt (final).
 bool bigquery_value_text(ast::ExprPtr& node, const NormalizationContext& context);
+
+// Oracle's text of a value (in ||, LISTAGG, TO_CHAR, a cast to a text type): a NUMBER's has no
+// trailing zeros and no zero before the point (2.5, .5, -.5). A decimal's is so written, and a
+// value whose type the text does not show is told at run time where the target can, a number's
+// text so written and any other's as the target's; noted elsewhere. True where `value` was made
+// a text.
+bool oracle_text_written(ast::ExprPtr& value, const NormalizationContext& context);
+// Oracle's cast of a value to a text type, its operand so written (not final).
+bool oracle_value_text(ast::ExprPtr& node, const NormalizationContext& context);
 
 }  // namespace trelvane::normalization

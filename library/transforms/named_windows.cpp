@@ -1,10 +1,12 @@
 #include "transforms/named_windows.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ast/ast_records.h"
+#include "dialects/transform_notes.h"
 #include "traversal/children.h"
 
 namespace trelvane::transforms {
@@ -84,11 +86,18 @@ Result<ExprPtr> inline_named_windows(ExprPtr statement) {
   Select& select = statement->as<Select>();
   if (!select.windows) return statement;
   const WindowTable table = window_table(*select.windows);
-  select.windows = std::nullopt;
+  std::set<std::string, std::less<>> named_by;
+  for (const NamedWindow& window : *select.windows)
+    if (window.spec.window_name) named_by.insert(window.spec.window_name->name);
   for_each_own_window(select, [&](Over& over) {
-    if (over.window_name)
-      if (auto named = table.find(over.window_name->name); named != table.end()) fill_from(over, named->second);
+    if (!over.window_name) return;
+    named_by.insert(over.window_name->name);
+    if (auto named = table.find(over.window_name->name); named != table.end()) fill_from(over, named->second);
   });
+  // A window that nothing names has no call to be written into: it would be dropped unsaid.
+  for (const NamedWindow& window : *select.windows)
+    if (!named_by.contains(window.name.name)) dialects::note_unsupported("WINDOW " + window.name.name + ", which no window function names,");
+  select.windows = std::nullopt;
   return statement;
 }
 

@@ -304,12 +304,9 @@ Result<ExprPtr> after(Result<void> outcome, ExprPtr& node) {
 // statement is scanned from itself down.
 bool statement_holds_nested_bit_value_work(const Expression& statement) {
   const bool query_at_top = nested_bit_value_acts_on(statement) && !is_cast_kind(statement.kind());
-  traversal::TreeCensus census = traversal::take_census(statement);
-  const auto below = std::span(census.nodes).subspan(query_at_top ? 1 : 0);
-  const bool found = std::any_of(below.begin(), below.end(),
-                                 [](const Expression* node) { return nested_bit_value_acts_on(*node); });
-  traversal::keep_census(std::move(census));
-  return found;
+  const traversal::CensusLoan census(statement);
+  const auto below = std::span(census->nodes).subspan(query_at_top ? 1 : 0);
+  return std::any_of(below.begin(), below.end(), [](const Expression* node) { return nested_bit_value_acts_on(*node); });
 }
 
 }  // namespace

@@ -143,6 +143,31 @@ bool leads_a_key(const CreateTable& table, const ColumnDef& column) {
          });
 }
 
+// Whether the column's own constraints make it a key or a foreign key.
+bool keyed_by_itself(const ColumnDef& column) {
+  return column.primary_key || column.unique ||
+         std::ranges::any_of(column.constraints, [](const CC& c) { return std::holds_alternative<CC::References>(c.v); });
+}
+
+// Whether the column is in a key, an index or a foreign key of the table (MySQL indexes a
+// foreign key's columns), or in an index the script makes of it.
+bool in_a_key(const CreateTable& table, const ColumnDef& column, std::span<const IndexedColumns> indexed = {}) {
+  const auto named = [&](const std::vector<Identifier>& columns) {
+    return std::ranges::any_of(columns, [&](const Identifier& name) { return names(name, column.name); });
+  };
+  const auto foreign = [&](const TableConstraint& c) {
+    const auto* key = std::get_if<TableConstraint::ForeignKey>(&c.v);
+    return key && named(key->columns);
+  };
+  const auto indexes_it = [&](const IndexedColumns& index) {
+    return ascii_iequals(index.table, table.name.name.name) &&
+           std::ranges::any_of(index.columns, [&](const std::string& name) { return ascii_iequals(name, column.name.name); });
+  };
+  return keyed_by_itself(column) || std::ranges::any_of(table.constraints, foreign) ||
+         std::ranges::any_of(key_column_lists(table), [&](const auto* columns) { return named(*columns); }) ||
+         std::ranges::any_of(indexed, indexes_it);
+}
+
 // A plain KEY of the column, which changes no row.
 TableConstraint key_of(const ColumnDef& column) {
   TableConstraint::Index key;
@@ -317,18 +342,29 @@ std::optional<std::uint32_t> declared_length(const DT& type) {
   return error == std::errc() && end == last ? std::optional(n) : std::nullopt;
 }
 
-// A text of any length: TEXT, except in the MySQL family, whose TEXT takes no key or index
-// without a prefix (an index made later names the column): its declared length is kept there.
-std::optional<DT> sqlite_text_type(const DT& type, D target) {
-  if (!kMySqlFamily.contains(target)) return DT{DT::Text{}};
-  const auto length = declared_length(type);
-  return length ? DT{DT::VarChar{*length}} : DT{DT::Text{}};
+// The characters of a text default, where it is a literal.
+std::size_t default_length(const ColumnDef& column) {
+  const auto text = column.default_ ? plain_string_literal_text(*column.default_) : std::nullopt;
+  if (!text) return 0;
+  return static_cast<std::size_t>(std::ranges::count_if(*text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::optional<DT> sqlite_affinity_type(const DT& type, D target) {
+// A text of any length: TEXT. The MySQL family's TEXT takes no key or index without a prefix:
+// a keyed column keeps its declared length there (long enough for its default), and is noted,
+// as MySQL refuses a longer text.
+std::optional<DT> sqlite_text_type(const ColumnDef& column, D target, bool keyed) {
+  if (!kMySqlFamily.contains(target) || !keyed) return DT{DT::Text{}};
+  const auto length = declared_length(column.data_type);
+  if (!length) return DT{DT::Text{}};
+  dialects::note_unsupported("a key of SQLite's text longer than its declared length (MySQL's VARCHAR keeps to it)");
+  return DT{DT::VarChar{static_cast<std::uint32_t>(std::max<std::size_t>(*length, default_length(column)))}};
+}
+
+std::optional<DT> sqlite_affinity_type(const ColumnDef& column, D target, bool keyed) {
+  const DT& type = column.data_type;
   if (std::holds_alternative<DT::Char>(type.v) || std::holds_alternative<DT::VarChar>(type.v) ||
       std::holds_alternative<DT::String>(type.v) || std::holds_alternative<DT::TextWithLength>(type.v))
-    return sqlite_text_type(type, target);
+    return sqlite_text_type(column, target, keyed);
   if (const auto* decimal = std::get_if<DT::Decimal>(&type.v); decimal && decimal->precision)
     return normalization::types::sqlite_numeric_column_leaves(D::SQLite, target)
                ? normalization::types::sqlite_numeric_column_type(DT{DT::Decimal{}}, target)
@@ -340,7 +376,7 @@ std::optional<DT> sqlite_affinity_type(const DT& type, D target) {
   if (ascii_iequals(custom->name, "DATETIME")) return kMySqlFamily.contains(target) ? std::optional(DT{DT::Timestamp{}}) : std::nullopt;
   if (name_holds(custom->name, "INT")) return DT{DT::BigInt{}};
   if (name_holds(custom->name, "CHAR") || name_holds(custom->name, "CLOB") || name_holds(custom->name, "TEXT"))
-    return sqlite_text_type(type, target);
+    return sqlite_text_type(column, target, keyed);
   if (ascii_iequals(custom->name, "ANY")) {
     dialects::note_unsupported("SQLite's ANY type, which keeps each value as given,");
     return DT{DT::Text{}};
@@ -366,9 +402,15 @@ std::optional<DT> duckdb_wide_type(const DT& type, D target) {
 
 // The MySQL family's TIME is an elapsed time too, -838:59:59 to 838:59:59; another engine's a
 // time of day (SQLite's text holds either).
+// A time of day without a zone; Fabric's own rules give a column's its name, TIME(n), first.
+bool plain_time(const DT& type) {
+  if (const auto* time = std::get_if<DT::Time>(&type.v)) return !time->timezone;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && (ascii_iequals(custom->name, "TIME") || ascii_istarts_with(custom->name, "TIME("));
+}
+
 std::optional<DT> mysql_time_noted(const DT& type, D target) {
-  if (std::holds_alternative<DT::Time>(type.v) && !std::get<DT::Time>(type.v).timezone && !kMySqlFamily.contains(target) &&
-      target != D::SQLite)
+  if (plain_time(type) && !kMySqlFamily.contains(target) && target != D::SQLite)
     dialects::note_unsupported("MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59)");
   return std::nullopt;
 }
@@ -384,10 +426,11 @@ void mysql_boolean_as_integer(ColumnDef& column, D target) {
 }
 
 // The column's type where the source's holds values the target's type of that name does not.
-void source_types_for_target(ColumnDef& column, D source, D target) {
+// `keyed`: the column is in a key, an index or a foreign key the statement shows.
+void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) {
   if (source == target || target == D::Generic) return;
   if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column, target);
-  std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column.data_type, target)
+  std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column, target, keyed)
                            : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
                            : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)
                                                         : std::nullopt;
@@ -411,8 +454,46 @@ void postgres_truth_text_default(ColumnDef& column, D source, D target) {
   if (row != std::end(kPostgresTruthTexts)) column.default_ = make_boolean(row->second);
 }
 
-void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target) {
-  source_types_for_target(column, source, target);
+// Words that are calls of no arguments in some dialects (reserved there), which their reader
+// keeps as a column: a default, which names no column, means the call.
+struct BareCallWord {
+  std::string_view word;
+  DialectSet sources;
+  ExprPtr (*call)();
+};
+constexpr BareCallWord kBareCallWords[] = {
+    // The current user's name.
+    {"USER", kPostgresDescendants | kTsqlFamily | DialectSet{D::Oracle, D::Teradata},
+     [] { return make_node(Kind::CurrentUser, CurrentUser{}); }},
+    // Teradata's current date and time of day.
+    {"DATE", DialectSet{D::Teradata}, [] { return make_node(Kind::CurrentDate, CurrentDate{}); }},
+    {"TIME", DialectSet{D::Teradata}, [] { return make_node(Kind::CurrentTime, CurrentTime{}); }},
+};
+
+void bare_call_default(ColumnDef& column, D source) {
+  if (!column.default_ || column.default_->kind() != Kind::Column) return;
+  const Column& named = column.default_->as<Column>();
+  if (named.table || named.name.quoted) return;
+  for (const BareCallWord& row : kBareCallWords)
+    if (row.sources.contains(source) && ascii_iequals(named.name.name, row.word)) {
+      column.default_ = row.call();
+      return;
+    }
+}
+
+// The MySQL family refuses a NOT NULL column's DEFAULT NULL, which every engine reads as no
+// default (Oracle's DEFAULT '' is one).
+void null_default_of_not_null(ColumnDef& column, D target) {
+  if (!kMySqlFamily.contains(target) || column.nullable != false || !column.default_ || column.default_->kind() != Kind::Null)
+    return;
+  column.default_ = nullptr;
+  std::erase(column.constraint_order, CT::Default);
+}
+
+void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target, bool keyed) {
+  source_types_for_target(column, source, target, keyed);
+  bare_call_default(column, source);
+  null_default_of_not_null(column, target);
   postgres_truth_text_default(column, source, target);
   enum_as_checked_text(column, table, target);
   set_as_text(column, target);
@@ -423,12 +504,6 @@ void column_types_for_target(ColumnDef& column, const TableRef& table, D source,
 // refuses longer values.
 constexpr DialectSet kLengthKeyedTexts{D::MySQL, D::SingleStore, D::TiDB};
 constexpr std::uint32_t kKeyedTextLength = 255;
-
-bool in_a_key(const CreateTable& table, const ColumnDef& column) {
-  return column.primary_key || column.unique || std::ranges::any_of(key_column_lists(table), [&](const auto* columns) {
-           return std::ranges::any_of(*columns, [&](const Identifier& name) { return names(name, column.name); });
-         });
-}
 
 bool unbounded_text(const DT& type) {
   const auto* varchar = std::get_if<DT::VarChar>(&type.v);
@@ -523,11 +598,25 @@ ExprPtr enum_type_for_column(ColumnDef& column, const TableRef& table) {
 
 }  // namespace
 
-void table_columns_for_target(CreateTable& table, D source, D target) {
+std::vector<IndexedColumns> script_indexed_columns(std::span<const ExprPtr> statements) {
+  std::vector<IndexedColumns> found;
+  for (const ExprPtr& statement : statements) {
+    const Expression* node = statement.get();
+    while (node && node->kind() == Kind::Annotated) node = node->as<Annotated>().this_.get();
+    if (!node || node->kind() != Kind::CreateIndex) continue;
+    const CreateIndex& index = node->as<CreateIndex>();
+    IndexedColumns columns{index.table.name.name, {}};
+    for (const IndexColumn& column : index.columns) columns.columns.push_back(column.column.name);
+    found.push_back(std::move(columns));
+  }
+  return found;
+}
+
+void table_columns_for_target(CreateTable& table, D source, D target, std::span<const IndexedColumns> indexed) {
   table_start_as_column_start(table, target);
   for (ColumnDef& column : table.columns) {
     numbering_for_target(table, column, source, target);
-    column_types_for_target(column, table.name, source, target);
+    column_types_for_target(column, table.name, source, target, in_a_key(table, column, indexed));
   }
   if (target == D::SQLite) sqlite_key_columns_not_null(table);
   keyed_texts_with_length(table, target);
@@ -541,7 +630,7 @@ std::optional<TableConstraint> added_column_for_target(ColumnDef& column, const 
   if (custom && custom->name.empty() && !computed && target != D::SQLite && target != D::Generic)
     dialects::note_unsupported("a column without a type");
   const bool numbered = numbering_for_column(column, target);
-  column_types_for_target(column, table, source, target);
+  column_types_for_target(column, table, source, target, keyed_by_itself(column));
   if (numbered && kMySqlFamily.contains(target) && !column.primary_key && !column.unique) return key_of(column);
   return std::nullopt;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -12,8 +14,18 @@
 
 namespace trelvane::transpile {
 
-// The table's columns in the target's forms, noted where none keeps their meaning.
-void table_columns_for_target(ast::CreateTable& table, DialectType source, DialectType target);
+// The columns a script's CREATE INDEX statements name, by table: the CREATE TABLE before them
+// keys those columns too (MySQL's TEXT takes no index without a prefix).
+struct IndexedColumns {
+  std::string table;
+  std::vector<std::string> columns;
+};
+std::vector<IndexedColumns> script_indexed_columns(std::span<const ast::ExprPtr> statements);
+
+// The table's columns in the target's forms, noted where none keeps their meaning. `indexed`:
+// the columns the script indexes.
+void table_columns_for_target(ast::CreateTable& table, DialectType source, DialectType target,
+                              std::span<const IndexedColumns> indexed = {});
 
 // A column ALTER TABLE adds to `table`, in the target's forms; the key the ALTER adds with it
 // where the target numbers only a column that leads one (MySQL's AUTO_INCREMENT).

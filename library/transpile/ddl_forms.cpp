@@ -1670,7 +1670,7 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
   return statements;
 }
 
-ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
+ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target, std::span<const IndexedColumns> indexed) {
   if (source == target || !statement) return statement;
   ExprPtr* root = &statement;
   while (*root && (*root)->kind() == Kind::Annotated) root = &(*root)->as<Annotated>().this_;
@@ -1700,7 +1700,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target) {
       break;
     case Kind::CreateTable:
       replaced_table_for_target(node.as<CreateTable>(), target);
-      table_columns_for_target(node.as<CreateTable>(), source, target);
+      table_columns_for_target(node.as<CreateTable>(), source, target, indexed);
       create_table_clauses_of_engines(node.as<CreateTable>(), target);
       note_columns_beside_query(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), source, target);

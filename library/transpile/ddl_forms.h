@@ -8,11 +8,14 @@
 
 #include "ast/expression.h"
 #include "core/dialect_type.h"
+#include "transpile/ddl_columns.h"
 
 namespace trelvane::transpile {
 
 // The statement (the root under its comments) in the target's form, noted where it has none.
-ast::ExprPtr ddl_forms_for_target(ast::ExprPtr statement, DialectType source, DialectType target);
+// `indexed`: the columns the script's CREATE INDEX statements name.
+ast::ExprPtr ddl_forms_for_target(ast::ExprPtr statement, DialectType source, DialectType target,
+                                  std::span<const IndexedColumns> indexed = {});
 
 // The statement as the target's statements, the statement read holding its comments: several
 // where the target takes a form only one at a time (one table per DROP TABLE, one ALTER TABLE

@@ -9,9 +9,27 @@
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
 #include "dialects/expression_walk.h"
+#include "dialects/athena/athena.h"
+#include "dialects/bigquery/bigquery.h"
 #include "dialects/clickhouse/clickhouse.h"
+#include "dialects/databricks/databricks.h"
+#include "dialects/datafusion/datafusion.h"
+#include "dialects/dremio/dremio.h"
+#include "dialects/drill/drill.h"
+#include "dialects/druid/druid.h"
+#include "dialects/exasol/exasol.h"
+#include "dialects/fabric/fabric.h"
+#include "dialects/hive/hive.h"
 #include "dialects/oracle/oracle.h"
+#include "dialects/presto/presto.h"
+#include "dialects/redshift/redshift.h"
+#include "dialects/snowflake/snowflake_transform.h"
+#include "dialects/solr/solr.h"
 #include "dialects/spark/spark.h"
+#include "dialects/tableau/tableau.h"
+#include "dialects/teradata/teradata.h"
+#include "dialects/trino/trino.h"
+#include "dialects/tsql/tsql.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
 #include "transpile/grouping_and_like.h"
@@ -208,25 +226,43 @@ constexpr Chain kChains[] = {
 };
 
 // The built-in per-node transforms that act on nodes of a few kinds only: the walk offers
-// them just those nodes, and a tree without any is not walked.
+// them just those nodes (and records of those kinds), and a tree without any is not walked.
+// One that `widened` says has come to act on every node is offered the rest of the walk.
 using Plain = Result<ExprPtr> (*)(ExprPtr);
 struct KindedTransform {
   Plain transform;
   const KindSet& (*kinds)();
+  bool (*widened)() = nullptr;
 };
 constexpr KindedTransform kKindedTransforms[] = {
     {dialects::transform_spark_node, dialects::spark_transform_kinds},
     {dialects::transform_oracle_node, dialects::oracle_transform_kinds},
     {dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},
+    {dialects::snowflake::transform_snowflake_node, dialects::snowflake::snowflake_transform_kinds},
+    {dialects::transform_bigquery_node, dialects::bigquery_transform_kinds},
+    {dialects::transform_presto_node, dialects::presto_transform_kinds},
+    {dialects::transform_trino_node, dialects::trino_transform_kinds},
+    {dialects::transform_athena_node, dialects::athena_transform_kinds},
+    {dialects::transform_redshift_node, dialects::redshift_transform_kinds},
+    {dialects::transform_databricks_node, dialects::databricks_transform_kinds},
+    {dialects::transform_hive_node, dialects::hive_transform_kinds},
+    {dialects::transform_teradata_node, dialects::teradata_transform_kinds},
+    {dialects::transform_exasol_node, dialects::exasol_transform_kinds},
+    {dialects::transform_druid_node, dialects::druid_transform_kinds},
+    {dialects::transform_dremio_node, dialects::dremio_transform_kinds},
+    {dialects::transform_drill_node, dialects::drill_transform_kinds},
+    {dialects::transform_datafusion_node, dialects::datafusion_transform_kinds},
+    {dialects::transform_tableau_node, dialects::tableau_transform_kinds},
+    {dialects::transform_solr_node, dialects::solr_transform_kinds},
+    {dialects::tsql::transform_tsql_node, dialects::tsql::tsql_transform_kinds, dialects::tsql::booleans_out_in_walk},
+    {dialects::fabric::transform_fabric_node, dialects::fabric::fabric_transform_kinds,
+     dialects::tsql::booleans_out_in_walk},
 };
 
-// The records the walk offers as nodes, which the walk of a few kinds does not.
-constexpr KindSet kOfferedRecordKinds{ast::Kind::DataType, ast::Kind::Join};
-
-const KindSet* kinds_acted_on(const Plain* transform) {
+const KindedTransform* kinded_transform(const Plain* transform) {
   if (!transform) return nullptr;
   for (const KindedTransform& row : kKindedTransforms)
-    if (row.transform == *transform) return row.kinds().intersects(kOfferedRecordKinds) ? nullptr : &row.kinds();
+    if (row.transform == *transform) return &row;
   return nullptr;
 }
 
@@ -266,9 +302,14 @@ Result<ExprPtr> apply_dialect_transform(const Dialect& dialect, ExprPtr statemen
     return plain ? (*plain)(std::move(node)) : transform(std::move(node));
   };
   if (!dialect.transforms_expressions_only) return traversal::walk(std::move(*chained), step);
-  if (const KindSet* kinds = kinds_acted_on(plain)) {
-    if (!*chained || !traversal::tree_may_hold(**chained, *kinds)) return chained;
-    return dialects::walk_expressions_of(std::move(*chained), *kinds, step);
+  if (const KindedTransform* kinded = kinded_transform(plain)) {
+    const KindSet& kinds = kinded->kinds();
+    if (!*chained) return chained;
+    // A tree without a node the transform acts on is left as it is. Nearly every statement
+    // holds a SELECT: for a transform of SELECTs the scan that tells so would spare nothing.
+    if (!kinds.contains(ast::Kind::Select) && !traversal::tree_may_hold(**chained, dialects::kinds_offering(kinds)))
+      return chained;
+    return dialects::walk_expressions_of(std::move(*chained), kinds, step, kinded->widened);
   }
   return dialects::walk_expressions(std::move(*chained), step);
 }

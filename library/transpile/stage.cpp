@@ -5,6 +5,7 @@
 #include "core/dialect_families.h"
 #include "core/prefixed_integers.h"
 #include "core/function_availability.h"
+#include "core/known_function_names.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -304,6 +305,27 @@ Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
   return statement;
 }
 
+template <class Call>
+bool lacked_in(const Call& call, D dialect) {
+  return !call.source_dialect && !target_has_function(call.name, dialect).value_or(true);
+}
+bool call_lacked_in(const ast::Expression& node, D dialect) {
+  if (node.kind() == Kind::Function)
+    return node.as<ast::Function>().qualified_name.empty() && lacked_in(node.as<ast::Function>(), dialect);
+  return node.kind() == Kind::AggregateFunction && lacked_in(node.as<ast::AggregateFunction>(), dialect);
+}
+Result<ExprPtr> mark_calls_the_dialect_lacks(const Ctx& c, ExprPtr statement) {
+  const D dialect = c.source();
+  return traversal::walk_if(std::move(statement), KindSet{Kind::Function, Kind::AggregateFunction},
+                            [&](const ast::Expression& node) { return call_lacked_in(node, dialect); },
+                            [&](ExprPtr node) {
+                              if (!call_lacked_in(*node, dialect)) return node;
+                              if (node->kind() == Kind::Function) node->as<ast::Function>().source_dialect = dialect;
+                              else node->as<ast::AggregateFunction>().source_dialect = dialect;
+                              return node;
+                            });
+}
+
 // The most arguments any dialect's call of each name takes; the rewrites of these calls write
 // that many, so a call holding more would lose the rest. `longer_in` reads a longer call of its own.
 struct ArgumentBound {
@@ -400,6 +422,11 @@ Result<ExprPtr> ties_without_order_as_only(ExprPtr statement) {
 bool names_windows(const ast::Expression& node) { return static_cast<bool>(node.as<ast::Select>().windows); }
 
 constexpr StageStep kStageSteps[] = {
+    // A call of a name the dialect's own list lacks is another dialect's, read as written:
+    // written back into the dialect it keeps that name and form, and no rule for the name
+    // respells it.
+    {[](const Ctx& c) { return c.source() == c.target(); }, mark_calls_the_dialect_lacks,
+     KindSet{Kind::Function, Kind::AggregateFunction}},
     // Before any rewrite can shorten a call.
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
     {[](const Ctx& c) { return c.source() != c.target(); },
@@ -1113,7 +1140,7 @@ constexpr StageStep kStageSteps[] = {
      }},
     // DDL and DML forms the target lacks: its plain form, else noted.
     {[](const Ctx& c) { return c.source() != c.target(); },
-     [](const Ctx& c, ExprPtr s) { return Result<ExprPtr>(ddl_forms_for_target(std::move(s), c.source(), c.target())); }},
+     [](const Ctx& c, ExprPtr s) { return Result<ExprPtr>(ddl_forms_for_target(std::move(s), c.source(), c.target(), c.indexed_columns)); }},
     // A statement of the source engine's session, client, loader or storage runs only where
     // the target has it.
     {[](const Ctx& c) { return c.source() != c.target(); },

@@ -10,6 +10,7 @@
 #include "core/sql_error.h"
 #include "dialects/dialect.h"
 #include "transforms/upsert_forms.h"
+#include "transpile/ddl_columns.h"
 #include "transpile/transpile.h"
 
 namespace trelvane::transpile {
@@ -32,6 +33,8 @@ struct StageContext {
   std::vector<std::string>* warnings = nullptr;
   // The unique keys of the tables the statements before this one created.
   std::span<const transforms::DeclaredKeys> declared_keys;
+  // The columns the script's CREATE INDEX statements name.
+  std::span<const IndexedColumns> indexed_columns;
 
   DialectType source() const noexcept { return read.dialect_type; }
   DialectType target() const noexcept { return write.dialect_type; }

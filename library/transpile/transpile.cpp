@@ -85,12 +85,14 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   output.texts.reserve(statements->size());
   const bool both_generic = source == DialectType::Generic && target == DialectType::Generic;
   const bool may_hold_comments = holds_comment_marker(sql);
-  StageContext context{read, write, options, built_before, may_hold_comments, std::nullopt, nullptr, {}};
+  StageContext context{read, write, options, built_before, may_hold_comments, std::nullopt, nullptr, {}, {}};
   if (may_hold_comments) {
     const LeadingComments leading = leading_comments(sql);
     if (!holds_comment_marker(sql.substr(leading.end))) context.leading_comments_only = leading.count;
   }
   std::vector<transforms::DeclaredKeys> declared_keys;
+  const std::vector<IndexedColumns> indexed = script_indexed_columns(*statements);
+  context.indexed_columns = indexed;
   for (ast::ExprPtr& statement : *statements) {
     // A CREATE TABLE's keys are known to the statements after it.
     auto keys = transforms::declared_keys(*statement);

@@ -259,6 +259,11 @@ constexpr FieldStep kCreateTask[] = {slots("body")};
 struct KindSteps {
   std::span<const K> kinds;
   std::span<const FieldStep> steps;
+  // The steps cover every child-holding field of the kinds' payload, in the fields' own order,
+  // none leniently: with no typed step at work, the children in meeting order are the steps'
+  // order, and the walk meets them as any node's without telling them apart. (A test checks
+  // every kind so marked against samples with every child slot filled.)
+  bool mirror_fields = false;
 };
 
 constexpr KindSteps kKindSteps[] = {
@@ -285,13 +290,13 @@ constexpr KindSteps kKindSteps[] = {
     {kMapKinds, kMap},
     {kJsonObjectKinds, kJsonObject},
     {kStructKinds, kStruct},
-    {kCountKinds, kCount},
+    {kCountKinds, kCount, true},
     {kCastKinds, kCast},
     {kLambdaKinds, kLambda},
     {kNamedArgumentKinds, kNamedArgument},
     {kHistoricalDataKinds, kHistoricalData},
     {kChangesKinds, kChanges},
-    {kAggregateKinds, kAggregate},
+    {kAggregateKinds, kAggregate, true},
     {kStringAggKinds, kOrderedAggregate<ast::StringAggFunc>},
     {kGroupConcatKinds, kOrderedAggregate<ast::GroupConcatFunc>},
     {kListAggKinds, kOrderedAggregate<ast::ListAggFunc>},
@@ -388,6 +393,7 @@ std::uint32_t decision_for(const ShallowPath& path, std::span<const FieldStep> s
 struct StepsOfKind {
   std::span<const FieldStep> steps;
   RememberedDecisions* remembered = nullptr;
+  bool mirror_fields = false;
 };
 
 constexpr std::size_t kKindsWithSteps = [] {
@@ -404,7 +410,7 @@ const StepsByKind& steps_by_kind() {
     StepsByKind t{};
     std::size_t next = 0;
     for (const KindSteps& entry : kKindSteps)
-      for (K kind : entry.kinds) t[static_cast<std::size_t>(kind)] = {entry.steps, &remembered[next++]};
+      for (K kind : entry.kinds) t[static_cast<std::size_t>(kind)] = {entry.steps, &remembered[next++], entry.mirror_fields};
     return t;
   }();
   return table;
@@ -480,7 +486,33 @@ Result<void> run_steps(ast::Expression& node, std::span<const FieldStep> steps, 
 
 std::span<const FieldStep> field_steps(ast::Kind kind) { return steps_by_kind()[static_cast<std::size_t>(kind)].steps; }
 
+namespace {
+
+// Whether the steps leave the node's children to be met as any node's are, without a path to
+// tell them apart: no typed step has work on it, and every other step is a strict one of a kind
+// whose steps mirror its fields, or there is none (a table reference without time travel, an
+// aggregate without ORDER BY).
+bool steps_have_no_work(const ast::Expression& node, std::span<const FieldStep> steps) {
+  const StepsOfKind& entry = steps_by_kind()[static_cast<std::size_t>(node.kind())];
+  const bool mirrored = entry.steps.data() == steps.data() && entry.mirror_fields;
+  for (const FieldStep& step : steps) {
+    if (!step.typed) {
+      if (!mirrored) return false;
+      continue;
+    }
+    if (step.covers.empty() || step.present(node.payload())) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool collect_covered_slots(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& out) {
+  if (steps_have_no_work(node, steps)) {
+    out.clear();
+    for_each_child(node, [&](ast::ExprPtr& slot) { out.push_back({&slot, kRemainingChildren}); });
+    return true;
+  }
   collect_slots(node, steps, out);
   for (const FieldStep& step : steps)
     if (step.typed && (step.covers.empty() || step.present(node.payload()))) return false;
@@ -488,6 +520,21 @@ bool collect_covered_slots(ast::Expression& node, std::span<const FieldStep> ste
   for (const CoveredSlot& covered : out) {
     if (covered.step < last) return false;
     if (covered.step != kRemainingChildren && steps[covered.step].policy == StepPolicy::Lenient) return false;
+    last = covered.step;
+  }
+  return true;
+}
+
+bool kind_steps_mirror_fields(ast::Kind kind) { return steps_by_kind()[static_cast<std::size_t>(kind)].mirror_fields; }
+
+bool slots_follow_steps(ast::Expression& node) {
+  const std::span<const FieldStep> steps = field_steps(node.kind());
+  std::vector<CoveredSlot> slots;
+  collect_slots(node, steps, slots);
+  std::uint32_t last = 0;
+  for (const CoveredSlot& covered : slots) {
+    if (covered.step == kRemainingChildren || covered.step < last || steps[covered.step].policy == StepPolicy::Lenient)
+      return false;
     last = covered.step;
   }
   return true;

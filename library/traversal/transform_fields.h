@@ -49,6 +49,12 @@ inline constexpr std::uint32_t kRemainingChildren = 0xFFFFFFFF;
 // caller may then walk them as it walks any other node's children.
 bool collect_covered_slots(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& out);
 
+// Whether the kind's steps are marked to mirror its payload's fields (see transform_fields.cpp);
+// and, to check that mark, whether every child slot of the node is covered by a strict step,
+// the steps met in their own order.
+bool kind_steps_mirror_fields(ast::Kind kind);
+bool slots_follow_steps(ast::Expression& node);
+
 // Rewrites the node's children by its kind's steps, then every child the steps did not
 // cover, in meeting order, then hands the node to the rewrite. Its result is final.
 // `slots` is what `collect_covered_slots` gave for the node (it is used up).

@@ -158,17 +158,45 @@ void count(const ast::Expression& root, TreeCensus& census) {
   }
 }
 
+// Whether the thread's census is lent to a reader, who must find it as it was.
+thread_local bool census_lent = false;
+
+bool current(const TreeCensus& census, const ast::Expression& root) {
+  return census.root == &root && census.built == ast::nodes_built && census.freed == ast::nodes_freed;
+}
+
 }  // namespace
 
 TreeCensus take_census(const ast::Expression& root) {
-  TreeCensus census = std::move(thread_census());
-  thread_census().root = nullptr;
-  if (census.root != &root || census.built != ast::nodes_built || census.freed != ast::nodes_freed)
-    count(root, census);
+  TreeCensus census;
+  if (!census_lent) {
+    census = std::move(thread_census());
+    thread_census().root = nullptr;
+  }
+  if (!current(census, root)) count(root, census);
   return census;
 }
 
-void keep_census(TreeCensus&& census) { thread_census() = std::move(census); }
+void keep_census(TreeCensus&& census) {
+  if (!census_lent) thread_census() = std::move(census);
+}
+
+CensusLoan::CensusLoan(const ast::Expression& root) {
+  if (census_lent) {
+    spare_.emplace();
+    count(root, *spare_);
+    census_ = &*spare_;
+    return;
+  }
+  TreeCensus& census = thread_census();
+  if (!current(census, root)) count(root, census);
+  census_lent = true;
+  census_ = &census;
+}
+
+CensusLoan::~CensusLoan() {
+  if (!spare_) census_lent = false;
+}
 
 void census_skips_transient_nodes(std::uint64_t built_before, std::uint64_t built, std::uint64_t freed) {
   TreeCensus& census = thread_census();
@@ -180,7 +208,9 @@ void census_skips_transient_nodes(std::uint64_t built_before, std::uint64_t buil
 
 bool tree_may_hold(const ast::Expression& root, const KindSet& kinds) {
   TreeCensus& census = thread_census();
-  if (census.root != &root || census.built != ast::nodes_built) count(root, census);
+  if (census.root == &root && census.built == ast::nodes_built) return census.kinds.intersects(kinds);
+  if (census_lent) return CensusLoan(root)->kinds.intersects(kinds);
+  count(root, census);
   return census.kinds.intersects(kinds);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,23 @@ struct TreeCensus {
 TreeCensus take_census(const ast::Expression& root);
 void keep_census(TreeCensus&& census);
 
+// The census of `root` lent for reading, without moving it out of the thread's memory: while
+// a loan is open, a census asked for by a test run over its nodes is counted apart (into
+// `spare`, for another loan), and the lent one is left as it is.
+class CensusLoan {
+ public:
+  explicit CensusLoan(const ast::Expression& root);
+  ~CensusLoan();
+  CensusLoan(const CensusLoan&) = delete;
+  CensusLoan& operator=(const CensusLoan&) = delete;
+  const TreeCensus& operator*() const noexcept { return *census_; }
+  const TreeCensus* operator->() const noexcept { return census_; }
+
+ private:
+  std::optional<TreeCensus> spare_;
+  const TreeCensus* census_;
+};
+
 // Whether the tree under `root` may hold a node of one of `kinds`: false only when it holds
 // none.
 bool tree_may_hold(const ast::Expression& root, const KindSet& kinds);
@@ -104,17 +122,12 @@ bool tree_may_hold(const ast::Expression& root, const KindSet& kinds);
 // kinds are not looked at.
 template <class Test>
 bool any_node_of(const ast::Expression& root, const KindSet& kinds, Test&& test) {
-  TreeCensus census = take_census(root);
+  const CensusLoan census(root);
   // The census's kinds already tell a tree that holds none of `kinds`.
-  bool found = false;
-  if (census.kinds.intersects(kinds))
-    for (const ast::Expression* node : census.nodes)
-      if (kinds.contains(node->kind()) && test(*node)) {
-        found = true;
-        break;
-      }
-  keep_census(std::move(census));
-  return found;
+  if (!census->kinds.intersects(kinds)) return false;
+  for (const ast::Expression* node : census->nodes)
+    if (kinds.contains(node->kind()) && test(*node)) return true;
+  return false;
 }
 
 // The greatest number of child links below `root` (0 for a node without children).

@@ -12,9 +12,10 @@ Words are compared modulo the spellings a writer may change without changing wha
 | string of any kind    | its text (escapes as read)     | the quote style and prefix are the writer's        |
 | a name                | may come back as a string      | an alias or a name the dialect also takes quoted as text (`AS 'x'`) |
 | a name or string      | may come back as any word      | a name that is also a keyword to the tokenizer (`date`, `key`) |
-| a name                | or as the writer spells it alone: bare, as a call, as a type, a column's type or a text type's size (`SELECT f`, `SELECT f(x)`, `CAST(x AS t)`, `CREATE TABLE t (c t)`, `VARCHAR(MAX)`) | a known call or type the writer spells its own way (`STRLEN` as `LENGTH`, `INT64` as `BIGINT`, `VARCHAR(MAX)` as `TEXT`) |
+| a name                | or as the writer spells it alone: bare, as a call, as a type, of a length too, a column's type or a text type's size (`SELECT f`, `SELECT f(x)`, `CAST(x AS t)`, `CAST(x AS t(10))`, `CREATE TABLE t (c t)`, `VARCHAR(MAX)`) | a known call or type the writer spells its own way (`STRLEN` as `LENGTH`, `INT64` as `BIGINT`, `VARCHAR(MAX)` as `TEXT`) |
 | any word              | may come back inside a string  | an interval's count and unit, which a writer may join into one text (`INTERVAL '30' DAY` as `INTERVAL '30 DAY'`) |
 | a string              | may come back as its pieces    | an interval's text, which a writer may split (`INTERVAL '1 day'` as `INTERVAL '1' DAY`) |
+| a JSON path from its root (`$.a.b`) | or as a text of the same steps without the root (`a.b`) | a path a writer gives a call that takes it rootless (`j->'$.b'` as `GET_PATH(j, 'b')`) |
 | a name or string      | may come back as a piece of a text or name | a path's steps or a dotted name, which a writer may join into one (`v:a:b` as `GET_PATH(v, 'a.b')`, ClickHouse's `p.xx` as `"p.xx"`) |
 | bits, hex digits      | their value, as a number       | a writer may spell `B'101'` as `X'05'` |
 | bytes                 | or as the hex digits of their bytes | a writer may spell `B"ab"` as `X'6162'` |
@@ -62,7 +63,7 @@ def _number(text):
 
 
 _PROBES = ("SELECT {}", "SELECT {}(x)", "SELECT {}(x, y)", "SELECT {}(x, y, z)", "SELECT {}(day, x)", "SELECT CAST(x AS {})",
-           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))", "SELECT CAST(x AS {}(MAX))", "CREATE TABLE t (c VARCHAR({}))",
+           "CREATE TABLE t (c {})", "SELECT CAST(x AS VARCHAR({}))", "SELECT CAST(x AS {}(MAX))", "SELECT CAST(x AS {}(10))", "CREATE TABLE t (c VARCHAR({}))",
            "CREATE TABLE t (c {}(MAX))", "SELECT {}(d, INTERVAL 1 DAY)", "SELECT {}(x, 'a', 'b')", "SELECT {}('minute', x)")
 
 
@@ -183,11 +184,13 @@ def _string(kind, text):
 
 
 def phrases(m, texts, dialect):
-    """The words of the texts, alone and in pairs (`DOUBLE PRECISION`), as written."""
+    """The words of the texts, alone and in pairs (`DOUBLE PRECISION`), as written, and the
+    words of a text literal (an interval's `'2 HOUR'`)."""
     found = set()
     for text in texts:
         tokens = [token["text"] for token in m.tokenize(text, dialect)]
         found.update(tokens)
+        found.update(word for token in tokens for word in token.split())
         found.update(f"{a} {b}" for a, b in zip(tokens, tokens[1:]))
     return found
 
@@ -253,14 +256,23 @@ def _kept(m, dialect, word, written, written_phrases=()):
     if kind == "bytes" and (("number", Decimal(int.from_bytes(value.encode(), "big"))) in written and value or
                             ("string", value) in written):
         return True
-    if kind == "name" and any(("name", w) in written or ("word", w) in written for w in spellings(m, value, dialect)):
-        return True
+    if kind == "name" and (spelled := spellings(m, value, dialect)):
+        # A spelling may come back as a text too, as a name may: a type named by a text argument
+        # (ClickHouse's accurateCastOrNull(x, 'Int32') for TRY_CAST(x AS INT)).
+        texts = {v.casefold() for k, v in written if k == "string"}
+        if any(("name", w) in written or ("word", w) in written or w in texts for w in spelled):
+            return True
     if kind == "name" and (_respelled(dialect, value, written) or _read_alike(m, dialect, value, written_phrases)):
         return True
     pieces = {piece for k, v in written if k in ("string", "name")
               for piece in v.casefold().split() + re.findall(r"\w+", v.casefold()) + path_steps(v.casefold())}
     if kind == "number":
         return any(_number(piece) == value for piece in pieces if re.fullmatch(r"[0-9][0-9._]*(e[+-]?[0-9]+)?", piece))
+    # A JSON path from its root may come back without the root, as the same steps (`j->'$.b'`
+    # as `GET_PATH(j, 'b')`).
+    if kind == "string" and value.startswith("$") and (steps := path_steps(value)) and \
+            any(k == "string" and path_steps(v) == steps for k, v in written):
+        return True
     folded = value.casefold()
     if kind == "string" and (listed := re.fullmatch(r"\{([^{}]*,[^{}]*)\}", folded)):
         return all(_kept(m, dialect, ("string", item), written) for item in listed.group(1).split(","))

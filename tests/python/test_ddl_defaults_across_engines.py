@@ -11,7 +11,7 @@ unparenthesized, SQLite stored the text 'SYSTIMESTAMP', and DuckDB got NEWID()."
 import pytest
 
 from ddl_engine_checks import ENGINES, Case, check_engines, check_texts, noted
-from engines.ddl_catalogues import CLOCK, NEW_UUID, Meant
+from engines.ddl_catalogues import CLOCK, NEW_UUID, USER_NAME, Meant
 
 CASES = [
     # Oracle's clock with its zone, and a sequence's next value.
@@ -92,6 +92,33 @@ CASES = [
           "mysql": ["CREATE TABLE t (id BIGINT NOT NULL, word TEXT DEFAULT ('SYSTIMESTAMP'), made TEXT DEFAULT (UTC_TIMESTAMP()))"],
           "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, word TEXT DEFAULT 'SYSTIMESTAMP', made TEXT DEFAULT CURRENT_TIMESTAMP)"]},
          {"t": Meant("id integer!, word text, made text", fill={"id": "1"}, defaults={"word": "SYSTIMESTAMP", "made": CLOCK})}),
+    # A bare USER is the current user's name (a reserved word there); SQLite has no users.
+    *[Case(source, f"CREATE TABLE t (id {key} NOT NULL, who VARCHAR(100) DEFAULT USER)",
+           {"duckdb": [f"CREATE TABLE t (id {written} NOT NULL, who TEXT(100) DEFAULT CURRENT_USER())"],
+            "postgres": [f"CREATE TABLE t (id {written} NOT NULL, who VARCHAR(100) DEFAULT CURRENT_USER)"],
+            "mysql": [f"CREATE TABLE t (id {written} NOT NULL, who VARCHAR(100) DEFAULT (CURRENT_USER()))"],
+            "sqlite": noted("CURRENT_USER")},
+           {"t": Meant("id integer!, who text", fill={"id": "1"}, defaults={"who": USER_NAME})})
+      for source, key, written in (("oracle", "NUMBER(9)", "INT"), ("tsql", "INT", "INT"), ("teradata", "INTEGER", "INT"))],
+    # MySQL's SESSION_USER is a call: alone it names a column.
+    Case("tsql", "CREATE TABLE t (id INT NOT NULL, who NVARCHAR(128) DEFAULT SESSION_USER)",
+         {"mysql": ["CREATE TABLE t (id INT NOT NULL, who VARCHAR(128) DEFAULT (SESSION_USER()))"]},
+         {"t": Meant("id integer!, who text", fill={"id": "1"}, defaults={"who": USER_NAME})}),
+    # Teradata's bare DATE is the current date.
+    Case("teradata", "CREATE TABLE t (id INTEGER NOT NULL, d DATE DEFAULT DATE)",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, d DATE DEFAULT CURRENT_DATE)"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, d DATE DEFAULT CURRENT_DATE)"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, d DATE DEFAULT (CURRENT_DATE))"],
+          "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, d DATE DEFAULT CURRENT_DATE)"]},
+         {"t": Meant("id integer!, d date", fill={"id": "1"}, defaults={"d": CLOCK})}),
+    # SQLite's time value 'now' is the current UTC time, not a text the target casts (DuckDB
+    # refused it, PostgreSQL fixed the time the table was made).
+    Case("sqlite", "CREATE TABLE t (id INTEGER NOT NULL, made TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%S', 'now')))",
+         {"duckdb": ["CREATE TABLE t (id BIGINT NOT NULL, made TEXT DEFAULT "
+                     "(STRFTIME(CAST(CURRENT_TIMESTAMP AT TIME ZONE 'UTC' AS TIMESTAMP), '%Y-%m-%d %H:%M:%S')))"],
+          "postgres": ["CREATE TABLE t (id BIGINT NOT NULL, made TEXT DEFAULT "
+                       "(TO_CHAR(CURRENT_TIMESTAMP AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')))"]},
+         {"t": Meant("id integer!, made text", fill={"id": "1"}, defaults={"made": CLOCK})}),
 ]
 
 @pytest.mark.parametrize("case", CASES, ids=lambda case: case.id)

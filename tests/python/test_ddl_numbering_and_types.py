@@ -182,6 +182,13 @@ TYPES = [
     # Whole numbers of up to 18 digits and 15 with a fraction SQLite holds exactly.
     ("tsql", "CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(15, 2))", "sqlite", ["CREATE TABLE t (a DECIMAL(18, 0), b DECIMAL(15, 2))"],
      None),
+    # A bare DECIMAL has fixed places: T-SQL's and Redshift's DECIMAL(18, 0), Teradata's
+    # DECIMAL(5, 0); each target's bare one holds others.
+    *[(source, "CREATE TABLE t (a DECIMAL DEFAULT 99999, b NUMERIC, c DEC)", target,
+       [f"CREATE TABLE t (a DECIMAL({digits}, 0) DEFAULT 99999, b DECIMAL({digits}, 0), c DECIMAL({digits}, 0))"],
+       Meant("a integer, b integer, c integer", defaults={"a": 99999}))
+      for source, digits in (("tsql", 18), ("redshift", 18), ("teradata", 5))
+      for target in ("duckdb", "postgres", "mysql", "sqlite")],
     # Semi-structured types hold any JSON value, as the target's JSON does.
     ("snowflake", "CREATE TABLE t (v VARIANT, o OBJECT)", "postgres", ["CREATE TABLE t (v JSONB, o JSONB)"], "v json, o json"),
     ("snowflake", "CREATE TABLE t (v VARIANT, o OBJECT)", "mysql", ["CREATE TABLE t (v JSON, o JSON)"], "v json, o json"),
@@ -255,6 +262,35 @@ TYPES = [
     ("spark", "ALTER TABLE t ADD COLUMN c LONG", "postgres", ["ALTER TABLE t ADD COLUMN c BIGINT"], None),
     # Teradata's BYTE(n) and VARBYTE(n) are bytes of that length, GRAPHIC(n) and VARGRAPHIC(n)
     # characters; a bare BYTE is BYTE(1).
+    # Teradata's TIME and TIMESTAMP literal with an offset is of the type WITH TIME ZONE.
+    *[("teradata", "CREATE TABLE t (b TIMESTAMP WITH TIME ZONE DEFAULT TIMESTAMP '2024-02-29 13:45:07+02:00')", target,
+       ["CREATE TABLE t (b TIMESTAMPTZ DEFAULT CAST('2024-02-29 13:45:07+02:00' AS TIMESTAMPTZ))"],
+       Meant("b timestamp", defaults={"b": "2024-02-29 11:45:07+00:00"}))
+      for target in ("duckdb", "postgres")],
+    *[("teradata", "CREATE TABLE t (a TIME WITH TIME ZONE DEFAULT TIME '13:45:07+02:00')", target,
+       ["CREATE TABLE t (a TIMETZ DEFAULT CAST('13:45:07+02:00' AS TIMETZ))"], None) for target in ("duckdb", "postgres")],
+    # Oracle's '' is NULL: a NOT NULL column's DEFAULT '' is no default, which MySQL takes alone.
+    *[("oracle", "CREATE TABLE t (c VARCHAR2(30) DEFAULT '' NOT NULL, d VARCHAR2(5) DEFAULT '')", target, [texts],
+       Meant("c text!, d text", fill={"c": "'x'"}))
+      for target, texts in (("mysql", "CREATE TABLE t (c VARCHAR(30) NOT NULL, d VARCHAR(5) DEFAULT NULL)"),
+                            ("postgres", "CREATE TABLE t (c VARCHAR(30) DEFAULT NULL NOT NULL, d VARCHAR(5) DEFAULT NULL)"))],
+    # Teradata's NUMBER(p, s) is a decimal of those places.
+    *[("teradata", "CREATE TABLE t (b NUMBER(10,2) DEFAULT 12345678.25, c NUMBER(12))", target,
+       ["CREATE TABLE t (b DECIMAL(10, 2) DEFAULT 12345678.25, c DECIMAL(12, 0))"],
+       Meant("b decimal:2, c integer", defaults={"b": Decimal("12345678.25")}))
+      for target in ("duckdb", "postgres", "mysql", "sqlite")],
+    # Redshift's VARBYTE(n) is VARBINARY's other name.
+    *[("redshift", sql, target, [texts], Meant("a binary, b binary"))
+      for sql, target, texts in (
+          ("CREATE TABLE t (a VARBYTE, b VARBYTE)", "duckdb", "CREATE TABLE t (a BLOB, b BLOB)"),
+          ("CREATE TABLE t (a VARBYTE, b VARBYTE)", "postgres", "CREATE TABLE t (a BYTEA, b BYTEA)"),
+          ("CREATE TABLE t (a VARBYTE, b VARBYTE(10))", "mysql", "CREATE TABLE t (a BLOB, b VARBINARY(10))"),
+          ("CREATE TABLE t (a VARBYTE, b VARBYTE)", "sqlite", "CREATE TABLE t (a BLOB, b BLOB)"))],
+    # Teradata's FLOAT, REAL and DOUBLE PRECISION are one 8-byte double.
+    *[("teradata", "CREATE TABLE t (a FLOAT DEFAULT 123456789.125, b REAL, c DOUBLE PRECISION)", target,
+       [f"CREATE TABLE t (a {double} DEFAULT 123456789.125, b {double}, c {double})"],
+       Meant("a float, b float, c float", defaults={"a": 123456789.125}))
+      for target, double in (("duckdb", "DOUBLE"), ("postgres", "DOUBLE PRECISION"), ("mysql", "DOUBLE"), ("sqlite", "REAL"))],
     ("teradata", "CREATE TABLE t (a BYTE(2), b VARBYTE(10), c GRAPHIC(4), d VARGRAPHIC(10), e BYTE)", "mysql",
      ["CREATE TABLE t (a BINARY(2), b VARBINARY(10), c CHAR(4), d VARCHAR(10), e BINARY(1))"],
      "a binary, b binary, c text, d text, e binary"),
@@ -281,6 +317,12 @@ TYPES = [
      Meant("c text, d decimal:30, i integer, w timestamp",
            defaults={"c": "a", "d": Decimal("12345678901.5"), "i": 2 ** 63 - 1, "w": "2024-02-29 13:45:07.123456"})),
     ("sqlite", "ALTER TABLE t ADD COLUMN c NATIVE CHARACTER(70)", "postgres", ["ALTER TABLE t ADD COLUMN c TEXT"], None),
+    # MySQL's VARCHAR keeps to its length: a SQLite text in no key is its TEXT.
+    ("sqlite", "CREATE TABLE t (s VARCHAR(5) DEFAULT 'longer than five', c NCHAR(9))", "mysql",
+     ["CREATE TABLE t (s TEXT DEFAULT ('longer than five'), c TEXT)"],
+     Meant("s text, c text", defaults={"s": "longer than five"})),
+    ("sqlite", "ALTER TABLE t ADD COLUMN c NATIVE CHARACTER(70) DEFAULT 'x'", "mysql",
+     ["ALTER TABLE t ADD COLUMN c TEXT DEFAULT ('x')"], None),
     # DuckDB's other names are the types they stand for; its texts keep no length and its CHAR
     # pads nothing; a blob's text names its bytes by \x escapes.
     *[("duckdb", "CREATE TABLE t (a LOGICAL DEFAULT TRUE, b SHORT DEFAULT -32768, c LONG DEFAULT 9223372036854775807, "
@@ -340,15 +382,31 @@ TYPES_NOTED = [
     ("postgres", "CREATE TABLE t (code TEXT PRIMARY KEY, body TEXT)", "mysql",
      ["CREATE TABLE t (code VARCHAR(255) PRIMARY KEY, body TEXT)"],
      ["a key of a text column longer than 255 characters is not supported in mysql"], None),
-    # MySQL indexes no TEXT without a prefix: a SQLite text of a declared length keeps it there.
-    ("sqlite", "CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name NCHAR(9))", "mysql",
-     ["CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name VARCHAR(9))"], [], None),
+    # MySQL indexes no TEXT without a prefix: a keyed SQLite text of a declared length keeps it
+    # there (long enough for its default), which refuses a longer text; the others are TEXT.
+    *[("sqlite", sql, "mysql", [written],
+       ["a key of SQLite's text longer than its declared length (MySQL's VARCHAR keeps to it) is not supported in mysql"],
+       None)
+      for sql, written in (
+          ("CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name NCHAR(9))",
+           "CREATE TABLE t (code VARCHAR(5) PRIMARY KEY, name TEXT)"),
+          ("CREATE TABLE t (a CHAR(2) UNIQUE DEFAULT 'longer', b VARCHAR(3), c VARCHAR(4) REFERENCES u (x))",
+           "CREATE TABLE t (a VARCHAR(6) UNIQUE DEFAULT 'longer', b TEXT, c VARCHAR(4), FOREIGN KEY (c) REFERENCES u (x))"),
+          ("CREATE TABLE t (a CHAR(2), b VARCHAR(3), PRIMARY KEY (a, b))",
+           "CREATE TABLE t (a VARCHAR(2), b VARCHAR(3), PRIMARY KEY (a, b))"))],
+    # An index the script makes later keys the column too.
+    ("sqlite", "CREATE TABLE t (a VARCHAR(5), b VARCHAR(6)); CREATE INDEX i ON t (b)", "mysql",
+     ["CREATE TABLE t (a TEXT, b VARCHAR(6))", "CREATE INDEX i ON t(b)"],
+     ["a key of SQLite's text longer than its declared length (MySQL's VARCHAR keeps to it) is not supported in mysql"],
+     None),
     # SQLite's ANY keeps each value's own type.
     ("sqlite", "CREATE TABLE t (a ANY, b BOOLEAN)", "postgres", ["CREATE TABLE t (a TEXT, b BOOLEAN)"],
      ["SQLite's ANY type, which keeps each value as given, is not supported in postgresql"], None),
     # MySQL's TIME is an elapsed time too, which another engine's time of day does not hold.
-    ("mysql", "CREATE TABLE t (d TIME)", "postgres", ["CREATE TABLE t (d TIME)"],
-     ["MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59) is not supported in postgresql"], None),
+    *[("mysql", "CREATE TABLE t (d TIME)", target, [f"CREATE TABLE t (d {time})"],
+       [f"MySQL's TIME past a day or below zero (it holds -838:59:59 to 838:59:59) is not supported in {name}"], None)
+      for target, time, name in (("postgres", "TIME", "postgresql"), ("tsql", "TIME(0)", "tsql"),
+                                 ("fabric", "TIME(0)", "fabric"))],
     # PostgreSQL's network addresses and VARBIT (DuckDB's BIT keeps any number of bits, no most).
     ("postgres", "CREATE TABLE t (a inet, b varbit, c varbit(5))", "duckdb", ["CREATE TABLE t (a inet, b BIT, c BIT)"],
      ["PostgreSQL's inet type, which the target lacks", "the most bits of a VARBIT(n), which DuckDB's BIT does not keep"],
@@ -361,6 +419,15 @@ TYPES_NOTED = [
       "DuckDB's BIT, a string of any number of bits, is not supported in mysql"], None),
     ("duckdb", "CREATE TABLE t (s TIMESTAMP_NS)", "postgres", ["CREATE TABLE t (s TIMESTAMP(6))"],
      ["a timestamp's digits of the second beyond the sixth is not supported in postgresql"], None),
+    # Teradata's NUMBER without a precision keeps any scale, as Oracle's does.
+    *[("teradata", "CREATE TABLE t (a NUMBER)", target, [f"CREATE TABLE t (a {written})"], [note], None)
+      for target, written, note in (
+          ("duckdb", "DECIMAL(38, 10)", "Oracle NUMBER without precision or scale has no exact target mapping"),
+          ("mysql", "DECIMAL(65, 30)", "Oracle NUMBER without precision or scale has no exact MySQL mapping"))],
+    # DuckDB's timestamp of nine places holds the years 1677 to 2262 only: its TIMESTAMP keeps six.
+    *[(source, "CREATE TABLE t (s TIMESTAMP(9))", "duckdb", ["CREATE TABLE t (s TIMESTAMP(6))"],
+       ["a timestamp's digits of the second beyond the sixth is not supported in duckdb"], None)
+      for source in ("oracle", "snowflake", "teradata")],
     # SQLite keeps the text an interval is given as; a literal of one is noted where it is written.
     ("postgres", "CREATE TABLE t (i INTERVAL)", "sqlite", ["CREATE TABLE t (i INTERVAL)"], [], None),
     ("sqlite", "CREATE TABLE t (a ANY)", "duckdb", ["CREATE TABLE t (a TEXT)"],

@@ -151,7 +151,7 @@ CASES = [
     Case("sqlite", "CREATE TABLE t (a UNSIGNED BIG INT, b NATIVE CHARACTER(70), c VARYING CHARACTER(255))",
          {"duckdb": ["CREATE TABLE t (a BIGINT, b TEXT, c TEXT)"],
           "postgres": ["CREATE TABLE t (a BIGINT, b TEXT, c TEXT)"],
-          "mysql": ["CREATE TABLE t (a BIGINT, b VARCHAR(70), c VARCHAR(255))"]},
+          "mysql": ["CREATE TABLE t (a BIGINT, b TEXT, c TEXT)"]},
          {"t": Meant("a integer, b text, c text")}),
     Case("sqlite", "ALTER TABLE t ADD COLUMN b UNSIGNED BIG INT",
          {target: ["ALTER TABLE t ADD COLUMN b BIGINT"] for target in ("duckdb", "postgres", "mysql")},

@@ -481,6 +481,10 @@ CASES = [
     # A number's text has no trailing zeros and no zero before the point.
     ("oracle", "SELECT 'n=' || 0.50, 'm' || -0.5, 'k' || 7, CAST(1.50 AS VARCHAR2(10)) FROM dual",
      [("n=.5", "m-.5", "k7", "1.5")]),
+    # So is a column's, and a NUMBER expression's, told by its type where the query runs.
+    ("oracle", "SELECT id, 'a=' || amt, TO_CHAR(amt * 0.2), CAST(amt * 2 AS VARCHAR2(9)), name || n FROM t ORDER BY id",
+     by_id(["a=2.5", "a=-2.5", "a=1.25", "a=0", "a=3.75", "a="], [".5", "-.5", ".25", "0", ".75", None],
+           ["5", "-5", "2.5", "0", "7.5", None], ["Ann7", "bob 2", None, "0", "Cy-7", "dee5"])),
     ("oracle", "SELECT id, d + 1, d - 1 FROM t ORDER BY id",
      by_id(["2024-02-01", "2024-03-01", "2023-03-01", None, "2025-01-01", "2024-04-01"],
             ["2024-01-30", "2024-02-28", "2023-02-27", None, "2024-12-30", "2024-03-30"])),
@@ -566,6 +570,9 @@ def _case(source, fragment):
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 _UNKNOWN_TIE = "BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away from zero)"
 REFUSED = {
+    # n may be a FLOAT, whose quotient is a double, where a NUMBER's is exact to six places.
+    _case("snowflake", "DIV0(14, n)"): {**noted("Snowflake's exact quotient by a value of unknown type (a double where "
+                                                "it is a FLOAT)", "duckdb", "sqlite")},
     _case("tsql", "n / 2, n % 3 FROM"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
@@ -636,7 +643,6 @@ REFUSED = {
     _case("mysql", "COUNT(*), COUNT"): {**noted("COUNT(DISTINCT ...) of several values", "sqlite")},
     _case("mysql", "REVERSE(name),"): {**noted(f"{_UPPER}; REVERSE", "sqlite"),
         **noted(_UPPER, "postgres", "duckdb")},
-    _case("oracle", "NVL(TO_CHAR(n)"): {**noted("TO_CHAR without a format", "sqlite", "postgres", "mysql", "duckdb")},
     _case("oracle", "n / 2, MOD(n,"): {**noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", "mysql")},
     _case("oracle", "INSTR(name, 'e')"): {**noted("LPAD", "sqlite"), **noted("INITCAP", "mysql")},
     _case("oracle", "EXTRACT(YEAR FROM"): {**noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},

@@ -166,6 +166,10 @@ CASES = [
     ("tsql", "SELECT id, SIGN(k) % 2, SIGN(amt) * 2, DATEPART(month, ts) / 7, DATEPART(hour, ts) % 2 FROM e ORDER BY id",
      by_id([1, None, 1, 1, None, 1], [2, -2, 2, 2, -2, 2], [0, 0, 1, 0, None, 1], [0, 1, 0, 0, None, 0])),
     ("tsql", "SELECT g, AVG(DATEPART(day, ts)) FROM e GROUP BY g ORDER BY g", [("a", 30), ("b", 16)]),
+    # T-SQL's AVG of an INT is an INT (1.5 cut to 1), which / divides as one and a cast writes
+    # without a fraction.
+    ("tsql", "SELECT g, AVG(k) / 2, CAST(AVG(k) AS VARCHAR(10)), -AVG(k) FROM e GROUP BY g ORDER BY g",
+     [("a", 0, "1", -1), ("b", 2, "4", -4)]),
     ("tsql", "SELECT id, YEAR(d) / 7, MONTH(ts) % 5, DAY(d) / 2 FROM e ORDER BY id",
      by_id([289, 289, 289, 289, 289, None], [1, 2, 2, 3, None, 2], [15, 14, 15, 0, 15, None])),
     # SQLite's LOG divides LN(x) by LN(10), an ulp short of 6 for 1000000; DuckDB's is exact. And
@@ -394,6 +398,9 @@ REFUSED = {
     _case("sqlite", "SUM(CEIL(3)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "SIGN(k) % 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "AVG(DATEPART(day, ts))"): {**noted("T-SQL's AVG of values of unknown type", "mysql", "sqlite")},
+    _case("tsql", "AVG(k) / 2"): {"mysql": "Unsupported: T-SQL's AVG of values of unknown type; integer division of "
+                                           "values of unknown type is not supported in mysql",
+                                  **noted("T-SQL's AVG of values of unknown type", "sqlite")},
     _case("tsql", "LOWER(CHAR(65))"): {**noted("LOWER of a text that may hold letters past ASCII, which the dialects case "
                                                "otherwise", "sqlite")},
     _case("sqlite", "ROUND(f / 2, 1)"): {

@@ -78,6 +78,10 @@ CASES = [
     # places, beside which its GREATEST gives 2.55's away.
     ("bigquery", "SELECT GREATEST(ROUND(NUMERIC '2.5', 1), NUMERIC '2.55'), LEAST(TRUNC(NUMERIC '3.5'), NUMERIC '3.25') "
      "FROM vals WHERE id = 1", [(2.55, 3)]),
+    # So are a rounding of a rounding, or of a NUMERIC times an integer, and a LAG of one.
+    ("bigquery", "SELECT GREATEST(NUMERIC '2.5', TRUNC(TRUNC(NUMERIC '-2.5'))), IF(id = 1, TRUNC(NUMERIC '2.5' * 2), "
+     "NUMERIC '0.05'), IF(FALSE, LAG(ROUND(NUMERIC '1.25', -1)) OVER (ORDER BY id), NUMERIC '0.05') "
+     "FROM vals WHERE id = 1", [(2.5, 5, 0.05)]),
     ("snowflake", "SELECT id, CAST(DIV0(n + 2, 2) AS INT), DIV0NULL(2.5, 3) * -3 FROM vals ORDER BY id",
      [(1, 5, -2.4999999), (2, -3, -2.4999999), (3, None, -2.4999999), (4, 1, -2.4999999), (5, 3, -2.4999999)]),
     # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
@@ -473,10 +477,35 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
 @pytest.mark.parametrize("source, sql", [
     ("snowflake", "SELECT IFF(BOOLAND_AGG(b), SUM(ROUND(n, 0)), 2.5) FROM t"),
     ("bigquery", "SELECT GREATEST(SUM(ROUND(n, -1)) OVER (ORDER BY d), NUMERIC '0.05') FROM t"),
+    # Beside a value whose places do not show either, and as NVL2's choice.
+    ("tsql", "SELECT ISNULL(n, SUM(CEILING(n))) FROM t GROUP BY n"),
+    ("snowflake", "SELECT NVL2(SUM(f), SUM(ROUND(0.05, -1)), 0.05) FROM t"),
+    # A SUM of places known is of 38 digits too, beside which a column's places may be given away.
+    ("snowflake", "SELECT LEAST(n, SUM(0.5) OVER (ORDER BY ts)) FROM t"),
+    ("bigquery", "SELECT GREATEST(ROUND(NULLIF(NUMERIC '2.5', NUMERIC '0.05'), 1), SUM(n)) FROM t"),
 ])
 def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
     assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "
                                         "which may give those places away")
+
+
+# Snowflake's quotient of an exact number by a value whose type does not show (a NUMBER's exact,
+# a FLOAT's a double) is noted where the quotient is a double.
+@pytest.mark.parametrize("target", ["duckdb", "sqlite"])
+def test_snowflake_quotient_by_a_value_of_unknown_type_is_noted(target):
+    assert_noted("snowflake", target, "SELECT TRUNC(DIV0NULL(2.5, i) * -3, 1), 2.5 / i FROM t",
+                 "Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)")
+
+
+# BigQuery's rounding of a value whose type does not show (a FLOAT64's, or a NUMERIC's of 38
+# digits whose places DuckDB's choice gives away) beside a number of places: noted.
+@pytest.mark.parametrize("sql", [
+    "SELECT IF(TRUE, NUMERIC '2.5', TRUNC(NUMERIC '0.05' + n)) FROM t",
+    "SELECT IFNULL(NUMERIC '0.05', ROUND(COALESCE(n, NUMERIC '-2.5'), 0)) FROM t",
+])
+def test_duckdb_choice_beside_a_rounding_of_unknown_type_is_noted(sql):
+    assert_noted("bigquery", "duckdb", sql, "DuckDB's choice between a rounding of a value of unknown type and a number "
+                                            "of places, which may give those places away")
 
 
 @pytest.mark.parametrize("source, sql", [

@@ -164,7 +164,7 @@ ON_ENGINES = [
               "JSON_EXTRACT_SCALAR(j, '$[\"d e\"]') FROM docs",
      ("mysql",), (None, None, None, None, 'say "hi"', "x", "y")),
     ("bigquery", "SELECT JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.c[1]') FROM docs",
-     ("mysql",), (None, "v", '"v"', '"q"')),
+     ("sqlite", "postgres"), (None, "v", '"v"', '"q"')),
     ("mysql", """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$."d e"')), JSON_UNQUOTE(JSON_EXTRACT(j, '$."x.y"')) FROM docs""",
      ("sqlite", "postgres", "mysql"), ("y", "w")),
     ("mysql", """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$.c[1]')), JSON_UNQUOTE(JSON_EXTRACT(j, '$.a.b')) FROM docs""",
@@ -194,9 +194,10 @@ ON_ENGINES = [
     # JSON_VALUE, MySQL's as the others', is NULL for an object, an array and a JSON null.
     *[(source, "SELECT JSON_VALUE(j, '$.a'), JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_VALUE(j, '$.n') FROM docs",
        ("sqlite", "postgres"), (None, None, "v", None)) for source in ("bigquery", "oracle", "tsql", "mysql")],
-    # BigQuery's JSON_QUERY gives a scalar as JSON (the PostgreSQL client reads a json value back).
-    ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("mysql",), ('"v"', '"x"')),
-    ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b') FROM docs", ("postgres",), ("v", "x")),
+    # BigQuery's JSON_QUERY of a STRING gives its JSON text, a scalar's too, without blanks
+    # outside its strings (PostgreSQL's JSON keeps the document's).
+    ("bigquery", "SELECT JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.a.b'), JSON_QUERY(j, '$.c'), JSON_QUERY(j, '$.s') "
+                 "FROM docs", ("sqlite", "postgres"), ('"v"', '"x"', '["p","q"]', '"say \\"hi\\""')),
 ]
 
 
@@ -245,7 +246,7 @@ ON_TEXT = [
 ON_TEXT += [
     ("snowflake", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a.b'), JSON_EXTRACT_PATH_TEXT(j, 'k') FROM docs", ("x", "v")),
     ("redshift", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH_TEXT(j, 'k') FROM docs", ("x", "v")),
-    ("bigquery", "SELECT JSON_QUERY(j, '$.a'), JSON_QUERY(j, '$.c[1]') FROM docs", ({"b": "x"}, "q")),
+    ("bigquery", "SELECT JSON_QUERY(j, '$.a'), LOWER(JSON_QUERY(j, '$.c[1]')) FROM docs", ('{"b":"x"}', '"q"')),
     ("snowflake", """SELECT JSON_EXTRACT_PATH_TEXT('{"k": "v"}', 'k')""", ("v",)),
 ]
 
@@ -303,7 +304,10 @@ CALLS = [
     ('trino', 'tableau', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in tableau'),
     ('trino', 'datafusion', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", '!Unsupported: JSON extraction with a path is not supported in datafusion'),
     ('trino', 'mysql', "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b')", "!Unsupported: a JSON scalar extraction's NULL for an object, an array or a JSON null is not supported in mysql"),
-    ('bigquery', 'tidb', "SELECT JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a')", "SELECT JSON_EXTRACT(j, '$.a'), CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL ELSE JSON_UNQUOTE(JSON_EXTRACT(j, '$.a')) END"),
+    ('bigquery', 'tidb', "SELECT JSON_QUERY(j, '$.a'), JSON_VALUE(j, '$.a')", "SELECT JSON_EXTRACT(j, '$.a'), CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL ELSE JSON_UNQUOTE(JSON_EXTRACT(j, '$.a')) END", "ignore"),
+    # The MySQL family's JSON text has blanks after its commas and colons, BigQuery's none.
+    ('bigquery', 'mysql', "SELECT JSON_QUERY(j, '$.a')", "!Unsupported: BigQuery's JSON text without blanks is not supported in mysql"),
+    ('bigquery', 'duckdb', "SELECT JSON_QUERY(j, '$.a')", "SELECT CAST(j -> '$.a' AS TEXT)"),
     ('postgres', 'snowflake', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH(j, 'x.y', '0')", 'SELECT JSON_EXTRACT_PATH_TEXT(j, \'a."b c"\'), GET_PATH(PARSE_JSON(j), \'"x.y"[0]\')'),
     ('postgres', 'cockroachdb', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH(j, 'a')", "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b'), JSON_EXTRACT_PATH(j, 'a')"),
     ('postgres', 'risingwave', "SELECT JSON_EXTRACT_PATH_TEXT(j, 'a', 'b c'), JSON_EXTRACT_PATH(j, 'a')", 'SELECT j #>> \'{a,"b c"}\', j -> \'a\''),

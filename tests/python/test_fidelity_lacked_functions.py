@@ -233,7 +233,7 @@ WRITTEN = [
     ("mysql", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x*'), REGEXP_SUBSTR(s, '[a-c]', 3) FROM t",
      "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'x*'), 1), ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 3), '[a-c]'), 1) FROM t"),
     ("oracle", "duckdb", "SELECT REGEXP_SUBSTR(RANDOM(), p) FROM t",
-     "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(RANDOM(), p), 1) FROM t"),
+     "SELECT NULLIF(ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(RANDOM(), p), 1), '') FROM t"),
     ("snowflake", "duckdb", "SELECT REGEXP_SUBSTR(s, 'b') FROM t", "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'b'), 1) FROM t"),
     ("bigquery", "duckdb", "SELECT REGEXP_EXTRACT(s, 'a(b)'), REGEXP_EXTRACT(s, 'b', 2) FROM t",
      "SELECT ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'a(b)', 1), 1), "

@@ -5,6 +5,21 @@ import pytest
 
 # (dialect, SQL, the text written back in the same dialect).
 KEPT = [
+    # BigQuery's ARRAY[...] is its array literal as [...] is: written back as read.
+    ("bigquery", "SELECT ARRAY[1, 2], [3], ARRAY<INT64>[4]", "SELECT ARRAY[1, 2], [3], ARRAY<INT64>[4]"),
+    # Fabric's CONVERT keeps its style, as T-SQL's does (a datetime's text in style 120 was cast
+    # to a text of its default style).
+    ("fabric", "SELECT CONVERT(VARCHAR(13), EventTime, 120), CONVERT(DATE, s, 103) FROM hits",
+     "SELECT CONVERT(VARCHAR(13), EventTime, 120), CONVERT(DATE, s, 103) FROM hits"),
+    # Another dialect's text type keeps its length where the dialect's own text takes one.
+    ("databricks", "CREATE TABLE t (s VARCHAR2(20) NOT NULL, n NVARCHAR(50))", "CREATE TABLE t (s VARCHAR(20) NOT NULL, n VARCHAR(50))"),
+    ("hive", "SELECT CAST(x AS NVARCHAR(10)), CAST(y AS VARCHAR2(20 BYTE))", "SELECT CAST(x AS VARCHAR(10)), CAST(y AS STRING)"),
+    # A call of a name the dialect's own list lacks is another dialect's: written back as read,
+    # not respelled by a rule for the name.
+    ("cockroachdb", "SELECT DATEDIFF(month, d, e) FROM t", "SELECT DATEDIFF(month, d, e) FROM t"),
+    ("hive", "SELECT DATE_TRUNC('minute', x) FROM t", "SELECT DATE_TRUNC('minute', x) FROM t"),
+    ("exasol", "SELECT DATEADD(day, 1, d) FROM t", "SELECT DATEADD(day, 1, d) FROM t"),
+    ("mysql", "SELECT STUFF(b, 1, 2, 'x'), SPLIT_PART(s, ',', 1) FROM t", "SELECT STUFF(b, 1, 2, 'x'), SPLIT_PART(s, ',', 1) FROM t"),
     ("sqlite", "SELECT group_concat(x, ':') FROM t", "SELECT GROUP_CONCAT(x, ':') FROM t"),
     ("sqlite", "SELECT group_concat(x || 'a', ':') FROM t", "SELECT GROUP_CONCAT(x || 'a', ':') FROM t"),
     # PostgreSQL's FLOAT is double precision, FLOAT(p) single up to p = 24; MySQL's REAL is a DOUBLE.
@@ -86,6 +101,10 @@ def test_numeric_types_keep_their_widths(m, source, target, sql, written):
 
 # (dialect, SQL, the start of the error).
 REJECTED = [
+    # Their LIMIT takes a number: an expression is refused, where its writer folded it silently.
+    ("trino", "SELECT a FROM t LIMIT 1-1 OFFSET 1000", "Parse error"),
+    ("mysql", "SELECT a FROM t LIMIT (2 * 3)", "Parse error"),
+    ("bigquery", "SELECT a FROM t OFFSET 1 LIMIT 1 + 1", "Parse error"),
     # SQLite: "DISTINCT aggregates must have exactly one argument".
     ("sqlite", "SELECT group_concat(DISTINCT x, ':') FROM t", "Parse error"),
     ("sqlite", "SELECT group_concat(x, ':', 'y') FROM t", "Parse error"),

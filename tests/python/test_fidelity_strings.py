@@ -421,9 +421,11 @@ WRITTEN = [
     ("trino", "trino", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
     ("bigquery", "trino", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
     ("redshift", "clickhouse", "SELECT CONCAT(s, t)", "SELECT CONCAT(s, t)"),
-    # SQLite's concat skips NULL (and older SQLite has none: its || is written).
+    # SQLite's concat skips NULL (and older SQLite has none: its || is written there, from a
+    # source that has one; into SQLite itself a call its list lacks is written as read).
     ("sqlite", "mysql", "SELECT concat(s, 'x')", "SELECT CONCAT(COALESCE(s, ''), 'x')"),
-    ("sqlite", "sqlite", "SELECT concat(s, t), concat(s)", "SELECT COALESCE(s, '') || COALESCE(t, ''), CONCAT(s)"),
+    ("postgres", "sqlite", "SELECT concat(s, t)", "SELECT COALESCE(s, '') || COALESCE(t, '')"),
+    ("sqlite", "sqlite", "SELECT concat(s, t), concat(s)", "SELECT CONCAT(s, t), CONCAT(s)"),
     # A start before the first character: 0 from MySQL, the first character from T-SQL.
     ("mysql", "tsql", "SELECT LOCATE('b', s, n)",
      "SELECT CASE WHEN s IS NULL OR 'b' IS NULL THEN NULL WHEN n < 1 THEN 0 ELSE CHARINDEX('b', s, n) END"),

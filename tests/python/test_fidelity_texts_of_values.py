@@ -37,6 +37,9 @@ _POSTGRES_DOUBLE = "SELECT CAST(CAST(num AS DOUBLE PRECISION) AS TEXT) FROM vt O
 _SQLITE_REALS = "SELECT ROUND(2.5 * id, 1) || '', CAST(id * 1.0 AS TEXT) FROM vt WHERE id = 2"
 _SQLITE_AVERAGE = "SELECT CAST(AVG(id) AS TEXT) FROM vt WHERE id = 2"
 _DUCKDB_DOUBLE = "SELECT CAST(num AS DOUBLE) || '' FROM vt ORDER BY id"
+_ROOT_TWO = "1.4142135623730951"
+_BIGQUERY_DOUBLE = ("SELECT CAST(CAST(id AS FLOAT64) AS STRING), CAST(CAST(id AS FLOAT64) * 1.5e15 AS STRING), "
+                    "CAST(CAST(id AS FLOAT64) / -8 AS STRING), CAST(SQRT(2.0) AS STRING) FROM vt ORDER BY id")
 _MYSQL_STRING_CALLS = ("SELECT CHAR_LENGTH(1.50), REVERSE(1.50), LEFT(1e20, 3), UPPER(CAST(7 AS SIGNED)), LPAD(2.5, 5, '0') "
                        "FROM vt WHERE id = 2")
 CASES = [
@@ -102,6 +105,11 @@ CASES = [
      [("1000000000000000.0", "1e+16", "0.0001", "1.5e-05", "1.2345678901234568e+17", "1e+300")]),
     ("mysql", "SELECT CAST(1e15 AS CHAR), CAST(1e14 AS CHAR), CAST(1e-4 AS CHAR), CAST(123456789012345678e0 AS CHAR), "
      "CAST(2.5e300 AS CHAR)", [("1e15", "100000000000000", "0.0001", "1.2345678901234568e17", "2.5e300")]),
+    # BigQuery's text of a FLOAT64 is the shortest that reads back, without '.0' after a whole
+    # number and with an exponent from 1e15 (PostgreSQL's too; DuckDB's from 1e16); its literal
+    # of a point is a FLOAT64 (PostgreSQL's a NUMERIC, whose SQRT has other digits).
+    ("bigquery", _BIGQUERY_DOUBLE, [("1", "1.5e+15", "-0.125", _ROOT_TWO), ("2", "3e+15", "-0.25", _ROOT_TWO),
+                                    ("3", "4.5e+15", "-0.375", _ROOT_TWO), ("4", "6e+15", "-0.5", _ROOT_TWO)]),
     # String calls given a number read its text in MySQL and SQLite; PostgreSQL and DuckDB bind
     # none to a number, so it is given as the text.
     ("sqlite", "SELECT LENGTH(1.50), UPPER(2.50), SUBSTR(1e20, 1, 4), REPLACE(1.50, '.', ','), LOWER(CAST(id AS INTEGER)) "
@@ -136,6 +144,7 @@ REFUSED = {
     ("sqlite", _SQLITE_REALS): _everywhere_but("sqlite", _DOUBLE),
     ("sqlite", _SQLITE_AVERAGE): _everywhere_but("sqlite", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
+    ("bigquery", _BIGQUERY_DOUBLE): {target: _DOUBLE.format(target) for target in ("mysql", "sqlite")},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (

@@ -551,7 +551,8 @@ WRITTEN = [
     ("duckdb", "duckdb", "SELECT LISTAGG(s) FROM t", "SELECT LISTAGG(s, ',') FROM t"),
     ("snowflake", "duckdb", "SELECT LISTAGG(s) FROM t", "SELECT COALESCE(LISTAGG(s, ''), '') FROM t"),
     ("oracle", "duckdb", "SELECT LISTAGG(s) WITHIN GROUP (ORDER BY s) FROM t",
-     "SELECT LISTAGG(CAST(s AS TEXT), '' ORDER BY s) FROM t"),
+     "SELECT LISTAGG(CASE WHEN TYPEOF(s) IN ('VARCHAR', 'JSON') THEN CAST(s AS TEXT) ELSE REGEXP_REPLACE(REGEXP_REPLACE("
+     "CAST(s AS TEXT), '(\\.[0-9]*[1-9])0+$|\\.0+$', '\\1'), '^(-?)0\\.', '\\1.') END, '' ORDER BY s) FROM t"),
     # SQLite's TOTAL in a window: the window is on its SUM.
     ("sqlite", "snowflake", "SELECT TOTAL(v) OVER (PARTITION BY g) FROM t",
      "SELECT CAST(COALESCE(SUM(CAST(v AS DOUBLE)) OVER (PARTITION BY g), 0) AS DOUBLE) FROM t"),

@@ -70,7 +70,9 @@ STRING_AGGREGATION = [
     ("snowflake", "bigquery", "SELECT LISTAGG(DISTINCT x, '-') FROM t",
      "SELECT COALESCE(STRING_AGG(DISTINCT x, '-'), '') FROM t"),
     ("oracle", "mysql", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY x) FROM t",
-     "SELECT GROUP_CONCAT(x ORDER BY x SEPARATOR '-') FROM t"),
+     "SELECT GROUP_CONCAT(CASE WHEN CHARSET(x) <> 'binary' THEN x ELSE REGEXP_REPLACE(REGEXP_REPLACE(CAST(x AS CHAR), "
+     "'(\\\\.[0-9]*[1-9])0+$|\\\\.0+$', '\\\\1'), '^(-?)0\\\\.', '\\\\1.') END ORDER BY CASE WHEN x IS NULL THEN 1 "
+     "ELSE 0 END, x SEPARATOR '-') FROM t"),
     ("snowflake", "sqlite", "SELECT LISTAGG(x, '-') FROM t", "SELECT COALESCE(GROUP_CONCAT(x, '-'), '') FROM t"),
     ("snowflake", "trino", "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t",
      "SELECT LISTAGG(x, '-') WITHIN GROUP (ORDER BY y) FROM t"),

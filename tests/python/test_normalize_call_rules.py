@@ -150,7 +150,7 @@ COLLECTIONS = [
      "SELECT GENERATE_DATE_ARRAY(d1, d2, INTERVAL '1' DAY)"),
     ('postgres', 'duckdb', 'SELECT GENERATE_DATE_ARRAY(d1, d2)',
      "SELECT CAST(GENERATE_SERIES(d1, d2, INTERVAL '1' DAY) AS DATE[])"),
-    ('postgres', 'postgres', 'SELECT GENERATE_DATE_ARRAY(d1)',
+    ('generic', 'postgres', 'SELECT GENERATE_DATE_ARRAY(d1)',
      "SELECT GENERATE_SERIES(d1, INTERVAL '1 DAY')"),
 ]
 
@@ -564,8 +564,9 @@ AGGREGATES = [
      "SELECT GROUP_CONCAT(name SEPARATOR ', '), GROUPCONCAT(name)"),
     ('clickhouse', 'duckdb', "SELECT groupConcat(', ')(name), groupConcat(name), groupConcat(',')(a, b)",
      "SELECT LISTAGG(name, ', '), GROUPCONCAT(name), groupConcat(',')(a, b)"),
-    ('oracle', 'postgres', 'SELECT TO_NUMBER(x)',
-     'SELECT CAST(x AS DOUBLE PRECISION)'),
+    # Oracle's NUMBER is exact: a text's digits are kept.
+    ('oracle', 'postgres', 'SELECT TO_NUMBER(x)', 'SELECT CAST(x AS DECIMAL)'),
+    ('oracle', 'duckdb', 'SELECT TO_NUMBER(x)', 'SELECT CAST(x AS DECIMAL(38, 19))'),
 ]
 
 SESSION_AND_NUMBERS = [

@@ -80,7 +80,7 @@ CONSTRUCTORS_AND_ACCESS = [
 
 LIST_OPERATIONS = [
     ("spark", "duckdb", "SELECT ARRAY_SUM(a) FROM t", "SELECT LIST_SUM(a) FROM t"),
-    ("spark", "spark", "SELECT ARRAY_SUM(a) FROM t", "SELECT AGGREGATE(a, 0, (acc, x) -> acc + x, acc -> acc) FROM t"),
+    ("databricks", "spark", "SELECT ARRAY_SUM(a) FROM t", "SELECT AGGREGATE(a, 0, (acc, x) -> acc + x, acc -> acc) FROM t"),
     ("spark", "trino", "SELECT ARRAY_SUM(a), ARRAY_SUM(a, b) FROM t",
      "SELECT REDUCE(a, 0, (acc, x) -> acc + x, acc -> acc), ARRAY_SUM(a, b) FROM t"),
     ("spark", "presto", "SELECT ARRAY_SUM(a) FROM t", "SELECT ARRAY_SUM(a) FROM t"),

@@ -23,15 +23,49 @@ NULL_HANDLING = [
     ("snowflake", "postgres", "SELECT NVL2(a, b, c)", "SELECT CASE WHEN NOT a IS NULL THEN b ELSE c END"),
     ("spark", "oracle", "SELECT NVL2(a, b, c)", "SELECT NVL2(a, b, c)"),
     # Oracle's || reads NULL as ''; every other dialect's gives NULL.
-    # An operand the text shows no type of is cast to text, so that a number's COALESCE with '' holds.
-    ("oracle", "postgres", "SELECT 'a' || NULL, x || 'b' || y",
-     "SELECT 'a' || '', COALESCE(CAST(x AS TEXT), '') || 'b' || COALESCE(CAST(y AS TEXT), '')"),
-    ("oracle", "sqlite", "SELECT x || 'b'", "SELECT COALESCE(x, '') || 'b'"),
-    # A quotient, an AVG and a TO_NUMBER are NUMBERs, whose text Oracle writes without trailing zeros.
-    *[("oracle", target, sql, "!Unsupported: Oracle's text of a decimal, which leaves out trailing zeros and the zero "
-       f"before the point, is not supported in {name}", "raise")
-      for sql in ("SELECT s || (i / 3)", "SELECT 'a' || AVG(i)", "SELECT CAST(TO_NUMBER(x) AS VARCHAR2(9))")
-      for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"))],
+    # An operand the text shows no type of is told by its type where the query runs: a number's
+    # text has no trailing zeros and no zero before the point, a text is itself.
+    ("oracle", "postgres", "SELECT 'a' || NULL, 'b' || y",
+     "SELECT 'a' || '', 'b' || COALESCE(CASE WHEN PG_TYPEOF(y) IN ('text', 'varchar', 'bpchar', 'json', 'jsonb') "
+     "THEN CAST(y AS TEXT) ELSE REGEXP_REPLACE(REGEXP_REPLACE(CAST(y AS TEXT), '(\\.[0-9]*[1-9])0+$|\\.0+$', "
+     "'\\1'), '^(-?)0\\.', '\\1.') END, '')"),
+    ("oracle", "duckdb", "SELECT TO_CHAR(x)",
+     "SELECT CASE WHEN TYPEOF(x) IN ('VARCHAR', 'JSON') THEN CAST(x AS TEXT) ELSE REGEXP_REPLACE(REGEXP_REPLACE("
+     "CAST(x AS TEXT), '(\\.[0-9]*[1-9])0+$|\\.0+$', '\\1'), '^(-?)0\\.', '\\1.') END"),
+    # MariaDB's CHARSET of a number is 'binary'; SQLite holds a NUMBER as a REAL.
+    ("oracle", "mysql", "SELECT CAST(x AS VARCHAR2(9))",
+     "SELECT CAST(CASE WHEN CHARSET(x) <> 'binary' THEN x ELSE REGEXP_REPLACE(REGEXP_REPLACE(CAST(x AS CHAR), "
+     "'(\\\\.[0-9]*[1-9])0+$|\\\\.0+$', '\\\\1'), '^(-?)0\\\\.', '\\\\1.') END AS CHAR(9))"),
+    ("oracle", "sqlite", "SELECT x || 'b'",
+     "SELECT COALESCE(CASE WHEN TYPEOF(x) <> 'real' THEN CAST(x AS TEXT) ELSE LTRIM(REPLACE(REPLACE(PRINTF("
+     "'#%.15g', x), '#0.', '.'), '#-0.', '-.'), '#') END, '') || 'b'"),
+    # An integer's text is the same everywhere; a decimal's needs no test.
+    ("oracle", "sqlite", "SELECT 'a' || CAST(x AS INTEGER), 'b' || CAST(x AS NUMBER(9, 2))",
+     "SELECT 'a' || COALESCE(CAST(ROUND(x, 0) AS INTEGER), ''), 'b' || COALESCE(LTRIM(REPLACE(REPLACE(PRINTF("
+     "'#%.15g', CAST(ROUND(x, 2) AS DECIMAL(9, 2))), '#0.', '.'), '#-0.', '-.'), '#'), '')"),
+    # A quotient, an AVG and a POWER are NUMBERs of up to 40 digits, which the targets' are not.
+    *[("oracle", target, sql, "!Unsupported: Oracle's text of a quotient, an average, a power or a deviation, of up "
+       f"to 40 digits, is not supported in {name}", "raise")
+      for sql, targets in (("SELECT s || (i / 3)", ("postgres", "sqlite")), ("SELECT 'a' || AVG(i)", ("postgres", "sqlite")),
+                           ("SELECT TO_CHAR(POWER(n, 3))", ("duckdb", "mysql")),
+                           ("SELECT CAST(STDDEV(n) AS VARCHAR2(9))", ("duckdb", "postgres")))
+      for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"), ("mysql", "mysql"))
+      if target in targets],
+    # Oracle's '' is NULL: so is an empty match, where the pattern may match nothing.
+    ("oracle", "postgres", "SELECT REGEXP_SUBSTR(s, '[a-z]*'), REGEXP_SUBSTR(s, '[a-z]+'), REGEXP_SUBSTR(s, p, 2)",
+     "SELECT NULLIF(REGEXP_SUBSTR(s, '[a-z]*'), ''), REGEXP_SUBSTR(s, '[a-z]+'), NULLIF(REGEXP_SUBSTR(s, p, 2), '')"),
+    ("oracle", "duckdb", "SELECT REGEXP_SUBSTR(s, 'x?'), REGEXP_SUBSTR(s, 'x+', 1, 2)",
+     "SELECT NULLIF(ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(s, 'x?'), 1), ''), "
+     "ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(SUBSTRING(s, 1), 'x+'), 2)"),
+    # The targets bind & looser than %.
+    ("oracle", "duckdb", "SELECT MOD(BITAND(i, 6), 3)", "SELECT (i & 6) % 3"),
+    ("oracle", "postgres", "SELECT MOD(BITAND(i, 6), -3)", "SELECT (i & 6) % -3"),
+    # A number folded from literals is a literal's text.
+    ("oracle", "sqlite", "SELECT 'x' || (0.5 + 0.05), TO_CHAR(0.5 + 0.5)", "SELECT 'x' || '.55', '1'"),
+    # A target with no form of its own notes a decimal's text.
+    ("oracle", "tsql", "SELECT CAST(TO_NUMBER(x) AS VARCHAR2(9))",
+     "!Unsupported: Oracle's text of a decimal, which leaves out trailing zeros and the zero before the point, is not "
+     "supported in tsql", "raise"),
     ("oracle", "oracle", "SELECT x || y", "SELECT x || y"),
     # CONCAT: NULL-skipping sources to NULL-propagating targets and back.
     ("postgres", "presto", "SELECT CONCAT(a, 'x')",
@@ -283,7 +317,8 @@ DATE_DIFFERENCES = [
     ("spark", "trino", "SELECT DATEDIFF(a, b)",
      "SELECT DATE_DIFF('DAY', CAST(CAST(b AS TIMESTAMP(6)) AS DATE), CAST(CAST(a AS TIMESTAMP(6)) AS DATE))"),
     ("postgres", "redshift", "SELECT DATEDIFF(a, b)", "SELECT DATEDIFF(DAY, b, a)"),
-    ("sqlite", "sqlite", "SELECT DATEDIFF(s, e, 'minute')", "SELECT CAST((JULIANDAY(s) - JULIANDAY(e)) * 1440.0 AS INTEGER)"),
+    # SQLite has no DATEDIFF: into SQLite itself it is written as read.
+    ("sqlite", "sqlite", "SELECT DATEDIFF(s, e, 'minute')", "SELECT DATEDIFF(s, e, 'minute')"),
     ("spark", "clickhouse", "SELECT DATE_DIFF(day, a, b)", "SELECT DATEDIFF(DAY, a, b)"),
     # Snowflake's difference is read as a typed node: DuckDB still gets its unit as text.
     ("snowflake", "duckdb", "SELECT DATEDIFF(day, s, e), DATEDIFF(nanosecond, s, e)",
@@ -725,7 +760,7 @@ SQLITE_VALUES = [
     ("tsql", "SELECT DATEDIFF(minute, '2024-01-01 10:59:59', '2024-01-01 11:00:00')", 1),
     ("tsql", "SELECT DATEDIFF(second, '2024-01-01 10:59:59.9', '2024-01-01 11:00:00')", 1),
     ("mysql", "SELECT DATEDIFF('2024-03-01 10:00:00', '2024-01-01 23:00:00')", 60),
-    ("sqlite", "SELECT DATEDIFF('2024-01-02', '2024-01-01', 'hour')", 24),
+    ("tsql", "SELECT DATEDIFF(hour, '2024-01-01', '2024-01-02')", 24),
     # Snowflake's typed difference counts boundaries too; its weeks start on Monday.
     ("snowflake", "SELECT DATEDIFF(day, '2024-01-01 23:59:59', '2024-01-02 00:00:00')", 1),
     ("snowflake", "SELECT DATEDIFF(week, '2024-06-02', '2024-06-03')", 1),

@@ -42,6 +42,8 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("mysql", "CREATE TABLE t (a VARCHAR(MAX))", None),
     ("trino", "CREATE TABLE t (a INT, b STRING) PARTITIONED BY (d STRING) STORED AS ORC", None),
     ("trino", "SELECT d - INTERVAL '2 hours' FROM t", None),
+    ("snowflake", "SELECT d - INTERVAL '2 hours' FROM t", None),
+    ("clickhouse", "SELECT TRY_CAST(a AS INT), try_cast(b AS INTEGER) FROM t", None),
     ("athena", "SELECT DATE_SUB(d, INTERVAL 2 MONTH) FROM t", None),
     # A format model the writer spells in the dialect's own directives.
     ("trino", "SELECT TO_CHAR(d, 'YYYY-MM-DD'), TO_DATE(s, 'DD/MM/YYYY') FROM t", None),
@@ -59,6 +61,8 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("generic", "SELECT a:b['x\"y'].c, a:b.`x.y` FROM t", None),
     ("mysql", "SELECT a:b.`x.y` FROM t", None),
     ("generic", "SELECT j#>'{c,d}' FROM t", None),
+    ("snowflake", "SELECT j->'$.b', j->>'$.c' FROM t", None),
+    ("singlestore", "SELECT j->'$.b' FROM t", None),
 ])
 def test_the_check_reads_what_is_kept(m, dialect, sql, word):
     result = read_losses.lost_words(m, sql, dialect)
@@ -98,6 +102,12 @@ def test_a_path_text_holds_its_steps(text, steps):
     assert read_losses.path_steps(text) == steps
 
 
+def test_a_rooted_path_is_kept_only_as_its_own_steps(m):
+    assert read_losses._kept(m, "snowflake", ("string", "$.a.b"), {("string", "a.b")})
+    assert not read_losses._kept(m, "snowflake", ("string", "$.a.b"), {("string", "a")})
+    assert not read_losses._kept(m, "snowflake", ("string", "$.a.b"), {("string", "b.a")})
+
+
 @pytest.mark.parametrize("dialect,word,written,respelled", [
     ("trino", "max", set(), True),
     # VARCHAR(MAX) is no bare VARCHAR where VARCHAR has a bound.
@@ -126,3 +136,13 @@ def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
     sql = "SELECT CAST(a AS VARCHAR(3)), CAST(b AS CHARACTER VARYING (4)), SUBSTR(c, 5)"
     assert read_losses._ignored_lengths(sql, "clickhouse") == {3, 4}
     assert read_losses._ignored_lengths(sql, "bigquery") == read_losses._ignored_lengths(sql, "hive") == set()
+
+
+@pytest.mark.parametrize("dialect,sql,missing", [
+    # T-SQL's computed column takes its expression's type: a type stated is left out, noted.
+    ("tsql", "ALTER TABLE t ADD COLUMN g int GENERATED ALWAYS AS (c * 2) STORED", ["int"]),
+    # A named window no call names is left out where windows are written in place.
+    ("snowflake", "SELECT a FROM t WINDOW w AS (PARTITION BY b)", ["b", "w"]),
+])
+def test_what_the_writer_leaves_out_it_notes(m, dialect, sql, missing):
+    assert read_losses.lost_words(m, sql, dialect) == (missing, True)

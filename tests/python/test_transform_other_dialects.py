@@ -72,7 +72,7 @@ SMALL_DIALECTS = [
     # since 1970 by FROM_UNIXTIME.
     ("snowflake", "tidb", "SELECT TO_DATE(s), TO_TIMESTAMP(s)", "SELECT DATE(s), TIMESTAMP(s)"),
     ("doris", "tidb", "SELECT TO_DATE(d)", "SELECT DATE(d)"),
-    ("tidb", "tidb", "SELECT TO_DATE(s), TO_DATE(s, '%Y')", "SELECT DATE(s), STR_TO_DATE(s, '%Y')"),
+    ("generic", "tidb", "SELECT TO_DATE(s), TO_DATE(s, '%Y')", "SELECT DATE(s), STR_TO_DATE(s, '%Y')"),
     ("postgres", "tidb", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
     ("duckdb", "tidb", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
     ("drill", "sqlite", "SELECT EXTRACT(minute FROM TO_TIMESTAMP(t))",

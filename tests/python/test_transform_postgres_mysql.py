@@ -80,7 +80,9 @@ POSTGRES = [
     # Oracle's '' is NULL, and so is a text that comes to none; its REPLACE with a NULL replacement, or
     # none, removes what it finds.
     ("oracle", "SELECT LENGTH(''), s || '' FROM t WHERE s = '' OR NVL(s, '') = 'x'",
-     "SELECT LENGTH(NULL), NULLIF(COALESCE(CAST(s AS TEXT), '') || '', '') FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
+     "SELECT LENGTH(NULL), NULLIF(COALESCE(CASE WHEN PG_TYPEOF(s) IN ('text', 'varchar', 'bpchar', 'json', 'jsonb') THEN "
+     "CAST(s AS TEXT) ELSE REGEXP_REPLACE(REGEXP_REPLACE(CAST(s AS TEXT), '(\\.[0-9]*[1-9])0+$|\\.0+$', '\\1'), "
+     "'^(-?)0\\.', '\\1.') END, '') || '', '') FROM t WHERE s = NULL OR COALESCE(s, NULL) = 'x'"),
     ("oracle", "SELECT REPLACE(s, 'a', ''), REPLACE(s, 'a'), REPLACE(s, 'a', NULL), REPLACE(s, 'a', 'b')",
      "SELECT NULLIF(REPLACE(s, 'a', ''), ''), NULLIF(REPLACE(s, 'a', ''), ''), NULLIF(REPLACE(s, 'a', ''), ''), REPLACE(s, 'a', 'b')"),
     # A negative start counts from the end; past the first character the sources part ways:

@@ -142,7 +142,7 @@ STRINGS_AND_AGGREGATES = [
     ("oracle", "SELECT TO_NUMBER(x, '999.99'), TO_NUMBER(x, 'FM9990'), TO_NUMBER(x, '0.000') FROM t",
      "SELECT TRY_CONVERT(DECIMAL(18, 2), x), TRY_CONVERT(DECIMAL(18, 0), x), TRY_CONVERT(DECIMAL(18, 3), x) FROM t"),
     ("oracle", "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), TO_NUMBER(x) FROM t",
-     "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), CAST(x AS FLOAT) FROM t"),
+     "SELECT TO_NUMBER(x, '9G999'), TO_NUMBER(x, 'fm999'), TO_NUMBER(x, '99.9.9'), CAST(x AS NUMERIC(38, 19)) FROM t"),
     # The BIT cast moves outside the window, so the window applies to the aggregate.
     ("postgres", "SELECT BOOL_OR(x) OVER (PARTITION BY k) FROM t",
      "SELECT CAST(MAX(CASE WHEN x <> 0 THEN 1 WHEN NOT x <> 0 THEN 0 ELSE NULL END) OVER (PARTITION BY k) AS BIT) FROM t"),
@@ -472,6 +472,25 @@ AVERAGES = [
     ("tsql", "postgres", "SELECT AVG(n * 1.0), AVG(CAST(n AS FLOAT)), AVG(n / 2.0), AVG(-(n + 0.5)) FROM t",
      "SELECT AVG(n * 1.0), AVG(CAST(n AS DOUBLE PRECISION)), AVG(n / 2.0), AVG(-(n + 0.5)) FROM t", "raise"),
     ("tsql", "fabric", "SELECT AVG(n) FROM t", "SELECT AVG(n) FROM t", "raise"),
+    # The type test goes around an operator or cast over the average, whose branches it divides
+    # or writes each in its own type.
+    ("tsql", "postgres", "SELECT AVG(n) / 2 FROM t",
+     "SELECT CASE WHEN PG_TYPEOF(MIN(n)) IN ('smallint', 'integer', 'bigint') THEN CAST(TRUNC(AVG(n)) AS BIGINT) / 2 "
+     "ELSE AVG(n) / 2 END FROM t", "raise"),
+    ("tsql", "duckdb", "SELECT CAST(-AVG(n) AS VARCHAR(9)) FROM t",
+     f"SELECT CASE WHEN TYPEOF(MIN(n)) IN ({_DUCKDB_INTEGERS}) "
+     "THEN SUBSTRING(CAST(-CAST(TRUNC(AVG(n)) AS BIGINT) AS TEXT), 1, 9) ELSE SUBSTRING(CAST(-AVG(n) AS TEXT), 1, 9) END "
+     "FROM t", "raise"),
+    ("tsql", "duckdb", "SELECT AVG(n) OVER () / 2 FROM t",
+     f"SELECT CASE WHEN TYPEOF(MIN(n) OVER ()) IN ({_DUCKDB_INTEGERS}) THEN CAST(TRUNC(AVG(n) OVER ()) AS BIGINT) // 2 "
+     "ELSE AVG(n) OVER () // 2 END FROM t", "raise"),
+    ("tsql", "duckdb", "SELECT CONCAT(CHAR(44), AVG(n)) FROM t",
+     f"SELECT CASE WHEN TYPEOF(MIN(n)) IN ({_DUCKDB_INTEGERS}) THEN CONCAT(CHR(44), CAST(TRUNC(AVG(n)) AS BIGINT)) "
+     "ELSE CONCAT(CHR(44), AVG(n)) END FROM t", "raise"),
+    # Its SIGN is of the operand's type, DuckDB's a TINYINT.
+    ("tsql", "duckdb", "SELECT LEAD(SIGN(i), 1, 1000000) OVER (ORDER BY i), SIGN(CAST(x AS INT)) FROM t",
+     "SELECT LEAD((CASE WHEN i > 0 THEN i - i + 1 WHEN i < 0 THEN i - i - 1 ELSE i - i END), 1, 1000000) "
+     "OVER (ORDER BY i NULLS FIRST), CAST(SIGN(CAST(TRUNC(x) AS INT)) AS BIGINT) FROM t", "raise"),
     ("tsql", "mysql", "SELECT AVG(n) FROM t", "SELECT AVG(n) FROM t", "warn"),
 ]
 

@@ -60,6 +60,11 @@ CASES = [
      "!Unsupported: ClickHouse outer joins require the target setting join_use_nulls = 1 to preserve unmatched-row "
      "NULL semantics; Snowflake current date/time expressions depend on the session TIMEZONE, which cannot be "
      "preserved for ClickHouse is not supported in clickhouse"),
+    # A named window no call names has none to be written into where windows are written in place.
+    ("snowflake", "snowflake", "raise", "SELECT a FROM t WINDOW w AS (PARTITION BY b)",
+     "!Unsupported: WINDOW w, which no window function names, is not supported in snowflake"),
+    ("bigquery", "redshift", "raise", "SELECT SUM(a) OVER w FROM t WINDOW v AS (ORDER BY b), w AS (v)",
+     "SELECT SUM(a) OVER (ORDER BY b NULLS FIRST) FROM t"),
     ("postgres", "tsql", "raise", "SELECT * FROM t WHERE REGEXP_LIKE(a, 'x')",
      "!Unsupported: regular expression predicates is not supported in tsql"),
     ("postgres", "tsql", "raise", "SELECT * FROM t WHERE regexp_like(a, 'x')",
@@ -265,7 +270,7 @@ CASES = [
     ("tsql", "spark", "warn", "SET @x = 1", "SET x = 1"),
     ("tsql", "hive", "warn", "SELECT @x, a FROM t WITH (NOLOCK)", "SELECT ${x}, a FROM t"),
     ("tsql", "tsql", "warn", "SELECT a FROM t WITH (NOLOCK)", "SELECT a FROM t WITH (NOLOCK)"),
-    ("hive", "hive", "warn", "SELECT STR_TO_DATE(x) FROM t", "SELECT CAST(x AS DATE) FROM t"),
+    ("hive", "hive", "warn", "SELECT STR_TO_DATE(x) FROM t", "SELECT STR_TO_DATE(x) FROM t"),
     ("snowflake", "duckdb", "warn", "SELECT COUNT_IF(a > 1) FROM t", "SELECT COUNT(CASE WHEN (a > 1) IS TRUE THEN 1 END) FROM t"),
     ("trino", "duckdb", "warn", "SELECT SHA256(x) FROM t", "SELECT UNHEX(SHA256(x)) FROM t"),
     ("datafusion", "duckdb", "warn", "SELECT NOW()", "SELECT CURRENT_TIMESTAMP"),

@@ -1543,6 +1543,18 @@ def test_a_limit_all_left_out_keeps_its_comments(m, sql, target, written):
     assert m.transpile(written, read=target, write=target) == [written]
 
 
+# A row count named LIMIT or OFFSET takes quotes: Spark reads `SELECT a LIMIT LIMIT` as the
+# alias LIMIT of a, and `LIMIT OFFSET` as a limit without its count.
+@pytest.mark.parametrize("sql, target, written", [
+    ("SELECT a LIMIT LIMIT", "spark", "SELECT a LIMIT `LIMIT`"),
+    ("SELECT a LIMIT offset", "hive", "SELECT a LIMIT `offset`"),
+    ("SELECT a FROM t LIMIT 1 OFFSET Limit", "postgres", 'SELECT a FROM t LIMIT 1 OFFSET "limit"'),
+])
+def test_a_row_count_named_by_a_row_limit_word_is_quoted(m, sql, target, written):
+    assert m.transpile(sql, read="clickhouse", write=target) == [written]
+    assert m.transpile(written, read=target, write=target) == [written]
+
+
 # A comment between the last clause and the row limit is held once, by the limit, which is
 # where it is written and read back; FETCH's own comments are kept with it too.
 @pytest.mark.parametrize("dialect, sql, written", [

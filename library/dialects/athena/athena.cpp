@@ -43,4 +43,9 @@ Result<ExprPtr> transform_athena_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& athena_transform_kinds() {
+  static const KindSet kinds = row_kinds({presto_family_kinds(), kAthenaKinds});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

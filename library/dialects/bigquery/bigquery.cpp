@@ -847,6 +847,11 @@ Result<ExprPtr> transform_bigquery_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& bigquery_transform_kinds() {
+  static const KindSet kinds = row_kinds({kBigQueryKinds, kBigQueryTargetKinds});
+  return kinds;
+}
+
 Result<ExprPtr> transform_bigquery_source_node(ExprPtr node) {
   static const KindTable table{kBigQueryKinds, kBigQuerySourceKinds};
   return table.apply(std::move(node));

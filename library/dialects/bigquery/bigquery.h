@@ -7,11 +7,14 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_bigquery_node(ast::ExprPtr node);
+// The kinds the transform acts on: its rows' kinds.
+const KindSet& bigquery_transform_kinds();
 Result<ast::ExprPtr> transform_bigquery_source_node(ast::ExprPtr node);
 // BOOL, INT64, FLOAT64, STRING, BYTES, TIMESTAMP (zoned) and DATETIME (civil), NUMERIC or
 // BIGNUMERIC with the precision and scale that fit; array elements and struct fields alike.

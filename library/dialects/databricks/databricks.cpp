@@ -289,4 +289,9 @@ Result<ExprPtr> transform_databricks_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& databricks_transform_kinds() {
+  static const KindSet kinds = row_kinds({kDatabricksKinds});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

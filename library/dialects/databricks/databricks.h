@@ -6,11 +6,14 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_databricks_node(ast::ExprPtr node);
+// The kinds the transform acts on: its rows' kinds.
+const KindSet& databricks_transform_kinds();
 ast::ExprPtr rewrite_databricks_function(ast::Function call);
 
 }  // namespace trelvane::dialects

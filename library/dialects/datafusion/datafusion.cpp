@@ -95,4 +95,9 @@ Result<ExprPtr> transform_datafusion_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& datafusion_transform_kinds() {
+  static const KindSet kinds = row_kinds({kDataFusionKinds});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

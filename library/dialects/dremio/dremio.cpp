@@ -88,4 +88,9 @@ Result<ExprPtr> transform_dremio_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& dremio_transform_kinds() {
+  static const KindSet kinds = row_kinds({kDremioKinds});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

@@ -107,6 +107,11 @@ Result<ExprPtr> transform_drill_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& drill_transform_kinds() {
+  static const KindSet kinds = row_kinds({kDrillKinds});
+  return kinds;
+}
+
 // Drill's TO_TIMESTAMP of one argument converts seconds since 1970 (a text needs the format
 // argument), so other targets get their own epoch conversion.
 Result<ExprPtr> transform_drill_source_node(ExprPtr node) {

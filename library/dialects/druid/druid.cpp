@@ -80,4 +80,9 @@ Result<ExprPtr> transform_druid_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& druid_transform_kinds() {
+  static const KindSet kinds = row_kinds({kDruidKinds, kDruidBitRows});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

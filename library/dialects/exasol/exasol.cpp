@@ -447,4 +447,9 @@ Result<ExprPtr> transform_exasol_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& exasol_transform_kinds() {
+  static const KindSet kinds = row_kinds({kExasolKinds});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

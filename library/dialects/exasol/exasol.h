@@ -9,11 +9,14 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_exasol_node(ast::ExprPtr node);
+// The kinds the transform acts on: its rows' kinds.
+const KindSet& exasol_transform_kinds();
 
 // Select list aliases by their ASCII-upper-cased names.
 using AliasReferenceMap = std::unordered_map<std::string, ast::Identifier>;

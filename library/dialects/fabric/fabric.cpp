@@ -145,7 +145,12 @@ ExprPtr zoned_cast_at_time_zone(ExprPtr node, std::optional<std::uint32_t> preci
   return make_cast(std::move(shifted), custom(with_digits("DATETIME2", precision)));
 }
 
+// The kinds `own_rewrite` acts on.
+constexpr KindSet kOwnKinds{Kind::CreateTable, Kind::AnyValue, Kind::DataType, Kind::Function, Kind::UnixToTime,
+                            Kind::AtTimeZone};
+
 // Rows 1 to 8: the nodes Fabric rewrites without the T-SQL transform; none when it does not.
+// A case added here belongs in kOwnKinds too.
 ExprPtr own_rewrite(ExprPtr& node) {
   switch (node->kind()) {
     case Kind::CreateTable:
@@ -190,6 +195,15 @@ std::string fabric_decimal_type_text(std::optional<std::uint32_t> precision, std
 ExprPtr map_fabric_data_type(ast::DataType type) {
   if (auto text = fabric_type_text(type)) return data_type_node(custom(std::move(*text)));
   return data_type_node(std::move(type));
+}
+
+const KindSet& fabric_transform_kinds() {
+  static const KindSet kinds = [] {
+    KindSet set = kOwnKinds;
+    set.add(tsql::tsql_transform_kinds());
+    return set;
+  }();
+  return kinds;
 }
 
 Result<ExprPtr> transform_fabric_node(ExprPtr node) {

@@ -177,6 +177,11 @@ Result<ExprPtr> transform_hive_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& hive_transform_kinds() {
+  static const KindSet kinds = row_kinds({kHiveKinds});
+  return kinds;
+}
+
 Result<ExprPtr> transform_hive_source_node(ExprPtr node) {
   static const KindTable table{kHiveKinds, kHiveSourceKinds};
   return table.apply(std::move(node));

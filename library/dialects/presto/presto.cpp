@@ -416,4 +416,9 @@ Result<ExprPtr> transform_presto_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& presto_transform_kinds() {
+  static const KindSet kinds = row_kinds({kFamilyKinds, kPrestoKinds});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

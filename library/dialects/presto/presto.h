@@ -7,11 +7,14 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_presto_node(ast::ExprPtr node);
+// The kinds the transform acts on: its rows' kinds.
+const KindSet& presto_transform_kinds();
 ast::ExprPtr rewrite_presto_function(ast::Function call);
 // Column references without their table qualifier, through the predicates, calls and
 // subqueries of a WHERE clause (other kinds are not entered).

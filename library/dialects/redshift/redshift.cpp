@@ -1,11 +1,14 @@
 #include "dialects/redshift/redshift.h"
 
+#include <charconv>
 #include <optional>
 #include <utility>
 
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
+#include "core/text_words.h"
 #include "dialects/date_steps.h"
 #include "dialects/format_calls.h"
 #include "dialects/transform_notes.h"
@@ -312,6 +315,11 @@ Result<ExprPtr> transform_redshift_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& redshift_transform_kinds() {
+  static const KindSet kinds = row_kinds({kRedshiftKinds});
+  return kinds;
+}
+
 namespace {
 
 // The text of a type read as a name or a call of integers (VARCHAR(5), DECIMAL(10, 2)).
@@ -329,9 +337,31 @@ std::optional<std::string> written_type(const ast::Expression& type) {
   return text + ")";
 }
 
+// Redshift's VARBYTE(n) is bytes of up to n, VARBINARY's other name.
+T redshift_type(T type) {
+  const auto* custom = std::get_if<T::Custom>(&type.v);
+  if (!custom || !ascii_istarts_with(custom->name, "VARBYTE")) return type;
+  const std::string_view rest = ascii_trimmed(std::string_view(custom->name).substr(7));
+  if (rest.empty()) return T{T::VarBinary{}};
+  if (!rest.starts_with('(') || !rest.ends_with(')')) return type;
+  const std::string_view digits = ascii_trimmed(rest.substr(1, rest.size() - 2));
+  std::uint32_t length = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return type;
+  return T{T::VarBinary{length}};
+}
+
 }  // namespace
 
 Result<ExprPtr> transform_redshift_source_node(ExprPtr node) {
+  if (node->kind() == Kind::CreateTable || node->kind() == Kind::AlterTable) {
+    retype_statement_columns(*node, redshift_type);
+    return node;
+  }
+  if (node->kind() == Kind::Cast) {
+    node->as<ast::Cast>().to = redshift_type(std::move(node->as<ast::Cast>().to));
+    return node;
+  }
   // CONVERT(type, value) is Redshift's cast; PostgreSQL's CONVERT recodes bytes, MySQL's reads
   // the type second.
   if (!is_function_named(*node, "CONVERT") || node->as<ast::Function>().args.size() != 2) return node;

@@ -4,11 +4,14 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_redshift_node(ast::ExprPtr node);
+// The kinds the transform acts on: its rows' kinds.
+const KindSet& redshift_transform_kinds();
 // Redshift read as a source: CONVERT(type, value) is the cast of the value.
 Result<ast::ExprPtr> transform_redshift_source_node(ast::ExprPtr node);
 

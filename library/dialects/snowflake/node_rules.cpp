@@ -474,6 +474,16 @@ Result<ExprPtr> transform_snowflake_node(ExprPtr node) {
   return transform_in(std::move(node), Pass::Target);
 }
 
+const KindSet& snowflake_transform_kinds() {
+  static const KindSet kinds = [] {
+    KindSet set;
+    for (std::size_t k = 0; k < kKindCount; ++k)
+      if (target_rules_act_on(static_cast<Kind>(k))) set.add(static_cast<Kind>(k));
+    return set;
+  }();
+  return kinds;
+}
+
 Result<ExprPtr> transform_snowflake_source_node(ExprPtr node) { return transform_in(std::move(node), Pass::Source); }
 
 }  // namespace trelvane::dialects::snowflake

@@ -5,11 +5,14 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects::snowflake {
 
 Result<ast::ExprPtr> transform_snowflake_node(ast::ExprPtr node);
+// The kinds its target rules act on.
+const KindSet& snowflake_transform_kinds();
 // With Snowflake as the source: Snowflake's calls become shared forms, but no node kind is
 // turned into a call that only Snowflake knows (a & b stays an operator for the target).
 Result<ast::ExprPtr> transform_snowflake_source_node(ast::ExprPtr node);

@@ -41,4 +41,9 @@ Result<ExprPtr> transform_solr_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& solr_transform_kinds() {
+  static const KindSet kinds = row_kinds({kSolrKinds});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

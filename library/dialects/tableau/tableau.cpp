@@ -123,4 +123,9 @@ Result<ExprPtr> transform_tableau_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& tableau_transform_kinds() {
+  static const KindSet kinds = row_kinds({kTableauKinds});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

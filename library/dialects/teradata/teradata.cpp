@@ -235,10 +235,32 @@ std::optional<std::uint32_t> length_of(std::string_view upper, std::string_view 
   return length;
 }
 
+// NUMBER(p) and NUMBER(p, s): a decimal of those places.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> number_places(std::string_view upper) {
+  if (!upper.starts_with("NUMBER(") || !upper.ends_with(')')) return std::nullopt;
+  std::string_view inside = upper.substr(7, upper.size() - 8);
+  const auto comma = inside.find(',');
+  const auto whole = [](std::string_view digits) -> std::optional<std::uint32_t> {
+    digits = ascii_trimmed(digits);
+    std::uint32_t n = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return n;
+  };
+  const auto precision = whole(inside.substr(0, comma));
+  const auto scale = comma == std::string_view::npos ? std::optional<std::uint32_t>(0) : whole(inside.substr(comma + 1));
+  if (!precision || !scale) return std::nullopt;
+  return std::pair{*precision, *scale};
+}
+
 T teradata_column_type(T type) {
   const auto* custom = std::get_if<T::Custom>(&type.v);
   if (!custom) return type;
   const std::string upper = ascii_uppercase(custom->name);
+  // Teradata's NUMBER without a precision is a decimal of any scale up to 38 digits, as
+  // Oracle's is.
+  if (upper == "NUMBER" || upper == "NUMBER(*)") return T{T::Oracle{ast::OracleDataType{ast::OracleDataType::Number{}}}};
+  if (auto places = number_places(upper)) return T{T::Decimal{places->first, places->second}};
   for (const SizedName& row : kSizedNames) {
     if (row.fixed && upper == row.head) return row.type(1);
     if (const auto length = length_of(upper, row.head)) return row.type(*length);
@@ -287,6 +309,11 @@ constexpr auto kTeradataBitRows = bitwise_rows<kTeradataBits>();
 Result<ExprPtr> transform_teradata_node(ExprPtr node) {
   static const KindTable table{kTeradataSourceKinds, kTeradataKinds, kTeradataBitRows};
   return table.apply(std::move(node));
+}
+
+const KindSet& teradata_transform_kinds() {
+  static const KindSet kinds = row_kinds({kTeradataSourceKinds, kTeradataKinds, kTeradataBitRows});
+  return kinds;
 }
 
 Result<ExprPtr> transform_teradata_source_node(ExprPtr node) {

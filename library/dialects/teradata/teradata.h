@@ -8,11 +8,14 @@
 #include <string_view>
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_teradata_node(ast::ExprPtr node);
+// The kinds the transform acts on: its rows' kinds.
+const KindSet& teradata_transform_kinds();
 Result<ast::ExprPtr> transform_teradata_source_node(ast::ExprPtr node);
 
 // A Teradata FORMAT text ('YYYY-MM-DD', 'HH24:MI:SS') in strftime notation ('%Y-%m-%d').

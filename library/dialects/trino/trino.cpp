@@ -128,4 +128,9 @@ Result<ExprPtr> transform_trino_node(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+const KindSet& trino_transform_kinds() {
+  static const KindSet kinds = row_kinds({presto_family_kinds(), kTrinoKinds});
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

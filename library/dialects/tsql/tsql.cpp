@@ -693,6 +693,16 @@ ast::DataType mapped_decimal(const ast::DataType::Decimal& decimal) {
 
 }  // namespace
 
+const KindSet& tsql_transform_kinds() {
+  // A SELECT has its own rewrite; a boolean, once out, makes every later node's children numbers.
+  static constexpr KindSet kinds = [] {
+    KindSet set{Kind::Select, Kind::Boolean};
+    for (const KindRow& row : kKindRows) set.add(row.kind);
+    return set;
+  }();
+  return kinds;
+}
+
 TypeParameters split_type_parameters(std::string_view text) {
   std::size_t open = text.find('(');
   if (open == std::string_view::npos) return {std::string(text), {}, {}};

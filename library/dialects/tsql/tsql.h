@@ -11,11 +11,15 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects::tsql {
 
 Result<ast::ExprPtr> transform_tsql_node(ast::ExprPtr node);
+// The kinds the transform changes while no boolean has come out of it in the walk; after
+// one has, it may change the children of any node (`booleans_out_in_walk`).
+const KindSet& tsql_transform_kinds();
 // The node's boolean children that are values as 1 and 0; its clause marks stay booleans.
 void booleans_to_numbers(ast::Expression& node);
 // Whether a node of the walk under way may hold a boolean child: only once a boolean has come

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "ast/ast_records.h"
+#include "core/dialect_families.h"
 #include "generator/core/text_util.h"
 
 namespace trelvane {
@@ -30,8 +31,7 @@ constexpr SwitchRow kSwitchRows[] = {
     {&GeneratorConfig::supports_null_ordering,
      dialect_set({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::TSQL, D::StarRocks, D::Fabric})},
     {&GeneratorConfig::null_treatment_inside_call, dialect_set({D::BigQuery, D::DuckDB})},
-    {&GeneratorConfig::fold_constant_row_counts,
-     dialect_set({D::MySQL, D::BigQuery, D::Snowflake, D::Trino, D::Presto, D::StarRocks, D::Dremio})},
+    {&GeneratorConfig::fold_constant_row_counts, kNumberRowCountDialects.bits()},
     // MySQL's and Trino's interval units are singular words only: INTERVAL 2 MONTHS is an error.
     {&GeneratorConfig::interval_plural_units,
      dialect_set({D::BigQuery, D::Dremio, D::MySQL, D::TiDB, D::SingleStore, D::Trino, D::Presto, D::Athena})},

@@ -405,6 +405,11 @@ bool reads_as_operator_word(std::optional<DialectType> target, std::string_view 
   return type && (*type == tokens::TokenType::Div || *type == tokens::TokenType::Command);
 }
 
+bool reads_as_row_limit_word(std::optional<DialectType> target, std::string_view name) {
+  const auto type = tokenizer_of(target).keywords.find_word(name);
+  return type == tokens::TokenType::Limit || type == tokens::TokenType::Offset;
+}
+
 bool reads_as_keyword_not_call(std::optional<DialectType> target, std::string_view name) {
   // ClickHouse reads a call of any word.
   if (target == DialectType::ClickHouse) return false;

@@ -32,6 +32,8 @@ bool reads_as_clause_word(std::optional<DialectType> target, std::string_view na
 // True when `target`'s reader takes bare `name` after AS as an operator (DIV) or command word,
 // not as the alias; never in ClickHouse.
 bool reads_as_operator_word(std::optional<DialectType> target, std::string_view name);
+// True when `target`'s tokenizer reads bare `name` as LIMIT or OFFSET.
+bool reads_as_row_limit_word(std::optional<DialectType> target, std::string_view name);
 // True when `target`'s reader takes bare `name` as a keyword no call is named by (JOIN, SET,
 // DIV where it is an operator): a call of that name is written with its name quoted.
 bool reads_as_keyword_not_call(std::optional<DialectType> target, std::string_view name);

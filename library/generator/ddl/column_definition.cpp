@@ -172,13 +172,20 @@ std::optional<std::string_view> serial_type(const Generator& g, const ast::Colum
   return std::nullopt;
 }
 
-bool type_left_out(const Generator& g, const ast::ColumnDef& c) {
+// Whether the column states no type: none written, or an empty name.
+bool states_no_type(const ast::ColumnDef& c) {
   if (c.no_type || std::holds_alternative<ast::DataType::Unknown>(c.data_type.v)) return true;
-  const bool computed = holds<CC::ComputedColumn>(c);
   const auto* custom = std::get_if<ast::DataType::Custom>(&c.data_type.v);
-  if (custom && custom->name.empty() && (c.constraints.empty() || computed)) return true;
-  // T-SQL derives a computed column's type from its expression.
-  return computed && !g.cfg().computed_column_type;
+  return custom && custom->name.empty() && (c.constraints.empty() || holds<CC::ComputedColumn>(c));
+}
+
+// T-SQL derives a computed column's type from its expression: a type stated is left out.
+bool computed_type_left_out(const Generator& g, const ast::ColumnDef& c) {
+  return !states_no_type(c) && holds<CC::ComputedColumn>(c) && !g.cfg().computed_column_type;
+}
+
+bool type_left_out(const Generator& g, const ast::ColumnDef& c) {
+  return states_no_type(c) || computed_type_left_out(g, c);
 }
 
 // Targets whose decimal column is no fixed-point type: the digits it holds exactly, of a whole
@@ -853,6 +860,8 @@ Status write_column_name(Generator& g, const ast::Identifier& name) {
 Status generate_column_definition(Generator& g, const ast::ColumnDef& c) {
   const std::optional<std::string_view> serial = serial_type(g, c);
   if (auto s = write_column_name(g, c.name); !s) return s;
+  if (computed_type_left_out(g, c))
+    if (auto s = report_unsupported(g, "a generated column with its type is not supported in " + target_dialect_name(g)); !s) return s;
   if (!type_left_out(g, c)) {
     g.write_space();
     // ClickHouse states nullability on the column itself, never by wrapping its type.

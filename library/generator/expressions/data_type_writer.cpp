@@ -1262,7 +1262,9 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   if (b == "FLOAT64") return in({D::BigQuery}) ? raw : as(DT{DT::Double{}});
   if (b == "NCHAR" || b == "NVARCHAR") {
     const bool n = b == "NCHAR";
-    if (in({D::BigQuery, D::Hive})) return dropped("STRING");
+    if (in({D::BigQuery})) return dropped("STRING");
+    // A length is kept where the target's text takes one (Hive's VARCHAR(n)).
+    if (in({D::Hive})) return precision_suffix(suffix) ? national_with_suffix(n, suffix) : dropped("STRING");
     if (in({D::DuckDB, D::SQLite})) return kept("TEXT");
     if (in({D::Spark, D::Databricks})) return suffix.empty() ? dropped("STRING") : kept(n ? "CHAR" : "VARCHAR");
     if (in({D::TSQL, D::Fabric})) return raw;
@@ -1277,7 +1279,9 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     return national_with_suffix(n, suffix);
   }
   if (b == "VARCHAR2" || b == "NVARCHAR2") {
-    if (in({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks})) return dropped("STRING");
+    if (in({D::BigQuery})) return dropped("STRING");
+    if (in({D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}))
+      return precision_suffix(suffix) ? varchar_with_suffix(suffix) : dropped("STRING");
     if (in({D::DuckDB, D::SQLite})) return dropped("TEXT");
     if (in({D::Oracle})) return raw;
     if (in({D::MySQL, D::SingleStore, D::TiDB})) return varchar_with_suffix(suffix);
@@ -1939,9 +1943,10 @@ Status write_data_type(Generator& g, const DT& t) {
         } else if constexpr (std::is_same_v<V, DT::Timestamp>) {
           auto placed = with_source_places(g, v);
           if (!placed) return std::unexpected(placed.error());
-          // Oracle's and DuckDB's timestamps hold nanoseconds at most, PostgreSQL's microseconds
-          // (it rounds more places away); Trino's picoseconds.
-          const std::uint32_t most = g.target_in(dialects({D::Oracle, D::DuckDB})) ? 9u : 6u;
+          // Oracle's timestamps hold nanoseconds at most, PostgreSQL's microseconds (it rounds
+          // more places away); Trino's picoseconds. DuckDB's of more than six places is its
+          // TIMESTAMP_NS, which holds the years 1677 to 2262 only: its TIMESTAMP keeps six.
+          const std::uint32_t most = g.target_is(D::Oracle) ? 9u : 6u;
           if (g.target_in(dialects({D::Oracle, D::DuckDB, D::PostgreSQL})) && placed->precision > most) {
             const std::string what(digits_beyond(most));
             if (auto s = report_unsupported(g, what + " is not supported in " + target_dialect_name(g)); !s) return s;

@@ -118,20 +118,21 @@ Status write_get_extract(Generator& g, const Expression& e) {
 }
 
 // CURRENT_USER and SESSION_USER are bare keywords except where the target wants a call.
-void write_user_function(Generator& g, std::string_view name, bool call, DialectSet call_targets) {
+// SQLite has no users: the name is written, noted.
+Status write_user_function(Generator& g, std::string_view name, bool call, DialectSet call_targets) {
   g.write_keyword(name);
   if (call || g.target_in(call_targets)) g.write("()");
+  return g.target_is(D::SQLite) ? report_unsupported(g, std::string(name) + " is not supported in " + target_dialect_name(g)) : Status{};
 }
 
 Status write_current_user(Generator& g, const Expression& e) {
-  write_user_function(g, "CURRENT_USER", e.as<ast::CurrentUser>().this_ != nullptr,
-                      dialects({D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Databricks}));
-  return {};
+  return write_user_function(g, "CURRENT_USER", e.as<ast::CurrentUser>().this_ != nullptr,
+                             dialects({D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Databricks}));
 }
 
 Status write_session_user(Generator& g, const Expression&) {
-  write_user_function(g, "SESSION_USER", false, dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks}));
-  return {};
+  return write_user_function(g, "SESSION_USER", false,
+                             dialects({D::MySQL, D::SingleStore, D::TiDB, D::Snowflake, D::Hive, D::Spark, D::Databricks}));
 }
 
 Status write_current_schema(Generator& g, const Expression&) {

@@ -214,7 +214,9 @@ Status write_generic_call(Generator& g, const ast::Function& f, const CallKey& k
         !s)
       return s;
   const bool user_function = upper == "CURRENT_USER" || upper == "SESSION_USER" || upper == "SYSTEM_USER";
-  if (((f.no_parens && !(user_function && g.target_in(dialects({D::Snowflake, D::Hive, D::Spark, D::Databricks})))) ||
+  // The MySQL family's user names are calls: its SESSION_USER alone names a column.
+  if (((f.no_parens && !(user_function && g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB, D::Snowflake, D::Hive,
+                                                                 D::Spark, D::Databricks})))) ||
        reads_as_session_keyword(g, upper)) &&
       f.args.empty() && !f.distinct) {
     write_trailing_comments(g, f.trailing_comments);

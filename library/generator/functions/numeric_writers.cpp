@@ -21,6 +21,9 @@ Status write_arithmetic_operand(Generator& g, const ExprPtr& operand) {
   switch (operand->kind()) {
     case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::ModFunc:
     case Kind::Power: case Kind::IntDiv:
+    // Every target binds its bitwise operators looser than %: (a & 6) % 3.
+    case Kind::BitwiseAnd: case Kind::BitwiseOr: case Kind::BitwiseXor: case Kind::BitwiseLeftShift:
+    case Kind::BitwiseRightShift:
       return write_parenthesized(g, operand.get());
     default:
       return generate_child(g, *operand);

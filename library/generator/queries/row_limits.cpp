@@ -2,6 +2,7 @@
 #include "generator/queries/query_parts.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
+#include "generator/core/reserved_words.h"
 #include "generator/core/writers.h"
 #include "generator/queries/query_rewrites.h"
 #include "traversal/tree_comments.h"
@@ -90,6 +91,14 @@ Status generate_limit_count(Generator& g, const Expression& e) {
     // The name's comments, which the keyword keeps.
     write_trailing_comments(g, e.kind() == Kind::Column ? e.as<ast::Column>().trailing_comments
                                                         : e.as<ast::Identifier>().trailing_comments);
+    return {};
+  }
+  // Spark reads `SELECT a LIMIT LIMIT` as the alias LIMIT of a, and `LIMIT OFFSET` as an empty
+  // count: a count named by either word takes quotes.
+  if (const auto* c = e.try_as<ast::Column>();
+      c && !c->table && !c->join_mark && !c->name.quoted && reads_as_row_limit_word(g.cfg().target_dialect, c->name.name)) {
+    if (auto s = generate_name(g, quoted_as_bare(g, c->name)); !s) return s;
+    write_trailing_comments(g, c->trailing_comments);
     return {};
   }
   if (g.cfg().fold_constant_row_counts)

@@ -319,7 +319,8 @@ Rewrite array_call_to_constructor(ExprPtr node, const Ctx& context) {
     constexpr DialectSet kBracketTargets{D::BigQuery, D::Snowflake, D::DuckDB, D::ClickHouse, D::StarRocks};
     return array_constructor(std::move(f.args), kBracketTargets.contains(context.target));
   }
-  if (node->kind() == Kind::ArrayFunc) {
+  // Written into its own dialect, ARRAY[...] stays as it was read.
+  if (node->kind() == Kind::ArrayFunc && context.source != context.target) {
     auto& a = node->as<ArrayConstructor>();
     if (!a.bracket_notation) {
       a.bracket_notation = true;

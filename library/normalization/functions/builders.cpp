@@ -89,6 +89,12 @@ DataType custom_type(std::string name) { return DataType{DataType::Custom{std::m
 ExprPtr text_as_timestamp(ExprPtr operand) {
   return is_plain_string(operand.get()) ? cast_to(std::move(operand), timestamp_type()) : std::move(operand);
 }
+ExprPtr utc_now() {
+  AtTimeZone at;
+  at.this_ = make_node(Kind::CurrentTimestamp, CurrentTimestamp{});
+  at.zone = make_string_literal("UTC");
+  return make_node(Kind::AtTimeZone, std::move(at));
+}
 
 bool is_plain_string(const Expression* e) { return e && is_literal_of<Literal::String>(*e); }
 bool is_number(const Expression* e) { return e && is_literal_of<Literal::Number>(*e); }

@@ -90,6 +90,8 @@ ast::DataType custom_type(std::string name);
 // A string literal cast to TIMESTAMP, else the operand: a date function that reads its date
 // from text is written for a target that types an untyped text by the other operand.
 ExprPtr text_as_timestamp(ExprPtr operand);
+// The current time in UTC, as SQLite's time value 'now' is.
+ExprPtr utc_now();
 
 // Argument readers.
 bool is_plain_string(const ast::Expression* e);

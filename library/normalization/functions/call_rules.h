@@ -131,11 +131,8 @@ Result<ExprPtr> sqlite_moved_value(Call& call, std::size_t value_at, bool date);
 Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationContext& context);
 // Oracle's a || b for other targets: an operand that may be NULL read as ''.
 ExprPtr pipes_with_nulls_as_empty(ExprPtr node);
-// Oracle's text of a value (in ||, LISTAGG, a cast to a text type), noted where the target's
-// may differ (a decimal's that is no literal).
-void note_oracle_text_of(const ast::Expression& value);
-// An operand of Oracle's || or LISTAGG as its text where the target reads it otherwise: cast
-// to text where the target reads no number as one, a decimal's text noted.
+// An operand of Oracle's || or LISTAGG as Oracle's text of it (oracle_text_written), else cast
+// to text where the target reads no number as one.
 ExprPtr oracle_pipe_operand_as_text(ExprPtr x, const NormalizationContext& context);
 // Another dialect's a || b for Oracle, which reads NULL as '': NULL where a part is.
 Result<ExprPtr> pipes_null_where_a_part_is(ExprPtr node, const NormalizationContext& context);

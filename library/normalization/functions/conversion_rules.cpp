@@ -341,9 +341,9 @@ Result<ExprPtr> snowflake_to_boolean(Call& c) {
 constexpr CallRule kRules[] = {
     row("TO_BOOLEAN", {D::DuckDB}, snowflake_truth_literal, truth_of_word),
     row("TO_BOOLEAN", {D::PostgreSQL, D::MySQL, D::SQLite}, snowflake_one_value, snowflake_to_boolean),
-    row("CONVERT", {D::TSQL}, n_at_least<2>, convert_for_tsql),
+    row("CONVERT", {D::TSQL, D::Fabric}, n_at_least<2>, convert_for_tsql),
     others("CONVERT", readable_type, convert_elsewhere),
-    row("TRY_CONVERT", {D::TSQL}, n_at_least<2>, convert_for_tsql),
+    row("TRY_CONVERT", {D::TSQL, D::Fabric}, n_at_least<2>, convert_for_tsql),
     others("TRY_CONVERT", readable_type, convert_elsewhere),
     others("TODATETIME64", datetime64_call, datetime64_cast),
 };

@@ -1091,7 +1091,18 @@ bool number_model(const Call& c) {
 }
 constexpr DialectSet kNoNumberModel{D::SQLite, D::MySQL, D::SingleStore, D::TiDB, D::TSQL, D::Fabric};
 
+// SQLite's time value 'now' is the current UTC time, which a cast of the text is not (DuckDB
+// refuses it, PostgreSQL fixes it where the statement is read).
+bool sqlite_now_value(const Call& c) {
+  const auto text = from_sqlite(c) ? plain_string_text(c.arg(2)) : std::nullopt;
+  return text && ascii_iequals(*text, "now");
+}
+Result<ExprPtr> strftime_of_now(Call& c) {
+  return translate_function_call(fn("STRFTIME", c.take(1), utc_now()), c.context);
+}
+
 constexpr CallRule kRules[] = {
+    row("STRFTIME", {D::DuckDB, D::PostgreSQL}, sqlite_now_value, strftime_of_now),
     row("STRFTIME", kSqliteEpochTargets, sqlite_epoch_format, sqlite_epoch_text),
     others("STRFTIME", sqlite_format_without_form, sqlite_format_kept),
     // RisingWave's TO_CHAR reads PostgreSQL's patterns.

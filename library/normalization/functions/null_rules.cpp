@@ -9,8 +9,8 @@
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
-#include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/value_texts.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -353,27 +353,10 @@ ExprPtr* wrapped_chain(ExprPtr& e) {
 // PostgreSQL and DuckDB read no number as a text in a concatenation (T-SQL's + adds it).
 constexpr DialectSet kTextOnlyConcatenation{D::PostgreSQL, D::DuckDB};
 
-// Oracle writes a number as its text: an integer's is the same everywhere, a decimal's leaves
-// out trailing zeros and the zero before the point (.5), a date's follows the session's format.
-// A quotient, an AVG and a TO_NUMBER are NUMBERs whatever their operands, most often no integer.
-void note_oracle_text_of(const Expression& value) {
-  const Expression& v = *without_parens(&value);
-  if (operators::yields_string(v) || v.kind() == Kind::Concat || v.kind() == Kind::Null) return;
-  constexpr KindSet kDecimalValued{Kind::Div, Kind::Avg, Kind::ToNumber};
-  const NumericClass number = kDecimalValued.contains(v.kind()) ? NumericClass::Decimal : numeric_class_of(v);
-  // A literal is written as Oracle's text of it where the target's differs.
-  const Expression& unsigned_v = v.kind() == Kind::Neg && v.as<UnaryOp>().this_ ? *v.as<UnaryOp>().this_ : v;
-  if (!number_literal_text(unsigned_v) && number == NumericClass::Decimal)
-    dialects::note_unsupported("Oracle's text of a decimal, which leaves out trailing zeros and the zero before the "
-                               "point,");
-}
-
-// In || and LISTAGG a value of unknown type is most often a text, and its text is written as
-// the target's (the text does not show a number's or a date's); it is cast to text where the
-// target reads no number as one, so that its COALESCE with '' holds for a number too.
+// In || and LISTAGG a value is written as Oracle's text of it; one left as it is is cast to
+// text where the target reads no number as one, so that its COALESCE with '' holds for a number.
 ExprPtr oracle_pipe_operand_as_text(ExprPtr x, const NormalizationContext& context) {
-  if (wrapped_chain(x) || x->kind() == Kind::Null) return x;
-  note_oracle_text_of(*x);
+  if (wrapped_chain(x) || x->kind() == Kind::Null || oracle_text_written(x, context)) return x;
   const bool cast = kTsqlFamily.contains(context.target) || kTextOnlyConcatenation.contains(context.target);
   return cast ? operators::cast_to_text_unless_string(std::move(x)) : std::move(x);
 }

@@ -12,6 +12,7 @@
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/regexp_substr_forms.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
@@ -20,6 +21,7 @@
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/format_placeholders.h"
 #include "normalization/text_patterns.h"
+#include "normalization/value_texts.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -632,6 +634,21 @@ std::optional<std::string> oracle_number_text(const Expression* x) {
 }
 bool oracle_to_char_of_number(const Call& c) { return one_to_char_carried(c) && c.source() == D::Oracle && oracle_number_text(c.arg(1)); }
 Result<ExprPtr> oracle_number_as_text(Call& c) { return str(*oracle_number_text(c.arg(1))); }
+// Oracle's TO_CHAR of a value that is no date is its text as || writes it; a date's follows the
+// session's format.
+bool oracle_to_char_of_value(const Call& c) {
+  constexpr KindSet kTimeValued{Kind::CurrentDate,  Kind::CurrentTime, Kind::CurrentTimestamp, Kind::CurrentTimestampLTZ,
+                                Kind::CurrentDatetime, Kind::Systimestamp, Kind::AtTimeZone,   Kind::AddMonths,
+                                Kind::LastDay,      Kind::StrToDate,   Kind::StrToTime};
+  const Expression* value = c.arg(1) ? without_parens(c.arg(1)) : nullptr;
+  return one_to_char_carried(c) && c.source() == D::Oracle && value && !holds_date_or_time(*value) &&
+         !kTimeValued.contains(value->kind());
+}
+Result<ExprPtr> oracle_value_as_text(Call& c) {
+  ExprPtr value = c.take(1);
+  if (oracle_text_written(value, c.context)) return value;
+  return make_cast(std::move(value), DataType{DataType::Text{}});
+}
 constexpr DialectSet kNoToChar{D::MySQL, D::SingleStore, D::TiDB, D::SQLite, D::PostgreSQL, D::Redshift, D::DuckDB};
 
 // ---- hashing, hex ------------------------------------------------------------------------
@@ -749,12 +766,24 @@ Result<ExprPtr> similar_as_full_match(Call& c) {
 bool vertica_pair(const Call& c) { return c.n() == 2 && c.source() == D::Vertica; }
 Result<ExprPtr> ilike_as_matches(Call& c) { return fn("REGEXP_MATCHES", c.take(1), c.take(2), str("i")); }
 
+// Oracle's '' is NULL: so is its REGEXP_SUBSTR's empty match, which the targets give as ''.
+bool oracle_substr_may_match_nothing(const Call& c) {
+  const auto pattern = c.n() >= 2 ? plain_string_text(c.arg(2)) : std::nullopt;
+  return c.source() == D::Oracle && c.n() >= 2 && !(pattern && dialects::pattern_always_takes(*pattern, false));
+}
+ExprPtr null_where_empty(bool empty_is_null, ExprPtr found) {
+  return empty_is_null ? fn("NULLIF", std::move(found), str("")) : std::move(found);
+}
+Result<ExprPtr> substr_null_where_empty(Call& c) { return null_where_empty(true, std::move(c.node)); }
+
 // REGEXP_SUBSTR gives NULL where nothing matches (Redshift's gives ''), DuckDB's REGEXP_EXTRACT
 // '': the first of the list of matches is NULL where there is none, and may be '' itself.
 Result<ExprPtr> duckdb_first_match(Call& c, ExprPtr subject) {
+  const bool empty_is_null = oracle_substr_may_match_nothing(c);
   ExprPtr pattern = c.take(2);
   if (c.source() == D::Redshift) return fn("REGEXP_EXTRACT", std::move(subject), std::move(pattern));
-  return fn("ARRAY_EXTRACT", fn("REGEXP_EXTRACT_ALL", std::move(subject), std::move(pattern)), num(1));
+  ExprPtr found = fn("ARRAY_EXTRACT", fn("REGEXP_EXTRACT_ALL", std::move(subject), std::move(pattern)), num(1));
+  return null_where_empty(empty_is_null, std::move(found));
 }
 Result<ExprPtr> regexp_substr_for_duckdb(Call& c) { return duckdb_first_match(c, c.take(1)); }
 // REGEXP_SUBSTR(s, p, start): the search from a start position, as a match in the suffix.
@@ -765,10 +794,11 @@ bool flagged_substr(const Call& c) {
 // REGEXP_SUBSTR(s, p, start, occurrence): that match in the suffix, NULL past the last ('' for
 // Redshift's).
 Result<ExprPtr> regexp_substr_occurrence(Call& c) {
+  const bool empty_is_null = oracle_substr_may_match_nothing(c);
   ExprPtr empty = c.source() == D::Redshift ? fn("SUBSTRING", c.copy(1), num(1), num(0)) : nullptr;
   ExprPtr pattern = c.take(2);
   ExprPtr matches = fn("REGEXP_EXTRACT_ALL", fn("SUBSTRING", c.take(1), c.take(3)), std::move(pattern));
-  ExprPtr found = fn("ARRAY_EXTRACT", std::move(matches), c.take(4));
+  ExprPtr found = null_where_empty(empty_is_null, fn("ARRAY_EXTRACT", std::move(matches), c.take(4)));
   return empty ? fn("COALESCE", std::move(found), std::move(empty)) : std::move(found);
 }
 
@@ -927,6 +957,7 @@ constexpr CallRule kRules[] = {
     row("TO_CHAR", {D::Doris}, n_is<1>, string_cast),
     row("TO_CHAR", kNoToChar, to_char_of_text_or_integer, text_cast),
     row("TO_CHAR", kNoToChar, oracle_to_char_of_number, oracle_number_as_text),
+    row("TO_CHAR", {D::DuckDB, D::PostgreSQL, D::MySQL, D::SQLite}, oracle_to_char_of_value, oracle_value_as_text),
     kept_noted("TO_CHAR", kNoToChar, one_to_char_carried, "TO_CHAR without a format"),
 
     row("SHA256", {D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}, duckdb_text_digest, hex_sha256_mysql),
@@ -960,6 +991,7 @@ constexpr CallRule kRules[] = {
     others("REGEXP_EXTRACT", n_is<2>, regexp_extract_pair),
     row("REGEXP_EXTRACT", {D::BigQuery}, group_zero, regexp_extract_without_group),
     row("REGEXP_EXTRACT", {D::Snowflake}, n_is<4>, regexp_extract_with_options),
+    row("REGEXP_SUBSTR", {D::PostgreSQL}, oracle_substr_may_match_nothing, substr_null_where_empty),
     row("REGEXP_SUBSTR", {D::DuckDB}, n_is<2>, regexp_substr_for_duckdb),
     row("REGEXP_SIMILAR", {D::DuckDB}, teradata_similar, similar_as_full_match),
     row("REGEXP_ILIKE", {D::DuckDB}, vertica_pair, ilike_as_matches),

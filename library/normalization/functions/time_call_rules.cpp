@@ -654,13 +654,6 @@ bool timestamp_parts_elsewhere(const Call& c) {
 
 // ---- SQLite's DATE and DATETIME: a time value and modifiers ------------------------------
 
-ExprPtr current_timestamp() { return make_node(Kind::CurrentTimestamp, CurrentTimestamp{}); }
-ExprPtr at_utc(ExprPtr x) {
-  AtTimeZone at;
-  at.this_ = std::move(x);
-  at.zone = str("UTC");
-  return make_node(Kind::AtTimeZone, std::move(at));
-}
 
 bool sqlite_date_call(const Call& c) { return c.source() == D::SQLite && c.n() >= 1; }
 
@@ -721,7 +714,7 @@ std::optional<ModifierStep> modifier_step(std::string_view text) {
 ExprPtr sqlite_time_value(ExprPtr x, bool date, bool mysql) {
   const auto text = plain_string_text(x.get());
   if (!text || !ascii_iequals(*text, "now")) return mysql ? std::move(x) : cast_to(std::move(x), timestamp_type());
-  return mysql ? fn(date ? "UTC_DATE" : "UTC_TIMESTAMP") : at_utc(current_timestamp());
+  return mysql ? fn(date ? "UTC_DATE" : "UTC_TIMESTAMP") : utc_now();
 }
 
 // A date text whose day is one every month has (28 or less): month and year steps from it

@@ -128,6 +128,18 @@ Rewrite scalar_value(JsonExtractFunc e, const Ctx& context) {
   return scalar_text_or_null(std::move(*text), std::move(*value), context.target);
 }
 
+// BigQuery's JSON_QUERY of a STRING is a STRING, its JSON without blanks outside its strings
+// (of a JSON the JSON, whose text is that one): the target's JSON as that text. PostgreSQL's
+// JSON keeps the document's blanks; DuckDB's and SQLite's JSON text has none.
+constexpr std::string_view kOutsideStringBlanks = R"re(("(?:[^"\\]|\\.)*")|\s+)re";
+ExprPtr compact_json_text(ExprPtr json, D target) {
+  if (target != D::PostgreSQL && target != D::DuckDB) return json;
+  ExprPtr text = make_cast(std::move(json), DataType{DataType::Text{}});
+  if (target == D::DuckDB) return text;
+  return fn("REGEXP_REPLACE", std::move(text), functions::str(std::string(kOutsideStringBlanks)), functions::str("\\1"),
+            functions::str("g"));
+}
+
 // JSON_VALUE and JSON_QUERY as the target's text and JSON extractions, whose paths they take;
 // noted where the source's is NULL for an object (a scalar) and the target's gives its text.
 Rewrite as_extraction(ExprPtr node, const Ctx& context) {
@@ -144,12 +156,27 @@ Rewrite as_extraction(ExprPtr node, const Ctx& context) {
   }
   if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
   ExprPtr extract = make_node(Kind::JsonExtract, std::move(e));
-  if (context.target == D::PostgreSQL || context.target == D::Redshift)
-    return json_extract_to_target_function(std::move(extract), context);
-  return json_extract_to_arrow(std::move(extract), context);
+  Rewrite json = context.target == D::PostgreSQL || context.target == D::Redshift
+                     ? json_extract_to_target_function(std::move(extract), context)
+                     : json_extract_to_arrow(std::move(extract), context);
+  if (!json || context.source != D::BigQuery) return json;
+  return compact_json_text(std::move(*json), context.target);
 }
 
 }  // namespace
+
+ExprPtr* json_under_compact_text(Expression& e) {
+  Expression* text = &e;
+  if (is_function_named(e, "REGEXP_REPLACE") && e.as<Function>().args.size() == 4) {
+    const auto pattern = functions::plain_string_text(e.as<Function>().args[1].get());
+    if (!pattern || *pattern != kOutsideStringBlanks) return nullptr;
+    text = e.as<Function>().args[0].get();
+  }
+  if (!text || text->kind() != Kind::Cast || !std::holds_alternative<DataType::Text>(text->as<Cast>().to.v)) return nullptr;
+  ExprPtr& json = text->as<Cast>().this_;
+  const bool extraction = json && (json->kind() == Kind::JsonExtract || is_function_named(*json, "JSON_EXTRACT_PATH"));
+  return extraction ? &json : nullptr;
+}
 
 Rewrite oracle_empty_text_as_null(Rewrite value, const Ctx& context) {
   if (!value || !*value || context.source != D::Oracle) return value;

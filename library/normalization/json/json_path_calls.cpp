@@ -137,6 +137,9 @@ Rewrite json_extraction(ExprPtr node, const PathCallRow& row, const Ctx& context
   if (row.json == JsonCall::JsonQuery && !null_for_scalars) dialects::note_unsupported("a JSON scalar extracted as JSON");
   if ((row.json == JsonCall::JsonQueryAnyValue || row.json == JsonCall::JsonExtract) && null_for_scalars)
     dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
+  // Their JSON text of an object or array has blanks after its commas and colons.
+  if (row.json == JsonCall::JsonExtract && node->kind() == Kind::JsonQuery && context.source == D::BigQuery)
+    dialects::note_unsupported("BigQuery's JSON text without blanks");
   auto& j = node->as<JsonExtractFunc>();
   return json_call(row.json, std::move(j.this_), std::move(j.path));
 }

@@ -35,6 +35,9 @@ Rewrite oracle_empty_text_as_null(Rewrite value, const Ctx& context);
 Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context);
 Rewrite json_extract_scalar_to_get_json_object(ExprPtr node, const Ctx& context);
 Rewrite json_value_query_for_target(ExprPtr node, const Ctx& context);
+// The JSON a BigQuery JSON_QUERY's text was written compact from (CAST(json AS TEXT), under
+// PostgreSQL's blank removal), for a reader that takes it as JSON again; null for another node.
+ExprPtr* json_under_compact_text(ast::Expression& e);
 Rewrite json_extract_to_get_path(ExprPtr node, const Ctx& context);
 Rewrite json_extract_to_arrow(ExprPtr node, const Ctx& context);
 Rewrite json_extract_to_json_extract_string(ExprPtr node, const Ctx& context);

@@ -73,7 +73,8 @@ const Expression* whole_part_argument(const Expression& e) {
   return args.size() == 1 ? args.front().get() : nullptr;
 }
 
-// The operands whose type is the node's: a CASE's and an IF's results, the others' arguments.
+// The operands whose type is the node's: a CASE's, an IF's and an NVL2's results, the others'
+// arguments.
 std::vector<ExprPtr*> operands(Expression& node) {
   std::vector<ExprPtr*> found;
   if (node.kind() == Kind::IfFunc) {
@@ -84,6 +85,10 @@ std::vector<ExprPtr*> operands(Expression& node) {
     auto& c = node.as<Case>();
     for (auto& when : c.whens) found.push_back(&std::get<1>(when));
     if (c.else_) found.push_back(&c.else_);
+  } else if (node.kind() == Kind::Nvl2) {
+    auto& n = node.as<Nvl2Func>();
+    for (ExprPtr* value : {&n.true_value, &n.false_value})
+      if (*value) found.push_back(value);
   } else if (node.kind() == Kind::Function) {
     for (ExprPtr& e : node.as<Function>().args) found.push_back(&e);
   } else {
@@ -95,7 +100,7 @@ std::vector<ExprPtr*> operands(Expression& node) {
 bool combines(const Expression& e) {
   const Kind k = e.kind();
   return k == Kind::Case || k == Kind::IfFunc || k == Kind::Coalesce || k == Kind::Greatest || k == Kind::Least ||
-         is_function_named_any(e, {"GREATEST", "LEAST"});
+         k == Kind::Nvl2 || is_function_named_any(e, {"GREATEST", "LEAST"});
 }
 
 // The operands' most whole digits and places together (NULLs take none), and the places DuckDB
@@ -223,7 +228,7 @@ bool average_at_exact_places(ExprPtr& node) {
   return true;
 }
 
-bool quotient_at_snowflake_places(ExprPtr& node) {
+bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
   const Expression* dividend = nullptr;
   const Expression* divisor = nullptr;
   if (node->kind() == Kind::Div) {
@@ -236,8 +241,22 @@ bool quotient_at_snowflake_places(ExprPtr& node) {
   const auto places = dividend && divisor ? places_of(dividend) : std::nullopt;
   if (!places) return false;
   // A divisor whose type does not show may be a FLOAT, whose quotient is a float.
-  if (numeric_class_of(*divisor) != NumericClass::Integer && !places_of(divisor)) return false;
-  node = widened(std::move(node), std::max(places->places, std::min<std::uint32_t>(places->places + 6, 12)));
+  const NumericClass divisor_class = numeric_class_of(*divisor);
+  if (divisor_class != NumericClass::Integer && !places_of(divisor)) {
+    if (divisor_class == NumericClass::Unknown)
+      dialects::note_unsupported("Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)");
+    return false;
+  }
+  const std::uint32_t kept = std::max(places->places, std::min<std::uint32_t>(places->places + 6, 12));
+  if (target != D::SQLite) {
+    node = widened(std::move(node), kept);
+    return true;
+  }
+  // SQLite's exact numbers are doubles (a cast to DECIMAL may keep an integer): the quotient of a
+  // REAL, rounded to the places.
+  ExprPtr& left = node->as<BinaryOp>().left;
+  left = make_cast(std::move(left), DataType{DataType::Double{}});
+  node = rounded(std::move(node), kept);
   return true;
 }
 
@@ -378,43 +397,107 @@ namespace {
 // of a DECIMAL(38, 9) a DECIMAL of 38 digits and fewer places, beside which a choice gives away
 // the other operands' places.
 constexpr std::uint32_t kNumericPlaces = 9;
-bool rounds_a_numeric(const Expression& e) {
-  const Expression* argument = nullptr;
+
+// The argument of FLOOR, CEIL, TRUNC or ROUND (to places or none), or null.
+const Expression* rounded_argument(const Expression& e) {
   switch (e.kind()) {
-    case Kind::Floor: argument = e.as<FloorFunc>().this_.get(); break;
-    case Kind::Ceil: argument = e.as<CeilFunc>().this_.get(); break;
-    case Kind::TruncFunc: argument = e.as<TruncateFunc>().this_.get(); break;
-    case Kind::Round: argument = e.as<RoundFunc>().this_.get(); break;
-    default:
-      if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC", "ROUND"}) && !e.as<Function>().args.empty())
-        argument = e.as<Function>().args.front().get();
+    case Kind::Floor: return e.as<FloorFunc>().this_.get();
+    case Kind::Ceil: return e.as<CeilFunc>().this_.get();
+    case Kind::TruncFunc: return e.as<TruncateFunc>().this_.get();
+    case Kind::Round: return e.as<RoundFunc>().this_.get();
+    default: break;
   }
-  const auto places = argument ? places_of(argument) : std::nullopt;
-  return places && places->whole == kWidest - kNumericPlaces && places->places == kNumericPlaces;
+  if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC", "ROUND"}) && !e.as<Function>().args.empty())
+    return e.as<Function>().args.front().get();
+  return nullptr;
 }
 
-// Into DuckDB, a SUM whose operand's type does not show is DECIMAL(38, s) of an exact one,
-// beside which DuckDB gives away the places of a number literal of a fraction: noted.
-void note_unknown_sum_beside_fraction(std::span<ExprPtr* const> items) {
-  bool unknown_sum = false, fraction = false;
+// Whether the value's BigQuery type shows to be NUMERIC: a NUMERIC literal or cast, a rounding
+// of one, or a sum, difference or product of one and integers.
+bool bigquery_numeric(const Expression* e) {
+  if (!e) return false;
+  if (const Expression* argument = rounded_argument(*e)) return bigquery_numeric(argument);
+  const auto places = places_of(e);
+  if (places) return places->whole == kWidest - kNumericPlaces && places->places == kNumericPlaces;
+  switch (e->kind()) {
+    case Kind::Paren: return bigquery_numeric(e->as<Paren>().this_.get());
+    case Kind::Neg: return bigquery_numeric(e->as<UnaryOp>().this_.get());
+    case Kind::NullIf: return bigquery_numeric(e->as<BinaryFunc>().this_.get());
+    case Kind::Add: case Kind::Sub: case Kind::Mul: {
+      const auto& op = e->as<BinaryOp>();
+      auto integer = [](const Expression* x) { return x && numeric_class_of(*x) == NumericClass::Integer; };
+      const bool left = bigquery_numeric(op.left.get()), right = bigquery_numeric(op.right.get());
+      return (left || right) && (left || integer(op.left.get())) && (right || integer(op.right.get()));
+    }
+    default: return false;
+  }
+}
+
+// The value a choice's operand gives: a window's LAG, LEAD, FIRST_VALUE or LAST_VALUE, and a MIN
+// or a MAX, picks one of its argument's, of its type.
+const Expression* picked_value(const Expression* e) {
+  e = without_parens(e);
+  if (e && (e->kind() == Kind::Min || e->kind() == Kind::Max) && e->as<AggFunc>().this_)
+    return without_parens(e->as<AggFunc>().this_.get());
+  if (!e || e->kind() != Kind::WindowFunction || !e->as<WindowFunction>().this_) return e;
+  const Expression* call = e->as<WindowFunction>().this_.get();
+  if (call->kind() == Kind::Lag || call->kind() == Kind::Lead) return without_parens(call->as<LeadLagFunc>().this_.get());
+  if (call->kind() == Kind::FirstValue || call->kind() == Kind::LastValue)
+    return without_parens(call->as<ValueFunc>().this_.get());
+  return e;
+}
+
+// A rounding whose argument's BigQuery type is NUMERIC; `unknown` where the argument's type
+// does not show (a NUMERIC's or a FLOAT64's).
+bool rounds_a_numeric(const Expression& e, bool& unknown) {
+  const Expression* value = picked_value(&e);
+  const Expression* argument = value ? rounded_argument(*value) : nullptr;
+  if (!argument) return false;
+  if (bigquery_numeric(argument)) return true;
+  unknown = unknown || (numeric_class_of(*argument) != NumericClass::Integer && !places_of(argument));
+  return false;
+}
+
+// Into DuckDB, a SUM is DECIMAL(38, s) of an exact operand (of one whose type does not show, of
+// unknown places), and BigQuery's rounding of a value whose type does not show DECIMAL(38, 0) of
+// a NUMERIC, beside which DuckDB gives away the places of a number literal of a fraction, or of
+// another operand whose places do not show: noted.
+void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool unknown_rounding) {
+  bool sum_seen = false, wide = unknown_rounding;
+  int placed = unknown_rounding ? 1 : 0;
   for (ExprPtr* item : items) {
     if (!*item) continue;
     const Expression* sum = sum_of(*without_parens(item->get()));
-    if (sum && !places_of(sum)) unknown_sum = true;
-    const ExprPtr* literal = number_literal_under_sign(*item);
-    if (!literal) {
-      const auto own = places_of(item->get());
-      fraction = fraction || (own && own->places > 0);
+    const Expression* value = picked_value(item->get());
+    const auto own = places_of(value);
+    // Sums beside one another alone are left as they are.
+    if (sum && (!own || own->widest)) {
+      sum_seen = wide = true;
       continue;
     }
-    const std::string_view text = *number_literal_text(**literal);
-    const std::size_t point = text.find('.');
-    fraction = fraction || (point != std::string_view::npos && text.find_first_not_of('0', point + 1) != std::string_view::npos &&
-                            text.find_first_of("eE") == std::string_view::npos);
+    if (own && own->widest) {
+      wide = true;
+      ++placed;
+      continue;
+    }
+    if (const ExprPtr* literal = number_literal_under_sign(*item)) {
+      const std::string_view text = *number_literal_text(**literal);
+      const std::size_t point = text.find('.');
+      placed += point != std::string_view::npos && text.find_first_not_of('0', point + 1) != std::string_view::npos &&
+                text.find_first_of("eE") == std::string_view::npos;
+      continue;
+    }
+    const bool untyped = !own && value && !rounded_argument(*value) && value->kind() != Kind::Null &&
+                         numeric_class_of(*value) == NumericClass::Unknown;
+    placed += (own && own->places > 0) || untyped;
   }
-  if (unknown_sum && fraction)
+  if (!wide || placed + sum_seen < 2) return;
+  if (sum_seen)
     dialects::note_unsupported("DuckDB's choice between a SUM of values of unknown type and a number of places, which "
                                "may give those places away");
+  else
+    dialects::note_unsupported("DuckDB's choice between a rounding of a value of unknown type and a number of places, "
+                               "which may give those places away");
 }
 
 }  // namespace
@@ -422,11 +505,14 @@ void note_unknown_sum_beside_fraction(std::span<ExprPtr* const> items) {
 bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
   if (!combines(*node)) return false;
   auto items = operands(*node);
+  bool unknown_rounding = false;
+  // A NUMERIC whose DuckDB type does not show (a product of one) is given its 38 digits too.
   if (source == D::BigQuery)
     for (ExprPtr* item : items)
-      if (*item && rounds_a_numeric(**item)) *item = widened(std::move(*item), kNumericPlaces);
+      if (*item && (rounds_a_numeric(**item, unknown_rounding) || (!places_of(item->get()) && bigquery_numeric(item->get()))))
+        *item = widened(std::move(*item), kNumericPlaces);
   auto together = combined(items);
-  if (!together && source != D::DuckDB) note_unknown_sum_beside_fraction(items);
+  if (!together && source != D::DuckDB) note_unknown_places_beside_fraction(items, unknown_rounding);
   if (!together || together->kept == together->most.places) return false;
   for (ExprPtr* item : items) {
     if ((*item)->kind() == Kind::Null) continue;

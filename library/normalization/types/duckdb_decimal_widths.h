@@ -33,9 +33,10 @@ void lag_value_at_default_places(ast::Expression& call);
 // cast to a DECIMAL of them, six at least. Whether it was.
 bool average_at_exact_places(ast::ExprPtr& node);
 // Snowflake's quotient of exact numbers is exact to max(s, min(s + 6, 12)) places of the
-// dividend's s, DuckDB's a double: the quotient (of / or DIV0) cast to a DECIMAL of those where
-// the dividend's places and the divisor's exact type show. Whether it was cast.
-bool quotient_at_snowflake_places(ast::ExprPtr& node);
+// dividend's s, DuckDB's and SQLite's a double: the quotient (of /, DIV0 or DIV0NULL) cast to a
+// DECIMAL of those (rounded to them in SQLite) where the dividend's places and the divisor's
+// exact type show, noted where the divisor's type does not. Whether it was rewritten.
+bool quotient_at_snowflake_places(ast::ExprPtr& node, DialectType target);
 // Spark's quotient of exact numbers (one a DECIMAL) is a DECIMAL of max(6, s1 + p2 + 1) places,
 // an integer literal taking the digits it has (2 is a DECIMAL(1, 0)), fewer where the whole
 // digits pass 38; the others' is a double or an exact number of their own places: the quotient

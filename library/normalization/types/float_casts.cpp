@@ -1049,12 +1049,14 @@ ExprPtr leading_digits_by_pattern(ExprPtr node) {
   return node;
 }
 
-// A number type that holds the text's digits: PostgreSQL's unbounded NUMERIC, SQLite's
-// numeric affinity, elsewhere nineteen places beside the 64-bit integers.
+}  // namespace
+
 DataType text_number_type(DialectType target) {
   if (kExactNumeric.contains(target) || target == DialectType::SQLite) return DataType{DT::Decimal{}};
   return DataType{DT::Decimal{38, static_cast<std::uint32_t>(kTextScale)}};
 }
+
+namespace {
 
 // A value of unknown type cast to an integer as SQLite and MySQL cast it: a text (which the
 // target tells) to its leading digits, a number as the source cuts it. Both readings take

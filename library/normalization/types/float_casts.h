@@ -62,6 +62,9 @@ ast::ExprPtr sqlite_decimal_tie_round(ast::ExprPtr round, DialectType source);
 
 // CHAR or VARCHAR, also as a field of a STRUCT at any depth.
 bool contains_char_type(const ast::DataType& type);
+// A number type that holds a text's digits: PostgreSQL's unbounded NUMERIC, SQLite's numeric
+// affinity, elsewhere nineteen places beside the 64-bit integers.
+ast::DataType text_number_type(DialectType target);
 // CHAR and VARCHAR (in STRUCT fields too) as the custom type STRING.
 ast::DataType char_types_to_string(ast::DataType type);
 

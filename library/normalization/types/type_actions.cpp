@@ -92,8 +92,9 @@ DataType tsql_type_name(DataType type, const NormalizationContext& context) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   const bool bare_numeric = custom && ascii_iequals(custom->name, "NUMERIC");
   type = normalize_tsql_type_name(std::move(type), context.target);
-  // The bare NUMERIC is DECIMAL(18, 0); SQLite's cast rounds to its places by a step of its own.
-  if (bare_numeric && context.target != D::SQLite)
+  // The bare NUMERIC is DECIMAL(18, 0); SQLite's cast rounds to its places by a step of its own,
+  // its column is written with them as every source's of fixed places is.
+  if (bare_numeric && (context.target != D::SQLite || context.column_type))
     type = bare_decimal_with_places(std::move(type), context.source, context.target);
   return type;
 }
@@ -154,6 +155,8 @@ Executed source_type_names(ExprPtr node, const NormalizationContext& context) {
       if (auto noted = note_unkept(context, "a PostgreSQL column's NUMERIC without precision, which keeps any scale,"); !noted)
         return std::unexpected(std::move(noted.error()));
     type = normalize_postgres_type_name(std::move(type));
+    // Redshift's bare NUMERIC column is NUMERIC(18, 0).
+    if (context.column_type) type = bare_decimal_with_places(std::move(type), context.source, context.target);
     return node;
   }
   if (node->kind() != Kind::CreateTable) return retype_data_type<other_source_type>(std::move(node), context);

@@ -296,6 +296,8 @@ constexpr NumericWidths kNumericWidths[] = {
     {kPostgresDescendants, true, false, false},
     {kMysqlSources, false, true, false},
     {DialectSet{D::SQLite}, true, true, true},
+    // Teradata's FLOAT, REAL and DOUBLE PRECISION are all one 8-byte double.
+    {DialectSet{D::Teradata}, true, true, false},
     {DialectSet{D::Generic}, false, false, false},
 };
 

@@ -49,9 +49,9 @@ inline bool is_bare_decimal(const ast::DataType& type) {
   const auto* decimal = std::get_if<ast::DataType::Decimal>(&type.v);
   return decimal && !decimal->precision && !decimal->scale;
 }
-// The dialects whose bare DECIMAL has fixed places, and those places. PostgreSQL's NUMERIC and
-// SQLite's keep any; Oracle's NUMBER, a type of its own, does too, where its DECIMAL keeps none;
-// BigQuery's NUMERIC is named by its own rule.
+// The dialects whose bare DECIMAL has fixed places, and those places (Redshift's NUMERIC's too,
+// unlike PostgreSQL's). PostgreSQL's NUMERIC and SQLite's keep any; Oracle's NUMBER, a type of
+// its own, does too, where its DECIMAL keeps none; BigQuery's NUMERIC is named by its own rule.
 struct FixedBareDecimal {
   DialectSet dialects;
   std::uint32_t precision, scale;
@@ -61,6 +61,8 @@ inline constexpr FixedBareDecimal kFixedBareDecimals[] = {
     {DialectSet{DialectType::DuckDB}, 18, 3},
     {DialectSet{DialectType::TSQL, DialectType::Fabric}, 18, 0},
     {DialectSet{DialectType::Oracle}, 38, 0},
+    {DialectSet{DialectType::Redshift}, 18, 0},
+    {DialectSet{DialectType::Teradata}, 5, 0},
 };
 constexpr const FixedBareDecimal* fixed_bare_decimal(DialectType dialect) {
   for (const FixedBareDecimal& row : kFixedBareDecimals)
@@ -87,7 +89,7 @@ ast::DataType normalize_postgres_type_name(ast::DataType type);
 // A float or integer type as the width the source's name stands for, in the tree's own names
 // (FLOAT single precision, DOUBLE double, INT 32 bits); nothing when the name already says it.
 // PostgreSQL's FLOAT is double precision, MySQL's REAL a DOUBLE, FLOAT(p) single up to 24 bits
-// of mantissa, and every SQLite integer 64 bits, every SQLite float 8 bytes.
+// of mantissa, every SQLite integer 64 bits, and every SQLite and Teradata float 8 bytes.
 std::optional<ast::DataType> numeric_width_in_tree(const ast::DataType& type, DialectType source);
 // PostgreSQL's NUMERIC without precision keeps any scale, as these targets' bare DECIMAL does;
 // the others' rounds to a fixed one (MySQL's 0, DuckDB's 3, Snowflake's 0, BigQuery's 9).

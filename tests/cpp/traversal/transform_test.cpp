@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "builders.h"
+#include "child_samples.h"
 #include "parser/core/parse_entry.h"
 #include "traversal/transform.h"
+#include "traversal/transform_fields.h"
 #include "traversal/walks.h"
 
 namespace trelvane::traversal {
@@ -330,6 +332,24 @@ TEST(TransformTree, PostgresFormatErrors) {
             "Unsupported: PostgreSQL format() (not enough arguments) is not supported in tsql");
   EXPECT_EQ(unsupported_postgres_format_str(DialectType::SQLite, "missing format string"),
             SqlError::unsupported("PostgreSQL format() (missing format string)", "sqlite"));
+}
+
+// A kind whose steps are marked to mirror its fields has its children walked without telling
+// them apart whenever no typed step has work: every child slot of a sample with all of them
+// filled must be covered by a strict step, the steps met in their own order.
+TEST(TransformTree, StepsMarkedToMirrorTheirFieldsDo) {
+  std::size_t marked = 0;
+  for (std::size_t k = 0; k < ast::kKindCount; ++k) {
+    const auto kind = static_cast<ast::Kind>(k);
+    if (!kind_steps_mirror_fields(kind)) continue;
+    ++marked;
+    for (std::size_t choice = 0; choice < testing::kSampleChoices; ++choice) {
+      testing::SampleFiller filler{choice};
+      ast::ExprPtr sample = testing::make_sample(kind, filler);
+      EXPECT_TRUE(slots_follow_steps(*sample)) << sample->kind_key() << " choice " << choice;
+    }
+  }
+  EXPECT_GT(marked, 0u);
 }
 
 }  // namespace

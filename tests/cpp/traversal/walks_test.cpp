@@ -110,6 +110,28 @@ TEST(Walks, NodeCensusFollowsNodesBuiltAndFreed) {
   }));
 }
 
+// The census under a question is read in place: questions its test asks about other trees
+// (through the census, a scan of kinds, or a census taken and kept) are answered apart, and
+// the outer question still meets every node of its own tree, in the same census order.
+TEST(Walks, QuestionsInsideATestLeaveTheOuterCensusWhole) {
+  ExprPtr tree = binary(Kind::Add, binary(Kind::Mul, column("a"), column("b")), column("c"));
+  ExprPtr other = binary(Kind::Sub, number("1"), column("z"));
+  const KindSet columns{Kind::Column};
+  std::vector<std::string> met;
+  const bool found = any_node_of(*tree, columns, [&](const ast::Expression& node) {
+    met.push_back(node.as<ast::Column>().name.name);
+    EXPECT_TRUE(any_node_of(*other, columns, [](const ast::Expression& n) { return n.as<ast::Column>().name.name == "z"; }));
+    EXPECT_TRUE(tree_may_hold(*other, KindSet{Kind::Literal}));
+    TreeCensus census = take_census(*other);
+    EXPECT_EQ(census.nodes.size(), 3u);
+    keep_census(std::move(census));
+    return node.as<ast::Column>().name.name == "b";
+  });
+  EXPECT_TRUE(found);
+  EXPECT_EQ(met, (std::vector<std::string>{"c", "a", "b"}));
+  EXPECT_EQ(take_census(*tree).nodes.size(), 5u);
+}
+
 // Nodes found through the census are changed once each; one that a change frees before its
 // turn is not changed, and a node a change adds is not looked at.
 TEST(Walks, CensusNodesAreChangedOnceUnlessFreed) {

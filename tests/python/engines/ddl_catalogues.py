@@ -145,6 +145,9 @@ def family(type_text):
     base = re.sub(r"\s+(unsigned|zerofill|signed)\b", "", base).strip()
     if base.startswith("enum"):
         return "text"
+    # PostgreSQL's interval of fields (interval year to month) is an interval that keeps those.
+    if base.startswith("interval"):
+        return "interval"
     return _NAMED.get(base, f"other:{text}")
 
 
@@ -374,6 +377,10 @@ class PostgresCatalogue:
 
     def __init__(self):
         self.connection = session.server("postgres").connect("ddl_catalogue")
+        # An interval as its text: psycopg2's timedelta counts a month as 30 days, a year as 365.
+        import psycopg2.extensions
+        psycopg2.extensions.register_type(
+            psycopg2.extensions.new_type((1186,), "INTERVAL_TEXT", lambda text, cursor: text), self.connection)
 
     def fresh(self):
         postgres_catalogue.fresh_schema(self.connection)
@@ -624,6 +631,7 @@ def is_uuid(value):
 
 CLOCK = "<the clock's value>"  # a default of the current date or time
 NEW_UUID = "<a new UUID>"  # a default of a random UUID
+USER_NAME = "<the session's user>"  # a default of the current user's name, as the engine spells it
 
 
 @dataclass
@@ -705,6 +713,8 @@ def _value_fault(column, meant, built):
         ok = built is not None and re.fullmatch(_CLOCK_TEXTS.get(column.family, ".*"), str(built)) is not None
     elif meant is NEW_UUID:
         ok = built is not None and is_uuid(built)
+    elif meant is USER_NAME:
+        ok = isinstance(built, str) and built != ""
     else:
         ok = normal_value(column.family, meant) == built if meant is not None else built is None
     return None if ok else f"{column.name} is {built!r}, meant {meant!r}"

@@ -73,40 +73,16 @@ OPEN = [
          r'^(?:BOOL|BOOLEAN)\b',
          "CREATE TABLE t (id INT, c1 BOOLEAN); INSERT INTO t VALUES (3, 127) -> c1 BOOLEAN -> column \"c1\" is of "
          "type boolean but expression is of type integer"),
-    Open("sqlite: a text's declared length is kept in MySQL (whose TEXT takes no key), which refuses a longer text "
-         "or default that SQLite holds", 'sqlite', frozenset(['mysql']), 'refused', '.',
-         "CREATE TABLE t (id INTEGER, c3 VARCHAR(5) DEFAULT 'xxxxxxxx') -> c3 VARCHAR(5) DEFAULT 'xxxxxxxx' -> "
-         "(1067, \"Invalid default value for 'c3'\")", detail=r"Data too long for column|Invalid default value for"),
     Open("oracle: INTERVAL DAY TO SECOND and YEAR TO MONTH, PostgreSQL's interval of those fields (read back as "
          "another family, its months counted otherwise in DuckDB) and SQLite's name it reads no TO in", 'oracle',
          frozenset(['duckdb', 'postgres', 'sqlite']), 'column type|value changed|default changed|engine refused',
          r'^(?:INTERVAL|DEFAULT INTERVAL|create_table|create_temporary|add_column)',
          'CREATE TABLE t (c1 INTERVAL YEAR TO MONTH) -> c1 is other:interval year to month, meant interval',
          detail=r'(?i)interval|near "TO"|mons'),
-    Open("oracle: TIMESTAMP(9) is DuckDB's TIMESTAMP_NS, which holds 1677 to 2262 only", 'oracle', frozenset(['duckdb']),
-         'value refused|value changed|default changed', r'^(?:TIMESTAMP|DEFAULT .* on TIMESTAMP)',
-         "INSERT INTO t (id, c1) VALUES (1, TIMESTAMP '0001-01-01 00:00:00') -> Could not convert Timestamp to higher "
-         "precision"),
-    Open("oracle: '' is NULL there, so a NOT NULL column's DEFAULT '' refuses the row in Oracle too (MariaDB the "
-         "table)", 'oracle', frozenset(['duckdb', 'mysql', 'postgres']),
-         'value refused|default-filled insert refused|engine refused', '.',
-         "CREATE TABLE t (c2 VARCHAR2(30) DEFAULT '' NOT NULL) -> INSERT INTO t (id) VALUES (1) -> null value in column "
-         '"c2" violates not-null constraint', detail='null value in column|NOT NULL constraint failed|Invalid default value'),
-    Open("oracle and tsql: a default of a call SQLite reads as no constant, or PostgreSQL as a column (USER)",
-         'oracle|tsql', frozenset(['sqlite', 'postgres', 'mysql']), 'engine refused', '.',
-         "CREATE TABLE t (c1 VARCHAR(30) DEFAULT USER) -> ... -> cannot use column reference in DEFAULT expression",
-         detail=r"is not constant|column reference in DEFAULT|Unknown column 'SESSION_USER'"),
     Open("tsql: BIT's 1 and 0 inserted into PostgreSQL's boolean (the INSERT does not show the column's type)", 'tsql',
          frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
          'INSERT INTO t (id, c1) VALUES (1, 1) -> column "c1" is of type boolean but expression is of type integer',
          detail='is of type boolean but expression is of type integer'),
-    Open("tsql: a bare DECIMAL (18, 0) written into SQLite without its places, which SQLite keeps none of", 'tsql',
-         frozenset(['sqlite']), 'column type', r'^(?:NUMERIC|DECIMAL|DEC)$', 'DEC -> DECIMAL -> c1 is decimal:any, '
-         'meant integer'),
-    Open("tsql: the sweep's rows put several NULLs in a UNIQUE column, which T-SQL refuses as PostgreSQL's NULLS NOT "
-         "DISTINCT does", 'tsql', frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
-         'CREATE TABLE t (c3 SMALLINT UNIQUE) -> ... UNIQUE NULLS NOT DISTINCT -> duplicate key value violates unique '
-         'constraint "t_c3_key"', detail='duplicate key value violates unique constraint'),
     Open("snowflake: BOOLEAN's text 'yes' inserted into MySQL's, an integer (the INSERT does not show the column's type)",
          'snowflake', frozenset(['mysql']), 'value refused', '^BOOLEAN', "INSERT INTO t (id, c1) VALUES (3, 'yes') -> "
          "Incorrect integer value: 'yes'", detail='Incorrect integer value'),
@@ -147,17 +123,14 @@ OPEN = [
          r'DEFAULT CURRENT_ROLE|DEFAULT SESSION_USER)',
          "CREATE TABLE t (c1 text DEFAULT SESSION_USER) -> ... DEFAULT (SESSION_USER) -> Unknown column 'SESSION_USER' "
          "in 'DEFAULT'", detail=r"SESSION_USER|CURRENT_ROLE|c1: NULL|c\d: NULL"),
-    Open("postgres: a bare USER (CURRENT_USER there) is read as a column named user", 'postgres', None,
+    Open("postgres: a bare USER (CURRENT_USER there) is read as a column named user, into PostgreSQL too", 'postgres',
+         frozenset(['postgres']),
          'engine refused', '.', 'CREATE TABLE t (c1 text DEFAULT USER) -> ... DEFAULT "user" -> cannot use column '
          'reference in DEFAULT expression', detail='column reference in DEFAULT|Unknown column .USER.|"USER" not found'),
-    Open("postgres: LOCALTIME as a default in SQLite, which has no such call", 'postgres', frozenset(['sqlite']),
+    Open("postgres and oracle: LOCALTIME and LOCALTIMESTAMP as a default in SQLite, which has no such call",
+         'postgres|oracle', frozenset(['sqlite']),
          'engine refused', '.', 'CREATE TABLE t (c1 time DEFAULT LOCALTIME) -> ... DEFAULT (LOCALTIME) -> default value '
          'of column [c1] is not constant', detail='is not constant'),
-    Open("sqlite: strftime(..., 'now') in a default is written for DuckDB as a cast of the text 'now'", 'sqlite',
-         frozenset(['duckdb']), 'value refused|default-filled insert refused', '.',
-         "CREATE TABLE t (id INTEGER, c1 TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%f', 'now'))) -> ... DEFAULT "
-         "(STRFTIME(CAST((CAST('now' AS TIMESTAMP) + ... -> invalid timestamp field format: \"now\"",
-         detail=r'invalid timestamp field format: "now"'),
     Open("sqlite: an integer inserted into a BOOLEAN column, which PostgreSQL's boolean refuses (the INSERT does not "
          "show the column's type)", 'sqlite', frozenset(['postgres']), 'value refused', '^BOOLEAN$',
          'INSERT INTO t (id, c1) VALUES (3, 1) -> INSERT INTO t (id, c1) VALUES (3, 1) -> column "c1" is of type '
@@ -256,11 +229,10 @@ OPEN = [
          '^(?:TIMESTAMP_LTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINARY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
          ' (1406, "Data too long for column \'c1\' at row 1")'),
-    Open('redshift: column type of NUMERIC, DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
+    Open('redshift: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMERI'
-         'C(?:\\(|$| ))',
-         ' ->  -> c4 is decimal:3, meant integer'),
+         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
+         ' ->  -> c1 is other:interval year to month, meant interval'),
     Open('redshift: default changed of INTERVAL YEAR TO MONTH',
          'redshift', frozenset(['duckdb', 'postgres']), '^default\\ changed$',
          '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$)',
@@ -281,14 +253,13 @@ OPEN = [
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| ))',
          "INSERT INTO tmp (id, c1) VALUES (1, '00:00:00') -> INSERT INTO tmp (id, c1) VALUES (1, '00:00:00') -"
          "> '00:00:00' is held as '00:00:00+00:00', read back '00:00:00'"),
-    Open('redshift: value refused of NUMERIC, DECIMAL, TIMESTAMPTZ, BINARY VARYING, TIMESTAMP WITH TIME ZONE, VARBINARY, BOOLEAN, INT, ...',
+    Open('redshift: value refused of TIMESTAMPTZ, TIMESTAMP WITH TIME ZONE, BOOLEAN, INT, ...',
          'redshift', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
-         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|TIME\\ WITHOUT\\ TIME\\ Z'
-         'ONE(?:\\(|$| )|BINARY\\ VARYING(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|VARBINARY(?:\\(|$| )|TIMESTAMP(?:\\(|$| '
-         ')|NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NCHAR(?:\\(|$| )|INT8(?:\\(|$| )|BOOL(?:\\(|$| '
-         ')|INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Error:'
-         ' Could not cast value 999999999999999999 to DECIMAL(18,3)'),
+         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|TIME\\ WITHOUT\\ TIME'
+         '\\ ZONE(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NCHAR(?:\\(|$| )|INT8('
+         '?:\\(|$| )|BOOL(?:\\(|$| )|INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT(?:\\(|$| ))',
+         'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Erro'
+         'r: Could not cast value 999999999999999999 to DECIMAL(18,3)'),
     Open('spark: column type of INTERVAL YEAR TO MONTH, DECIMAL, DEC, INTERVAL DAY, INTERVAL DAY TO SECOND, NUMERIC',
          'spark', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
@@ -319,19 +290,19 @@ OPEN = [
          'RY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
          ' (1406, "Data too long for column \'c1\' at row 1")'),
-    Open('teradata: column type of DECIMAL, INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL DAY TO HOUR, INTERVAL MINUTE, INTERVAL HOUR TO MINUTE, ...',
+    Open('teradata: column type of INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL DAY TO HOUR, INTERVAL MINUTE, INTERVAL HOUR TO MINUTE, ...',
          'teradata', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ '
-         'MINUTE(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ D'
-         'AY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )'
-         '|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|DECIMAL(?:\\(|$| )|NUMBER(?:\\(|$| )|DEC(?:\\(|$| ))',
+         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO'
+         '\\ MINUTE(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVA'
+         'L\\ DAY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:'
+         '\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| ))',
          ' ->  -> c1 is other:interval year, meant interval'),
-    Open('teradata: default changed of INTERVAL YEAR TO MONTH, FLOAT, INTERVAL YEAR, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, NUMBER',
+    Open('teradata: default changed of INTERVAL YEAR TO MONTH, INTERVAL YEAR, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\ changed$',
-         '^(?:DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* o'
-         'n TIME\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR$|DEFAULT .* on NUMBER$|DEFAULT .* on FLOAT$)',
-         "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: '13:45:07.123456+00:00', meant"
-         " '13:45:07.123456+02:00'"),
+         '^(?:DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .*'
+         ' on TIME\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR$)',
+         "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: '13:45:07.123456+00:00', mea"
+         "nt '13:45:07.123456+02:00'"),
     Open('teradata: default-filled insert refused of default',
          'teradata', frozenset(['duckdb', 'sqlite']), '^default\\-filled\\ insert\\ refused$',
          '^(?:default(?:\\(|$| ))',
@@ -342,21 +313,21 @@ OPEN = [
          '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
          'CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) '
          '-> CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) -'),
-    Open('teradata: value changed of FLOAT, REAL, INTERVAL YEAR, INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, INTERVAL MONTH, ...',
+    Open('teradata: value changed of INTERVAL YEAR, INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, INTERVAL MONTH, ...',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
-         ' TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?:\\(|'
-         '$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|$| ))',
-         'INSERT INTO tmp (id, c2) VALUES (3, 123456789.125) -> INSERT INTO tmp (id, c2) VALUES (3, 123456789.'
-         '125) -> 123456789.125 is held as 123456789.125, read back 123456792.0'),
-    Open('teradata: value refused of FLOAT, REAL, TIMESTAMP WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, INT, TIMESTAMP, CHAR(10), CLOB, ...',
+         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEA'
+         'R\\ TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?'
+         ':\\(|$| ))',
+         'INSERT INTO tmp (id, c2) VALUES (3, 123456789.125) -> INSERT INTO tmp (id, c2) VALUES (3, 12345678'
+         '9.125) -> 123456789.125 is held as 123456789.125, read back 123456792.0'),
+    Open('teradata: value refused of TIMESTAMP WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, INT, TIMESTAMP, CHAR(10), CLOB, ...',
          'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
-         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|VARGRAPHIC\\(100'
-         '\\)(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|INTERVAL\\'
-         ' YEAR(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|NUMBER(?:\\(|$| )|FLOAT(?:\\(|$| )|REAL(?:\\(|'
-         '$| )|CLOB(?:\\(|$| )|INT(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab': Conversi"
-         'on Error: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: valu'),
+         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|VARGRAPHIC\\(1'
+         '00\\)(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|INTER'
+         'VAL\\ YEAR(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|CLOB(?:\\(|$| )|INT(?:\\(|$| ))',
+         "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab': Conver"
+         'sion Error: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: '
+         'valu'),
     Open('trino: column type of DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| ))',

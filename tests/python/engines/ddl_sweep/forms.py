@@ -45,6 +45,9 @@ _ANSI = {
 _UNKEYED = {"table_primary": None, "inline_primary": None, "inline_unique": None, "table_unique": None,
             "temporary_primary": None, "add_primary": None, "add_unique": None}
 _NO_INDEX = {"create_index": None, "create_unique_index": None, "drop_index": None}
+# T-SQL's UNIQUE holds one NULL: the probes' rows, which leave such a column NULL, are refused by
+# the source too (its translation, PostgreSQL's NULLS NOT DISTINCT, is a table test's).
+_ONE_NULL_UNIQUE = {"inline_unique": None, "table_unique": None, "add_unique": None, "create_unique_index": None}
 _SPARK = {**_ANSI, **_UNKEYED, **_NO_INDEX,
           "inline_check": None, "table_check": None,
           "add_check": "ALTER TABLE {t} ADD CONSTRAINT {name} CHECK ({expr})",
@@ -54,7 +57,7 @@ _SPARK = {**_ANSI, **_UNKEYED, **_NO_INDEX,
                              (" USING delta PARTITIONED BY ({last})", "any"), ("", "any"))}
 
 FORMS = {
-    "tsql": {**_ANSI,
+    "tsql": {**_ANSI, **_ONE_NULL_UNIQUE,
              "add_column": "ALTER TABLE {t} ADD {col}",
              "rename_column": "EXEC sp_rename '{t}.{c}', '{new}', 'COLUMN'",
              "rename_table": "EXEC sp_rename '{t}', '{new}'",

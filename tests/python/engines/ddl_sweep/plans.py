@@ -115,6 +115,10 @@ class Drawer:
             column.nullable = False
         elif not t.nullable and r.random() < 0.5:
             column.nullable = True
+        # A default the source holds as NULL (Oracle's '') on a NOT NULL column refuses every row
+        # that leaves the column out, in the source too.
+        if column.default and column.default[0] == "literal" and column.default[2] is None:
+            column.nullable = True
         family_name = column.type.family
         if family_name in REFUSED and "inline_check" in self.forms and r.random() < 0.2 and not no_default \
                 and (family_name != "text" or (column.type.length or 99) >= 2):
@@ -436,7 +440,10 @@ class Drawer:
         return self.forms["drop_default"].format(t=plan.name(model.name), c=plan.name(column.name))
 
     def _set_not_null(self, plan, model):
-        column = self._pick(model, lambda c: c.nullable and c.type.values())
+        # Not a column of a unique key (the probes' rows would repeat its filled value), nor one
+        # whose default the source holds as NULL.
+        column = self._pick(model, lambda c: c.nullable and c.type.values() and not any(c.name in key for key in model.unique)
+                            and not (c.default and c.default[0] == "literal" and c.default[2] is None))
         if not column:
             return None
         column.nullable = False

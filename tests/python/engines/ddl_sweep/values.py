@@ -148,20 +148,33 @@ def _uuid(value):
     return _text(value).lower()
 
 
-_DAY_TIME = re.compile(r"^(?:(-?\d+) days?,? ?)?(-?)(\d+):(\d\d):(\d\d(?:\.\d+)?)$")
+_FIELDS = re.compile(r"(-?\d+) (year|mon|day)s?")
+_CLOCK = re.compile(r"([+-]?)(\d+):(\d\d):(\d\d(?:\.\d+)?)$")
+_MONTHS = {"year": 12, "mon": 1}
 
 
 def _interval(value):
-    """A day-to-second interval as its seconds; one of months as its text (a month's days
-    differ between the engines' drivers)."""
+    """An interval as its seconds, a month counted as 30 days, as the DuckDB client reads one
+    (psycopg2's year of 365 days is not read: PostgreSQL's intervals come as their text, '1 year
+    2 mons 3 days 04:05:06'; a timedelta's text is '3 days, 04:05:06')."""
     if isinstance(value, datetime.timedelta):
         return value.total_seconds()
-    found = _DAY_TIME.match(_text(value).strip())
-    if not found:
-        return _text(value)
-    days, sign, hours, minutes, seconds = found.groups()
-    clock = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
-    return int(days or 0) * 86400 + (-clock if sign else clock)
+    text = _text(value).strip()
+    rest = _FIELDS.sub("", text).replace(",", "").strip()
+    clock = _CLOCK.fullmatch(rest) if rest else None
+    if rest and not clock:
+        return text
+    months, seconds = 0, 0.0
+    for amount, unit in _FIELDS.findall(text):
+        if unit == "day":
+            seconds += int(amount) * 86400
+        else:
+            months += int(amount) * _MONTHS[unit]
+    if clock:
+        sign, hours, minutes, second = clock.groups()
+        span = int(hours) * 3600 + int(minutes) * 60 + float(second)
+        seconds += -span if sign == "-" else span
+    return months * 30 * 86400 + seconds
 
 
 def _padded(value):

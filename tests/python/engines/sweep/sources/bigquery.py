@@ -206,7 +206,7 @@ FORMS = [
     Form("COUNTIF", "int", ("bool",), "COUNTIF({0})", "COUNT(*) FILTER (WHERE {0})", scope="aggregate"),
     Form("COUNT(DISTINCT)", "int", ("ordered",), "COUNT(DISTINCT {0})", "COUNT(DISTINCT {0})", scope="aggregate"),
     Form("SUM", "number", ("same",), "SUM({0})", "SUM({0})", scope="aggregate", weight=2),
-    Form("AVG", "dbl", ("int",), "AVG({0})", "AVG({0})", scope="aggregate", weight=2),
+    Form("AVG", "dbl", ("int",), "AVG({0})", "AVG(CAST({0} AS DOUBLE PRECISION))", scope="aggregate", weight=2),
     Form("MIN", "ordered", ("same",), "MIN({0})", "MIN({0})", scope="aggregate"),
     Form("MAX", "ordered", ("same",), "MAX({0})", "MAX({0})", scope="aggregate"),
     Form("LOGICAL_AND", "bool", ("bool",), "LOGICAL_AND({0})", "BOOL_AND({0})", scope="aggregate"),

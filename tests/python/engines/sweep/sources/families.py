@@ -46,36 +46,7 @@ def _found(source, rows):
 
 # Each with its shrunk example: the source text (the reference and both rows are in
 # source_regressions.tsv).
-OPEN = [
-    # Oracle
-    # A column's text is written as the target's: the text does not show whether it holds a
-    # number (an integer's text is the same everywhere, a decimal's is not).
-    _family("Oracle's text of a NUMBER column (no trailing zeros, no zero before the point), its type not in the text",
-            "oracle", ALL, r"\|\| of a number|CAST AS VARCHAR2|LISTAGG of numbers|TO_CHAR of a number",
-            "SELECT ('abc' || n) AS a1 FROM t WHERE i > 0", sql=r"(?<![\w'.])n\b(?!')"),
-    # Snowflake
-    _family("Snowflake's exact quotient (DIV0, DIV0NULL) by a column of unknown type as a double", "snowflake",
-            ALL, r"DIV0", "WITH c AS (SELECT id, TRUNC((DIV0NULL(2.5, i) * -3), 1) AS c0 FROM t WHERE b) "
-            "SELECT * FROM c ORDER BY id"),
-    _family("BigQuery's JSON_QUERY as JSON, not text, into PostgreSQL (and its text into DuckDB and SQLite)", "bigquery",
-            ALL, r"JSON_QUERY", "SELECT id, LOWER(JSON_QUERY(j, '$.a')) AS c0 FROM t ORDER BY id"),
-]
-OPEN += [
-    # The run-time type test's CASE is of the wider type (NUMERIC, DuckDB's DOUBLE), which an
-    # operator over it then divides with a fraction and a cast writes with one.
-    _family("T-SQL's AVG of a column of unknown type under an operator or a cast", "tsql", ("duckdb", "postgres"),
-            r"AVG of integers", "SELECT d AS k, (AVG(id) / 2) AS a0 FROM t GROUP BY d ORDER BY k", sql=r"AVG\("),
-    # DuckDB's SIGN is a TINYINT, which a LEAD's default of a wider integer overflows.
-    _family("T-SQL's SIGN of a column into DuckDB as a TINYINT", "tsql", ("duckdb",), r"SIGN",
-            "SELECT id, LEAD(SIGN(i), 1, 1000000) OVER (ORDER BY n, id) AS w0 FROM t ORDER BY id"),
-]
-# DuckDB's choice (COALESCE, CASE, GREATEST ...) between a DECIMAL(12, 2) and a rounded or wider
-# decimal keeps the lesser places: in every source whose reference file has such forms.
-OPEN += [_family("DuckDB's choice between decimals of other places keeps the lesser", source, ("duckdb",),
-                 r"GREATEST|LEAST|\bIF\b|IIF|IFF|CASE|COALESCE|IFNULL|ISNULL|NVL",
-                 "SELECT n AS k, ISNULL(n, SUM(CEILING(n))) AS a0 FROM t GROUP BY n ORDER BY k",
-                 sql=r"TRUNC|CEIL|FLOOR|ROUND|NUMERIC '|SUM\(")
-         for source in ("tsql", "oracle", "snowflake", "bigquery")]
+OPEN = []
 # Families of the sources whose reference files merged last, grouped by the forms left in the
 # shrunk query as the sweep names them (largest first in the CI seed), with their targets and
 # shrunk example: listed as found, to be named and mended one by one.

@@ -100,8 +100,9 @@ FORMS = [
     # REGEXP_REPLACE replaces every match.
     Form("REGEXP_REPLACE", "text", ("text", Lit("'[aeiou]'", "'[[:space:]]+'", "'b+'"), Lit("'*'", "''")),
          "REGEXP_REPLACE({0}, {1}, {2})", _NULL_IF_EMPTY.format("REGEXP_REPLACE({0}, {1}, {2}, 'g')"), weight=2),
-    Form("REGEXP_SUBSTR", "text", ("text", Lit("'[a-z]+'", "'[^,]+'", "'[A-Z]'")), "REGEXP_SUBSTR({0}, {1})",
-         "(REGEXP_MATCH({0}, {1}))[1]"),
+    # An empty match is '', which is NULL.
+    Form("REGEXP_SUBSTR", "text", ("text", Lit("'[a-z]+'", "'[^,]+'", "'[A-Z]'", "'[0-9]*'")), "REGEXP_SUBSTR({0}, {1})",
+         _NULL_IF_EMPTY.format("(REGEXP_MATCH({0}, {1}))[1]")),
     Form("REGEXP_COUNT", "int", ("text", Lit("'a'", "'[a-z]'")), "REGEXP_COUNT({0}, {1})", "REGEXP_COUNT({0}, {1})"),
     Form("TRANSLATE", "text", ("text", Lit(("'abc'", "'abc'")), Lit("'xy'", "'XYZ'")), "TRANSLATE({0}, {1}, {2})",
          _NULL_IF_EMPTY.format("TRANSLATE({0}, {1}, {2})")),
