@@ -176,7 +176,7 @@ constexpr KindSet kNumberValued{
     Kind::Quarter,    Kind::Month,      Kind::Day,          Kind::DayOfMonth,   Kind::DayOfWeek,   Kind::DayOfWeekIso,
     Kind::DayOfYear,  Kind::WeekOfYear, Kind::Hour,         Kind::Minute,       Kind::Second,      Kind::Extract,
     Kind::Length,     Kind::Count,      Kind::Sum,          Kind::Abs,          Kind::Sign,        Kind::DateDiff,
-    Kind::TimestampDiff, Kind::DatetimeDiff, Kind::StrPosition, Kind::JsonArrayLength, Kind::CountIf};
+    Kind::TimestampDiff, Kind::DatetimeDiff, Kind::StrPosition, Kind::JsonArrayLength, Kind::CountIf, Kind::Ascii};
 
 // A number whatever the operands' types are, or a choice among such (as a target's rewrite of
 // its remainder writes); choices are looked into this deep, so no input nests the walk past
@@ -184,9 +184,12 @@ constexpr KindSet kNumberValued{
 bool number_valued(const Expression& value, int depth = 4) {
   if (numeric_class_of(value) != NumericClass::Unknown || kNumberValued.contains(value.kind()) ||
       is_function_named_any(value, {"MOD", "DIV", "DATEDIFF", "DATE_DIFF", "TIMESTAMPDIFF", "LOCATE", "INSTR",
-                                    "JSON_ARRAY_LENGTH"}))
+                                    "JSON_ARRAY_LENGTH", "ASCII"}))
     return true;
-  if ((value.kind() != Kind::Case && value.kind() != Kind::IfFunc) || depth == 0) return false;
+  if (depth == 0) return false;
+  // MIN and MAX are one of their argument's values.
+  if ((value.kind() == Kind::Min || value.kind() == Kind::Max) && value.as<AggFunc>().this_)
+    return number_valued(*without_parens(value.as<AggFunc>().this_.get()), depth - 1);
   // A column chosen beside a number is taken to be one too, as the source's choice needs.
   bool any_number = false;
   const auto chosen = [&](const ExprPtr& e) {
@@ -194,6 +197,11 @@ bool number_valued(const Expression& value, int depth = 4) {
     if (v && number_valued(*v, depth - 1)) return any_number = true;
     return v && v->kind() == Kind::Column;
   };
+  if (value.kind() == Kind::Greatest || value.kind() == Kind::Least)
+    return std::ranges::all_of(value.as<VarArgFunc>().expressions, chosen) && any_number;
+  if (is_function_named_any(value, {"GREATEST", "LEAST"}))
+    return std::ranges::all_of(value.as<Function>().args, chosen) && any_number;
+  if (value.kind() != Kind::Case && value.kind() != Kind::IfFunc) return false;
   if (value.kind() == Kind::IfFunc) {
     const IfFunc& choice = value.as<IfFunc>();
     return chosen(choice.true_value) && chosen(choice.false_value) && any_number;

@@ -798,6 +798,12 @@ bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool into_sqlite_from_another(const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; }
 bool into_duckdb_from_another(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
 bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
+bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
+  return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite);
+}
+bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
+  return types::whole_part_as_integer(node, c.target == D::SQLite);
+}
 bool snowflake_into_doubles(const NormalizationContext& c) {
   return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite);
 }
@@ -1063,6 +1069,32 @@ bool insensitive_match_for_target(ExprPtr& node, const NormalizationContext& con
   ExprPtr flags;
   operators::regexp_flags_for_target(r.expression, flags, context, operators::MatchUse::Test);
   if (flags) dialects::note_unsupported("a case-insensitive match whose '.' reads a newline otherwise");
+  return false;
+}
+// Every source but the MySQL family matches the case.
+bool case_matched_into_mysql(const NormalizationContext& c) { return c.target == D::MySQL && !kMySqlFamily.contains(c.source); }
+// The sources whose REGEXP_ calls take no flags, which a later rule would spell as options of the pattern.
+bool flagless_calls_into_mysql(const NormalizationContext& c) {
+  constexpr DialectSet kFlagless{D::BigQuery, D::ClickHouse, D::Spark, D::Databricks, D::Hive, D::Trino, D::Presto, D::Athena};
+  return c.target == D::MySQL && kFlagless.contains(c.source);
+}
+bool match_case_against_collation(ExprPtr& node, const NormalizationContext&) {
+  if (node->kind() == Kind::Function) {
+    // The calls without flags: REGEXP_REPLACE(s, p, r), REGEXP_LIKE(s, p), REGEXP_SUBSTR(s, p), REGEXP_INSTR(s, p).
+    auto& args = node->as<Function>().args;
+    const std::size_t plain = is_function_named(*node, "REGEXP_REPLACE")                                   ? 3
+                              : is_function_named_any(*node, {"REGEXP_LIKE", "REGEXP_SUBSTR", "REGEXP_INSTR"}) ? 2
+                                                                                                              : 0;
+    if (plain && args.size() == plain) operators::case_kept_against_collation(args[1]);
+    return false;
+  }
+  if (node->kind() == Kind::RegexpLike) {
+    auto& r = node->as<RegexpFunc>();
+    if (!r.flags) operators::case_kept_against_collation(r.pattern);
+  } else {
+    auto& r = node->as<RegexpReplaceFunc>();
+    if (!r.flags) operators::case_kept_against_collation(r.pattern);
+  }
   return false;
 }
 // Before any rule reads its pattern as a regular expression.
@@ -2868,6 +2900,9 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function, into_sqlite_from_another, log_of_ten_for_sqlite},
     {Kind::RegexpLike, translated, match_flags_for_target},
     {Kind::RegexpILike, translated, insensitive_match_for_target},
+    {Kind::RegexpLike, case_matched_into_mysql, match_case_against_collation},
+    {Kind::RegexpReplace, flagless_calls_into_mysql, match_case_against_collation},
+    {Kind::Function, flagless_calls_into_mysql, match_case_against_collation},
     {Kind::Function, translated, call_match_flags_for_target},
     {Kind::RegexpLike,
      [](const NormalizationContext& c) {
@@ -3100,6 +3135,34 @@ constexpr InlineRule kSourceRules[] = {
      }},
     {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
     {Kind::Div, snowflake_into_doubles, snowflake_quotient_at_its_places},
+    {Kind::Div,
+     [](const NormalizationContext& c) {
+       return (c.source == D::Spark || c.source == D::Databricks) && !kHiveFamily.contains(c.target);
+     },
+     [](ExprPtr& node, const NormalizationContext& c) {
+       return types::quotient_at_spark_places(node, c.target == D::SQLite);
+     }},
+    // DuckDB's JSON_ARRAY_LENGTH is a UBIGINT, which ~ or a difference below 0 wraps; the Hive
+    // family's an INT.
+    {Kind::JsonArrayLength,
+     [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && c.target == D::DuckDB; },
+     [](ExprPtr& node, const NormalizationContext&) {
+       node = make_cast(std::move(node), DataType{DataType::BigInt{}});
+       return true;
+     }},
+    {Kind::Function,
+     [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && c.target == D::SQLite; },
+     [](ExprPtr& node, const NormalizationContext&) { return types::exact_rounded_as_integer(node); }},
+    {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
+    {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
+    {Kind::Cast,
+     [](const NormalizationContext& c) {
+       return (c.source == D::Spark || c.source == D::Databricks) && !kHiveFamily.contains(c.target);
+     },
+     [](ExprPtr& node, const NormalizationContext&) {
+       types::note_spark_quotient_text(node->as<Cast>());
+       return false;
+     }},
     // DIV0 reaches SQLite as a quotient.
     {Kind::Function, snowflake_into_duckdb, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},

@@ -217,9 +217,37 @@ bool literal_as_source_text(ExprPtr& value, std::string_view written, const Norm
   return true;
 }
 
+// MIN and MAX (of a window too), LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE pick one of
+// their argument's values, and a timestamp plus or less an interval is one: the type is their
+// operand's. A SUM of a decimal keeps its places.
+const Expression* typed_operand(const Expression& value) {
+  const Expression* e = &value;
+  if (e->kind() == Kind::WindowFunction) e = e->as<WindowFunction>().this_.get();
+  if (!e) return nullptr;
+  if (e->kind() == Kind::Min || e->kind() == Kind::Max) return e->as<AggFunc>().this_.get();
+  if (e->kind() == Kind::Sum) {
+    const Expression* summed = e->as<AggFunc>().this_.get();
+    const Expression* inner = summed ? without_parens(summed) : nullptr;
+    return inner && is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v) ? summed : nullptr;
+  }
+  if (e->kind() == Kind::Lag || e->kind() == Kind::Lead) return e->as<LeadLagFunc>().this_.get();
+  if (e->kind() == Kind::FirstValue || e->kind() == Kind::LastValue) return e->as<ValueFunc>().this_.get();
+  if (e->kind() == Kind::NthValue) return e->as<NthValueFunc>().this_.get();
+  if (e->kind() != Kind::Add && e->kind() != Kind::Sub) return nullptr;
+  const auto& op = e->as<BinaryOp>();
+  const Expression* step = op.right ? without_parens(op.right.get()) : nullptr;
+  return step && step->kind() == Kind::Interval ? op.left.get() : nullptr;
+}
+
 const DataType* type_of(const Expression& value) {
-  if (is_cast_like(value)) return &value.as<Cast>().to;
-  return inferred_type_of(value);
+  const Expression* e = &value;
+  for (;;) {
+    if (is_cast_like(*e)) return &e->as<Cast>().to;
+    if (const DataType* inferred = inferred_type_of(*e)) return inferred;
+    const Expression* operand = typed_operand(*e);
+    if (!operand) return nullptr;
+    e = without_parens(operand);
+  }
 }
 
 // SQLite's REAL results: AVG, TOTAL and ROUND always, and arithmetic with a literal of a point

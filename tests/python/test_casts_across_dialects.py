@@ -24,6 +24,16 @@ ORACLE_STEPS = "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, CA
 POSTGRES_SHORT_NAMES = ("SELECT CAST(x AS INT2), CAST(x AS INT4), CAST(x AS INT8), CAST(x AS FLOAT4), "
                         "CAST(x AS FLOAT8), CAST(x AS BPCHAR), CAST(x AS BPCHAR(3)), x::int8")
 CASTS = [
+    # Spark's grammar reads a minus before a number as the literal's sign, so that :: casts the
+    # negative number; PostgreSQL's :: binds first, and negates the cast.
+    ("databricks", "postgres", "SELECT -1::STRING, - 2.5::INT, -i::STRING, 3 -1::STRING",
+     "SELECT CAST(-1 AS TEXT), CAST(TRUNC(-2.5) AS INT), -CAST(i AS TEXT), 3 - CAST(1 AS TEXT)"),
+    ("postgres", "databricks", "SELECT -1::TEXT, (-1)::TEXT", "SELECT -CAST(1 AS STRING), CAST((-1) AS STRING)"),
+    # PostgreSQL casts only an INT to a truth value: a number a MIN, a GREATEST or a choice
+    # with ASCII gives is compared with 0.
+    ("databricks", "postgres", "SELECT CAST(MIN(HOUR(ts)) AS BOOLEAN), CAST(GREATEST(i, ASCII(s)) AS BOOLEAN), "
+     "CAST(IF(b, ASCII(s), 2) AS BOOLEAN)",
+     "SELECT (MIN(EXTRACT(HOUR FROM ts)) <> 0), (GREATEST(i, ASCII(s)) <> 0), (CASE WHEN b THEN ASCII(s) ELSE 2 END <> 0)"),
     # MySQL's own target keeps its names; INTEGER after them is only a spelling.
     ("mysql", "mysql", MYSQL_INTEGERS,
      "SELECT CAST(x AS SIGNED), CAST(x AS SIGNED), CAST(x AS UNSIGNED), CAST(x AS UNSIGNED)"),

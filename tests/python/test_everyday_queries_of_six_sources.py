@@ -668,7 +668,6 @@ OPEN_FAULTS = {
     _case("bigquery", "REGEXP_CONTAINS"): {"mysql": _CASELESS},
     _case("snowflake", "REGEXP_SUBSTR"): {"mysql": _CASELESS},
     _case("oracle", "REGEXP_SUBSTR"): {"mysql": _CASELESS},
-    _case("spark", "regexp_replace"): {"mysql": _CASELESS},
 }
 
 _NO_DEFAULT = "MariaDB's LAG and LEAD take no default (MySQL 8's do)"

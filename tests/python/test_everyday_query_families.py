@@ -142,6 +142,18 @@ CASES = [
     ("redshift", "SELECT id, DATE_PART(dow, d) / 4, DATEPART(month, d) / -8, DATE_PART('day', d) / 2 FROM e ORDER BY id",
      by_id([0.75, 1.0, 0.0, 1.25, 0.5, None], [-0.125, -0.25, -1.5, -0.375, -1.5, None],
            [15.5, 14.5, 15.5, 0.5, 15.5, None])),
+    # Spark's quotient of decimals has max(6, s1 + p2 + 1) places, an integer literal the
+    # digits it has (2 is a DECIMAL(1, 0)), and its text keeps them; a quotient of one two more.
+    ("spark", "SELECT id, CAST(-0.5 / 2 AS STRING), CAST((1.25 / 2) / -4 AS STRING), "
+     "CAST(CAST(amt AS DECIMAL(8, 2)) / 4 AS STRING), 7 / 2, COALESCE(7, 0) / 2, CAST(ROUND(1.25, 0) AS STRING), "
+     "CAST(CEIL(1.25) AS STRING) FROM e ORDER BY id",
+     by_id(["-0.250000"] * 6, ["-0.15625000"] * 6,
+           ["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"], [3.5] * 6, [3.5] * 6, ["1"] * 6,
+           ["2"] * 6)),
+    # The text of a quotient of values whose types do not show: a decimal's keeps its zeros.
+    ("databricks", "SELECT id, CAST(amt / 4 AS STRING) FROM e ORDER BY id",
+     by_id(["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"])),
+    ("databricks", "SELECT g, CAST(SUM(amt / 4) AS STRING) FROM e GROUP BY g ORDER BY g", [("a", "0.125000"), ("b", "0.312500")]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # REGEXP_SUBSTR of no match is '' there.
@@ -420,6 +432,9 @@ REFUSED = {
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    **{_case("databricks", fragment): {
+        **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
+                *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)")},
     _case("postgres", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("PostgreSQL", "double"), "sqlite", "duckdb")},
     _case("mysql", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("MySQL", "float"), "sqlite", "duckdb"),
                                              **noted(_ROUND_PLACES, "postgres")},

@@ -66,6 +66,13 @@ CASES = [
     # Snowflake's REGEXP_LIKE matches the whole text, with its flags too.
     ("snowflake", "SELECT REGEXP_LIKE(s, 'a.c'), REGEXP_LIKE(s, 'H.*D', 'i'), s RLIKE 'ab' FROM vals ORDER BY id",
      [(1, 0, 0), (0, 0, 0), (None, None, None), (0, 0, 0), (0, 1, 0)]),
+    # Their matches tell the case apart, where MySQL's and MariaDB's collation ignores it.
+    ("spark", "SELECT s RLIKE 'h', s RLIKE 'W', REGEXP_REPLACE(s, 'L', '_'), s REGEXP 'A' FROM vals ORDER BY id",
+     [(0, 0, "abc", 0), (0, 0, "", 0), (None, None, None, None), (0, 0, "ab  ", 0), (0, 1, "Hello World", 0)]),
+    ("postgres", "SELECT s ~ 'h', s !~ 'B', s ~* 'h' FROM vals ORDER BY id",
+     [(0, 1, 0), (0, 1, 0), (None, None, None), (0, 1, 0), (0, 1, 1)]),
+    ("clickhouse", "SELECT match(s, 'h'), replaceRegexpAll(s, 'O', '_') FROM vals ORDER BY id",
+     [(0, "abc"), (0, ""), (None, None), (0, "ab  "), (0, "Hello World")]),
     # REGEXP_INSTR's return option 1 is the position after the match; 0 where there is none.
     ("oracle", "SELECT REGEXP_INSTR(s, 'l+', 1, 1, 1), REGEXP_INSTR(s, 'o', 1, 2, 1), REGEXP_COUNT(s, 'L', 1, 'i') "
      "FROM vals WHERE id = 5", [(5, 9, 3)]),
@@ -129,6 +136,12 @@ _NO_EXTRACT = {"sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    ("spark", "SELECT s RLIKE 'h', s RLIKE 'W', REGEXP_REPLACE(s, 'L', '_'), s REGEXP 'A' FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
+    ("postgres", "SELECT s ~ 'h', s !~ 'B', s ~* 'h' FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_LIKE is not supported in sqlite"},
+    ("clickhouse", "SELECT match(s, 'h'), replaceRegexpAll(s, 'O', '_') FROM vals ORDER BY id"): {
+        "sqlite": "Unsupported: REGEXP_REPLACE is not supported in sqlite"},
     ("spark", "SELECT REGEXP_SUBSTR(s, 'l+'), REGEXP_EXTRACT(s, 'l+', 0) FROM vals ORDER BY id"): _NO_SUBSTR,
     ("spark", "SELECT REGEXP_EXTRACT(s, '(l+)(o)', 2), REGEXP_EXTRACT(s, 'a(b)') FROM vals ORDER BY id"): _NO_EXTRACT,
     ("duckdb", "SELECT REGEXP_EXTRACT(s, 'l+'), REGEXP_EXTRACT(s, '(l+)(o)', 2) FROM vals ORDER BY id"): _NO_EXTRACT,

@@ -52,6 +52,13 @@ CASES = [
         ("2024-01-02 03:04:05.123", "2024-01-02 03:04:05.123|"), _NO_ROW]) for source in ("postgres", "duckdb")],
     # Spark's TIMESTAMP (DuckDB's TIMESTAMPTZ) as text: its local time, no offset, trailing zeros out.
     *[(source, _SPARK_PLACES, [("2024-01-02 03:04:05", "2024-01-02 03:04:05.5")]) for source in ("spark", "databricks")],
+    # And so is a timestamp a step, a LAG or a MAX gives.
+    ("spark", "SELECT CAST(CAST(ts AS TIMESTAMP) + INTERVAL 1 DAY AS STRING), "
+     "CAST(LAG(CAST(ts AS TIMESTAMP), 0) OVER (ORDER BY id) AS STRING) FROM vt WHERE id = 2",
+     [("2024-01-03 03:04:05", "2024-01-02 03:04:05")]),
+    ("databricks", "SELECT CAST(MAX(CAST(ts AS TIMESTAMP)) AS STRING) FROM vt WHERE id = 2", "2024-01-02 03:04:05"),
+    # A SUM of a decimal keeps its places.
+    ("spark", "SELECT CAST(SUM(CAST(id AS DECIMAL(10, 2))) AS STRING) FROM vt", "10.00"),
     # A MySQL timestamp literal keeps the places written.
     ("mysql", "SELECT CAST(TIMESTAMP '2024-01-02 03:04:05.500' AS CHAR), CONCAT(TIMESTAMP '2024-01-02 03:04:05.10', '|'), "
      "CAST(TIMESTAMP '2024-01-02 03:04:05.5' AS CHAR)", [("2024-01-02 03:04:05.500", "2024-01-02 03:04:05.10|", "2024-01-02 03:04:05.5")]),
@@ -134,10 +141,7 @@ REFUSED = {
         "sqlite": "Unsupported: a decimal written as text with its places, which SQLite holds as a REAL, is not supported in sqlite"},
     ("postgres", _POSTGRES_DOUBLE): _everywhere_but("postgres", _DOUBLE),
     ("duckdb", _DUCKDB_DOUBLE): _everywhere_but("duckdb", _DOUBLE),
-    ("sqlite", _SQLITE_REALS): {**_everywhere_but("sqlite", _DOUBLE),
-                                 "mysql": "Unsupported: a double written as text, whose digits and exponent the source "
-                                          "writes otherwise,; ROUND to places of a value that may be a double, as the "
-                                          "source computes it, is not supported in mysql"},
+    ("sqlite", _SQLITE_REALS): _everywhere_but("sqlite", _DOUBLE),
     ("sqlite", _SQLITE_AVERAGE): _everywhere_but("sqlite", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
     ("bigquery", _BIGQUERY_DOUBLE): {target: _DOUBLE.format(target) for target in ("mysql", "sqlite")},

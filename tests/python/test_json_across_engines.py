@@ -167,6 +167,8 @@ WRITTEN = [
      "THEN JSON_ARRAY_LENGTH(JSON_EXTRACT_PATH(CAST(j AS JSON), 'k')) WHEN JSON_EXTRACT_PATH(CAST(j AS JSON), 'k') IS NOT NULL "
      "THEN 0 END FROM docs"),
     ("sqlite", "duckdb", "SELECT JSON_ARRAY_LENGTH(j, '$.k') FROM docs", "SELECT CAST(JSON_ARRAY_LENGTH(j -> '$.k') AS BIGINT) FROM docs"),
+    # Spark's is an INT, which ~ takes below 0.
+    ("spark", "duckdb", "SELECT ~JSON_ARRAY_LENGTH(j) FROM docs", "SELECT ~CAST(JSON_ARRAY_LENGTH(j) AS BIGINT) FROM docs"),
     # A key that is no literal is a path to MySQL; SQLite's number is a number.
     ("postgres", "mysql", "SELECT j ->> k FROM docs",
      "!" + note("a JSON key or position that is no literal, which MySQL reads as a path,", "mysql")),

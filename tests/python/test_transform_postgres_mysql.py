@@ -186,7 +186,7 @@ MYSQL = [
     # The REGEXP operator is MySQL's and MariaDB's alike (REGEXP_LIKE is MySQL's alone); a
     # case-insensitive test carries (?i), which both pattern libraries read.
     ("oracle", "SELECT REGEXP_LIKE(s, '^a'), REGEXP_LIKE(s, '^a', 'i')", "SELECT s REGEXP '^a', REGEXP_LIKE(s, '^a', 'i')"),
-    ("postgres", "SELECT s ~* 'a', s ~* p, s !~ 'b'", "SELECT s REGEXP '(?i)a', s REGEXP CONCAT('(?i)', CONCAT('(?s)', p)), NOT s REGEXP 'b'"),
+    ("postgres", "SELECT s ~* 'a', s ~* p, s !~ 'b'", "SELECT s REGEXP '(?i)a', s REGEXP CONCAT('(?i)', CONCAT('(?s)', p)), NOT s REGEXP '(?-i)b'"),
     # SPLIT_PART as SUBSTRING_INDEX twice, '' past the last field (Presto's NULL), a negative
     # index counting from the end, Snowflake's part 0 as part 1.
     ("postgres", "SELECT SPLIT_PART(s, ',', 3), SPLIT_PART(s, '||', -2), SPLIT_PART(s, ',', 1)",

@@ -91,9 +91,10 @@ SQLITE = [
      "WHEN '12' THEN 'Dec' END"),
     ("presto", "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i')", "SELECT STRFTIME('%Y-%m-%d %H:%M', t)"),
     ("hive", "SELECT FLOOR_MINUTE(t)", "SELECT STRFTIME('%Y-%m-%d %H:%M:00', t)"),
-    # Spark's / yields a fraction, also of decimals SQLite holds as integers.
+    # Spark's / yields a fraction, also of decimals SQLite holds as integers, of Spark's places
+    # (max(6, s1 + p2 + 1)).
     ("spark", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4))",
-     "SELECT CAST(CAST(ROUND(a, 4) AS DECIMAL(15, 4)) AS REAL) / CAST(ROUND(b, 4) AS DECIMAL(15, 4))"),
+     "SELECT CAST(CAST(CAST(ROUND(a, 4) AS DECIMAL(15, 4)) AS REAL) / CAST(ROUND(b, 4) AS DECIMAL(15, 4)) AS DECIMAL(35, 20))"),
     # TO_TIMESTAMP of seconds keeps their fraction, to the millisecond; whole seconds read as
     # DATETIME writes them.
     ("postgres", "SELECT TO_TIMESTAMP(x), TO_TIMESTAMP(1700000000)",

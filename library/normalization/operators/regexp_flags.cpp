@@ -521,6 +521,15 @@ constexpr OptionsSlot kDuckdbOptionSlots[] = {
 
 }  // namespace
 
+void case_kept_against_collation(ExprPtr& pattern) {
+  if (!pattern) return;
+  if (const auto text = functions::plain_string_text(pattern.get())) {
+    pattern = make_string_literal("(?-i)" + std::string(*text));
+    return;
+  }
+  prefixed_pattern(pattern, "(?-i)");
+}
+
 void duckdb_literal_pattern(ast::Function& call) {
   auto& a = call.args;
   const std::string name = ascii_uppercase(call.name);

@@ -32,6 +32,10 @@ bool has_wildcard_dot(std::string_view pattern);
 // call places them.
 void regexp_call_flags_for_target(ast::Function& call, const NormalizationContext& context);
 
+// MySQL's and MariaDB's matches take the case from the text's collation, which ignores it by
+// default: a source's match of the case has (?-i) put before its pattern.
+void case_kept_against_collation(ast::ExprPtr& pattern);
+
 // DuckDB's l option reads the pattern as a text: a literal pattern is written with its operators
 // escaped and the option dropped; another is noted.
 void duckdb_literal_pattern(ast::Function& call);

@@ -15,6 +15,7 @@
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
+#include "normalization/value_texts.h"
 
 namespace trelvane::normalization::types {
 
@@ -129,7 +130,8 @@ std::optional<Places> places_of(const Expression* e) {
   switch (e->kind()) {
     case Kind::Paren: return places_of(e->as<Paren>().this_.get());
     case Kind::Neg: return places_of(e->as<UnaryOp>().this_.get());
-    case Kind::Cast: {
+    case Kind::Cast:
+    case Kind::TryCast: {
       const auto* decimal = std::get_if<DataType::Decimal>(&e->as<Cast>().to.v);
       if (!decimal) return std::nullopt;
       const std::uint32_t precision = decimal->precision.value_or(18);
@@ -255,6 +257,133 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
   ExprPtr& left = node->as<BinaryOp>().left;
   left = make_cast(std::move(left), DataType{DataType::Double{}});
   node = rounded(std::move(node), kept);
+  return true;
+}
+
+namespace {
+
+// A number literal's digits, as Spark's literal of a DECIMAL or of the fewest digits counts
+// them (0.05 has one, 10 two).
+std::optional<std::uint32_t> literal_digits(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
+  const auto text = value ? number_literal_text(*value) : std::nullopt;
+  if (!text || text->find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  std::string digits;
+  for (char c : *text)
+    if (c != '.') digits += c;
+  const std::size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? 1u : static_cast<std::uint32_t>(digits.size() - first);
+}
+
+// Spark's DECIMAL of an operand: a literal's own digits, an INT's 10 and a BIGINT's 19. A
+// divisor kept from zero (NULLIF(d, 0)) is the divisor's.
+std::optional<Places> spark_decimal_of(const Expression& e) {
+  if (is_function_named_any(e, {"NULLIF"}) && e.as<Function>().args.size() == 2 && e.as<Function>().args[0])
+    return spark_decimal_of(*e.as<Function>().args[0]);
+  auto places = places_of(&e);
+  if (!places) return std::nullopt;
+  // A choice among integers (COALESCE(7, 0)) is an integer, which places_of gives no places.
+  places->integer = places->integer || numeric_class_of(e) == NumericClass::Integer;
+  if (const auto digits = literal_digits(e))
+    return Places{*digits - std::min(*digits, places->places), places->places, false, places->integer};
+  return places;
+}
+
+}  // namespace
+
+bool quotient_at_spark_places(ExprPtr& node, bool real_dividend) {
+  auto& div = node->as<BinaryOp>();
+  const auto dividend = div.left ? spark_decimal_of(*div.left) : std::nullopt;
+  const auto divisor = div.right ? spark_decimal_of(*div.right) : std::nullopt;
+  // Two integers divide as doubles.
+  if (!dividend || !divisor || (dividend->integer && divisor->integer)) return false;
+  const std::uint32_t whole = dividend->whole + divisor->places;
+  std::uint32_t places = std::max<std::uint32_t>(6, dividend->places + divisor->whole + divisor->places + 1);
+  if (whole + places > kWidest) places = std::max(kWidest - std::min(whole, kWidest), std::min<std::uint32_t>(places, 6));
+  if (real_dividend) div.left = make_cast(std::move(div.left), DataType{DataType::Float{std::nullopt, std::nullopt, true}});
+  // A whole digit at least: DuckDB writes a DECIMAL(6, 6) without the zero before its point.
+  node = make_cast(std::move(node), DataType{DataType::Decimal{std::min(kWidest, std::max(whole, 1u) + places), places}});
+  return true;
+}
+
+namespace {
+
+// The class an operand shows: a float cast of a value whose type does not show (as Spark's `/`
+// of such values is written) shows none either.
+NumericClass shown_class(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  if (value && value->kind() == Kind::Cast && numeric_class_of_type(value->as<Cast>().to) == NumericClass::Float &&
+      value->as<Cast>().this_ && numeric_class_of(*value->as<Cast>().this_) == NumericClass::Unknown)
+    return NumericClass::Unknown;
+  return numeric_class_of(e);
+}
+
+}  // namespace
+
+namespace {
+
+bool unknown_quotient(const BinaryOp& div) {
+  if (!div.left || !div.right) return false;
+  const NumericClass left = shown_class(*div.left), right = shown_class(*div.right);
+  if (left == NumericClass::Float || right == NumericClass::Float) return false;
+  return !(left == NumericClass::Integer && right == NumericClass::Integer) &&
+         !(spark_decimal_of(*div.left) && spark_decimal_of(*div.right));
+}
+
+// A quotient of values whose types do not show, or one under what keeps its type (parentheses,
+// a sign, ABS, ROUND, + - *, SUM, MIN and MAX of a window too), a few levels down.
+bool holds_unknown_quotient(const Expression* e, int levels) {
+  if (!e || levels == 0) return false;
+  switch (e->kind()) {
+    case Kind::WindowFunction: return holds_unknown_quotient(e->as<WindowFunction>().this_.get(), levels - 1);
+    case Kind::Sum:
+    case Kind::Min:
+    case Kind::Max: return holds_unknown_quotient(e->as<AggFunc>().this_.get(), levels - 1);
+    case Kind::Div: return unknown_quotient(e->as<BinaryOp>());
+    case Kind::Paren: return holds_unknown_quotient(e->as<Paren>().this_.get(), levels - 1);
+    case Kind::Neg: return holds_unknown_quotient(e->as<UnaryOp>().this_.get(), levels - 1);
+    case Kind::Abs: return holds_unknown_quotient(e->as<UnaryFunc>().this_.get(), levels - 1);
+    case Kind::Round: return holds_unknown_quotient(e->as<RoundFunc>().this_.get(), levels - 1);
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+      return holds_unknown_quotient(e->as<BinaryOp>().left.get(), levels - 1) ||
+             holds_unknown_quotient(e->as<BinaryOp>().right.get(), levels - 1);
+    default:
+      return is_function_named_any(*e, {"ROUND", "BROUND"}) && !e->as<Function>().args.empty() &&
+             holds_unknown_quotient(e->as<Function>().args.front().get(), levels - 1);
+  }
+}
+
+}  // namespace
+
+void note_spark_quotient_text(const Cast& cast) {
+  if (!is_text_type(cast.to) || !holds_unknown_quotient(cast.this_.get(), 8)) return;
+  dialects::note_unsupported("Spark's text of a quotient of values whose types do not show, a decimal's with its "
+                             "places' zeros,");
+}
+
+bool exact_rounded_as_integer(ExprPtr& node) {
+  if (!is_function_named_any(*node, {"ROUND"}) || node->as<Function>().args.size() != 2) return false;
+  const auto& args = node->as<Function>().args;
+  const auto places = args[1] ? number_literal_text(*without_parens(args[1].get())) : std::nullopt;
+  const bool whole = places && *places == "0";
+  const NumericClass c = args[0] ? numeric_class_of(*args[0]) : NumericClass::Unknown;
+  if (!whole || (c != NumericClass::Decimal && c != NumericClass::Integer)) return false;
+  if (const auto p = places_of(args[0].get()); p && p->whole > 18) return false;
+  node = make_cast(std::move(node), DataType{DataType::BigInt{}});
+  return true;
+}
+
+bool whole_part_as_integer(ExprPtr& node, bool decimal_too) {
+  const Expression* argument = whole_part_argument(*node);
+  if (!argument || (node->kind() != Kind::Ceil && node->kind() != Kind::Floor)) return false;
+  const NumericClass c = numeric_class_of(*argument);
+  if (c == NumericClass::Integer || (c == NumericClass::Decimal && !decimal_too)) return false;
+  // A decimal past a BIGINT's digits keeps its type.
+  if (const auto places = places_of(argument); places && places->whole > 18) return false;
+  node = make_cast(std::move(node), DataType{DataType::BigInt{}});
   return true;
 }
 

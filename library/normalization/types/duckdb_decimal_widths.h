@@ -4,6 +4,7 @@
 // 0.05) is 0.1). The other engines keep every operand's places.
 #pragma once
 
+#include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 
@@ -36,5 +37,23 @@ bool average_at_exact_places(ast::ExprPtr& node);
 // DECIMAL of those (rounded to them in SQLite) where the dividend's places and the divisor's
 // exact type show, noted where the divisor's type does not. Whether it was rewritten.
 bool quotient_at_snowflake_places(ast::ExprPtr& node, DialectType target);
+// Spark's quotient of exact numbers (one a DECIMAL) is a DECIMAL of max(6, s1 + p2 + 1) places,
+// an integer literal taking the digits it has (2 is a DECIMAL(1, 0)), fewer where the whole
+// digits pass 38; the others' is a double or an exact number of their own places: the quotient
+// cast to a DECIMAL of Spark's places, where both operands' types show; under `real_dividend`
+// (SQLite, whose DECIMAL is an integer where it can be) the dividend cast to a REAL as well.
+// Whether it was cast.
+bool quotient_at_spark_places(ast::ExprPtr& node, bool real_dividend);
+// Spark's text of a quotient whose operands' types do not show: a DECIMAL's keeps its places'
+// zeros (-0.625000), a double's not; noted.
+void note_spark_quotient_text(const ast::Cast& cast);
+// Spark's and Hive's CEIL and FLOOR to no places are whole numbers (a BIGINT of a double, a
+// DECIMAL(p, 0) of a decimal), DuckDB's of a double a double and SQLite's of anything a REAL,
+// whose text has a fraction (-1.0): cast to a BIGINT where the value may be one of those
+// (`decimal_too` for SQLite). Whether it was.
+bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too);
+// Their ROUND of an exact number to no places is a DECIMAL(p, 0) too, SQLite's a REAL (1.0):
+// cast to a BIGINT. Whether it was.
+bool exact_rounded_as_integer(ast::ExprPtr& node);
 
 }  // namespace trelvane::normalization::types

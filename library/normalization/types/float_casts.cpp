@@ -402,6 +402,25 @@ bool holds_source_float(const Expression* e, bool exponent_is_float) {
   return chosen_among_floats(*e, exponent_is_float);
 }
 
+bool point_literal_float(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  for (;;) {
+    if (v->kind() == Kind::Neg && v->as<UnaryOp>().this_) v = without_parens(v->as<UnaryOp>().this_.get());
+    else if (v->kind() == Kind::WindowFunction && v->as<WindowFunction>().this_) v = v->as<WindowFunction>().this_.get();
+    else if ((v->kind() == Kind::Min || v->kind() == Kind::Max) && v->as<AggFunc>().this_)
+      v = without_parens(v->as<AggFunc>().this_.get());
+    else break;
+  }
+  if (v->kind() == Kind::Add || v->kind() == Kind::Sub || v->kind() == Kind::Mul || v->kind() == Kind::Div) {
+    const auto& op = v->as<BinaryOp>();
+    return with_stack_growth([&] {
+      return (op.left && point_literal_float(*op.left)) || (op.right && point_literal_float(*op.right));
+    });
+  }
+  const auto text = number_literal_text(*v);
+  return text && text->find('.') != std::string_view::npos;
+}
+
 namespace {
 
 // The same without a cast, which a MySQL source's cast rule would round again: a tie is what
@@ -676,13 +695,6 @@ bool mysql_double_call(const Expression& e) {
 namespace {
 
 // A number literal with a point, negated or not, which ClickHouse reads as a Float64.
-bool fraction_literal(const Expression& e) {
-  const Expression* v = without_parens(&e);
-  if (v->kind() == Kind::Neg && v->as<UnaryOp>().this_) v = without_parens(v->as<UnaryOp>().this_.get());
-  const auto text = number_literal_text(*v);
-  return text && text->find('.') != std::string_view::npos;
-}
-
 }  // namespace
 
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
@@ -700,7 +712,7 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
   if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value)) &&
-      !(source == DialectType::ClickHouse && fraction_literal(**value))) {
+      !(source == DialectType::ClickHouse && point_literal_float(**value))) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});

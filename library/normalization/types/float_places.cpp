@@ -89,10 +89,7 @@ bool is_source_double(const Expression* value, DialectType source) {
     const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);
     return custom && ascii_iequals(custom->name, "FLOAT64");
   }
-  if (value->kind() == Kind::Neg && value->as<UnaryOp>().this_) value = without_parens(value->as<UnaryOp>().this_.get());
-  const auto text = number_literal_text(*value);
-  return (source == DialectType::ClickHouse || source == DialectType::SQLite) && text &&
-         text->find('.') != std::string_view::npos;
+  return (source == DialectType::ClickHouse || source == DialectType::SQLite) && point_literal_float(*value);
 }
 
 ExprPtr scale_of(std::int64_t places) {
@@ -350,7 +347,8 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   // own readings of it are the source's, and MySQL's of SQLite's fifteen digits.
   const Expression* written = without_parens(value->get());
   if (written->kind() == Kind::Neg && written->as<UnaryOp>().this_) written = without_parens(written->as<UnaryOp>().this_.get());
-  const bool literal = number_literal_text(*written).has_value();
+  // So is MIN or MAX of one, or arithmetic with one: a double at the source that the target does not know as one.
+  const bool literal = number_literal_text(*written).has_value() || numeric_class_of(*written) != NumericClass::Float;
   const Reading source_reading =
       !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
   Reading reading = written_reading(source_reading, target, places == 0, literal);

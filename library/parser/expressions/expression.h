@@ -141,6 +141,10 @@ inline Result<ExprPtr> parse_postfix_operators(Parser& p, ExprPtr operand) {
   if (!kPostfixTokens.contains(p.current_type())) return operand;
   return parse_postfix_operator_loop(p, std::move(operand));
 }
+// Spark's grammar reads the minus before a number as the literal's sign: -1::STRING casts -1,
+// where PostgreSQL's :: binds first and negates the cast.
+bool at_signed_number_cast(const Parser& p) noexcept;
+Result<ExprPtr> parse_signed_number_cast(Parser& p);
 // ClickHouse: * LIKE pattern selects columns; no match elsewhere.
 Result<ExprPtr> parse_star_like_or_operand(Parser& p);
 Result<std::int64_t> expect_number(Parser& p);

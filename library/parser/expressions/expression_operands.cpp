@@ -4,7 +4,9 @@
 #include <charconv>
 #include <span>
 
+#include "core/caret_dialects.h"
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/case_cast.h"
 #include "parser/expressions/collection_literals.h"
@@ -807,6 +809,15 @@ ast::DataType array_of(ast::DataType element) {
 }
 
 }  // namespace
+
+bool at_signed_number_cast(const Parser& p) noexcept {
+  return p.at(TT::Dash) && p.peek_is(1, TT::Number) && p.peek_is(2, TT::DColon) && in_dialects(kHiveFamily, p.options.dialect);
+}
+
+Result<ExprPtr> parse_signed_number_cast(Parser& p) {
+  ++p.index;
+  return parse_postfix_operators(p, make_unary(Kind::Neg, parse_number_token(p)));
+}
 
 ExprPtr make_method_or_function_call(const Parser& p, ExprPtr receiver, ast::Identifier method, std::vector<ExprPtr> args) {
   const ast::Expression& r = *receiver;

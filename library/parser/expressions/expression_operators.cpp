@@ -506,7 +506,7 @@ bool prefix_takes_sums(const Parser& p, TT prefix) noexcept {
   auto named = [&] { return reads_operator_runs(p) && at_prefix_operator_run(p); };
   std::vector<TT> prefixes;
   bool sums = false;
-  while (!sums && at_prefix_operator(p) && !named()) {
+  while (!sums && at_prefix_operator(p) && !named() && !at_signed_number_cast(p)) {
     TRY(enter_depth_guard(p, prefixes.size() + 1));
     prefixes.push_back(p.current_type());
     sums = prefix_takes_sums(p, prefixes.back());
@@ -515,6 +515,7 @@ bool prefix_takes_sums(const Parser& p, TT prefix) noexcept {
   DepthGuard levels = TRY(enter_depth_guard(p, prefixes.size()));
   ExprPtr operand = sums      ? TRY(guarded_level(p, [&] { return parse_operand_through(p, OperandLevel::Additive); }))
                     : named() ? TRY(parse_prefix_operator(p))
+                    : at_signed_number_cast(p) ? TRY(parse_signed_number_cast(p))
                     : at_operand_negation(p) ? TRY(parse_negated_operator_expression(p))
                               : TRY(parse_unary_operand(p));
   return apply_prefix_operators(std::move(operand), prefixes);

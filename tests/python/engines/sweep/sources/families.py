@@ -31,25 +31,6 @@ def first(families, found):
     return next((family for family in families if family.holds(found)), None)
 
 
-ALL = ("duckdb", "postgres", "mysql", "sqlite")
-
-
-def _family(name, source, targets, forms, example, **others):
-    return Family(name, source, targets, forms, example, **others)
-
-
-def _found(source, rows):
-    """Families as the sweep names them: (the forms left in the shrunk query, targets, example)."""
-    return [_family(f"{source}: {forms}", source, targets, f"^{re.escape(forms)} \\[", example)
-            for forms, targets, example in rows]
-
-
 # Each with its shrunk example: the source text (the reference and both rows are in
-# source_regressions.tsv).
+# source_regressions.tsv). None is open now.
 OPEN = []
-# Families of the sources whose reference files merged last, grouped by the forms left in the
-# shrunk query as the sweep names them (largest first in the CI seed), with their targets and
-# shrunk example: listed as found, to be named and mended one by one.
-OPEN += _found('spark', [
-    ('/ of decimals, CAST decimal AS STRING', ('duckdb', 'mysql', 'sqlite'), 'SELECT id, CAST((-0.5 / 2) AS STRING) AS c0 FROM t ORDER BY id'),
-])

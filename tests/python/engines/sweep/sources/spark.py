@@ -45,8 +45,9 @@ FORMS = [
     # `/` always divides exactly: two ints give a double.
     Form("/ of ints", "dbl", ("int", _DIVISORS), "({0} / {1})", "(CAST({0} AS DOUBLE PRECISION) / {1})", weight=2,
          why="a zero divisor is NULL with ANSI off and an error with it on"),
-    # A decimal quotient keeps six places, rounded: divisors that divide exactly.
-    Form("/ of decimals", "num", ("num", Lit("2", "-4")), "({0} / {1})", "({0} / {1})",
+    # A decimal quotient has max(6, s1 + p2 + 1) places, a literal divisor the digits it has
+    # (2 is a DECIMAL(1, 0)), rounded: divisors that divide exactly.
+    Form("/ of decimals", "num", ("num", Lit("2", "-4")), "({0} / {1})", "ROUND({0} / {1}, GREATEST(6, SCALE({0}) + 2))",
          why="a quotient's rounding at its scale is Spark's, not PostgreSQL's"),
     Form("div", "int", ("int", _DIVISORS), "({0} div {1})", "CAST(DIV({0}, {1}) AS INT)"),
     Form("% of ints", "int", ("int", _DIVISORS), "({0} % {1})", "({0} % {1})"),
