@@ -223,13 +223,18 @@ bool is_date_step(const Expression& e) {
   return moved_class == normalization::TemporalClass::Date || moved_class == normalization::TemporalClass::Unknown;
 }
 
+// Steps of days followed down to the value moved: the walk offers every step of a chain, inner
+// ones first, so a date's chain is short by then, and a long sum of numbers is not walked whole
+// at every one of its nodes.
+constexpr int kDayStepsFollowed = 64;
+
 // A DATE moved by a whole number of days is a DATE: the value moved, through every such step.
 const Expression& moved_by_days(const Expression& e) {
   const Expression* v = without_parens(&e);
   const auto whole = [](const ExprPtr& x) {
     return x && normalization::numeric_class_of(*x) == normalization::NumericClass::Integer;
   };
-  while (v->kind() == Kind::Add || v->kind() == Kind::Sub) {
+  for (int steps = 0; (v->kind() == Kind::Add || v->kind() == Kind::Sub) && steps < kDayStepsFollowed; ++steps) {
     const auto& op = v->as<BinaryOp>();
     if (op.left && whole(op.right)) v = without_parens(op.left.get());
     else if (v->kind() == Kind::Add && op.right && whole(op.left)) v = without_parens(op.right.get());
