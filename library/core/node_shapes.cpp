@@ -49,6 +49,15 @@ bool is_call_named_any(const Expression& node, std::initializer_list<std::string
   return is_call_named_any(node, std::span<const std::string_view>(names.begin(), names.size()));
 }
 
+bool is_arithmetic_row_count(const ast::Expression& node) noexcept {
+  switch (node.kind()) {
+    case ast::Kind::Add: case ast::Kind::Sub: case ast::Kind::Mul: case ast::Kind::Div: case ast::Kind::Mod:
+    case ast::Kind::Paren:
+      return true;
+    default: return false;
+  }
+}
+
 bool is_percentile_cont_or_disc(const Expression& node) noexcept {
   return node.kind() == Kind::PercentileCont || node.kind() == Kind::PercentileDisc ||
          is_call_named_any(node, {"PERCENTILE_CONT", "PERCENTILE_DISC"});

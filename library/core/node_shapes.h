@@ -36,6 +36,8 @@ bool is_quantifier_call(const ast::Expression& node) noexcept;
 // A parenthesized query with ORDER BY, LIMIT, OFFSET or Hive's row distribution after its ")".
 bool has_outer_modifiers(const ast::Subquery& s) noexcept;
 bool is_function_named_any(const ast::Expression& node, std::initializer_list<std::string_view> names) noexcept;
+// Arithmetic or a parenthesized value, which a LIMIT of kNumberRowCountDialects does not take.
+bool is_arithmetic_row_count(const ast::Expression& node) noexcept;
 // PERCENTILE_CONT or PERCENTILE_DISC, typed or as a call.
 bool is_percentile_cont_or_disc(const ast::Expression& node) noexcept;
 // The IGNORE NULLS (true) or RESPECT NULLS (false) of a LAG, LEAD, FIRST_VALUE, LAST_VALUE or

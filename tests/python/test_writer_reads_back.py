@@ -1555,6 +1555,19 @@ def test_a_row_count_named_by_a_row_limit_word_is_quoted(m, sql, target, written
     assert m.transpile(written, read=target, write=target) == [written]
 
 
+# Where the target's LIMIT takes a number only, a constant count is folded into its number and
+# any other arithmetic is noted, as the target's reader refuses it.
+@pytest.mark.parametrize("sql, target, written, notes", [
+    ("SELECT a FROM t LIMIT 1 + 1", "mysql", "SELECT a FROM t LIMIT 2", []),
+    ("SELECT a FROM t LIMIT n + 1", "dremio", "SELECT a FROM t LIMIT n + 1",
+     ["a row count computed by an expression is not supported in dremio"]),
+    ("SELECT a FROM t LIMIT 2 * 9223372036854775807", "bigquery", "SELECT a FROM t LIMIT 2 * 9223372036854775807",
+     ["a row count computed by an expression is not supported in bigquery"]),
+])
+def test_arithmetic_row_count_is_folded_or_noted_where_limit_takes_a_number(m, sql, target, written, notes):
+    assert transpiled_with_notes(m, sql, "sqlite", target) == ([written], notes)
+
+
 # A comment between the last clause and the row limit is held once, by the limit, which is
 # where it is written and read back; FETCH's own comments are kept with it too.
 @pytest.mark.parametrize("dialect, sql, written", [

@@ -1,5 +1,6 @@
 // LIMIT, OFFSET, FETCH and TOP per target, and the constant folding of row counts.
 #include "generator/queries/query_parts.h"
+#include "core/node_shapes.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
 #include "generator/core/reserved_words.h"
@@ -101,11 +102,16 @@ Status generate_limit_count(Generator& g, const Expression& e) {
     write_trailing_comments(g, c->trailing_comments);
     return {};
   }
-  if (g.cfg().fold_constant_row_counts)
+  if (g.cfg().fold_constant_row_counts) {
     if (const auto value = constant_row_count(e)) {
       g.write_signed(*value);
       return {};
     }
+    // The target's reader takes no other arithmetic as a count.
+    if (is_arithmetic_row_count(e))
+      if (auto s = report_unsupported(g, "a row count computed by an expression is not supported in " + target_dialect_name(g)); !s)
+        return s;
+  }
   return generate_child(g, e);
 }
 

@@ -1,6 +1,7 @@
 #include "parser/queries/limit_clauses.h"
 
 #include "core/dialect_families.h"
+#include "core/node_shapes.h"
 
 #include "parser/core/comment_ownership.h"
 #include "parser/expressions/expression.h"
@@ -83,20 +84,12 @@ Result<LimitValue> read_limit_percent(Parser& p) {
   return LimitValue{with_comments_before_percent(p, std::move(value)), true};
 }
 
-// Arithmetic, which a LIMIT of kNumberRowCountDialects does not take.
-bool is_arithmetic(const ast::Expression& e) noexcept {
-  switch (e.kind()) {
-    case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: case Kind::Paren: return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 Result<LimitValue> parse_limit_percent(Parser& p) {
   std::vector<std::string> after_limit = previous_token_trailing_comments(p);
   LimitValue limit = TRY(read_limit_percent(p));
-  if (p.options.dialect && kNumberRowCountDialects.contains(*p.options.dialect) && is_arithmetic(*limit.value))
+  if (p.options.dialect && kNumberRowCountDialects.contains(*p.options.dialect) && is_arithmetic_row_count(*limit.value))
     return std::unexpected(make_parse_error(p, "LIMIT takes a number here, not an expression"));
   limit.value = with_keyword_comments(std::move(limit.value), std::move(after_limit));
   return limit;
