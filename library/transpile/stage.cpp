@@ -391,7 +391,7 @@ Result<ExprPtr> values_row_names(const Ctx& c, ExprPtr s) {
 }
 
 // The readers of integers written 0x1F (and in PostgreSQL 0o17 and 0b1).
-constexpr DialectSet kPrefixedIntegerReaders{D::PostgreSQL, D::CockroachDB};
+constexpr DialectSet kPrefixedIntegerReaders{D::PostgreSQL, D::CockroachDB, D::DuckDB};
 
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
@@ -431,7 +431,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) { return ties_without_order_as_only(std::move(s)); }, KindSet{Kind::Select}},
-    // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's 0x1F as the decimal integers they
+    // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's and DuckDB's 0x1F as the decimal integers they
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.
     {[](const Ctx& c) { return kPrefixedIntegerReaders.contains(c.source()) && c.target() != c.source(); },
