@@ -24,6 +24,7 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a name                | or as a word or two of the written text the dialect reads alike in a type, a date part, an interval's unit or an operator (`CAST(x AS {})`, `EXTRACT({} FROM x)`, `INTERVAL 1 {}`, `a {} b`) | synonyms the dialect's own reader holds equal (`INT` as `INTEGER`, `FLOAT8` as `DOUBLE PRECISION`, `DAYOFWEEK` as `DOW`, `MOD` as `%`) |
 | a name                | or as a respelling of RESPELLINGS, in its dialects | forms the writer spells otherwise that no probe shows (`TRIM(LEADING FROM a)` as `LTRIM(a)`) |
 | a text type's length  | may be left out where the dialect ignores it | ClickHouse's `VARCHAR(255)` is its `String`, DuckDB's and SQLite's `CHAR(2)` their `TEXT` |
+| a sample's percent    | or as its fraction where SAMPLE takes one | ClickHouse's and Teradata's `SAMPLE 0.1` for `TABLESAMPLE (10 PERCENT)` |
 
 A statement whose writing gives a note (a warning) says what it could not keep: its losses are
 counted as noted, not as silent.
@@ -304,6 +305,8 @@ def lost_words(m, sql, dialect):
     if missing:
         ignored = _ignored_lengths(sql, dialect)
         missing = [(k, v) for k, v in missing if not (k == "number" and v in ignored)]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k == "number" and _percent_as_fraction(sql, dialect, v, written))]
     return sorted(str(v) for _, v in missing), bool(notes)
 
 
@@ -316,6 +319,18 @@ _TEXT_LENGTH = re.compile(r"\b(?:n?var)?char(?:acter)?(?:\s+varying)?2?\s*\(\s*(
 def _ignored_lengths(sql, dialect):
     """The lengths of the input's text types where the dialect ignores them."""
     return {_number(n) for n in _TEXT_LENGTH.findall(sql)} if dialect in _LENGTHLESS_TEXT else set()
+
+
+# The dialects whose SAMPLE takes a fraction, not a percent: ClickHouse's and Teradata's
+# SAMPLE 0.1 is a TABLESAMPLE (10 PERCENT).
+_FRACTION_SAMPLES = {"clickhouse", "teradata"}
+_PERCENT = re.compile(r"([0-9]+(?:\.[0-9]*)?|\.[0-9]+)\s*percent\b", re.I)
+
+
+def _percent_as_fraction(sql, dialect, value, written):
+    """Whether the number is a sample's percent the writer gives as its fraction."""
+    return dialect in _FRACTION_SAMPLES and value in {_number(n) for n in _PERCENT.findall(sql)} and \
+        ("number", (value / 100).normalize()) in written
 
 
 def _calls_of_string(m, sql, dialect, value):

@@ -63,6 +63,9 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("generic", "SELECT j#>'{c,d}' FROM t", None),
     ("snowflake", "SELECT j->'$.b', j->>'$.c' FROM t", None),
     ("singlestore", "SELECT j->'$.b' FROM t", None),
+    # A sample's percent as the fraction SAMPLE takes.
+    ("teradata", "SELECT a FROM t TABLESAMPLE (10 PERCENT)", None),
+    ("clickhouse", "SELECT a FROM t TABLESAMPLE (2.5 PERCENT)", None),
 ])
 def test_the_check_reads_what_is_kept(m, dialect, sql, word):
     result = read_losses.lost_words(m, sql, dialect)
@@ -129,6 +132,17 @@ def test_a_format_is_respelled_only_as_the_writer_spells_it_in_its_own_call(m):
     assert read_losses._calls_of_string(m, sql, "trino", "YYYY-MM-DD") == {"TO_CHAR"}
     assert read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%Y-%m-%d")})
     assert not read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%d-%m-%Y")})
+
+
+@pytest.mark.parametrize("dialect,written,fraction", [
+    ("teradata", {("number", read_losses._number("0.1"))}, True),
+    ("teradata", {("number", read_losses._number("0.01"))}, False),
+    # TABLESAMPLE's own size is a percent there.
+    ("postgres", {("number", read_losses._number("0.1"))}, False),
+])
+def test_a_percent_is_its_fraction_only_where_sample_takes_one(dialect, written, fraction):
+    sql = "SELECT a FROM t TABLESAMPLE (10 PERCENT)"
+    assert read_losses._percent_as_fraction(sql, dialect, read_losses._number("10"), written) is fraction
 
 
 def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():

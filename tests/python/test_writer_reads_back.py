@@ -884,6 +884,10 @@ BARE_SAMPLES = [
     ("teradata", "SAMPLE 10", "SAMPLE 10", "SAMPLE 10",
      {"clickhouse": ["a table sample of exactly 10 ROWS (SAMPLE 10 reads about 10 or more) is not supported in {}"]}),
     ("teradata", "SAMPLE 0.25", "SAMPLE 0.25", "SAMPLE 0.25", []),
+    # Teradata's sizes in parentheses are the same numbers: (10) is ten rows, never ten percent.
+    ("teradata", "SAMPLE (10)", "SAMPLE 10", "SAMPLE 10",
+     {"clickhouse": ["a table sample of exactly 10 ROWS (SAMPLE 10 reads about 10 or more) is not supported in {}"]}),
+    ("teradata", "SAMPLE (.25)", "SAMPLE 0.25", "SAMPLE 0.25", []),
     ("teradata", "SAMPLE 10, 20", "", "SAMPLE 10, 20", {"clickhouse": ["a table sample of several sizes is not supported in {}"]}),
     ("clickhouse", "SAMPLE 1", "SAMPLE 1", "SAMPLE 1.0", []),
     ("clickhouse", "SAMPLE 0.5 OFFSET 0.5", "SAMPLE 0.5 OFFSET 0.5", "SAMPLE 0.5",
