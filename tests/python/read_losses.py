@@ -23,6 +23,7 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a dollar-quoted, escape or Unicode string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`, `U&'\0041'` as `'A'`) |
 | a name                | or as a word or two of the written text the dialect reads alike in a type, a date part, an interval's unit or an operator (`CAST(x AS {})`, `EXTRACT({} FROM x)`, `INTERVAL 1 {}`, `a {} b`) | synonyms the dialect's own reader holds equal (`INT` as `INTEGER`, `FLOAT8` as `DOUBLE PRECISION`, `DAYOFWEEK` as `DOW`, `MOD` as `%`) |
 | a name                | or as a respelling of RESPELLINGS, in its dialects | forms the writer spells otherwise that no probe shows (`TRIM(LEADING FROM a)` as `LTRIM(a)`) |
+| a unit's text         | or left out, as UNIT_RESPELLINGS says, in its dialects | a call whose own form takes the unit as its own (`DATE_ADD('day', n, d)` as Hive's `DATE_ADD(d, n)`) |
 | a text type's length  | may be left out where the dialect ignores it | ClickHouse's `VARCHAR(255)` is its `String`, DuckDB's and SQLite's `CHAR(2)` their `TEXT` |
 | a sample's percent    | or as its fraction where SAMPLE takes one | ClickHouse's and Teradata's `SAMPLE 0.1` for `TABLESAMPLE (10 PERCENT)` |
 
@@ -148,15 +149,17 @@ RESPELLINGS = [
     ("percentile_cont", {"quantile_cont"}, {"duckdb"}),
     ("percentile_disc", {"quantile_disc"}, {"duckdb"}),
 ]
+# The unit texts a writer may leave out: DATE_ADD(d, n) steps by days there.
+UNIT_RESPELLINGS = [("day", {"date_add"}, {"hive", "spark", "databricks", "dremio"})]
 
 
-def _respelled(dialect, word, written):
+def _respelled(dialect, word, written, table=RESPELLINGS):
     def holds(dialects):
         return dialects is None or (dialects(dialect) if callable(dialects) else dialect in dialects)
 
     return any(word == read and holds(dialects) and
                (not spelled or any(("name", w) in written or ("word", w) in written for w in spelled))
-               for read, spelled, dialects in RESPELLINGS)
+               for read, spelled, dialects in table)
 
 
 _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "0": "\0"}
@@ -264,6 +267,8 @@ def _kept(m, dialect, word, written, written_phrases=()):
         if any(("name", w) in written or ("word", w) in written or w in texts for w in spelled):
             return True
     if kind == "name" and (_respelled(dialect, value, written) or _read_alike(m, dialect, value, written_phrases)):
+        return True
+    if kind == "string" and _respelled(dialect, value.casefold(), written, UNIT_RESPELLINGS):
         return True
     pieces = {piece for k, v in written if k in ("string", "name")
               for piece in v.casefold().split() + re.findall(r"\w+", v.casefold()) + path_steps(v.casefold())}

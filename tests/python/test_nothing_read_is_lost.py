@@ -120,11 +120,24 @@ def test_a_rooted_path_is_kept_only_as_its_own_steps(m):
     ("generic", "trim", {("name", "ltrim")}, True),
     ("generic", "trim", {("name", "lower")}, False),
     ("duckdb", "percentile_cont", {("name", "quantile_cont")}, True),
+    ("spark", "day", {("name", "date_add")}, False),  # a name DAY is no unit text
     ("duckdb", "percentile_cont", {("name", "quantile_disc")}, False),
     ("postgres", "percentile_cont", {("name", "quantile_cont")}, False),
 ])
 def test_a_respelling_holds_only_where_it_means_the_same(dialect, word, written, respelled):
     assert read_losses._respelled(dialect, word, written) is respelled
+
+
+@pytest.mark.parametrize("dialect,unit,respelled", [
+    ("hive", "day", True),
+    ("dremio", "day", True),
+    # Elsewhere the two-argument DATE_ADD is no day step, and a month is no day.
+    ("trino", "day", False),
+    ("hive", "month", False),
+])
+def test_a_unit_text_is_left_out_only_where_the_call_steps_by_it(dialect, unit, respelled):
+    written = {("name", "date_add")}
+    assert read_losses._respelled(dialect, unit, written, read_losses.UNIT_RESPELLINGS) is respelled
 
 
 def test_a_format_is_respelled_only_as_the_writer_spells_it_in_its_own_call(m):
