@@ -742,7 +742,8 @@ constexpr StageStep kStageSteps[] = {
        const bool alias_names_element = c.source() == D::BigQuery;
        return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return split_unnest_to_string_split(std::move(n), alias_names_element); });
      }},
-    {[](const Ctx& c) { return !kTsqlFamily.contains(c.source()) && kTsqlFamily.contains(c.target()); },
+    // T-SQL has no UNNEST of its own: one read from it is another dialect's, and takes the rule too.
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
        // The census's kinds tell a tree without UNNEST, most of them, before any SELECT is read.
        if (!s || !traversal::any_node_of(*s, KindSet{Kind::Unnest}, [](const ast::Expression&) { return true; })) return s;

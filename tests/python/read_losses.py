@@ -128,6 +128,7 @@ def _read_alike(m, dialect, word, phrases):
 # may be left out; the dialects where they mean the same, or a test of a dialect, every one where
 # None).
 _TRINO_FAMILY = {"trino", "presto", "athena", "dune"}
+_TSQL_FAMILY = {"tsql", "fabric"}
 _UNBOUNDED_VARCHAR = {"trino", "presto", "athena", "dune", "snowflake", "drill", "dremio"}
 RESPELLINGS = [
     ("trim", {"ltrim", "rtrim"}, None),  # TRIM(LEADING FROM a) is LTRIM(a), TRAILING RTRIM
@@ -148,6 +149,14 @@ RESPELLINGS = [
     # DuckDB's PERCENTILE_CONT(f) WITHIN GROUP (ORDER BY x) is QUANTILE_CONT(x, f ORDER BY x).
     ("percentile_cont", {"quantile_cont"}, {"duckdb"}),
     ("percentile_disc", {"quantile_disc"}, {"duckdb"}),
+    # T-SQL has neither UNNEST nor EXTRACT: an array's items are OPENJSON's values, a date's
+    # parts DATEPART's (ISO_WEEK, WEEKDAY, an ISO weekday counted from @@DATEFIRST) and its
+    # epoch the microseconds DATEDIFF_BIG counts.
+    ("unnest", {"openjson"}, _TSQL_FAMILY),
+    ("extract", {"datepart", "datediff_big"}, _TSQL_FAMILY),
+    ("isoweek", {"iso_week"}, _TSQL_FAMILY),
+    ("dayofweek", {"weekday"}, _TSQL_FAMILY),
+    ("isodow", {"datefirst"}, _TSQL_FAMILY),
 ]
 # The unit texts a writer may leave out: DATE_ADD(d, n) steps by days there.
 UNIT_RESPELLINGS = [("day", {"date_add"}, {"hive", "spark", "databricks", "dremio"})]

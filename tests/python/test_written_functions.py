@@ -305,7 +305,7 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
                   ("tsql", "DATEPART(Year, d)"))
     # A unit held in a column is read per row, which only DATE_PART does.
     rows += forms(call("DATE_PART", col("unit_col"), d), ("postgresql", "DATE_PART(unit_col, d)"))
-    rows += forms(call("DATEPART", s("epoch"), x), ("fabric", "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"))
+    rows += forms(call("DATEPART", s("epoch"), x), ("fabric", "(DATEDIFF_BIG(MICROSECOND, CAST('1970-01-01' AS DATETIME2), x) / 1000000.0)"))
     rows += forms(call("DATEPART", binary("add", a, b), x), ("tsql", "DATEPART(a + b, x)"))
     rows += forms(call("DATE_ADD", d, day), ("postgresql", "d + INTERVAL '1 DAY'"))
     rows += forms(call("DATE_SUB", d, day), ("postgresql", "d - INTERVAL '1 DAY'"))
