@@ -25,6 +25,8 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a name                | or as a respelling of RESPELLINGS, in its dialects | forms the writer spells otherwise that no probe shows (`TRIM(LEADING FROM a)` as `LTRIM(a)`) |
 | a unit's text         | or left out, as UNIT_RESPELLINGS says, in its dialects | a call whose own form takes the unit as its own (`DATE_ADD('day', n, d)` as Hive's `DATE_ADD(d, n)`) |
 | a text type's length  | may be left out where the dialect ignores it | ClickHouse's `VARCHAR(255)` is its `String`, DuckDB's and SQLite's `CHAR(2)` their `TEXT` |
+| an array's OFFSET(n)  | or as the subscript n + 1 where subscripts count from 1 | BigQuery's `a[OFFSET(0)]` as DuckDB's `a[1]` |
+| IDENTITY(1, 1)'s numbers | or left out where AUTO_INCREMENT is written | its start and step are AUTO_INCREMENT's |
 | a sample's percent    | or as its fraction where SAMPLE takes one | ClickHouse's and Teradata's `SAMPLE 0.1` for `TABLESAMPLE (10 PERCENT)` |
 
 A statement whose writing gives a note (a warning) says what it could not keep: its losses are
@@ -129,10 +131,11 @@ def _read_alike(m, dialect, word, phrases):
 # None).
 _TRINO_FAMILY = {"trino", "presto", "athena", "dune"}
 _TSQL_FAMILY = {"tsql", "fabric"}
+_MYSQL_FAMILY = {"mysql", "tidb", "singlestore", "doris", "starrocks"}
 _UNBOUNDED_VARCHAR = {"trino", "presto", "athena", "dune", "snowflake", "drill", "dremio"}
 RESPELLINGS = [
     ("trim", {"ltrim", "rtrim"}, None),  # TRIM(LEADING FROM a) is LTRIM(a), TRAILING RTRIM
-    ("explain", {"describe"}, {"mysql", "tidb", "singlestore"}),  # EXPLAIN t lists t's columns, as DESCRIBE t
+    ("explain", {"describe"}, {"mysql", "tidb", "singlestore", "generic"}),  # EXPLAIN t lists t's columns, as DESCRIBE t
     ("max", set(), _UNBOUNDED_VARCHAR),  # VARCHAR(MAX) is VARCHAR, which has no bound there
     ("nullable", set(), lambda dialect: dialect != "clickhouse"),  # Nullable(T) is T where every column may hold NULL
     # The Trino family's Hive tables take the Hive clauses as table properties.
@@ -157,6 +160,29 @@ RESPELLINGS = [
     ("isoweek", {"iso_week"}, _TSQL_FAMILY),
     ("dayofweek", {"weekday"}, _TSQL_FAMILY),
     ("isodow", {"datefirst"}, _TSQL_FAMILY),
+    # The others' spellings of a date's parts, its epoch and its truncation.
+    ("isodow", {"dayofweekiso"}, {"snowflake"}),
+    ("isodow", {"weekday"}, _MYSQL_FAMILY),  # WEEKDAY(d) + 1 counts Monday as 1
+    ("extract", {"timestampdiff"}, _MYSQL_FAMILY),  # the epoch as the microseconds from 1970
+    ("unnest", {"table"}, {"oracle"}),  # TABLE(collection) gives its items
+    ("isoweek", {"to_char"}, {"oracle"}),  # TO_CHAR(d, 'IW')
+    ("dayofweek", {"strftime"}, {"sqlite"}),  # STRFTIME('%w', d)
+    ("trunc", {"date_trunc"}, {"duckdb", "postgres"}),  # Oracle's TRUNC(d, 'MM') of a date
+    ("trunc", {"strftime"}, {"sqlite"}),
+    ("date_diff", {"datediff"}, {"snowflake"}),  # Snowflake reads DATE_DIFF as its DATEDIFF
+    # An array literal ARRAY[1, 2] is [1, 2] there; = ANY of one is IN of its items.
+    ("array", {"["}, {"datafusion", "doris", "snowflake", "duckdb"}),
+    ("array", {"in"}, {"mysql"}),
+    ("count", {"count_if"}, {"snowflake"}),  # COUNT(*) FILTER (WHERE c) is COUNT_IF(c)
+    ("map", {"object_construct"}, {"snowflake"}),  # MAP {'k': 1} is Snowflake's object
+    ("div", {"trunc"}, {"snowflake"}),  # a DIV b is the quotient truncated
+    # Redshift's APPROXIMATE COUNT(DISTINCT a) is APPROX_DISTINCT(a).
+    ("approximate", {"approx_distinct"}, None),
+    ("count", {"approx_distinct"}, None),
+    ("partitioned", {"partition"}, {"clickhouse"}),  # PARTITIONED BY (b) is ClickHouse's PARTITION BY (b)
+    # An array's SAFE_ORDINAL(n) is ELEMENT_AT's n, or a subscript that gives NULL past the end.
+    *((safe, {"element_at"}, _TRINO_FAMILY) for safe in ("safe_ordinal", "safe_offset")),
+    *((safe, set(), {"duckdb", "snowflake", "hive"}) for safe in ("safe_ordinal", "safe_offset")),
 ]
 # The unit texts a writer may leave out: DATE_ADD(d, n) steps by days there.
 UNIT_RESPELLINGS = [("day", {"date_add"}, {"hive", "spark", "databricks", "dremio"})]
@@ -321,6 +347,10 @@ def lost_words(m, sql, dialect):
         missing = [(k, v) for k, v in missing if not (k == "number" and v in ignored)]
     if missing:
         missing = [(k, v) for k, v in missing if not (k == "number" and _percent_as_fraction(sql, dialect, v, written))]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k == "number" and _counted_from_one(sql, dialect, v, written))]
+    if missing and _IDENTITY_DEFAULTS.search(sql) and written & _AUTO_INCREMENT:
+        missing = [(k, v) for k, v in missing if (k, v) != ("number", 1)]
     return sorted(str(v) for _, v in missing), bool(notes)
 
 
@@ -345,6 +375,21 @@ def _percent_as_fraction(sql, dialect, value, written):
     """Whether the number is a sample's percent the writer gives as its fraction."""
     return dialect in _FRACTION_SAMPLES and value in {_number(n) for n in _PERCENT.findall(sql)} and \
         ("number", (value / 100).normalize()) in written
+
+
+# An array's OFFSET(n) counts from 0; where subscripts count from 1 it is the subscript n + 1.
+_FROM_ONE = {"duckdb", "trino", "presto", "athena", "dune", "postgres"}
+_OFFSET = re.compile(r"\b(?:safe_)?offset\s*\(\s*([0-9]+)\s*\)", re.I)
+
+
+def _counted_from_one(sql, dialect, value, written):
+    """Whether the number is an array's OFFSET the writer gives as a subscript from 1."""
+    return dialect in _FROM_ONE and value in {_number(n) for n in _OFFSET.findall(sql)} and ("number", value + 1) in written
+
+
+# IDENTITY(1, 1) starts at 1 and steps by 1, as AUTO_INCREMENT does.
+_IDENTITY_DEFAULTS = re.compile(r"\bidentity\s*\(\s*1\s*,\s*1\s*\)", re.I)
+_AUTO_INCREMENT = {("name", "auto_increment"), ("word", "auto_increment"), ("name", "autoincrement"), ("word", "autoincrement")}
 
 
 def _calls_of_string(m, sql, dialect, value):

@@ -63,6 +63,9 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("generic", "SELECT j#>'{c,d}' FROM t", None),
     ("snowflake", "SELECT j->'$.b', j->>'$.c' FROM t", None),
     ("singlestore", "SELECT j->'$.b' FROM t", None),
+    # An array's offset as a subscript from 1; IDENTITY(1, 1) as AUTO_INCREMENT.
+    ("duckdb", "SELECT [1, 2][OFFSET(0)], [3][SAFE_OFFSET(1)]", None),
+    ("mysql", "CREATE TABLE t (id INT IDENTITY(1, 1) PRIMARY KEY)", None),
     # A sample's percent as the fraction SAMPLE takes.
     ("teradata", "SELECT a FROM t TABLESAMPLE (10 PERCENT)", None),
     ("clickhouse", "SELECT a FROM t TABLESAMPLE (2.5 PERCENT)", None),
@@ -120,6 +123,13 @@ def test_a_rooted_path_is_kept_only_as_its_own_steps(m):
     ("generic", "trim", {("name", "ltrim")}, True),
     ("generic", "trim", {("name", "lower")}, False),
     ("duckdb", "percentile_cont", {("name", "quantile_cont")}, True),
+    ("snowflake", "count", {("name", "count_if")}, True),
+    ("postgres", "count", {("name", "count_if")}, False),
+    ("datafusion", "array", {("word", "[")}, True),
+    ("postgres", "array", {("word", "[")}, False),
+    ("trino", "safe_ordinal", {("name", "element_at")}, True),
+    # Databricks' subscript past the end is an error, not SAFE_ORDINAL's NULL.
+    ("databricks", "safe_ordinal", set(), False),
     ("spark", "day", {("name", "date_add")}, False),  # a name DAY is no unit text
     ("duckdb", "percentile_cont", {("name", "quantile_disc")}, False),
     ("postgres", "percentile_cont", {("name", "quantile_cont")}, False),
@@ -156,6 +166,15 @@ def test_a_format_is_respelled_only_as_the_writer_spells_it_in_its_own_call(m):
 def test_a_percent_is_its_fraction_only_where_sample_takes_one(dialect, written, fraction):
     sql = "SELECT a FROM t TABLESAMPLE (10 PERCENT)"
     assert read_losses._percent_as_fraction(sql, dialect, read_losses._number("10"), written) is fraction
+
+
+def test_an_offset_and_identity_are_kept_only_as_their_own_numbers(m):
+    # SAFE_OFFSET(1) is no subscript 1, and IDENTITY(5, 1)'s start is no AUTO_INCREMENT's.
+    assert not read_losses._counted_from_one("SELECT a[SAFE_OFFSET(1)]", "duckdb", read_losses._number("1"),
+                                             {("number", read_losses._number("1"))})
+    assert not read_losses._counted_from_one("SELECT a[OFFSET(0)]", "snowflake", read_losses._number("0"),
+                                             {("number", read_losses._number("1"))})
+    assert read_losses.lost_words(m, "CREATE TABLE t (id INT IDENTITY(5, 1) PRIMARY KEY)", "mysql") == (["1", "5"], True)
 
 
 def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
