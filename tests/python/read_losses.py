@@ -179,7 +179,8 @@ RESPELLINGS = [
     # Redshift's APPROXIMATE COUNT(DISTINCT a) is APPROX_DISTINCT(a).
     ("approximate", {"approx_distinct"}, None),
     ("count", {"approx_distinct"}, None),
-    ("partitioned", {"partition"}, {"clickhouse"}),  # PARTITIONED BY (b) is ClickHouse's PARTITION BY (b)
+    ("partitioned", {"partition"}, {"clickhouse"}),
+    ("try", {"try_add", "try_subtract", "try_multiply", "try_divide"}, {"spark", "databricks"}),  # TRY of one operation  # PARTITIONED BY (b) is ClickHouse's PARTITION BY (b)
     # An array's SAFE_ORDINAL(n) is ELEMENT_AT's n, or a subscript that gives NULL past the end.
     *((safe, {"element_at"}, _TRINO_FAMILY) for safe in ("safe_ordinal", "safe_offset")),
     *((safe, set(), {"duckdb", "snowflake", "hive"}) for safe in ("safe_ordinal", "safe_offset")),

@@ -189,6 +189,9 @@ def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
     ("tsql", "ALTER TABLE t ADD COLUMN g int GENERATED ALWAYS AS (c * 2) STORED", ["int"]),
     # A named window no call names is left out where windows are written in place.
     ("snowflake", "SELECT a FROM t WINDOW w AS (PARTITION BY b)", ["b", "w"]),
+    # Hive has no TRY, nor Spark of a call: a failure there is no NULL.
+    ("hive", "SELECT try(a / b) FROM t", ["try"]),
+    ("spark", "SELECT try(f(x)) FROM t", ["try"]),
 ])
 def test_what_the_writer_leaves_out_it_notes(m, dialect, sql, missing):
     assert read_losses.lost_words(m, sql, dialect) == (missing, True)

@@ -285,7 +285,10 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
     rows += forms(call("STRUCT", node("alias", this=num(1), alias=ident("a")), num(2)), ("snowflake", "OBJECT_CONSTRUCT('a', 1, '_1', 2)"), ("duckdb", "{'a': 1, '_1': 2}"), ("postgresql", "ROW(1, 2)"), ("bigquery", "STRUCT(1 AS a, 2)"))
     rows += forms(call("__PG_BITWISE_XOR__", a, b), ("generic postgresql", "a # b"))
     rows += forms(call("__SS_JSON_PATH_QMARK__", a, s("p")), ("singlestore", "a::?p"))
+    # Spark's try_ calls are TRY of one operation; TRY of anything else is noted there.
     rows += forms(call("TRY", x), ("spark hive databricks", "x"), ("duckdb", "TRY(x)"))
+    rows += forms(call("TRY", binary("div", a, b)), ("spark databricks", "try_divide(a, b)"), ("hive", "a / b"))
+    rows += forms(call("TRY", node("paren", this=binary("add", a, b))), ("spark", "try_add(a, b)"))
     rows += forms(call("toStartOfDay", x), ("clickhouse", "dateTrunc('DAY', x)"))
     rows += forms(call("DATE_TRUNC", s("day"), x), ("clickhouse", "dateTrunc('day', x)"), ("redshift", "DATE_TRUNC('DAY', x)"), ("tsql", "DATETRUNC(DAY, x)"), ("postgresql", "DATE_TRUNC('day', x)"))
     rows += forms(call("SUBSTRING", x, num(1), num(2)), ("trino presto athena", "SUBSTR(x, 1, 2)"), ("dune", "SUBSTRING(x, 1, 2)"))
