@@ -26,6 +26,7 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a unit's text         | or left out, as UNIT_RESPELLINGS says, in its dialects | a call whose own form takes the unit as its own (`DATE_ADD('day', n, d)` as Hive's `DATE_ADD(d, n)`) |
 | a text type's length  | may be left out where the dialect ignores it | ClickHouse's `VARCHAR(255)` is its `String`, DuckDB's and SQLite's `CHAR(2)` their `TEXT` |
 | an array's OFFSET(n)  | or as the subscript n + 1 where subscripts count from 1 | BigQuery's `a[OFFSET(0)]` as DuckDB's `a[1]` |
+| a LATERAL VIEW's table alias | or left out where nothing else names it | an item's join (`CROSS JOIN UNNEST(a) AS c`) names no table |
 | IDENTITY(1, 1)'s numbers | or left out where AUTO_INCREMENT is written | its start and step are AUTO_INCREMENT's |
 | a sample's percent    | or as its fraction where SAMPLE takes one | ClickHouse's and Teradata's `SAMPLE 0.1` for `TABLESAMPLE (10 PERCENT)` |
 
@@ -180,6 +181,7 @@ RESPELLINGS = [
     ("approximate", {"approx_distinct"}, None),
     ("count", {"approx_distinct"}, None),
     ("partitioned", {"partition"}, {"clickhouse"}),
+    ("explode", {"array"}, {"clickhouse"}),  # LATERAL VIEW explode(a) is ARRAY JOIN a
     ("try", {"try_add", "try_subtract", "try_multiply", "try_divide"}, {"spark", "databricks"}),  # TRY of one operation  # PARTITIONED BY (b) is ClickHouse's PARTITION BY (b)
     # An array's SAFE_ORDINAL(n) is ELEMENT_AT's n, or a subscript that gives NULL past the end.
     *((safe, {"element_at"}, _TRINO_FAMILY) for safe in ("safe_ordinal", "safe_offset")),
@@ -350,6 +352,9 @@ def lost_words(m, sql, dialect):
         missing = [(k, v) for k, v in missing if not (k == "number" and _percent_as_fraction(sql, dialect, v, written))]
     if missing:
         missing = [(k, v) for k, v in missing if not (k == "number" and _counted_from_one(sql, dialect, v, written))]
+    if missing:
+        unnamed = _unnamed_view_aliases(sql)
+        missing = [(k, v) for k, v in missing if not (k == "name" and v in unnamed)]
     if missing and _IDENTITY_DEFAULTS.search(sql) and written & _AUTO_INCREMENT:
         missing = [(k, v) for k, v in missing if (k, v) != ("number", 1)]
     return sorted(str(v) for _, v in missing), bool(notes)
@@ -388,6 +393,16 @@ def _counted_from_one(sql, dialect, value, written):
     return dialect in _FROM_ONE and value in {_number(n) for n in _OFFSET.findall(sql)} and ("number", value + 1) in written
 
 
+# A LATERAL VIEW's table alias, which a writer joining the items leaves out where nothing names it.
+_VIEW_ALIAS = re.compile(r"\blateral\s+view\s+(?:outer\s+)?\w+\s*\([^()]*\)\s+(\w+)\s+as\b", re.I)
+
+
+def _unnamed_view_aliases(sql):
+    """The LATERAL VIEW table aliases the statement names nowhere else."""
+    return {alias.casefold() for alias in _VIEW_ALIAS.findall(sql)
+            if len(re.findall(rf"\b{re.escape(alias)}\b", sql, re.I)) == 1}
+
+
 # IDENTITY(1, 1) starts at 1 and steps by 1, as AUTO_INCREMENT does.
 _IDENTITY_DEFAULTS = re.compile(r"\bidentity\s*\(\s*1\s*,\s*1\s*\)", re.I)
 _AUTO_INCREMENT = {("name", "auto_increment"), ("word", "auto_increment"), ("name", "autoincrement"), ("word", "autoincrement")}
@@ -417,7 +432,10 @@ def _argument_spellings(m, name, value, dialect):
     writes in the dialect's own directives: `%Y` as `YYYY`)."""
     found = set()
     quoted = "'" + value.replace("'", "''") + "'"
-    for probe in (f"SELECT {name}(x, {quoted})", f"SELECT {name}({quoted}, x)"):
+    # A cast's FORMAT too (BigQuery's CAST(s AS DATE FORMAT 'YYYY-MM-DD') as PARSE_DATE('%F', s)).
+    probes = (f"SELECT {name}(x, {quoted})", f"SELECT {name}({quoted}, x)", f"SELECT {name}(x AS DATE FORMAT {quoted})",
+              f"SELECT {name}(x AS TIMESTAMP FORMAT {quoted})")
+    for probe in probes:
         try:
             with warnings.catch_warnings():
                 warnings.simplefilter("ignore")

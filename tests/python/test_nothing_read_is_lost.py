@@ -63,6 +63,9 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("generic", "SELECT j#>'{c,d}' FROM t", None),
     ("snowflake", "SELECT j->'$.b', j->>'$.c' FROM t", None),
     ("singlestore", "SELECT j->'$.b' FROM t", None),
+    # A cast's format model in BigQuery's own directives; a LATERAL VIEW alias nothing names.
+    ("bigquery", "SELECT CAST(c AS DATE FORMAT 'YYYY-MM-DD') FROM t", None),
+    ("bigquery", "SELECT a, c FROM t LATERAL VIEW explode(arr) x AS c", None),
     # An array's offset as a subscript from 1; IDENTITY(1, 1) as AUTO_INCREMENT.
     ("duckdb", "SELECT [1, 2][OFFSET(0)], [3][SAFE_OFFSET(1)]", None),
     ("mysql", "CREATE TABLE t (id INT IDENTITY(1, 1) PRIMARY KEY)", None),
@@ -177,6 +180,11 @@ def test_an_offset_and_identity_are_kept_only_as_their_own_numbers(m):
     assert read_losses.lost_words(m, "CREATE TABLE t (id INT IDENTITY(5, 1) PRIMARY KEY)", "mysql") == (["1", "5"], True)
 
 
+def test_a_lateral_view_alias_is_unnamed_only_where_nothing_names_it():
+    assert read_losses._unnamed_view_aliases("SELECT c FROM t LATERAL VIEW explode(a) x AS c") == {"x"}
+    assert read_losses._unnamed_view_aliases("SELECT x.c FROM t LATERAL VIEW explode(a) x AS c") == set()
+
+
 def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
     # BigQuery's STRING(3) and Hive's VARCHAR(3) hold at most three characters.
     sql = "SELECT CAST(a AS VARCHAR(3)), CAST(b AS CHARACTER VARYING (4)), SUBSTR(c, 5)"
@@ -191,6 +199,8 @@ def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
     ("snowflake", "SELECT a FROM t WINDOW w AS (PARTITION BY b)", ["b", "w"]),
     # Hive has no TRY, nor Spark of a call: a failure there is no NULL.
     ("hive", "SELECT try(a / b) FROM t", ["try"]),
+    # A DuckDB macro takes its body's type.
+    ("duckdb", "CREATE FUNCTION f(a int) RETURNS text LANGUAGE sql AS 'SELECT 1'", ["text"]),
     ("spark", "SELECT try(f(x)) FROM t", ["try"]),
 ])
 def test_what_the_writer_leaves_out_it_notes(m, dialect, sql, missing):
