@@ -199,6 +199,8 @@ def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
     ("snowflake", "SELECT a FROM t WINDOW w AS (PARTITION BY b)", ["b", "w"]),
     # Hive has no TRY, nor Spark of a call: a failure there is no NULL.
     ("hive", "SELECT try(a / b) FROM t", ["try"]),
+    # Only Snowflake keeps a table without Fail-safe.
+    ("spark", "CREATE OR REPLACE TRANSIENT TABLE t (a INT)", ["transient"]),
     # A DuckDB macro takes its body's type.
     ("duckdb", "CREATE FUNCTION f(a int) RETURNS text LANGUAGE sql AS 'SELECT 1'", ["text"]),
     ("spark", "SELECT try(f(x)) FROM t", ["try"]),
