@@ -22,6 +22,8 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a number with a type suffix | its value and its type's name | Spark's `9D`, which the tokenizer gives as `9::DOUBLE`, written `CAST(9 AS DOUBLE)` |
 | a dollar-quoted, escape or Unicode string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`, `U&'\0041'` as `'A'`) |
 | a name                | or as a word or two of the written text the dialect reads alike in a type, a date part, an interval's unit or an operator (`CAST(x AS {})`, `EXTRACT({} FROM x)`, `INTERVAL 1 {}`, `a {} b`) | synonyms the dialect's own reader holds equal (`INT` as `INTEGER`, `FLOAT8` as `DOUBLE PRECISION`, `DAYOFWEEK` as `DOW`, `MOD` as `%`) |
+| PostgreSQL's float(p)'s p | or as REAL (p up to 24) or DOUBLE PRECISION (up to 53) | the binary digits of each |
+| a word of a type of several words | or as a run of the written text the dialect reads as the same type | PostgreSQL's `timestamp(3) without time zone` as `TIMESTAMP(3)`, `float(24)` as `REAL` |
 | a name                | or as a respelling of RESPELLINGS, in its dialects | forms the writer spells otherwise that no probe shows (`TRIM(LEADING FROM a)` as `LTRIM(a)`) |
 | a unit's text         | or left out, as UNIT_RESPELLINGS says, in its dialects | a call whose own form takes the unit as its own (`DATE_ADD('day', n, d)` as Hive's `DATE_ADD(d, n)`) |
 | a text type's length  | may be left out where the dialect ignores it | ClickHouse's `VARCHAR(255)` is its `String`, DuckDB's and SQLite's `CHAR(2)` their `TEXT` |
@@ -355,6 +357,10 @@ def lost_words(m, sql, dialect):
     if missing:
         unnamed = _unnamed_view_aliases(sql)
         missing = [(k, v) for k, v in missing if not (k == "name" and v in unnamed)]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k in ("name", "number") and _in_type_read_alike(m, sql, dialect, v, texts))]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k == "number" and _float_precision_kept(sql, dialect, v, written))]
     if missing and _IDENTITY_DEFAULTS.search(sql) and written & _AUTO_INCREMENT:
         missing = [(k, v) for k, v in missing if (k, v) != ("number", 1)]
     return sorted(str(v) for _, v in missing), bool(notes)
@@ -381,6 +387,44 @@ def _percent_as_fraction(sql, dialect, value, written):
     """Whether the number is a sample's percent the writer gives as its fraction."""
     return dialect in _FRACTION_SAMPLES and value in {_number(n) for n in _PERCENT.findall(sql)} and \
         ("number", (value / 100).normalize()) in written
+
+
+# PostgreSQL's float(p) is REAL up to 24 binary digits, DOUBLE PRECISION up to 53.
+_FLOAT_PRECISION = re.compile(r"\bfloat\s*\(\s*([0-9]+)\s*\)", re.I)
+
+
+def _float_precision_kept(sql, dialect, value, written):
+    if dialect != "postgres" or value not in {_number(p) for p in _FLOAT_PRECISION.findall(sql)}:
+        return False
+    name = "real" if 1 <= value <= 24 else "double" if 25 <= value <= 53 else None
+    return name is not None and any((kind, name) in written for kind in ("name", "word"))
+
+
+_TYPE = "SELECT CAST(x AS {})"
+_LONGEST_TYPE = 7  # tokens: TIMESTAMP ( 3 ) WITHOUT TIME ZONE
+
+
+def _runs(tokens, longest=_LONGEST_TYPE):
+    return {" ".join(tokens[a:b]) for a in range(len(tokens)) for b in range(a + 1, min(len(tokens), a + longest) + 1)}
+
+
+def _in_type_read_alike(m, sql, dialect, value, texts):
+    """Whether the word is one of a type's several words (`timestamp without time zone`, `float(24)`)
+    that the dialect reads as the same type as a run of the written text (`TIMESTAMP`, `REAL`)."""
+    tokens = [token["text"] for token in m.tokenize(sql, dialect)]
+    bare = reading(m, _TYPE, "", dialect)
+    types = set()
+    for at, token in enumerate(tokens):
+        if token.casefold() != value and _number(token) != value:
+            continue
+        for a in range(max(0, at - _LONGEST_TYPE + 1), at + 1):
+            for b in range(at + 1, min(len(tokens), a + _LONGEST_TYPE) + 1):
+                if b - a > 1 and (read := reading(m, _TYPE, " ".join(tokens[a:b]), dialect)) not in (None, bare):
+                    types.add(read)
+    if not types:
+        return False
+    written = _runs([token["text"] for text in texts for token in m.tokenize(text, dialect)])
+    return any(reading(m, _TYPE, run, dialect) in types for run in written)
 
 
 # An array's OFFSET(n) counts from 0; where subscripts count from 1 it is the subscript n + 1.

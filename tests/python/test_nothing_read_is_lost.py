@@ -63,6 +63,8 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("generic", "SELECT j#>'{c,d}' FROM t", None),
     ("snowflake", "SELECT j->'$.b', j->>'$.c' FROM t", None),
     ("singlestore", "SELECT j->'$.b' FROM t", None),
+    # A type of several words, as the one the dialect reads alike; float(p) by its digits.
+    ("postgres", "CREATE TABLE t (k timestamp(3) without time zone, j national character varying(20), f float(24), g float(53))", None),
     # A cast's format model in BigQuery's own directives; a LATERAL VIEW alias nothing names.
     ("bigquery", "SELECT CAST(c AS DATE FORMAT 'YYYY-MM-DD') FROM t", None),
     ("bigquery", "SELECT a, c FROM t LATERAL VIEW explode(arr) x AS c", None),
@@ -178,6 +180,22 @@ def test_an_offset_and_identity_are_kept_only_as_their_own_numbers(m):
     assert not read_losses._counted_from_one("SELECT a[OFFSET(0)]", "snowflake", read_losses._number("0"),
                                              {("number", read_losses._number("1"))})
     assert read_losses.lost_words(m, "CREATE TABLE t (id INT IDENTITY(5, 1) PRIMARY KEY)", "mysql") == (["1", "5"], True)
+
+
+@pytest.mark.parametrize("sql,written,kept", [
+    ("SELECT CAST(a AS float(24))", {("word", "real")}, True),
+    ("SELECT CAST(a AS float(25))", {("word", "real")}, False),
+    ("SELECT CAST(a AS float(53))", {("word", "double")}, True),
+])
+def test_a_float_precision_is_kept_only_as_its_type(sql, written, kept):
+    precision = read_losses._number(sql.split("(")[2].split(")")[0])
+    assert read_losses._float_precision_kept(sql, "postgres", precision, written) is kept
+
+
+def test_a_word_of_a_type_is_kept_only_as_the_same_type(m):
+    sql = "SELECT CAST(a AS timestamp with time zone)"
+    assert read_losses._in_type_read_alike(m, sql, "postgres", "zone", ["SELECT CAST(a AS TIMESTAMPTZ)"])
+    assert not read_losses._in_type_read_alike(m, sql, "postgres", "zone", ["SELECT CAST(a AS TIMESTAMP)"])
 
 
 def test_a_lateral_view_alias_is_unnamed_only_where_nothing_names_it():
