@@ -187,6 +187,7 @@ RESPELLINGS = [
     ("try", {"try_add", "try_subtract", "try_multiply", "try_divide"}, {"spark", "databricks"}),  # TRY of one operation  # PARTITIONED BY (b) is ClickHouse's PARTITION BY (b)
     # An array's SAFE_ORDINAL(n) is ELEMENT_AT's n, or a subscript that gives NULL past the end.
     *((safe, {"element_at"}, _TRINO_FAMILY) for safe in ("safe_ordinal", "safe_offset")),
+    *((safe, {"try_element_at"}, {"spark", "databricks"}) for safe in ("safe_ordinal", "safe_offset")),
     *((safe, set(), {"duckdb", "snowflake", "hive"}) for safe in ("safe_ordinal", "safe_offset")),
 ]
 # The unit texts a writer may leave out: DATE_ADD(d, n) steps by days there.
