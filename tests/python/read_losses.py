@@ -173,6 +173,8 @@ RESPELLINGS = [
     ("trunc", {"date_trunc"}, {"duckdb", "postgres"}),  # Oracle's TRUNC(d, 'MM') of a date
     ("trunc", {"strftime"}, {"sqlite"}),
     ("date_diff", {"datediff"}, {"snowflake"}),  # Snowflake reads DATE_DIFF as its DATEDIFF
+    # T-SQL's DATEDIFF(month, d, e) counts the boundaries crossed: the years' and months' difference.
+    ("datediff", {"year", "month"}, _MYSQL_FAMILY),
     # An array literal ARRAY[1, 2] is [1, 2] there; = ANY of one is IN of its items.
     ("array", {"["}, {"datafusion", "doris", "snowflake", "duckdb"}),
     ("array", {"in"}, {"mysql"}),
