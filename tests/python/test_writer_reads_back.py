@@ -3408,8 +3408,8 @@ WRITTEN_TEXT_READ_BACK = [
     ("tsql", "SELECT EXTRACT(ISODOW FROM d)", True,
      "SELECT\n  (\n    (\n      (\n        DATEPART(WEEKDAY, d) + @@DATEFIRST - 2\n      ) % 7\n    ) + 1\n  )"),
     ("fabric", "SELECT EXTRACT(EPOCH FROM a_rather_long_column_name + another_rather_long_column_name)", True,
-     "SELECT\n  DATEDIFF(\n    SECOND,\n    CAST('1970-01-01' AS DATETIME2),\n"
-     "    a_rather_long_column_name + another_rather_long_column_name\n  )"),
+     "SELECT\n  (\n    DATEDIFF_BIG(\n      MICROSECOND,\n      CAST('1970-01-01' AS DATETIME2),\n"
+     "      a_rather_long_column_name + another_rather_long_column_name\n    ) / 1000000.0\n  )"),
     # A type its reader knows by another name is written as the type it reads back as: INT64 as
     # the target's BIGINT, a try cast written as CAST with CAST's type words.
     ("oracle", "SELECT CAST(x AS INT64)", False, "SELECT CAST(x AS INT)"),
