@@ -219,6 +219,8 @@ def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
     ("hive", "SELECT try(a / b) FROM t", ["try"]),
     # Only Snowflake keeps a table without Fail-safe.
     ("spark", "CREATE OR REPLACE TRANSIENT TABLE t (a INT)", ["transient"]),
+    # BigQuery's BYTES pads nothing to a BINARY(n)'s length.
+    ("bigquery", "CREATE TABLE t (a BINARY(3))", ["3"]),
     # A DuckDB macro takes its body's type.
     ("duckdb", "CREATE FUNCTION f(a int) RETURNS text LANGUAGE sql AS 'SELECT 1'", ["text"]),
     ("spark", "SELECT try(f(x)) FROM t", ["try"]),
