@@ -12,6 +12,7 @@
 #include "core/text_case.h"
 #include "core/text_words.h"
 #include "dialects/transform_notes.h"
+#include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/type_names.h"
 
 namespace trelvane::transpile {
@@ -443,20 +444,64 @@ void bare_decimal_for_target(DT& type, D source) {
     if (row.sources.contains(source)) type = DT{DT::Decimal{row.precision, 0u}};
 }
 
-// Spark's TIMESTAMP (its TIMESTAMP_LTZ) is an instant, shown in the session's time zone: the
-// target's zoned timestamp holds it; another's timestamp holds the wall-clock time, noted.
-constexpr DialectSet kSessionInstantSources{D::Spark, D::Databricks};
-// Targets whose zoned timestamp holds an instant shown in the session's time zone.
+// Spark's TIMESTAMP (its TIMESTAMP_LTZ) is an instant shown in the session's time zone,
+// ClickHouse's DateTime and DateTime64(p) one shown in the server's (or the column's, named,
+// which the writer notes): the target's zoned timestamp holds it; where the target's timestamp
+// holds the wall-clock time it is noted (ClickHouse's where the target has an instant of fewer
+// years, the MySQL family's TIMESTAMP to 2038).
+// Targets whose zoned timestamp holds an instant shown in the session's time zone, of at most
+// six digits of the second.
 constexpr DialectSet kZonedInstantTargets = kPostgresDescendants | DialectSet{D::DuckDB};
+constexpr std::uint32_t kZonedInstantDigits = 6;
+constexpr DialectSet kSessionInstantSources{D::Spark, D::Databricks};
 
-// Its bare BINARY holds any number of bytes, which the MySQL family's BINARY (one byte) does not.
-std::optional<DT> spark_type_for_target(const DT& type, D target) {
-  if (const auto* bytes = std::get_if<DT::Binary>(&type.v); bytes && !bytes->length) return DT{DT::Blob{}};
+struct ShownInstant {
+  D source;
+  DialectSet noted_targets;
+  std::string_view note;
+};
+constexpr ShownInstant kShownInstants[] = {
+    {D::Spark, kZonedInstantTargets.others(), "Spark's TIMESTAMP, an instant shown in the session's time zone,"},
+    {D::Databricks, kZonedInstantTargets.others(), "Spark's TIMESTAMP, an instant shown in the session's time zone,"},
+    {D::ClickHouse, kMySqlFamily, "ClickHouse's DateTime, an instant shown in the server's time zone,"},
+};
+
+const ShownInstant* shown_instant(D source) {
+  const auto* row = std::ranges::find(kShownInstants, source, &ShownInstant::source);
+  return row == std::end(kShownInstants) ? nullptr : row;
+}
+
+// The digits of the second of the source's instant type without a zone, where it is one.
+std::optional<std::uint32_t> instant_digits(const DT& type, D source) {
+  if (const auto* stamp = std::get_if<DT::Timestamp>(&type.v))
+    return stamp->precision.value_or(source == D::ClickHouse ? 0 : 6);
+  if (source != D::ClickHouse) return std::nullopt;
+  if (const auto* custom = std::get_if<DT::Custom>(&type.v); custom && ascii_iequals(custom->name, "DATETIME"))
+    return 0;
+  return normalization::types::clickhouse_datetime64_digits(type);
+}
+
+std::optional<DT> shown_instant_for_target(const DT& type, D source, D target) {
+  const ShownInstant* row = shown_instant(source);
+  const auto digits = row ? instant_digits(type, source) : std::nullopt;
+  if (!digits) return std::nullopt;
   const auto* stamp = std::get_if<DT::Timestamp>(&type.v);
-  if (!stamp) return std::nullopt;
-  if (kZonedInstantTargets.contains(target)) return DT{DT::Timestamp{stamp->precision, true}};
-  dialects::note_unsupported("Spark's TIMESTAMP, an instant shown in the session's time zone,");
-  return DT{DT::Timestamp{stamp->precision, false}};
+  // Spark's bare TIMESTAMP names no digits; ClickHouse's TIMESTAMP is its DateTime, of none.
+  const auto precision = stamp && source != D::ClickHouse ? stamp->precision : std::optional(*digits);
+  if (!kZonedInstantTargets.contains(target)) {
+    if (row->noted_targets.contains(target)) dialects::note_unsupported(row->note);
+    return stamp && source != D::ClickHouse ? std::optional(DT{DT::Timestamp{precision, false}}) : std::nullopt;
+  }
+  if (*digits > kZonedInstantDigits) dialects::note_unsupported("a timestamp's digits of the second beyond the sixth");
+  const auto held = precision ? std::optional(std::min(*precision, kZonedInstantDigits)) : std::nullopt;
+  return DT{DT::Timestamp{target == D::DuckDB ? std::nullopt : held, true}};
+}
+
+// Spark's bare BINARY holds any number of bytes, which the MySQL family's BINARY (one byte)
+// does not.
+std::optional<DT> spark_type_for_target(const DT& type, D source, D target) {
+  if (const auto* bytes = std::get_if<DT::Binary>(&type.v); bytes && !bytes->length) return DT{DT::Blob{}};
+  return shown_instant_for_target(type, source, target);
 }
 
 // Trino's TIMESTAMP WITH TIME ZONE is an instant of any year, with its zone: the MySQL
@@ -478,7 +523,8 @@ void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) 
   std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column, target, keyed)
                            : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
                            : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)
-                           : kSessionInstantSources.contains(source) ? spark_type_for_target(column.data_type, target)
+                           : kSessionInstantSources.contains(source) ? spark_type_for_target(column.data_type, source, target)
+                           : source == D::ClickHouse ? shown_instant_for_target(column.data_type, source, target)
                                                         : std::nullopt;
   if (type) column.data_type = std::move(*type);
 }
@@ -539,8 +585,9 @@ void null_default_of_not_null(ColumnDef& column, D target) {
 // ---- ClickHouse's columns: NOT NULL unless Nullable, filled with the type's zero ----
 
 // The zeros of ClickHouse's types the reader keeps by name, by the name's start.
+constexpr std::string_view kClickHouseEpoch = "1970-01-01 00:00:00";
 constexpr std::pair<std::string_view, std::string_view> kClickHouseNamedZeros[] = {
-    {"DATETIME", "1970-01-01 00:00:00"}, {"DATE32", "1970-01-01"}, {"IPV4", "0.0.0.0"}, {"IPV6", "::"}};
+    {"DATETIME", kClickHouseEpoch}, {"DATE32", "1970-01-01"}, {"IPV4", "0.0.0.0"}, {"IPV6", "::"}};
 
 ExprPtr clickhouse_named_zero(std::string_view name) {
   const std::string upper = ascii_uppercase(name);
@@ -564,7 +611,7 @@ ExprPtr clickhouse_type_zero(const DT& type) {
         else if constexpr (std::is_same_v<V, DT::Text> || std::is_same_v<V, DT::String> || std::is_same_v<V, DT::VarChar>)
           return make_string_literal("");
         else if constexpr (std::is_same_v<V, DT::Date>) return make_string_literal("1970-01-01");
-        else if constexpr (std::is_same_v<V, DT::Timestamp>) return make_string_literal("1970-01-01 00:00:00");
+        else if constexpr (std::is_same_v<V, DT::Timestamp>) return make_string_literal(std::string(kClickHouseEpoch));
         else if constexpr (std::is_same_v<V, DT::Uuid>) return make_string_literal("00000000-0000-0000-0000-000000000000");
         else if constexpr (kIsNumber<V, DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt, DT::Int128, DT::UInt8, DT::UInt16,
                                      DT::UInt32, DT::UInt64, DT::UInt128, DT::Float, DT::Double, DT::Decimal>)
@@ -589,6 +636,9 @@ void clickhouse_column_for_target(ColumnDef& column, D target) {
   ExprPtr zero = clickhouse_type_zero(column.data_type);
   // Oracle's '' is NULL, which the column refuses.
   if (zero && target == D::Oracle && plain_string_literal_text(*zero) == "") zero = nullptr;
+  // A DateTime's zero is the instant 0, shown in the server's time zone.
+  if (zero && kZonedInstantTargets.contains(target) && plain_string_literal_text(*zero) == kClickHouseEpoch)
+    zero = make_string_literal(std::string(kClickHouseEpoch) + "+00");
   if (zero) {
     column.default_ = std::move(zero);
     if (!column.constraint_order.empty()) column.constraint_order.push_back(CT::Default);

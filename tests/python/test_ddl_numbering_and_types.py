@@ -365,15 +365,16 @@ TYPES = [
       for target, binary in (("postgres", "BYTEA"), ("duckdb", "BLOB"))],
     ("trino", "CREATE TABLE t (d DECIMAL)", "duckdb", ["CREATE TABLE t (d DECIMAL(38, 0))"], "d integer"),
     # A ClickHouse column is NOT NULL unless Nullable, and a row given no value for it holds the
-    # type's zero.
+    # type's zero; its DateTime is an instant, the zero the instant 0.
     *[("clickhouse", "CREATE TABLE t (i Int32, s String, n Nullable(Int8), d Date DEFAULT '2020-01-01', t DateTime, "
        "b Bool, l LowCardinality(Nullable(String)))", target,
        [f"CREATE TABLE t (i INT NOT NULL DEFAULT 0, s TEXT NOT NULL DEFAULT {empty}, n {tiny}, "
-        "d DATE DEFAULT '2020-01-01' NOT NULL, t TIMESTAMP NOT NULL DEFAULT '1970-01-01 00:00:00', "
+        f"d DATE DEFAULT '2020-01-01' NOT NULL, t {stamp} NOT NULL DEFAULT '1970-01-01 00:00:00+00', "
         "b BOOLEAN NOT NULL DEFAULT FALSE, l TEXT)"],
        Meant("i integer!, s text!, n integer, d date!, t timestamp!, b boolean!, l text",
-             defaults={"i": 0, "s": "", "d": "2020-01-01", "t": "1970-01-01 00:00:00", "b": False}))
-      for target, empty, tiny in (("postgres", "''", "SMALLINT"), ("duckdb", "''", "TINYINT"))],
+             defaults={"i": 0, "s": "", "d": "2020-01-01", "t": "1970-01-01 00:00:00+00:00", "b": False}))
+      for target, empty, tiny, stamp in (("postgres", "''", "SMALLINT", "TIMESTAMPTZ(0)"),
+                                         ("duckdb", "''", "TINYINT", "TIMESTAMPTZ"))],
     ("oracle", "CREATE TABLE t (a NUMBER(10), b VARCHAR2(5), CONSTRAINT t_pk PRIMARY KEY (a, b))", "sqlite",
      ["CREATE TABLE t (a BIGINT NOT NULL, b TEXT(5) NOT NULL, CONSTRAINT t_pk PRIMARY KEY (a, b))"],
      Meant("a integer!, b text!", primary="a, b", fill={"a": "1", "b": "'x'"}, checks=[({"a": "2"}, {"a": "NULL"})])),
@@ -473,10 +474,12 @@ TYPES_NOTED = [
     # Spark's TIMESTAMP where no zoned timestamp holds the instant.
     ("spark", "CREATE TABLE t (s TIMESTAMP, b BINARY)", "mysql", ["CREATE TABLE t (s DATETIME(6), b BLOB)"],
      ["Spark's TIMESTAMP, an instant shown in the session's time zone, is not supported in mysql"], None),
-    # The zero of a ClickHouse array, which no literal gives; Oracle's '' is NULL.
+    # The zero of a ClickHouse array, which no literal gives; Oracle's '' is NULL. MySQL's
+    # DATETIME holds the wall-clock time of ClickHouse's instant, its TIMESTAMP no year past 2038.
     ("clickhouse", "CREATE TABLE t (t DateTime, a Array(Int8))", "mysql",
      ["CREATE TABLE t (t DATETIME NOT NULL DEFAULT '1970-01-01 00:00:00', a JSON NOT NULL)"],
-     ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql"], None),
+     ["ClickHouse's DateTime, an instant shown in the server's time zone, is not supported in mysql",
+      "ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql"], None),
     ("clickhouse", "CREATE TABLE t (s String)", "oracle", ["CREATE TABLE t (s CLOB NOT NULL)"],
      ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in oracle"], None),
 ]

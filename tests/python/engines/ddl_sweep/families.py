@@ -176,10 +176,6 @@ OPEN = [
          '^(?:materialized_view(?:\\(|$| )|create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
          'CREATE MATERIALIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c4 FROM t -> CREATE MATERIA'
          'LIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c4 FROM t -> syntax error at or near "ENG'),
-    Open('clickhouse: time zone of TIMESTAMP, DateTime, Nullable(DateTime), DateTime64(6)',
-         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres']), '^time\\ zone$',
-         '^(?:Nullable\\(DateTime\\)(?:\\(|$| )|DateTime64\\(6\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|DateTime(?:\\(|$| ))',
-         ' ->  -> c2 holds a wall-clock time, the source an instant'),
     Open('clickhouse: value changed of Int256, DateTime64(9)',
          'clickhouse', frozenset(['duckdb', 'sqlite']), '^value\\ changed$',
          '^(?:DateTime64\\(9\\)(?:\\(|$| )|Int256(?:\\(|$| ))',
