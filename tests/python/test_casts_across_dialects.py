@@ -385,6 +385,10 @@ COLUMN_TYPES = [
       for target in ("mysql", "tidb", "singlestore")],
     ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3))", "CREATE TABLE t (a DATETIME(6), b DATETIME(3))"),
     ("trino", "mysql", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a DATETIME(3))"),
+    # A cast to a timestamp of no digits named keeps the source's where the target's bare one
+    # keeps fewer: the MySQL family's DATETIME none.
+    *[("spark", target, "SELECT CAST('2024-02-29 13:45:07.123456' AS TIMESTAMP_NTZ)", f"SELECT CAST('2024-02-29 13:45:07.123456' AS {written})")
+      for target, written in (("mysql", "DATETIME(6)"), ("postgres", "TIMESTAMP"))],
     # ClickHouse's DateTime holds whole seconds, its DateTime64(p) p digits of them, of which
     # the MySQL family keeps six (its wall-clock time noted).
     *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime))", "CREATE TABLE t (a DATETIME)") for target in ("mysql", "doris")],

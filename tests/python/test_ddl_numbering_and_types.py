@@ -364,6 +364,12 @@ TYPES = [
        "s timestamp, l timestamp, n timestamp, d integer, b binary")
       for target, binary in (("postgres", "BYTEA"), ("duckdb", "BLOB"))],
     ("trino", "CREATE TABLE t (d DECIMAL)", "duckdb", ["CREATE TABLE t (d DECIMAL(38, 0))"], "d integer"),
+    # A network address is SQLite's text, where its name's NUMERIC affinity reads the address's
+    # leading number, in a cast too.
+    ("trino", "CREATE TABLE t (a IPADDRESS DEFAULT CAST('10.0.0.1' AS IPADDRESS))", "sqlite",
+     ["CREATE TABLE t (a TEXT DEFAULT (CAST('10.0.0.1' AS TEXT)))"], Meant("a text", defaults={"a": "10.0.0.1"})),
+    ("clickhouse", "CREATE TABLE t (a Nullable(IPv4), b Nullable(IPv6))", "sqlite", ["CREATE TABLE t (a TEXT, b TEXT)"],
+     "a text, b text"),
     # A ClickHouse column is NOT NULL unless Nullable, and a row given no value for it holds the
     # type's zero; its DateTime is an instant, the zero the instant 0.
     *[("clickhouse", "CREATE TABLE t (i Int32, s String, n Nullable(Int8), d Date DEFAULT '2020-01-01', t DateTime, "
@@ -474,6 +480,16 @@ TYPES_NOTED = [
     # Spark's TIMESTAMP where no zoned timestamp holds the instant.
     ("spark", "CREATE TABLE t (s TIMESTAMP, b BINARY)", "mysql", ["CREATE TABLE t (s DATETIME(6), b BLOB)"],
      ["Spark's TIMESTAMP, an instant shown in the session's time zone, is not supported in mysql"], None),
+    # BigQuery's TIMESTAMP is an instant of any year, MySQL's of 1970 to 2038.
+    ("bigquery", "CREATE TABLE t (s TIMESTAMP, d DATETIME)", "mysql", ["CREATE TABLE t (s TIMESTAMP(6), d DATETIME(6))"],
+     ["BigQuery's TIMESTAMP, an instant of any year, is not supported in mysql"], None),
+    # SQLite holds BigQuery's BIGNUMERIC and ClickHouse's integers of 256 bits as doubles.
+    *[(source, sql, "sqlite", [written], ["a decimal column's digits past the 15th (held as a double) is not supported in sqlite"],
+       None)
+      for source, sql, written in (
+          ("bigquery", "CREATE TABLE t (a BIGNUMERIC)", "CREATE TABLE t (a DECIMAL(76, 38))"),
+          ("bigquery", "CREATE TABLE t (a BIGDECIMAL)", "CREATE TABLE t (a DECIMAL(76, 38))"),
+          ("clickhouse", "CREATE TABLE t (a Nullable(Int256), b Nullable(UInt256))", "CREATE TABLE t (a INT256, b UINT256)"))],
     # The zero of a ClickHouse array, which no literal gives; Oracle's '' is NULL. MySQL's
     # DATETIME holds the wall-clock time of ClickHouse's instant, its TIMESTAMP no year past 2038.
     ("clickhouse", "CREATE TABLE t (t DateTime, a Array(Int8))", "mysql",

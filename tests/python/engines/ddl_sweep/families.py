@@ -138,30 +138,6 @@ OPEN = [
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
-    Open('bigquery: default changed of BIGNUMERIC(50, 20), ARRAY<INT64>, STRUCT<a INT64, b STRING>, TIMESTAMP',
-         'bigquery', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
-         '^(?:DEFAULT .* on STRUCT<a\\ INT64,\\ b\\ STRING>$|DEFAULT .* on BIGNUMERIC\\(50,\\ 20\\)$|DEFAULT .* on A'
-         'RRAY<INT64>$|DEFAULT .* on TIMESTAMP$)',
-         "INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> c2_r: {'a': '1', 'b': 'x'}, meant "
-         "{'a': 1, 'b': 'x'}"),
-    Open('bigquery: engine refused of create_temporary, create_table',
-         'bigquery', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
-         'CREATE TABLE t (id INT64, c1 NUMERIC(12, 2), c2 BIGDECIMAL, n INT64) -> CREATE TABLE t (id BIGINT, c'
-         '1 DECIMAL(12, 2), c2 BIGDECIMAL, n BIGINT) -> Catalog Error: Type with name BIGDECIMAL does not exis'),
-    Open('bigquery: value changed of TIMESTAMP, ARRAY<INT64>, BIGNUMERIC(50, 20), BIGNUMERIC, STRUCT<a INT64, b STRING>',
-         'bigquery', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:STRUCT<a\\ INT64,\\ b\\ STRING>(?:\\(|$| )|BIGNUMERIC\\(50,\\ 20\\)(?:\\(|$| )|ARRAY<INT64>(?:\\(|$| )|BI'
-         'GNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| ))',
-         'INSERT INTO t2 (id, c1) VALUES (1, [1, 2, 3]) -> INSERT INTO t2 (id, c1) VALUES (1, [1, 2, 3]) -> [1'
-         ", 2, 3] is held as [1, 2, 3], read back ['1', '2', '3']"),
-    Open('bigquery: value refused of TINYINT, SMALLINT, FLOAT64, INTEGER, INT, BYTEINT, TIMESTAMP, BIGNUMERIC, ...',
-         'bigquery', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
-         '^(?:NUMERIC\\(10\\)(?:\\(|$| )|STRING\\(10\\)(?:\\(|$| )|BIGNUMERIC(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|INTERVAL'
-         '(?:\\(|$| )|SMALLINT(?:\\(|$| )|DECIMAL(?:\\(|$| )|BYTEINT(?:\\(|$| )|INTEGER(?:\\(|$| )|TINYINT(?:\\(|$| '
-         ')|FLOAT64(?:\\(|$| )|TIME(?:\\(|$| )|INT(?:\\(|$| ))',
-         'INSERT INTO tmp (id, c2) VALUES (4, 0) -> INSERT INTO tmp (id, c2) VALUES (4, 0) -> 0: smallint out '
-         'of range'),
     Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Nullable(Decimal)',
          'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:Nullable\\(Decimal\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|Decimal(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMAL('
