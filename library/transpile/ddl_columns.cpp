@@ -658,8 +658,92 @@ void clickhouse_column_for_target(ColumnDef& column, D target) {
   }
 }
 
+// ClickHouse's Enum8 and Enum16 name each value's number ('a' = 1, 'b' = 2): its names, and
+// their numbers, from the type's text; none where it is not such a list.
+std::optional<DT::Enum> clickhouse_numbered_enum(std::string_view name) {
+  const auto open = name.find('(');
+  const std::string kind = ascii_uppercase(name.substr(0, open));
+  if (open == std::string_view::npos || (kind != "ENUM8" && kind != "ENUM16") || !name.ends_with(')')) return std::nullopt;
+  DT::Enum e;
+  std::string_view rest = ascii_trimmed(name.substr(open + 1, name.size() - open - 2));
+  while (!rest.empty()) {
+    if (rest.front() != '\'') return std::nullopt;
+    std::string value;
+    std::size_t at = 1;
+    for (; at < rest.size(); ++at) {
+      if (rest[at] != '\'') value += rest[at];
+      else if (at + 1 < rest.size() && rest[at + 1] == '\'') value += rest[++at];
+      else break;
+    }
+    if (at >= rest.size()) return std::nullopt;
+    rest = ascii_trimmed(rest.substr(at + 1));
+    std::optional<std::string> number;
+    if (rest.starts_with('=')) {
+      rest = ascii_trimmed(rest.substr(1));
+      const auto end = std::min(rest.find(','), rest.size());
+      number = std::string(ascii_trimmed(rest.substr(0, end)));
+      rest = rest.substr(end);
+    }
+    e.values.push_back(std::move(value));
+    e.assignments.push_back(std::move(number));
+    if (rest.starts_with(',')) rest = ascii_trimmed(rest.substr(1));
+    else if (!rest.empty()) return std::nullopt;
+  }
+  return e.values.empty() ? std::nullopt : std::optional(std::move(e));
+}
+
+// Whether the numbers rise along the list, so that their order (ClickHouse sorts an Enum by its
+// number) is the names' place in it (by which the other engines sort theirs).
+bool numbers_rise(const DT::Enum& e) {
+  std::optional<std::int64_t> last;
+  for (const auto& text : e.assignments) {
+    std::int64_t n = 0;
+    if (!text || std::from_chars(text->data(), text->data() + text->size(), n).ptr != text->data() + text->size())
+      return false;
+    if (last && n <= *last) return false;
+    last = n;
+  }
+  return true;
+}
+
+// ClickHouse's enum elsewhere is the enum of its names, whose numbers no other engine takes.
+void clickhouse_enum_for_target(DT& type) {
+  if (const auto* custom = std::get_if<DT::Custom>(&type.v))
+    if (auto numbered = clickhouse_numbered_enum(custom->name)) type = DT{std::move(*numbered)};
+  auto* e = std::get_if<DT::Enum>(&type.v);
+  if (!e || std::ranges::none_of(e->assignments, [](const auto& n) { return n.has_value(); })) return;
+  if (!numbers_rise(*e)) dialects::note_unsupported("the order of ClickHouse's Enum by its numbers, not its names' places");
+  e->assignments.clear();
+}
+
+// ClickHouse's FixedString(N) is N bytes, a shorter value padded with zero bytes: its BINARY(N),
+// which the writers give the target's bytes (noted where they take no length).
+void clickhouse_fixed_string_as_binary(DT& type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  constexpr std::string_view kOpening = "FIXEDSTRING(";
+  if (!custom || !ascii_istarts_with(custom->name, kOpening) || !custom->name.ends_with(')')) return;
+  const std::string_view digits = std::string_view(custom->name).substr(kOpening.size(), custom->name.size() - kOpening.size() - 1);
+  std::uint32_t length = 0;
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), length).ptr != digits.data() + digits.size()) return;
+  type = DT{DT::Binary{length}};
+}
+
+// ClickHouse's Tuple is a JSON document in PostgreSQL, the MySQL family and SQLite, which take
+// none of its values (1, 'x').
+constexpr DialectSet kTupleAsJsonTargets = kPostgresDescendants | kMySqlFamily | DialectSet{D::SQLite};
+
+void clickhouse_tuple_noted(const DT& type, D target) {
+  if (std::holds_alternative<DT::Struct>(type.v) && kTupleAsJsonTargets.contains(target))
+    dialects::note_unsupported("ClickHouse's Tuple, whose values (1, 'x') the target's JSON document takes none of,");
+}
+
 void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target, bool keyed) {
-  if (source == D::ClickHouse && target != D::ClickHouse && target != D::Generic) clickhouse_column_for_target(column, target);
+  if (source == D::ClickHouse && target != D::ClickHouse && target != D::Generic) {
+    clickhouse_column_for_target(column, target);
+    clickhouse_enum_for_target(column.data_type);
+    clickhouse_fixed_string_as_binary(column.data_type);
+    clickhouse_tuple_noted(column.data_type, target);
+  }
   source_types_for_target(column, source, target, keyed);
   bare_call_default(column, source);
   null_default_of_not_null(column, target);

@@ -138,30 +138,6 @@ OPEN = [
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
-    Open('clickhouse: column type of DEC, NUMERIC, DECIMAL, Decimal, BINARY(4), Nullable(Decimal)',
-         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:Nullable\\(Decimal\\)(?:\\(|$| )|BINARY\\(4\\)(?:\\(|$| )|Decimal(?:\\(|$| )|NUMERIC(?:\\(|$| )|DECIMAL('
-         '?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c3 is decimal:3, meant integer'),
-    Open('clickhouse: default-filled insert refused of default',
-         'clickhouse', frozenset(['sqlite']), '^default\\-filled\\ insert\\ refused$',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id, c1) VALUES (7, 0) -> INSERT INTO t (id, c1) VALUES (7, 0) -> row value misused'),
-    Open('clickhouse: engine refused of create_temporary, create_table, materialized_view',
-         'clickhouse', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
-         '^(?:materialized_view(?:\\(|$| )|create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
-         'CREATE MATERIALIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c4 FROM t -> CREATE MATERIA'
-         'LIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id, c4 FROM t -> syntax error at or near "ENG'),
-    Open('clickhouse: value changed of Int256, DateTime64(9)',
-         'clickhouse', frozenset(['duckdb', 'sqlite']), '^value\\ changed$',
-         '^(?:DateTime64\\(9\\)(?:\\(|$| )|Int256(?:\\(|$| ))',
-         "INSERT INTO tmp (id, c2, c4, c1) VALUES (1, 0, 0, '2024-02-29 13:45:07.123456789') -> INSERT INTO tm"
-         "p (id, c2, c4, c1) VALUES (1, 0, 0, '2024-02-29 13:45:07.123456789') -> '2024-02-29 13:45:07.1234567"),
-    Open('clickhouse: value refused of SMALLINT SIGNED, Tuple(a Int32, b String), LowCardinality(String)',
-         'clickhouse', frozenset(['mysql', 'postgres', 'sqlite']), '^value\\ refused$',
-         '^(?:Tuple\\(a\\ Int32,\\ b\\ String\\)(?:\\(|$| )|LowCardinality\\(String\\)(?:\\(|$| )|SMALLINT\\ SIGNED(?:\\('
-         '|$| ))',
-         'INSERT INTO t (id, c1) VALUES (1, 0) -> INSERT INTO t (id, c1) VALUES (1, 0) -> 0: row value misused'),
     Open('databricks: column type of DEC, INTERVAL YEAR TO MONTH, NUMERIC, DECIMAL, INTERVAL DAY, INTERVAL DAY TO SECOND',
          'databricks', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
