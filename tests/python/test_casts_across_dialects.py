@@ -389,6 +389,13 @@ COLUMN_TYPES = [
     # keeps fewer: the MySQL family's DATETIME none.
     *[("spark", target, "SELECT CAST('2024-02-29 13:45:07.123456' AS TIMESTAMP_NTZ)", f"SELECT CAST('2024-02-29 13:45:07.123456' AS {written})")
       for target, written in (("mysql", "DATETIME(6)"), ("postgres", "TIMESTAMP"))],
+    # SQLite's DATETIME() drops the places: an ISO text of no more places than the type keeps is
+    # its own value there; one the source's cast cuts (MySQL's DATETIME keeps none) is not.
+    *[(source, "sqlite", f"SELECT CAST('2024-02-29 13:45:07.123456' AS {to}), CAST('2024-02-29 13:45:07.5' AS TIMESTAMP(0))",
+       f"SELECT {written}, DATETIME('2024-02-29 13:45:07.5')")
+      for source, to, written in (("spark", "TIMESTAMP_NTZ", "'2024-02-29 13:45:07.123456'"),
+                                  ("postgres", "TIMESTAMP", "'2024-02-29 13:45:07.123456'"),
+                                  ("mysql", "DATETIME", "DATETIME('2024-02-29 13:45:07.123456')"))],
     # ClickHouse's DateTime holds whole seconds, its DateTime64(p) p digits of them, of which
     # the MySQL family keeps six (its wall-clock time noted).
     *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime))", "CREATE TABLE t (a DATETIME)") for target in ("mysql", "doris")],

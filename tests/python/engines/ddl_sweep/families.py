@@ -138,26 +138,6 @@ OPEN = [
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
-    Open('databricks: column type of DEC, INTERVAL YEAR TO MONTH, NUMERIC, DECIMAL, INTERVAL DAY, INTERVAL DAY TO SECOND',
-         'databricks', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
-         'NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c1 is other:interval day to second, meant interval'),
-    Open('databricks: default changed of INTERVAL YEAR TO MONTH, BINARY',
-         'databricks', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
-         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
-         "INSERT INTO t (id) VALUES (3) -> INSERT INTO t (id) VALUES (3) -> c1: b'\\x00', meant b''"),
-    Open('databricks: value changed of TIMESTAMP_LTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, TIMESTAMP_NTZ, BINARY',
-         'databricks', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP_LTZ(?:\\(|$| )|TIMESTAMP(?:'
-         '\\(|$| )|BINARY(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (2, X'') -> INSERT INTO t (id, c1) VALUES (2, x'') -> X'' is held as b"
-         "'', read back b'\\x00'"),
-    Open('databricks: value refused of TIMESTAMP_LTZ, TIMESTAMP, DECIMAL(38), BINARY',
-         'databricks', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
-         '^(?:TIMESTAMP_LTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINARY(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
-         ' (1406, "Data too long for column \'c1\' at row 1")'),
     Open('redshift: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
@@ -189,27 +169,6 @@ OPEN = [
          '?:\\(|$| )|BOOL(?:\\(|$| )|INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT(?:\\(|$| ))',
          'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Erro'
          'r: Could not cast value 999999999999999999 to DECIMAL(18,3)'),
-    Open('spark: column type of INTERVAL YEAR TO MONTH, DECIMAL, DEC, INTERVAL DAY, INTERVAL DAY TO SECOND, NUMERIC',
-         'spark', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
-         'NUMERIC(?:\\(|$| )|DECIMAL(?:\\(|$| )|DEC(?:\\(|$| ))',
-         ' ->  -> c1 is decimal:3, meant integer'),
-    Open('spark: default changed of INTERVAL YEAR TO MONTH, BINARY',
-         'spark', frozenset(['duckdb', 'mysql', 'postgres']), '^default\\ changed$',
-         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on BINARY$)',
-         "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: b'\\x00', meant b''"),
-    Open('spark: value changed of TIMESTAMP_NTZ, INTERVAL YEAR TO MONTH, TIMESTAMP, DECIMAL(38), BINARY',
-         'spark', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|TIMESTAMP(?:'
-         '\\(|$| )|BINARY(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (2, X'') -> INSERT INTO t (id, c1) VALUES (2, x'') -> X'' is held as b"
-         "'', read back b'\\x00'"),
-    Open('spark: value refused of DECIMAL(38), TIMESTAMP, BINARY, INTERVAL DAY, TIMESTAMP_NTZ',
-         'spark', frozenset(['duckdb', 'mysql', 'sqlite']), '^value\\ refused$',
-         '^(?:DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP_NTZ(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINA'
-         'RY(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
-         ' (1406, "Data too long for column \'c1\' at row 1")'),
     Open('teradata: column type of INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL DAY TO HOUR, INTERVAL MINUTE, INTERVAL HOUR TO MINUTE, ...',
          'teradata', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO'
@@ -248,39 +207,9 @@ OPEN = [
          "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab': Conver"
          'sion Error: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: '
          'valu'),
-    Open('trino: column type of DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
-         'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
-         ' ->  -> c1 is other:interval year to month, meant interval'),
-    Open('trino: default changed of TIME WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, TIMESTAMP WITH TIME ZONE',
-         'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^default\\ changed$',
-         '^(?:DEFAULT .* on TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAU'
-         'LT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .* on TIME\\ WITH\\ TIME\\ ZONE$)',
-         "INSERT INTO t (id) VALUES (8) -> INSERT INTO t (id) VALUES (8) -> c2_r: '9999-12-31 23:59:59.999999 "
-         "UTC', meant '9999-12-31 23:59:59.999999'"),
-    Open('trino: default-filled insert refused of default',
-         'trino', frozenset(['mysql']), '^default\\-filled\\ insert\\ refused$',
-         '^(?:default(?:\\(|$| ))',
-         "INSERT INTO t (id, c2) VALUES (8, TIMESTAMP '2024-02-29 13:45:07.123 UTC') -> INSERT INTO t (id, c2)"
-         ' VALUES (8, CAST(\'2024-02-29 13:45:07.123 UTC\' AS DATETIME(6))) -> (1292, "Truncated incorrect datet'),
-    Open('trino: engine refused of create_table',
-         'trino', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
-         '^(?:create_table(?:\\(|$| ))',
-         "CREATE TABLE t (id INTEGER, c1 VARBINARY DEFAULT X'0102', c2 INT) -> CREATE TABLE t (id INT, c1 BYTE"
-         'A DEFAULT x\'0102\', c2 INT) -> column "c1" is of type bytea but default expression is of type bit'),
-    Open('trino: value changed of TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, INTERVAL YEAR TO MONTH, DECIMAL, TIMESTAMP(9)',
-         'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEAR\\'
-         ' TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|DECIMAL(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, TIME '00:00:00.000+02:00') -> INSERT INTO t (id, c1) VALUES (1, TI"
-         "ME '00:00:00.000+02:00') -> TIME '00:00:00.000+02:00' is held as '00:00:00+02:00', read back '00:00:"),
-    Open('trino: value refused of DECIMAL(38, 10), TIMESTAMP WITH TIME ZONE, TIMESTAMP(6) WITH TIME ZONE, VARBINARY, DECIMAL, DECIMAL(12, 2), TIMESTAMP(9), TIMESTAMP, ...',
-         'trino', frozenset(['duckdb', 'mysql', 'postgres']), '^value\\ refused$',
-         '^(?:TIMESTAMP\\(6\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|DECIMAL\\(38,\\ 1'
-         '0\\)(?:\\(|$| )|DECIMAL\\(12,\\ 2\\)(?:\\(|$| )|TIMESTAMP\\(9\\)(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|VARBINARY(?:'
-         '\\(|$| )|TIMESTAMP(?:\\(|$| )|TIME\\(0\\)(?:\\(|$| )|DECIMAL(?:\\(|$| )|UUID(?:\\(|$| ))',
-         'INSERT INTO t (id, c2) VALUES (4, X\'\') -> INSERT INTO t (id, c2) VALUES (4, x\'\') -> X\'\': column "c2"'
-         ' is of type bytea but expression is of type bit'),
+    Open("trino: LOCALTIME and LOCALTIMESTAMP as a default in SQLite, which has no such call", 'trino',
+         frozenset(['sqlite']), 'engine refused', '.', 'CREATE TABLE t (c2 TIMESTAMP DEFAULT LOCALTIMESTAMP) -> ... '
+         'DEFAULT (LOCALTIMESTAMP) -> default value of column [c2] is not constant', detail='is not constant'),
 ]
 
 
