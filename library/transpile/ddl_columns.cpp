@@ -504,31 +504,31 @@ std::optional<DT> spark_type_for_target(const DT& type, D source, D target) {
   return shown_instant_for_target(type, source, target);
 }
 
-// An instant of any year: Trino's TIMESTAMP WITH TIME ZONE, with its zone, and BigQuery's
-// TIMESTAMP. The MySQL family's TIMESTAMP holds 1970 to 2038 and reads no zone's name; SQLite
-// keeps the text given (Trino's zone's name too).
+// A zoned timestamp that is an instant of any year: the MySQL family's TIMESTAMP holds 1970 to
+// 2038 (and reads no zone's name, which Trino's keeps; SQLite keeps the text given).
 struct AnyYearInstant {
   DialectSet sources;
-  DialectSet noted_targets;
+  DialectSet targets;
   std::string_view note;
 };
 constexpr AnyYearInstant kAnyYearInstants[] = {
     {kTrinoFamily, kZonedInstantTargets.others(), "Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone,"},
+    // BigQuery's TIMESTAMP, an instant shown in UTC.
     {DialectSet{D::BigQuery}, kMySqlFamily, "BigQuery's TIMESTAMP, an instant of any year,"},
 };
 
-void any_year_instant_noted(const DT& type, D source, D target) {
+void zoned_timestamp_noted(const DT& type, D source, D target) {
   const auto* stamp = std::get_if<DT::Timestamp>(&type.v);
-  if (!stamp || !stamp->timezone) return;
+  if (!stamp || !stamp->timezone || source == target || target == D::Generic) return;
   for (const AnyYearInstant& row : kAnyYearInstants)
-    if (row.sources.contains(source) && row.noted_targets.contains(target)) dialects::note_unsupported(row.note);
+    if (row.sources.contains(source) && row.targets.contains(target)) dialects::note_unsupported(row.note);
 }
 
 // The column's type where the source's holds values the target's type of that name does not.
 // `keyed`: the column is in a key, an index or a foreign key the statement shows.
 void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) {
+  zoned_timestamp_noted(column.data_type, source, target);
   if (source == target || target == D::Generic) return;
-  any_year_instant_noted(column.data_type, source, target);
   bare_decimal_for_target(column.data_type, source);
   if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column, target);
   std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column, target, keyed)
