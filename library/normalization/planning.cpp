@@ -673,10 +673,10 @@ constexpr NameRule kOwnRules[] = {
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
-       // DuckDB's is a plain timestamp, PostgreSQL's of a DATE one with a time zone; MySQL's cut
-       // to a day or longer a DATE.
-       if (((p.s == D::DuckDB && p.t == D::PostgreSQL) ||
-            (p.source({D::PostgreSQL, D::DuckDB, D::Redshift}) && p.t == D::MySQL)) &&
+       // DuckDB's and Spark's is a plain timestamp, PostgreSQL's of a DATE one with a time zone;
+       // MySQL's cut to a day or longer a DATE.
+       if ((((p.s == D::DuckDB || kHiveFamily.contains(p.s)) && p.t == D::PostgreSQL) ||
+            (kTimestampTruncSources.contains(p.s) && p.t == D::MySQL)) &&
            is_string_literal(f.args[0].get()))
          return scalar(7);
        // Snowflake's week starts on the session's WEEK_START: a Monday week is counted back to it.
