@@ -157,6 +157,13 @@ CASES = [
             "2024-12-31 00:00:00"],
            ["2024-01-01 00:00:00", "2024-02-01 00:00:00", "2023-12-01 00:00:00", "2024-03-01 00:00:00",
             "2024-12-01 00:00:00", None])),
+    ("spark", "SELECT id, CAST(DATE_TRUNC('DAY', CAST(d AS TIMESTAMP)) AS STRING) || '|' FROM e ORDER BY id",
+     by_id(["2024-01-31 00:00:00|", "2024-02-29 00:00:00|", "2023-12-31 00:00:00|", "2024-03-01 00:00:00|",
+            "2024-12-31 00:00:00|", None])),
+    # Trino's DATE_TRUNC of a DATE is a DATE, DuckDB's and PostgreSQL's a timestamp: its text
+    # has no time of day.
+    ("trino", "SELECT id, CAST(DATE_TRUNC('quarter', DATE '2024-05-17') AS VARCHAR) || '|' FROM e ORDER BY id",
+     by_id(["2024-04-01|"] * 6)),
     # Redshift's DATE_PART is a DOUBLE PRECISION (Sunday 0): its quotient keeps the fraction.
     ("redshift", "SELECT id, DATE_PART(dow, d) / 4, DATEPART(month, d) / -8, DATE_PART('day', d) / 2 FROM e ORDER BY id",
      by_id([0.75, 1.0, 0.0, 1.25, 0.5, None], [-0.125, -0.25, -1.5, -0.375, -1.5, None],
