@@ -1320,6 +1320,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic) return op(9);
       if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) && kDivisionTargets.contains(p.t))
         return op(9);
+      // ClickHouse's `/` gives a Float64, MySQL's of exact numbers a DECIMAL of four places more.
+      if (p.s == D::ClickHouse && p.t == D::MySQL) return op(9);
       // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor
       // outside ANSI mode); Databricks is one of them.
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&
