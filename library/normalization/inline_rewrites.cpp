@@ -507,7 +507,7 @@ bool whole_extract(const Expression& e) {
 // The values an operand gives of its own, followed this deep: itself, MIN's, MAX's and SUM's
 // argument (SUM of an INT is a BIGINT), a window's or FILTER's value, LAG's and LEAD's default
 // (whose type PostgreSQL's LEAD shares with the value), IF's and CASE's results, the operands
-// of arithmetic.
+// of arithmetic and of MOD.
 constexpr int kOwnValueDepth = 8;
 // A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole: of a BIGINT cast, or of a
 // DATEDIFF (DATEDIFF(unit, a, b) too), which PostgreSQL's writer casts to one.
@@ -553,8 +553,13 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul:
+    case Kind::Mod:
       follow(e.as<BinaryOp>().left);
       follow(e.as<BinaryOp>().right);
+      return;
+    case Kind::ModFunc:
+      follow(e.as<BinaryFunc>().this_);
+      follow(e.as<BinaryFunc>().expression);
       return;
     case Kind::Neg: return follow(e.as<UnaryOp>().this_);
     default: values.push_back(value);

@@ -143,6 +143,7 @@ CASES = [
     ("trino", "SELECT id, SUM(DAY(d)) OVER (ORDER BY id) / 4, (DAY(d) + 1) / 4, "
               "LAG(IF(id > 3, -1, DAY(d))) OVER (ORDER BY id) / -4 FROM e ORDER BY id",
      by_id([7, 15, 22, 23, 30, 30], [8, 7, 8, 0, 8, None], [None, -7, -7, -7, 0, 0])),
+    ("trino", "SELECT id, MOD(DAY(d), 7) / 2 FROM e ORDER BY id", by_id([1, 0, 1, 0, 1, None])),
     ("redshift", "SELECT id, SUM(DATEDIFF(month, d, DATE '2024-12-31')) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
      by_id([2, 4, 6, 8, 8, 8])),
     # Databricks' DATEDIFF is a count of days, divided as a fraction (SQLite's count of seconds
@@ -518,6 +519,7 @@ REFUSED = {
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "SUM(DAY(d)) OVER"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("trino", "MOD(DAY(d), 7) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "TRUNC(DATEADD(month"): {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
