@@ -7,6 +7,7 @@
 #include "core/node_accessors.h"
 #include "core/stack_growth.h"
 #include "traversal/children.h"
+#include "traversal/scratch_vector.h"
 #include "traversal/transform_fields.h"
 #include "traversal/walks.h"
 
@@ -51,7 +52,7 @@ template <class EachChild>
 void push_children(std::vector<WorkEntry>& work, const RewriteFn& rewrite, EachChild&& each_child) {
   const std::size_t first = work.size();
   each_child([&](ast::ExprPtr& child) {
-    if (child && !is_untouched_leaf(*child, rewrite)) work.push_back({&child, Phase::Fresh});
+    if (child && !is_untouched_leaf(*child, rewrite)) push_entry(work, WorkEntry{&child, Phase::Fresh});
   });
   std::reverse(work.begin() + static_cast<std::ptrdiff_t>(first), work.end());
 }
