@@ -110,6 +110,10 @@ SqliteTimeOfDay sqlite_time_kept(const Expression& x) {
   using T = SqliteTimeOfDay;
   const TemporalClass kind = temporal_class_of(x);
   if (holds_time(x) || kind == TemporalClass::Timestamp) return T::Kept;
+  // A choice between a DATE and a value with a time of day (GREATEST(DATE '2023-12-31',
+  // DATETIME(ts))) is stored as the one it chose.
+  const std::vector<const Expression*> chosen = chosen_values(*without_parens(&x));
+  if (std::ranges::any_of(chosen, [](const Expression* v) { return holds_time(*without_parens(v)); })) return T::AsStored;
   if (kind != TemporalClass::Unknown || is_function_named(x, "DATE") || plain_string_literal_text(x)) return T::Dropped;
   return T::AsStored;
 }

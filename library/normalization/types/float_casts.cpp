@@ -165,7 +165,13 @@ bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType
   const Expression* operand = without_parens(cast.this_.get());
   if (!operand) return false;
   if ((source == DialectType::Snowflake || source == DialectType::BigQuery) && quotient_or_average(*operand)) return true;
-  return numeric_class_of(*operand) == NumericClass::Float;
+  const NumericClass c = numeric_class_of(*operand);
+  // Oracle's NUMBER is exact wherever its text does not say BINARY_DOUBLE: its
+  // powers and day counts are doubles on the targets unless shown to be decimals, DuckDB's
+  // quotients and averages of decimals too (a column keeps the decimal type of its NUMBER).
+  if (source == DialectType::Oracle && may_hold_fraction(operand) && operand->kind() != Kind::Column)
+    return c != NumericClass::Decimal || (target == DialectType::DuckDB && quotient_or_average(*operand));
+  return c == NumericClass::Float;
 }
 
 ExprPtr float_cut_away_from_zero(ExprPtr x, DialectType target) {

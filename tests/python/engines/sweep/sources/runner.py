@@ -161,8 +161,16 @@ MARIADB_LIMITS = [
 ]
 
 
+# A condition of a CASE or IF that ORs a test with an AND over a window's value (MONTHS_BETWEEN's
+# same day or both at a month's end, of LAST_VALUE(d) OVER (...)).
+_OR_OF_AND_OVER_WINDOW = re.compile(r"\bOR \((?:(?!\bTHEN\b).)*?\bAND\b(?:(?!\bTHEN\b).)*?\bOVER \(", re.IGNORECASE)
+
 # Rows MariaDB gives otherwise than MySQL 8 and PostgreSQL would: (test of the text, why).
 MARIADB_DEVIATIONS = [
+    (lambda text: re.search(r"\bCASE WHEN\b|\bIF\(", text, re.IGNORECASE) is not None
+     and _OR_OF_AND_OVER_WINDOW.search(text) is not None,
+     "MariaDB's CASE WHEN a OR (b AND c) is false where only the AND holds and a window's value is in it "
+     "(CASE WHEN id = 1 OR (id = 2 AND MAX(id) OVER () = 12) THEN 1 ELSE 0 END is 0 for id 2; MySQL 8 gives 1)"),
     (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
      "MariaDB's HAVING of an aggregate IN a subquery keeps no group (HAVING (MIN(i) IN (SELECT k FROM u)))"),
 ]
