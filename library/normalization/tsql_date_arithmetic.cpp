@@ -641,9 +641,18 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(Expression& node, const Nor
   // DATETIME(d) already is the cast: DATETIME(d, '1 DAY') reads it the same.
   if (is_function_named(**value, "DATETIME") && (*value)->as<Function>().args.size() == 1)
     value = &(*value)->as<Function>().args.front();
+  // A date literal (or SQLite's DATE of one moved before) moved by whole days is a date at
+  // midnight, written as SQLite's dates are ('2024-01-01', which compares equal to a stored
+  // date); any other keeps its time of day.
+  const Expression& moved = *without_parens(value->get());
+  const auto text = plain_string_literal_text(moved);
+  const bool date_only = is_literal_of<Literal::Date>(moved) || is_function_named(moved, "DATE") ||
+                         (text && text->size() == std::string_view("YYYY-MM-DD").size());
+  const bool whole_days = !quotient && numeric_class_of(*amount) == NumericClass::Integer;
   // Moved as above; days and seconds have their modifiers, so the node is never kept after this.
   return functions::sqlite_date_add(std::move(*value), std::move(days), quotient ? "SECOND" : "DAY", context,
-                                    functions::SqliteTimeOfDay::Kept);
+                                    date_only && whole_days ? functions::SqliteTimeOfDay::Dropped
+                                                            : functions::SqliteTimeOfDay::Kept);
 }
 
 }  // namespace

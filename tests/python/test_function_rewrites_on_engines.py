@@ -110,6 +110,8 @@ CASES = [
     # as the integer it is.
     ("oracle", "SELECT CAST(POWER(0.5, 2) * 2 AS INTEGER), CAST(-7 / 14 AS INTEGER), BITAND(SIGN(-2.5), 3), "
                "BITAND(ABS(SIGN(-2.5)) * 3, 1)", [(1, -1, 3, 1)]),
+    # So does its ROUND of a power; a NULL number joined to a text adds nothing.
+    ("oracle", "SELECT ROUND(POWER(2.5, 2), 1), 'a' || NULLIF(-2.5, -2.5)", [(6.3, "a")]),
     # A word starts after any character but a letter or a digit.
     ("postgres", "SELECT INITCAP('don''t a-b3c éLAN x_y')", "Don'T A-B3c Élan X_Y"),
     ("oracle", "SELECT LTRIM('xxabxx', 'x'), RTRIM('xxabxx', 'x'), TRIM(BOTH 'x' FROM 'xxabxx')",

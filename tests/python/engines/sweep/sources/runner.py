@@ -161,14 +161,21 @@ MARIADB_LIMITS = [
 ]
 
 
-# A condition of a CASE or IF that ORs a test with an AND over a window's value (MONTHS_BETWEEN's
-# same day or both at a month's end, of LAST_VALUE(d) OVER (...)).
-_OR_OF_AND_OVER_WINDOW = re.compile(r"\bOR \((?:(?!\bTHEN\b).)*?\bAND\b(?:(?!\bTHEN\b).)*?\bOVER \(", re.IGNORECASE)
+def _or_of_and_over_window(text):
+    """Whether a CASE or IF has a condition that ORs a test with an AND over a window's value
+    (MONTHS_BETWEEN's same day or both at a month's end, of LAST_VALUE(d) OVER (...))."""
+    if re.search(r"\bCASE WHEN\b|\bIF\(", text, re.IGNORECASE) is None:
+        return False
+    for group in re.finditer(r"\bOR \(", text, re.IGNORECASE):
+        inner = text[group.end():engine_families.closing(text, group.end()) - 1]
+        if re.search(r"\bAND\b", inner, re.IGNORECASE) and re.search(r"\bOVER \(", inner, re.IGNORECASE):
+            return True
+    return False
+
 
 # Rows MariaDB gives otherwise than MySQL 8 and PostgreSQL would: (test of the text, why).
 MARIADB_DEVIATIONS = [
-    (lambda text: re.search(r"\bCASE WHEN\b|\bIF\(", text, re.IGNORECASE) is not None
-     and _OR_OF_AND_OVER_WINDOW.search(text) is not None,
+    (_or_of_and_over_window,
      "MariaDB's CASE WHEN a OR (b AND c) is false where only the AND holds and a window's value is in it "
      "(CASE WHEN id = 1 OR (id = 2 AND MAX(id) OVER () = 12) THEN 1 ELSE 0 END is 0 for id 2; MySQL 8 gives 1)"),
     (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
