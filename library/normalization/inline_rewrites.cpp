@@ -3051,6 +3051,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Case, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::IfFunc, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Coalesce, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Nvl, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Nvl2, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Greatest, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Least, decimal_widths_read_apart, decimal_widths_as_source},
