@@ -1240,14 +1240,15 @@ const OracleNumberText* oracle_number_text_in(D target) {
 constexpr std::string_view kOracleDecimalText =
     "Oracle's text of a decimal, which leaves out trailing zeros and the zero before the point,";
 constexpr std::string_view kOracleDigitsText =
-    "Oracle's text of a quotient, an average, a power or a deviation, of up to 40 digits,";
+    "Oracle's text of a quotient, an average, a median, a power or a deviation, of up to 40 digits,";
 
 // Calls whose NUMBER Oracle reckons to 40 digits, most often no integer, where the targets
-// reckon fewer (or a double's); a POWER of a NUMERIC is as exact where `exact_powers`.
+// reckon fewer (or a double's, as a median's is); a POWER of a NUMERIC is as exact where
+// `exact_powers`.
 bool reckons_many_digits(const Expression& value, bool exact_powers) {
-  constexpr KindSet kManyDigits{Kind::Div,       Kind::Avg,    Kind::Sqrt,       Kind::Cbrt,       Kind::Ln,
-                                Kind::Log,       Kind::Exp,    Kind::Stddev,     Kind::StddevPop,  Kind::StddevSamp,
-                                Kind::Variance,  Kind::VarPop, Kind::VarSamp};
+  constexpr KindSet kManyDigits{Kind::Div,      Kind::Avg,       Kind::Sqrt,       Kind::Cbrt,       Kind::Ln,
+                                Kind::Log,      Kind::Exp,       Kind::Stddev,     Kind::StddevPop,  Kind::StddevSamp,
+                                Kind::Variance, Kind::VarPop,    Kind::VarSamp,    Kind::Median,     Kind::PercentileCont};
   return traversal::any_node(value, [&](const Expression& node) {
     return kManyDigits.contains(node.kind()) || is_function_named_any(node, {"SQRT", "EXP", "LN", "LOG"}) ||
            (!exact_powers && (node.kind() == Kind::Power || is_function_named_any(node, {"POWER", "POW"})));

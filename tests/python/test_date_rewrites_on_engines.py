@@ -423,6 +423,8 @@ CASES = [
     # A date literal moved by whole days is that day at midnight, equal to the stored date.
     ("oracle", "SELECT NULLIF(d, DATE '2021-01-02' + 1), NULLIF(d, DATE '2021-01-02' + 1 + 0.5) FROM days ORDER BY d",
      [("2020-12-31", "2020-12-31"), (None, "2021-01-03"), ("2024-01-31", "2024-01-31"), ("2024-02-29", "2024-02-29")]),
+    # A DATE at midnight equals (and is no later than) the same day's date.
+    ("oracle", "SELECT COUNT(*) FROM days WHERE d >= TRUNC(CAST(ts AS DATE)) AND TRUNC(CAST(ts AS DATE), 'YYYY') <= d", 4),
     # ADD_MONTHS of a choice between a DATE and a DATE with a time of day keeps the chosen's time.
     ("oracle", "SELECT ADD_MONTHS(GREATEST(DATE '2021-01-01', CAST(ts AS DATE)), 13) FROM days ORDER BY d",
      ["2022-02-01", "2022-02-03 13:05:09", "2025-02-28 13:05:09", "2025-03-31 13:05:09"]),

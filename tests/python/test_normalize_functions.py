@@ -46,7 +46,7 @@ NULL_HANDLING = [
      "DECIMAL(9, 2)) IS NULL THEN NULL ELSE LTRIM(REPLACE(REPLACE(PRINTF('#%.15g', CAST(ROUND(x, 2) AS "
      "DECIMAL(9, 2))), '#0.', '.'), '#-0.', '-.'), '#') END, '')"),
     # A quotient, an AVG and a POWER are NUMBERs of up to 40 digits, which the targets' are not.
-    *[("oracle", target, sql, "!Unsupported: Oracle's text of a quotient, an average, a power or a deviation, of up "
+    *[("oracle", target, sql, "!Unsupported: Oracle's text of a quotient, an average, a median, a power or a deviation, of up "
        f"to 40 digits, is not supported in {name}", "raise")
       for sql, targets in (("SELECT s || (i / 3)", ("postgres", "sqlite")), ("SELECT 'a' || AVG(i)", ("postgres", "sqlite")),
                            ("SELECT TO_CHAR(POWER(n, 3))", ("duckdb", "mysql")),

@@ -151,7 +151,7 @@ std::optional<Places> places_of(const Expression* e) {
   if (const Expression* argument = whole_part_argument(*e)) {
     auto p = places_of(argument);
     if (!p || p->integer) return p;
-    return Places{p->whole + p->places, 0};
+    return Places{p->whole + p->places, 0, p->whole + p->places == kWidest};
   }
   if (combines(*e)) {
     auto items = operands(const_cast<Expression&>(*e));
