@@ -809,6 +809,8 @@ OWN_FORMS = [
 @pytest.mark.parametrize("dialect, sql", [
     ("postgres", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x), "coalesce"(a, b), "substring"(a, 1)'),
     ("clickhouse", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x), "trim"(a), "sum"(1)(x)'),
+    # Only overlay and overlayUTF8 take PLACING: a longer name starting so is a plain call.
+    ("clickhouse", 'SELECT "OVERLAYCO#NT"(DISTINCT x), overlayX(DISTINCT y), overlayUTF8(a PLACING b FROM 2)'),
     ("bigquery", "SELECT `EXTRACT`(y), `if`(a), `upper`(x), `safe_divide`(a, b)"),
     ("tsql", "SELECT [EXTRACT](y), [if](a), [upper](x), [left](a, 1)"),
     ("hana", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x) FROM t'),
