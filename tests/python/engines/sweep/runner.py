@@ -190,9 +190,11 @@ MARIADB_DEVIATIONS = [
 ]
 
 
-# A text that DuckDB 2.0's filter reads wrong: CASE WHEN ... THEN 'x' END without an ELSE (or with ELSE NULL), or
+# A text that DuckDB 2.0's filter reads wrong: CASE WHEN ... THEN 'x' END without an ELSE (or with ELSE NULL, or
+# THEN NULL ELSE 'x'), or
 # NULLIF('x', ...), under a pattern test.
-_CONSTANT_CHOICE = r"(?:CASE WHEN (?:(?!\bCASE\b|\bEND\b|\bELSE\b).)*? THEN '[^']*'(?: ELSE NULL)? END|NULLIF\('[^']*', [^()]*\))"
+_CONSTANT_CHOICE = (r"(?:CASE WHEN (?:(?!\bCASE\b|\bEND\b|\bELSE\b).)*? THEN (?:'[^']*'(?: ELSE NULL)?|NULL ELSE '[^']*') END"
+                    r"|NULLIF\('[^']*', [^()]*\))")
 _CHOICE_PATTERN_TEST = re.compile(
     rf"{_CONSTANT_CHOICE}\s*(?:NOT\s+)?(?:LIKE|ILIKE|~|GLOB|SIMILAR)"
     rf"|\b(?:STARTS_WITH|PREFIX|SUFFIX|ENDS_WITH|CONTAINS|REGEXP_MATCHES|REGEXP_FULL_MATCH)\({_CONSTANT_CHOICE}",
