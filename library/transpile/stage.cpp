@@ -399,7 +399,7 @@ Result<ExprPtr> values_row_names(const Ctx& c, ExprPtr s) {
 }
 
 // The readers of integers written 0x1F (and in PostgreSQL 0o17 and 0b1).
-constexpr DialectSet kPrefixedIntegerReaders{D::PostgreSQL, D::CockroachDB};
+constexpr DialectSet kPrefixedIntegerReaders{D::PostgreSQL, D::CockroachDB, D::DuckDB};
 
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
@@ -439,7 +439,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) { return ties_without_order_as_only(std::move(s)); }, KindSet{Kind::Select}},
-    // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's 0x1F as the decimal integers they
+    // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's and DuckDB's 0x1F as the decimal integers they
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.
     {[](const Ctx& c) { return kPrefixedIntegerReaders.contains(c.source()) && c.target() != c.source(); },
@@ -750,7 +750,8 @@ constexpr StageStep kStageSteps[] = {
        const bool alias_names_element = c.source() == D::BigQuery;
        return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return split_unnest_to_string_split(std::move(n), alias_names_element); });
      }},
-    {[](const Ctx& c) { return !kTsqlFamily.contains(c.source()) && kTsqlFamily.contains(c.target()); },
+    // T-SQL has no UNNEST of its own: one read from it is another dialect's, and takes the rule too.
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
        // The census's kinds tell a tree without UNNEST, most of them, before any SELECT is read.
        if (!s || !traversal::any_node_of(*s, KindSet{Kind::Unnest}, [](const ast::Expression&) { return true; })) return s;
