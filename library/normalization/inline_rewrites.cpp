@@ -442,6 +442,10 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
   return true;
 }
 
+bool oracle_into_sqlite(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::SQLite; }
+bool moments_compared_as_datetimes(ExprPtr& node, const NormalizationContext&) {
+  return oracle_moments_compared_as_datetimes(node);
+}
 bool decimal_widths_read_apart(const NormalizationContext& c) { return types::decimal_widths_read_apart(c.source, c.target); }
 bool decimal_widths_as_source(ExprPtr& node, const NormalizationContext& c) {
   return types::decimal_widths_as_source(node, c.source);
@@ -3095,6 +3099,15 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Case, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::IfFunc, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Coalesce, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Nvl, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Eq, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::Neq, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::Lt, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::Lte, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::Gt, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::Gte, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::NullIf, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::Function, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::Nvl2, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Greatest, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Least, decimal_widths_read_apart, decimal_widths_as_source},

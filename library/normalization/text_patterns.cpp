@@ -280,13 +280,19 @@ bool pads_repeatably(const Expression& text, const Expression& length) {
 ExprPtr padded_for_sqlite(bool left, ExprPtr text, ExprPtr length, ExprPtr fill, DialectType source) {
   const auto length_of = [&] { return fn("LENGTH", copy_node(*text)); };
   if (!fill) fill = str(" ");
-  // MySQL's is NULL for a negative length, and for an empty fill where the text is shorter.
+  // MySQL's is NULL for a negative length, and for an empty fill where the text is shorter;
+  // Oracle's for a length below 1 and for a NULL fill (as its '' is read) even where it cuts.
   const bool mysql = kMySqlFamily.contains(source);
+  const bool oracle = source == DialectType::Oracle;
+  const std::int64_t least = oracle ? 1 : 0;
   const auto known_length = functions::integer_value(length.get());
-  const bool negative_null = mysql && !(known_length && *known_length >= 0);
+  const bool negative_null = (mysql || oracle) && !(known_length && *known_length >= least);
   const auto fill_text = plain_string_text(fill.get());
-  const bool empty_fill_null = mysql && !(fill_text && !fill_text->empty());
-  ExprPtr empty_fill_test = empty_fill_null ? bin(Kind::Eq, copy_node(*fill), str("")) : nullptr;
+  const bool empty_fill_null = (mysql || oracle) && !(fill_text && !fill_text->empty());
+  ExprPtr empty_fill_test = !empty_fill_null ? nullptr
+                            : oracle         ? functions::is_null(copy_node(*fill))
+                                             : bin(Kind::Eq, copy_node(*fill), str(""));
+  ExprPtr null_fill_test = oracle && empty_fill_test ? std::move(empty_fill_test) : nullptr;
   // Each "00" of the blob's hex digits becomes one fill: at least `length` characters.
   ExprPtr fills = fn("REPLACE", fn("HEX", fn("ZEROBLOB", copy_node(*length))), str("00"), std::move(fill));
   ExprPtr missing = fn("SUBSTR", std::move(fills), num(1), bin(Kind::Sub, copy_node(*length), length_of()));
@@ -294,8 +300,9 @@ ExprPtr padded_for_sqlite(bool left, ExprPtr text, ExprPtr length, ExprPtr fill,
                         : bin(Kind::Concat, copy_node(*text), std::move(missing));
   if (empty_fill_test) padded = functions::case_when(std::move(empty_fill_test), make_null(), std::move(padded));
   ExprPtr cut = fn("SUBSTR", copy_node(*text), num(1), copy_node(*length));
-  ExprPtr negative_test = negative_null ? bin(Kind::Lt, copy_node(*length), num(0)) : nullptr;
+  ExprPtr negative_test = negative_null ? bin(Kind::Lt, copy_node(*length), num(least)) : nullptr;
   ExprPtr result = functions::case_when(bin(Kind::Gte, length_of(), std::move(length)), std::move(cut), std::move(padded));
+  if (null_fill_test) result = functions::case_when(std::move(null_fill_test), make_null(), std::move(result));
   return negative_test ? functions::case_when(std::move(negative_test), make_null(), std::move(result)) : result;
 }
 

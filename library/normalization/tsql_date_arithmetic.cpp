@@ -20,6 +20,7 @@
 #include "core/text_case.h"
 #include "dialects/date_steps.h"
 #include "dialects/oracle/oracle.h"
+#include "dialects/transform_rules.h"
 #include "normalization/dateadd_arithmetic.h"
 #include "normalization/functions/date_arithmetic.h"
 #include "normalization/last_resort_rewrites.h"
@@ -641,12 +642,64 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(Expression& node, const Nor
   // DATETIME(d) already is the cast: DATETIME(d, '1 DAY') reads it the same.
   if (is_function_named(**value, "DATETIME") && (*value)->as<Function>().args.size() == 1)
     value = &(*value)->as<Function>().args.front();
+  // A date literal (or SQLite's DATE of one moved before) moved by whole days is a date at
+  // midnight, written as SQLite's dates are ('2024-01-01', which compares equal to a stored
+  // date); any other keeps its time of day.
+  const Expression& moved = *without_parens(value->get());
+  const auto text = plain_string_literal_text(moved);
+  const bool date_only = is_literal_of<Literal::Date>(moved) || is_function_named(moved, "DATE") ||
+                         (text && text->size() == std::string_view("YYYY-MM-DD").size());
+  const bool whole_days = !quotient && numeric_class_of(*amount) == NumericClass::Integer;
   // Moved as above; days and seconds have their modifiers, so the node is never kept after this.
   return functions::sqlite_date_add(std::move(*value), std::move(days), quotient ? "SECOND" : "DAY", context,
-                                    functions::SqliteTimeOfDay::Kept);
+                                    date_only && whole_days ? functions::SqliteTimeOfDay::Dropped
+                                                            : functions::SqliteTimeOfDay::Kept);
 }
 
 }  // namespace
+
+namespace {
+
+// The two values a comparison, NULLIF's node or its call compares; none for another node.
+std::optional<std::pair<ExprPtr*, ExprPtr*>> compared_values(Expression& node) {
+  if (node.kind() == Kind::NullIf) return std::pair{&node.as<BinaryFunc>().this_, &node.as<BinaryFunc>().expression};
+  if (node.kind() == Kind::Function) {
+    auto& args = node.as<Function>().args;
+    if (!is_function_named(node, "NULLIF") || args.size() != 2) return std::nullopt;
+    return std::pair{&args[0], &args[1]};
+  }
+  return std::pair{&node.as<BinaryOp>().left, &node.as<BinaryOp>().right};
+}
+
+ExprPtr as_datetime(ExprPtr value) {
+  const Expression& v = *without_parens(value.get());
+  if (v.kind() == Kind::Null || is_function_named(v, "DATETIME")) return value;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(value));
+  return make_function_expr("DATETIME", std::move(args));
+}
+
+}  // namespace
+
+bool oracle_moments_compared_as_datetimes(ExprPtr& node) {
+  const auto values = compared_values(*node);
+  if (!values) return false;
+  ExprPtr& left = *values->first;
+  ExprPtr& right = *values->second;
+  if (!left || !right || !(is_oracle_date_operand(*left) || is_oracle_date_operand(*right))) return false;
+  // NULLIF gives its first value as it is written, where it differs.
+  const bool nullif = node->kind() == Kind::NullIf || node->kind() == Kind::Function;
+  if (nullif && dialects::repeats_its_value(*left) && dialects::copies_affordably(*left)) {
+    ExprPtr same = make_binary(Kind::Eq, as_datetime(copy_node(*left)), as_datetime(std::move(right)));
+    CaseBranches branches;
+    branches.emplace_back(std::move(same), make_null());
+    node = make_case(std::move(branches), std::move(left));
+    return false;
+  }
+  left = as_datetime(std::move(left));
+  right = as_datetime(std::move(right));
+  return false;
+}
 
 std::optional<std::string_view> oracle_days_beside_unknown(const Expression& node) {
   if (node.kind() != Kind::Add && node.kind() != Kind::Sub) return std::nullopt;

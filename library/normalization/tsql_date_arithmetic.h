@@ -52,6 +52,11 @@ std::optional<IntervalAccumulator> interval_literal_value(const ast::Expression&
 // of unknown type), none for any other node.
 std::optional<std::string_view> oracle_days_beside_unknown(const ast::Expression& node);
 
+// SQLite compares dates as their texts, where '2024-02-29' is less than '2024-02-29 00:00:00':
+// a comparison (or NULLIF) of Oracle values one of which is a DATE or TIMESTAMP compares both
+// as DATETIME's texts, the time of day written always. Changed in place; false.
+bool oracle_moments_compared_as_datetimes(ast::ExprPtr& node);
+
 // An Add or Sub as DATEADD/DATEDIFF calls for a T-SQL or Fabric target; null when this stage
 // leaves the node as it is. A PostgreSQL interval literal that holds more than one unit is not
 // spelled out here: it stays, and is refused as interval arithmetic the target cannot write.

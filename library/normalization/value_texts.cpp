@@ -1234,19 +1234,22 @@ ExprPtr other_than_real(const Expression& value, D) { return make_typeof_test(va
 
 // Each target's run-time test of a value that is no number and its Oracle text of a number;
 // `casts_others` where a value of another type is cast to text (the branches of a CASE take one
-// type, and TO_CHAR gives a text); `exact_powers` where its POWER of a decimal is exact.
+// type, and TO_CHAR gives a text); `exact_powers` where its POWER of a decimal is exact;
+// `null_as_zero` where the text writes a NULL as 0 (SQLite's PRINTF), which the run-time test
+// of a value of unknown type keeps from it.
 struct OracleNumberText {
   D target;
   ExprPtr (*holds_other)(const Expression& value, D target);
   ExprPtr (*text)(ExprPtr value);
   bool casts_others;
   bool exact_powers;
+  bool null_as_zero;
 };
 constexpr OracleNumberText kOracleNumberTexts[] = {
-    {D::PostgreSQL, text_by_type_test, oracle_trimmed_text, true, true},
-    {D::DuckDB, text_by_type_test, oracle_trimmed_text, true, false},
-    {D::MySQL, text_by_charset, oracle_trimmed_text, false, false},
-    {D::SQLite, other_than_real, oracle_sqlite_text, true, false},
+    {D::PostgreSQL, text_by_type_test, oracle_trimmed_text, true, true, false},
+    {D::DuckDB, text_by_type_test, oracle_trimmed_text, true, false, false},
+    {D::MySQL, text_by_charset, oracle_trimmed_text, false, false, false},
+    {D::SQLite, other_than_real, oracle_sqlite_text, true, false, true},
 };
 
 const OracleNumberText* oracle_number_text_in(D target) {
@@ -1258,14 +1261,15 @@ const OracleNumberText* oracle_number_text_in(D target) {
 constexpr std::string_view kOracleDecimalText =
     "Oracle's text of a decimal, which leaves out trailing zeros and the zero before the point,";
 constexpr std::string_view kOracleDigitsText =
-    "Oracle's text of a quotient, an average, a power or a deviation, of up to 40 digits,";
+    "Oracle's text of a quotient, an average, a median, a power or a deviation, of up to 40 digits,";
 
 // Calls whose NUMBER Oracle reckons to 40 digits, most often no integer, where the targets
-// reckon fewer (or a double's); a POWER of a NUMERIC is as exact where `exact_powers`.
+// reckon fewer (or a double's, as a median's is); a POWER of a NUMERIC is as exact where
+// `exact_powers`.
 bool reckons_many_digits(const Expression& value, bool exact_powers) {
-  constexpr KindSet kManyDigits{Kind::Div,       Kind::Avg,    Kind::Sqrt,       Kind::Cbrt,       Kind::Ln,
-                                Kind::Log,       Kind::Exp,    Kind::Stddev,     Kind::StddevPop,  Kind::StddevSamp,
-                                Kind::Variance,  Kind::VarPop, Kind::VarSamp};
+  constexpr KindSet kManyDigits{Kind::Div,      Kind::Avg,       Kind::Sqrt,       Kind::Cbrt,       Kind::Ln,
+                                Kind::Log,      Kind::Exp,       Kind::Stddev,     Kind::StddevPop,  Kind::StddevSamp,
+                                Kind::Variance, Kind::VarPop,    Kind::VarSamp,    Kind::Median,     Kind::PercentileCont};
   return traversal::any_node(value, [&](const Expression& node) {
     return kManyDigits.contains(node.kind()) || is_function_named_any(node, {"SQRT", "EXP", "LN", "LOG"}) ||
            (!exact_powers && (node.kind() == Kind::Power || is_function_named_any(node, {"POWER", "POW"})));
@@ -1292,7 +1296,9 @@ bool oracle_text_written(ExprPtr& value, const NormalizationContext& context) {
   if (form && reckons_many_digits(*v, form->exact_powers)) dialects::note_unsupported(kOracleDigitsText);
   if (!form) return false;
   if (number != NumericClass::Unknown) {
+    ExprPtr null_test = form->null_as_zero ? functions::is_null(copy_node(*v)) : nullptr;
     value = form->text(std::move(value));
+    if (null_test) value = functions::case_when(std::move(null_test), make_null(), std::move(value));
     return true;
   }
   if (!dialects::copies_affordably(*v)) {

@@ -394,6 +394,8 @@ CASES = [
     ("oracle", "SELECT ADD_MONTHS(DATE '2024-03-30', -1)", "2024-02-29"),
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31')", 1.4838709677419355),
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2024-02-29', DATE '2024-01-31')", 1.0),
+    # A NUMBER, which TRUNC takes to places (PostgreSQL's TRUNC has none of a double).
+    ("oracle", "SELECT TRUNC(MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31'), 2)", 1.48),
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2021-01-03', DATE '2020-12-31')", 0.09677419354838712),
     ("oracle", "SELECT MONTHS_BETWEEN(TIMESTAMP '2024-03-15 12:00:00', TIMESTAMP '2024-02-14 00:00:00')",
      1.0483870967741935),
@@ -418,6 +420,14 @@ CASES = [
     ("oracle", "SELECT LAST_DAY(CAST(ts AS DATE)) FROM days ORDER BY d",
      ["2020-12-31 13:05:09", "2021-01-31 13:05:09", "2024-01-31 13:05:09", "2024-02-29 13:05:09"]),
     ("oracle", "SELECT LAST_DAY(TIMESTAMP '2023-02-10 18:30:00')", "2023-02-28 18:30:00"),
+    # A date literal moved by whole days is that day at midnight, equal to the stored date.
+    ("oracle", "SELECT NULLIF(d, DATE '2021-01-02' + 1), NULLIF(d, DATE '2021-01-02' + 1 + 0.5) FROM days ORDER BY d",
+     [("2020-12-31", "2020-12-31"), (None, "2021-01-03"), ("2024-01-31", "2024-01-31"), ("2024-02-29", "2024-02-29")]),
+    # A DATE at midnight equals (and is no later than) the same day's date.
+    ("oracle", "SELECT COUNT(*) FROM days WHERE d >= TRUNC(CAST(ts AS DATE)) AND TRUNC(CAST(ts AS DATE), 'YYYY') <= d", 4),
+    # ADD_MONTHS of a choice between a DATE and a DATE with a time of day keeps the chosen's time.
+    ("oracle", "SELECT ADD_MONTHS(GREATEST(DATE '2021-01-01', CAST(ts AS DATE)), 13) FROM days ORDER BY d",
+     ["2022-02-01", "2022-02-03 13:05:09", "2025-02-28 13:05:09", "2025-03-31 13:05:09"]),
     ("oracle", "SELECT NEXT_DAY(DATE '2024-02-29', 'MONDAY')", "2024-03-04"),
     ("oracle", "SELECT NEXT_DAY(DATE '2020-12-31', 'SUN')", "2021-01-03"),
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'YYYY-MM-DD')", "2024-02-29"),

@@ -644,7 +644,7 @@ REFUSED = {
     _case("mysql", "REVERSE(name),"): {**noted(f"{_UPPER}; REVERSE", "sqlite"),
         **noted(_UPPER, "postgres", "duckdb")},
     _case("oracle", "n / 2, MOD(n,"): {**noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", "mysql")},
-    _case("oracle", "INSTR(name, 'e')"): {**noted("LPAD", "sqlite"), **noted("INITCAP", "mysql")},
+    _case("oracle", "INSTR(name, 'e')"): {**noted("INITCAP", "sqlite"), **noted("INITCAP", "mysql")},
     _case("oracle", "EXTRACT(YEAR FROM"): {**noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},
     _case("oracle", "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", "sqlite")},
     _case("oracle", "n, LAG(n) IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},

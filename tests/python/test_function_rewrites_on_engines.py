@@ -100,7 +100,18 @@ CASES = [
     ("oracle", "SELECT INSTR('aaaa', 'aa', 1, 3)", 3),
     ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)",
      [("**abc", "abc", "abc**", "ab")]),
+    # A length below 1 and a fill of '' (NULL) give NULL, even where the text is only cut.
+    ("oracle", "SELECT LPAD('abc', 0, '*'), RPAD('abc', -1), LPAD('abc', 2, ''), RPAD('abc', 5, '')",
+     [(None, None, None, None)]),
+    ("oracle", "SELECT id FROM vals WHERE RPAD(s, 2) = 'ab' OR LPAD(s, 4, '*') = '*abc' ORDER BY id", [1, 4]),
     ("oracle", "SELECT INITCAP('hello wORLD')", "Hello World"),
+    # A NUMBER's cast to an integer takes a tie away from zero, where a target's double (a
+    # power, DuckDB's quotient) goes to the even integer; BITAND of a SIGN of a decimal takes it
+    # as the integer it is.
+    ("oracle", "SELECT CAST(POWER(0.5, 2) * 2 AS INTEGER), CAST(-7 / 14 AS INTEGER), BITAND(SIGN(-2.5), 3), "
+               "BITAND(ABS(SIGN(-2.5)) * 3, 1)", [(1, -1, 3, 1)]),
+    # So does its ROUND of a power; a NULL number joined to a text adds nothing.
+    ("oracle", "SELECT ROUND(POWER(2.5, 2), 1), 'a' || NULLIF(-2.5, -2.5)", [(6.3, "a")]),
     # A word starts after any character but a letter or a digit.
     ("postgres", "SELECT INITCAP('don''t a-b3c éLAN x_y')", "Don'T A-B3c Élan X_Y"),
     ("oracle", "SELECT LTRIM('xxabxx', 'x'), RTRIM('xxabxx', 'x'), TRIM(BOTH 'x' FROM 'xxabxx')",
@@ -479,9 +490,6 @@ REFUSED = {
         "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
-    },
-    ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)"): {
-        "sqlite": "Unsupported: LPAD is not supported in sqlite",
     },
     ("oracle", "SELECT INITCAP('hello wORLD')"): {
         "sqlite": "Unsupported: INITCAP is not supported in sqlite",

@@ -39,12 +39,14 @@ NULL_HANDLING = [
     ("oracle", "sqlite", "SELECT x || 'b'",
      "SELECT COALESCE(CASE WHEN TYPEOF(x) <> 'real' THEN CAST(x AS TEXT) ELSE LTRIM(REPLACE(REPLACE(PRINTF("
      "'#%.15g', x), '#0.', '.'), '#-0.', '-.'), '#') END, '') || 'b'"),
-    # An integer's text is the same everywhere; a decimal's needs no test.
+    # An integer's text is the same everywhere; a decimal's needs no test of its type, but one of
+    # NULL, which PRINTF writes as 0.
     ("oracle", "sqlite", "SELECT 'a' || CAST(x AS INTEGER), 'b' || CAST(x AS NUMBER(9, 2))",
-     "SELECT 'a' || COALESCE(CAST(ROUND(x, 0) AS INTEGER), ''), 'b' || COALESCE(LTRIM(REPLACE(REPLACE(PRINTF("
-     "'#%.15g', CAST(ROUND(x, 2) AS DECIMAL(9, 2))), '#0.', '.'), '#-0.', '-.'), '#'), '')"),
+     "SELECT 'a' || COALESCE(CAST(ROUND(x, 0) AS INTEGER), ''), 'b' || COALESCE(CASE WHEN CAST(ROUND(x, 2) AS "
+     "DECIMAL(9, 2)) IS NULL THEN NULL ELSE LTRIM(REPLACE(REPLACE(PRINTF('#%.15g', CAST(ROUND(x, 2) AS "
+     "DECIMAL(9, 2))), '#0.', '.'), '#-0.', '-.'), '#') END, '')"),
     # A quotient, an AVG and a POWER are NUMBERs of up to 40 digits, which the targets' are not.
-    *[("oracle", target, sql, "!Unsupported: Oracle's text of a quotient, an average, a power or a deviation, of up "
+    *[("oracle", target, sql, "!Unsupported: Oracle's text of a quotient, an average, a median, a power or a deviation, of up "
        f"to 40 digits, is not supported in {name}", "raise")
       for sql, targets in (("SELECT s || (i / 3)", ("postgres", "sqlite")), ("SELECT 'a' || AVG(i)", ("postgres", "sqlite")),
                            ("SELECT TO_CHAR(POWER(n, 3))", ("duckdb", "mysql")),

@@ -120,7 +120,6 @@ REFUSED = [
     ("spark", "SELECT VARIANCE(x) FROM t", DEVIATION),
     ("mysql", "SELECT STD(x) FROM t", DEVIATION),
     ("postgres", "SELECT REVERSE(s) FROM t", "REVERSE"),
-    ("oracle", "SELECT LPAD(s, 3) FROM t", "LPAD"),
     # The spelt-out pad writes its text and length several times: a drawn value would differ
     # between the copies, and a pad of a pad would grow fourfold at each level.
     ("postgres", "SELECT LPAD(CAST(RANDOM() AS TEXT), 30, '0') FROM t", "LPAD"),

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "dialects/sqlite/sqlite_dates.h"
 #include "normalization/temporal/classification.h"
@@ -104,12 +105,21 @@ bool holds_time(const Expression& x) {
   if (const auto text = plain_string_literal_text(x)) return text->size() > std::string_view("YYYY-MM-DD").size();
   return is_function_named(x, "DATETIME");
 }
+// Whether a value chosen (at any depth: LEAST(DATE '2024-02-29', CASE ... END)) holds a time.
+bool chooses_time(const Expression& x) {
+  return std::ranges::any_of(chosen_values(*without_parens(&x)), [](const Expression* v) {
+    return holds_time(*without_parens(v)) || with_stack_growth([&] { return chooses_time(*v); });
+  });
+}
 }  // namespace
 
 SqliteTimeOfDay sqlite_time_kept(const Expression& x) {
   using T = SqliteTimeOfDay;
   const TemporalClass kind = temporal_class_of(x);
   if (holds_time(x) || kind == TemporalClass::Timestamp) return T::Kept;
+  // A choice between a DATE and a value with a time of day (GREATEST(DATE '2023-12-31',
+  // DATETIME(ts))) is stored as the one it chose.
+  if (chooses_time(x)) return T::AsStored;
   if (kind != TemporalClass::Unknown || is_function_named(x, "DATE") || plain_string_literal_text(x)) return T::Dropped;
   return T::AsStored;
 }

@@ -514,9 +514,8 @@ Result<ExprPtr> postgres_format_as_concatenation(Call& c) {
   return result ? std::move(result) : str("");
 }
 bool pad_arguments(const Call& c) { return c.n() == 2 || c.n() == 3; }
-// Oracle's are NULL for a length below 1 and count characters by their width on screen.
 bool pad_known_source(const Call& c) {
-  return pad_arguments(c) && c.source() != D::Oracle && c.arg(1) && c.arg(2) && pads_repeatably(*c.arg(1), *c.arg(2));
+  return pad_arguments(c) && c.arg(1) && c.arg(2) && pads_repeatably(*c.arg(1), *c.arg(2));
 }
 Result<ExprPtr> pad_for_sqlite(Call& c) {
   return padded_for_sqlite(c.key == "LPAD", c.take(1), c.take(2), c.n() == 3 ? c.take(3) : nullptr, c.source());

@@ -15,6 +15,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
+#include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 
 namespace trelvane::normalization::operators {
@@ -557,11 +558,13 @@ constexpr BitCall kBitCalls[] = {
     {kTrinoCalls, "BITWISE_NOT", Kind::BitwiseNot, false},
 };
 
-// Oracle's BITAND takes NUMBERs: a SIGN of a decimal is a whole number of its operand's type,
-// which the targets' bit operators take as an integer only.
+// Oracle's BITAND takes NUMBERs: a SIGN of a decimal (or the form it took already) or a SUM of
+// such is a whole number of a decimal type, which the targets' bit operators take as an
+// integer only. A column keeps the type of its NUMBER.
 ExprPtr bit_operand(ExprPtr x, DialectType source) {
   const Expression& v = *without_parens(x.get());
-  if (source != DialectType::Oracle || (v.kind() != Kind::Sign && !is_function_named(v, "SIGN"))) return grouped(std::move(x));
+  if (source != DialectType::Oracle || v.kind() == Kind::Column || numeric_class_of(v) == NumericClass::Integer)
+    return grouped(std::move(x));
   return make_cast(std::move(x), DataType{DataType::BigInt{}});
 }
 

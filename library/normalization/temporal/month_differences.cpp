@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/compound_builders.h"
 #include "normalization/functions/builders.h"
 #include "normalization/temporal/builders.h"
 
@@ -51,19 +52,22 @@ ExprPtr as_timestamp(ExprPtr x) {
   if (x->kind() == Kind::Cast && std::holds_alternative<DataType::Timestamp>(x->as<Cast>().to.v)) return x;
   return cast_to(std::move(x), timestamp_type());
 }
-ExprPtr postgres_part(const char* field, ExprPtr x) { return fn("DATE_PART", str(field), std::move(x)); }
+// EXTRACT gives a NUMERIC (DATE_PART a double): the count is the exact number Oracle's is,
+// which ROUND and TRUNC to places take, and whose sums cancel.
+template <typename Field>
+ExprPtr postgres_part(ExprPtr x) { return make_extract(std::move(x), DateTimeField{Field{}}); }
+using F = DateTimeField;
 constexpr MonthPieces kPostgres{
     as_timestamp,
-    [](const ExprPtr& x) { return months_of(postgres_part("YEAR", copy_node(*x)), postgres_part("MONTH", copy_node(*x))); },
-    [](const ExprPtr& x) { return postgres_part("DAY", copy_node(*x)); },
-    [](const ExprPtr& x) { return bin(Kind::Eq, postgres_part("DAY", bin(Kind::Add, copy_node(*x), interval_text("1 DAY"))), num(1)); },
+    [](const ExprPtr& x) { return months_of(postgres_part<F::Year>(copy_node(*x)), postgres_part<F::Month>(copy_node(*x))); },
+    [](const ExprPtr& x) { return postgres_part<F::Day>(copy_node(*x)); },
+    [](const ExprPtr& x) { return bin(Kind::Eq, postgres_part<F::Day>(bin(Kind::Add, copy_node(*x), interval_text("1 DAY"))), num(1)); },
     [](const ExprPtr& x) {
-      return postgres_part("EPOCH", bin(Kind::Sub, copy_node(*x), fn("DATE_TRUNC", str("MONTH"), copy_node(*x))));
+      return postgres_part<F::Epoch>(bin(Kind::Sub, copy_node(*x), fn("DATE_TRUNC", str("MONTH"), copy_node(*x))));
     },
     "2678400.0",
     "31.0",
-    // ROUND takes no double precision there.
-    [](ExprPtr x) { return round_8(cast_to(std::move(x), DataType{DataType::Decimal{}})); },
+    round_8,
 };
 
 ExprPtr year_months(const ExprPtr& x) { return months_of(fn("YEAR", copy_node(*x)), fn("MONTH", copy_node(*x))); }

@@ -89,6 +89,10 @@ std::vector<ExprPtr*> operands(Expression& node) {
     auto& n = node.as<Nvl2Func>();
     for (ExprPtr* value : {&n.true_value, &n.false_value})
       if (*value) found.push_back(value);
+  } else if (node.kind() == Kind::Nvl) {
+    auto& n = node.as<BinaryFunc>();
+    for (ExprPtr* value : {&n.this_, &n.expression})
+      if (*value) found.push_back(value);
   } else if (node.kind() == Kind::Function) {
     for (ExprPtr& e : node.as<Function>().args) found.push_back(&e);
   } else {
@@ -100,7 +104,7 @@ std::vector<ExprPtr*> operands(Expression& node) {
 bool combines(const Expression& e) {
   const Kind k = e.kind();
   return k == Kind::Case || k == Kind::IfFunc || k == Kind::Coalesce || k == Kind::Greatest || k == Kind::Least ||
-         k == Kind::Nvl2 || is_function_named_any(e, {"GREATEST", "LEAST"});
+         k == Kind::Nvl || k == Kind::Nvl2 || is_function_named_any(e, {"GREATEST", "LEAST"});
 }
 
 // The operands' most whole digits and places together (NULLs take none), and the places DuckDB
@@ -147,7 +151,7 @@ std::optional<Places> places_of(const Expression* e) {
   if (const Expression* argument = whole_part_argument(*e)) {
     auto p = places_of(argument);
     if (!p || p->integer) return p;
-    return Places{p->whole + p->places, 0};
+    return Places{p->whole + p->places, 0, p->whole + p->places == kWidest};
   }
   if (combines(*e)) {
     auto items = operands(const_cast<Expression&>(*e));

@@ -17,8 +17,10 @@
 #include "normalization/functions/date_formats.h"
 #include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "normalization/type_tests.h"
 #include "transpile/string_literals.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization::types {
 
@@ -165,7 +167,13 @@ bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType
   const Expression* operand = without_parens(cast.this_.get());
   if (!operand) return false;
   if ((source == DialectType::Snowflake || source == DialectType::BigQuery) && quotient_or_average(*operand)) return true;
-  return numeric_class_of(*operand) == NumericClass::Float;
+  const NumericClass c = numeric_class_of(*operand);
+  // Oracle's NUMBER is exact wherever its text does not say BINARY_DOUBLE: its
+  // powers and day counts are doubles on the targets unless shown to be decimals, DuckDB's
+  // quotients and averages of decimals too (a column keeps the decimal type of its NUMBER).
+  if (source == DialectType::Oracle && may_hold_fraction(operand) && operand->kind() != Kind::Column)
+    return c != NumericClass::Decimal || (target == DialectType::DuckDB && quotient_or_average(*operand));
+  return c == NumericClass::Float;
 }
 
 ExprPtr float_cut_away_from_zero(ExprPtr x, DialectType target) {
@@ -595,7 +603,8 @@ bool float_round_ties_differ(DialectType source, DialectType target) {
   // ClickHouse's round takes a float's tie to the even neighbour, a decimal's away from zero.
   const bool even_source =
       kEvenFloatTies.contains(source) || source == DialectType::Oracle || source == DialectType::ClickHouse;
-  return (even_source && kRoundCallTiesAway.contains(target)) || mysql_round_on_postgres(source, target);
+  return (even_source && kRoundCallTiesAway.contains(target)) || mysql_round_on_postgres(source, target) ||
+         (source == DialectType::Oracle && kMySqlFamily.contains(target));
 }
 
 bool rounds_double_ties_away(DialectType dialect) { return kRoundCallTiesAway.contains(dialect); }
@@ -690,11 +699,23 @@ bool mysql_double_call(const Expression& e) {
   return kDoubles.contains(v->kind()) || is_call_named_any(*v, {"POWER", "POW", "LOG10", "LOG2"});
 }
 
-}  // namespace
+// An Oracle NUMBER that MySQL computes as a double, whose ROUND takes a tie to the even
+// neighbour: a power, root, exponential or logarithm (mysql_double_call), a MONTHS_BETWEEN, a
+// day count of DATE - DATE (or its form by then, a quotient by 86400E0), or a choice or sum
+// among them (LEAST(n, MONTHS_BETWEEN(d, e))).
+bool oracle_number_as_mysql_double(const Expression& value) {
+  if (is_oracle_binary_float(&value)) return false;
+  return traversal::any_node(value, [](const Expression& e) {
+    if (mysql_double_call(e) || e.kind() == Kind::MonthsBetween) return true;
+    if (e.kind() == Kind::Div && e.as<BinaryOp>().right && is_exponent_literal(*without_parens(e.as<BinaryOp>().right.get())))
+      return true;
+    if (e.kind() != Kind::Sub) return false;
+    const auto& op = e.as<BinaryOp>();
+    const auto dated = [](const ExprPtr& x) { return x && temporal_class_of(*x) != TemporalClass::Unknown; };
+    return dated(op.left) && dated(op.right);
+  });
+}
 
-namespace {
-
-// A number literal with a point, negated or not, which ClickHouse reads as a Float64.
 }  // namespace
 
 namespace {
@@ -707,6 +728,10 @@ bool clickhouse_quotient(const Expression& e) { return without_parens(&e)->kind(
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
+  if (source == DialectType::Oracle && value && *value && kMySqlFamily.contains(target)) {
+    if (oracle_number_as_mysql_double(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{65, 30}});
+    return node;
+  }
   if (source == DialectType::Oracle)
     return value && *value ? oracle_binary_float_round(std::move(node), *value, digits, target) : std::move(node);
   // PostgreSQL has no ROUND of a float to places: a ROUND with places rounds a NUMERIC.

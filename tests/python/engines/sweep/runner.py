@@ -190,16 +190,32 @@ MARIADB_DEVIATIONS = [
 ]
 
 
-# A text that DuckDB 2.0's filter reads wrong: CASE WHEN ... THEN 'x' END without an ELSE, or
+# A text that DuckDB 2.0's filter reads wrong: CASE WHEN ... THEN 'x' END without an ELSE (or with ELSE NULL, or
+# THEN NULL ELSE 'x'), or
 # NULLIF('x', ...), under a pattern test.
-_CONSTANT_CHOICE = r"(?:CASE WHEN (?:(?!\bCASE\b|\bEND\b|\bELSE\b).)*? THEN '[^']*' END|NULLIF\('[^']*', [^()]*\))"
+_CONSTANT_CHOICE = (r"(?:CASE WHEN (?:(?!\bCASE\b|\bEND\b|\bELSE\b).)*? THEN (?:'[^']*'(?: ELSE NULL)?|NULL ELSE '[^']*') END"
+                    r"|NULLIF\('[^']*', [^()]*\))")
 _CHOICE_PATTERN_TEST = re.compile(
     rf"{_CONSTANT_CHOICE}\s*(?:NOT\s+)?(?:LIKE|ILIKE|~|GLOB|SIMILAR)"
     rf"|\b(?:STARTS_WITH|PREFIX|SUFFIX|ENDS_WITH|CONTAINS|REGEXP_MATCHES|REGEXP_FULL_MATCH)\({_CONSTANT_CHOICE}",
     re.IGNORECASE)
 
+def _negative_places_of_a_value(text):
+    """Whether ROUND or TRUNC takes a computed value (no number literal nor column) to negative
+    places."""
+    for call in re.finditer(r"\b(?:ROUND|TRUNC)\(", text, re.IGNORECASE):
+        inner = text[call.end():families.closing(text, call.end()) - 1]
+        places = re.search(r",\s*-\s*\d+\s*$", inner)
+        if places and re.fullmatch(r"\s*(?:-?[\d.]+|\w+(?:\.\w+)?)\s*", inner[:places.start()]) is None:
+            return True
+    return False
+
+
 # Rows DuckDB 2.0.0 gives wrong, as the source or the target: (test of the text run on it, why).
 DUCKDB_DEVIATIONS = [
+    (_negative_places_of_a_value,
+     "DuckDB 2.0.0's ROUND and TRUNC of a computed NULL decimal to negative places give 0, not NULL "
+     "(TRUNC(LAG(-2.5) OVER (ORDER BY id), -2) is 0 on the first row; of a column's NULL, NULL)"),
     (lambda text: _CHOICE_PATTERN_TEST.search(re.split(r"\bWHERE\b", text, maxsplit=1, flags=re.IGNORECASE)[-1]
                                               if re.search(r"\bWHERE\b", text, re.IGNORECASE) else "") is not None,
      "DuckDB 2.0.0 filters on a pattern test of a constant choice wrong: WHERE CASE WHEN b THEN 'ab' END LIKE 'a%' "

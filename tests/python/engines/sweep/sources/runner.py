@@ -161,6 +161,18 @@ MARIADB_LIMITS = [
 ]
 
 
+def _or_of_and_over_window(text):
+    """Whether a CASE or IF has a condition that ORs a test with an AND over a window's value
+    (MONTHS_BETWEEN's same day or both at a month's end, of LAST_VALUE(d) OVER (...))."""
+    if re.search(r"\bCASE WHEN\b|\bIF\(", text, re.IGNORECASE) is None:
+        return False
+    for group in re.finditer(r"\bOR \(", text, re.IGNORECASE):
+        inner = text[group.end():engine_families.closing(text, group.end()) - 1]
+        if re.search(r"\bAND\b", inner, re.IGNORECASE) and re.search(r"\bOVER \(", inner, re.IGNORECASE):
+            return True
+    return False
+
+
 def _balanced(text, start):
     """The end of the parenthesized text opening at `start`, or -1."""
     depth = 0
@@ -188,6 +200,9 @@ def sliding_sum(text):
 
 # Rows MariaDB gives otherwise than MySQL 8 and PostgreSQL would: (test of the text, why).
 MARIADB_DEVIATIONS = [
+    (_or_of_and_over_window,
+     "MariaDB's CASE WHEN a OR (b AND c) is false where only the AND holds and a window's value is in it "
+     "(CASE WHEN id = 1 OR (id = 2 AND MAX(id) OVER () = 12) THEN 1 ELSE 0 END is 0 for id 2; MySQL 8 gives 1)"),
     (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
      "MariaDB's HAVING of an aggregate IN a subquery keeps no group (HAVING (MIN(i) IN (SELECT k FROM u)))"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
