@@ -384,6 +384,9 @@ CASES = [
     # gives '' for a missing key.
     ("snowflake", "SELECT id, ARRAY_SIZE(PARSE_JSON(doc):a.b), JSON_EXTRACT_PATH_TEXT(doc, 'n') FROM e ORDER BY id",
      by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
+    # DuckDB's length is unsigned: below zero it overflows.
+    ("snowflake", "SELECT id, ARRAY_SIZE(PARSE_JSON(doc):a.b) - 1000000 FROM e ORDER BY id",
+     by_id([-999997, -1000000, -999999, None, None, -999998])),
     ("bigquery", "SELECT id, ARRAY_LENGTH(JSON_EXTRACT_ARRAY(doc, '$.a.b')), JSON_VALUE(doc, '$.n') FROM e ORDER BY id",
      by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
     ("tsql", "SELECT id, JSON_VALUE(doc, '$.n'), JSON_VALUE(doc, '$.a.b[0]') FROM e ORDER BY id",
@@ -500,7 +503,8 @@ REFUSED = {
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("oracle", "REPLACE('abc', ''),"): {**noted("a JSON scalar extraction's NULL for an object, an array or a "
                                                       "JSON null", "mysql")},
-    _case("snowflake", "ARRAY_SIZE("): {**noted("ARRAY_SIZE", "mysql", "sqlite")},
+    **{_case("snowflake", fragment): noted("ARRAY_SIZE", "mysql", "sqlite")
+       for fragment in ("ARRAY_SIZE(PARSE_JSON(doc):a.b), ", "ARRAY_SIZE(PARSE_JSON(doc):a.b) -")},
     # MySQL's length of a JSON array is JSON_LENGTH, which counts an object's members too.
     _case("spark", "json_array_length(get_json_object"): {**noted("JSON_ARRAY_LENGTH", "mysql")},
     _case("databricks", "json_array_length(doc:a.b)"): {**noted("JSON_ARRAY_LENGTH", "mysql")},

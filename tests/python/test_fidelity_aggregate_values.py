@@ -467,6 +467,12 @@ def test_orders_inside_aggregates(m, source, target, sql, written):
      "SELECT LEAD(CASE WHEN FALSE THEN 0.5 ELSE n END, 1, 0.5) OVER (ORDER BY id) FROM t"),
     ("SELECT LAG(CAST(n AS NUMBER(6, 2)), 1, 0.5) OVER (ORDER BY id), LAG(i, 1, 2) OVER (ORDER BY id) FROM t",
      "SELECT LAG(CAST(n AS DECIMAL(6, 2)), 1, 0.5) OVER (ORDER BY id), LAG(i, 1, 2) OVER (ORDER BY id) FROM t"),
+    # A double's default fails at a DECIMAL's type, as do more whole digits than it holds.
+    ("SELECT LEAD(2.5, 2, 1e5) OVER (ORDER BY id), LAG(-0.5, 1, 100) OVER (ORDER BY id) FROM t",
+     "SELECT LEAD(CASE WHEN FALSE THEN 1e5 ELSE 2.5 END, 2, 1e5) OVER (ORDER BY id), "
+     "LAG(CASE WHEN FALSE THEN 100 ELSE -0.5 END, 1, 100) OVER (ORDER BY id) FROM t"),
+    ("SELECT LAG(12.5, 1, 10) OVER (ORDER BY id), LAG(CAST(f AS DOUBLE), 1, 1e5) OVER (ORDER BY id) FROM t",
+     "SELECT LAG(12.5, 1, 10) OVER (ORDER BY id), LAG(CAST(f AS DOUBLE), 1, 1e5) OVER (ORDER BY id) FROM t"),
 ])
 def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     assert m.transpile(sql, read="snowflake", write="duckdb", unsupported_level="raise") == [written]

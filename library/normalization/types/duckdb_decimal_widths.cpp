@@ -214,10 +214,16 @@ void lag_value_at_default_places(Expression& call) {
   ExprPtr* fallback = number_literal_under_sign(f.default_);
   if (!fallback || !f.this_) return;
   const std::string_view text = *number_literal_text(**fallback);
+  if (numeric_class_of(*f.this_) == NumericClass::Float) return;
   const auto own = literal_places(text);
-  if (!own || own->places == 0 || text.find_first_not_of('0', text.find('.') + 1) == std::string_view::npos) return;
   const auto value = places_of(f.this_.get());
-  if ((value && value->places >= own->places) || numeric_class_of(*f.this_) == NumericClass::Float) return;
+  // A double's default (1e5) fails at a DECIMAL value's type or cuts an integer's fraction; a
+  // default of more whole digits than the value's DECIMAL holds fails (LEAD(2.5, 1, 100)).
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::size_t whole = point - std::min(text.find_first_not_of('0'), point);
+  const bool fits = own && (!value || value->integer || whole <= value->whole);
+  const bool whole_value = own && (own->places == 0 || text.find_first_not_of('0', point + 1) == std::string_view::npos);
+  if (fits && (whole_value || (value && value->places >= own->places))) return;
   f.this_ = functions::case_when(make_boolean(false), copy_node(*f.default_), std::move(f.this_));
 }
 
