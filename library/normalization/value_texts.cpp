@@ -669,6 +669,12 @@ Shown shown_type(const Expression& value) {
   return numeric && !other ? Shown::Numeric : Shown::Other;
 }
 
+// An AVG of INT64s (a DIV's too) is a FLOAT64, where PostgreSQL's is a NUMERIC.
+bool averages_integers(const Expression& e) {
+  const Expression* averaged = e.kind() == Kind::Avg ? without_parens(e.as<AggFunc>().this_.get()) : nullptr;
+  return averaged && (is_function_named(*averaged, "DIV") || division_operand_class(*averaged) == NumericClass::Integer);
+}
+
 // BigQuery's FLOAT64 calls and quotients, and what keeps or chooses among their type (a FLOAT64
 // beside an INT64 or a NUMERIC is a FLOAT64).
 bool shows_float64(const Expression& value) {
@@ -690,10 +696,7 @@ bool shows_float64(const Expression& value) {
       const auto* custom = std::get_if<DT::Custom>(&to.v);
       if (types::is_float_type(to) || (custom && ascii_uppercase(custom->name) == "FLOAT64")) return true;
     }
-    // An AVG of INT64s is a FLOAT64.
-    if (inner->kind() == Kind::Avg && inner->as<AggFunc>().this_ &&
-        numeric_class_of(*inner->as<AggFunc>().this_) == NumericClass::Integer)
-      return true;
+    if (averages_integers(*inner)) return true;
     if (const Expression* argument = kept_type_argument(*inner)) {
       pending.push_back(argument);
       continue;
@@ -737,9 +740,10 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
   const Expression* read = without_parens(operand.get());
   const bool literal = read && (number_literal_text(*read) || negated_literal_text(*read));
   // PostgreSQL's literal of a point is a NUMERIC, whose SQRT or POWER has other digits than a
-  // FLOAT64's: BigQuery's literals of a FLOAT64's text are its doubles there.
+  // FLOAT64's: BigQuery's literals of a FLOAT64's text, and its AVGs of integers, are doubles there.
   if (context.target == D::PostgreSQL && !literal && shows_float64(*operand)) {
-    auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal}, [](ExprPtr n) -> Result<ExprPtr> {
+    auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal, Kind::Avg}, [](ExprPtr n) -> Result<ExprPtr> {
+      if (averages_integers(*n)) return make_cast(std::move(n), DataType{DT::Double{}});
       const auto written = number_literal_text(*n);
       if (!written || written->find_first_of(".eE") == written->npos) return n;
       return make_cast(std::move(n), DataType{DT::Double{}});
@@ -1295,7 +1299,11 @@ bool bigquery_value_text(ExprPtr& node, const NormalizationContext& context) {
   auto& cast = node->as<Cast>();
   if (!is_text_type(cast.to) || !cast.this_ || numeric_class_of(*cast.this_) != NumericClass::Decimal) return false;
   switch (context.target) {
-    case D::PostgreSQL: cast.this_ = fn("TRIM_SCALE", std::move(cast.this_)); return false;
+    case D::PostgreSQL:
+      // A NULLIF of a number beside a double is a double there: made the NUMERIC it is.
+      if (nullif_beside_unknown(*cast.this_)) cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
+      cast.this_ = fn("TRIM_SCALE", std::move(cast.this_));
+      return false;
     case D::DuckDB:
     case D::MySQL:
       node = trailing_zeros_trimmed(make_cast(std::move(cast.this_), DataType{DT::Text{}}));

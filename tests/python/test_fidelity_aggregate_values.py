@@ -82,8 +82,15 @@ CASES = [
     ("bigquery", "SELECT GREATEST(NUMERIC '2.5', TRUNC(TRUNC(NUMERIC '-2.5'))), IF(id = 1, TRUNC(NUMERIC '2.5' * 2), "
      "NUMERIC '0.05'), IF(FALSE, LAG(ROUND(NUMERIC '1.25', -1)) OVER (ORDER BY id), NUMERIC '0.05') "
      "FROM vals WHERE id = 1", [(2.5, 5, 0.05)]),
+    # And one under ABS, a sign or a SUM.
+    ("bigquery", "SELECT GREATEST(ABS(TRUNC(NUMERIC '-0.05')), NUMERIC '0.05'), IF(id = 1, SUM(-ROUND(NUMERIC '2.5')), "
+     "NUMERIC '0.05') FROM vals WHERE id = 1 GROUP BY id", [(0.05, -3)]),
     ("snowflake", "SELECT id, CAST(DIV0(n + 2, 2) AS INT), DIV0NULL(2.5, 3) * -3 FROM vals ORDER BY id",
      [(1, 5, -2.4999999), (2, -3, -2.4999999), (3, None, -2.4999999), (4, 1, -2.4999999), (5, 3, -2.4999999)]),
+    # So is a quotient under a rounding to places, a choice or a sum: its tie goes away from zero.
+    ("snowflake", "SELECT id, CAST(CEIL(DIV0(n, 2), 1) AS INT), CAST(LEAST(DIV0(n, -4), 5) AS INT), "
+     "CAST(n / 2 + 1 AS INT) FROM vals ORDER BY id",
+     [(1, 4, -2, 5), (2, -4, 2, -3), (3, None, None, None), (4, 0, 0, 1), (5, 2, -1, 3)]),
     # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
     # column's type, which the text does not say (a grouped query has no empty group).
     ("clickhouse", "SELECT sumOrNull(n), avgOrNull(n), minOrNull(n), maxOrNull(n), anyOrNull(n) FROM vals WHERE id > 9",
@@ -489,6 +496,8 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     # A SUM of places known is of 38 digits too, beside which a column's places may be given away.
     ("snowflake", "SELECT LEAST(n, SUM(0.5) OVER (ORDER BY ts)) FROM t"),
     ("bigquery", "SELECT GREATEST(ROUND(NULLIF(NUMERIC '2.5', NUMERIC '0.05'), 1), SUM(n)) FROM t"),
+    # A SUM of a rounding is the rounding's type, a NUMERIC's 38 digits or fewer places.
+    ("bigquery", "SELECT CASE SUM(id) WHEN 7 THEN SUM(TRUNC(n)) ELSE SUM(n) END FROM t"),
 ])
 def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
     assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "
@@ -508,6 +517,7 @@ def test_snowflake_quotient_by_a_value_of_unknown_type_is_noted(target):
 @pytest.mark.parametrize("sql", [
     "SELECT IF(TRUE, NUMERIC '2.5', TRUNC(NUMERIC '0.05' + n)) FROM t",
     "SELECT IFNULL(NUMERIC '0.05', ROUND(COALESCE(n, NUMERIC '-2.5'), 0)) FROM t",
+    "SELECT GREATEST(n, ABS(TRUNC(NUMERIC '0.05' * i))) FROM t",
 ])
 def test_duckdb_choice_beside_a_rounding_of_unknown_type_is_noted(sql):
     assert_noted("bigquery", "duckdb", sql, "DuckDB's choice between a rounding of a value of unknown type and a number "

@@ -453,10 +453,22 @@ const Expression* picked_value(const Expression* e) {
   return e;
 }
 
-// A rounding whose argument's BigQuery type is NUMERIC; `unknown` where the argument's type
-// does not show (a NUMERIC's or a FLOAT64's).
+// The value under what keeps a NUMERIC's type (a sign, ABS, a SUM) and a pick of one.
+const Expression* under_type_keepers(const Expression* e) {
+  for (int levels = 0; e && levels < 8; ++levels) {
+    e = picked_value(e);
+    if (e && e->kind() == Kind::Neg) e = e->as<UnaryOp>().this_.get();
+    else if (e && e->kind() == Kind::Abs) e = e->as<UnaryFunc>().this_.get();
+    else if (const Expression* sum = e ? sum_of(*e) : nullptr) e = sum->as<AggFunc>().this_.get();
+    else return e;
+  }
+  return e;
+}
+
+// A rounding (under a sign, ABS or a SUM) whose argument's BigQuery type is NUMERIC; `unknown`
+// where the argument's type does not show (a NUMERIC's or a FLOAT64's).
 bool rounds_a_numeric(const Expression& e, bool& unknown) {
-  const Expression* value = picked_value(&e);
+  const Expression* value = under_type_keepers(&e);
   const Expression* argument = value ? rounded_argument(*value) : nullptr;
   if (!argument) return false;
   if (bigquery_numeric(argument)) return true;
