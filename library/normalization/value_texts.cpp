@@ -628,8 +628,12 @@ const Expression* kept_type_argument(const Expression& e) {
     case Kind::Neg: return e.as<UnaryOp>().this_.get();
     case Kind::Sum:
     case Kind::Avg: return e.as<AggFunc>().this_.get();
-    default: return nullptr;
+    default: break;
   }
+  // A call not yet made its node (TRUNC(x[, d])).
+  if (is_function_named_any(e, {"TRUNC", "ROUND", "FLOOR", "CEIL", "CEILING", "ABS"}) && !e.as<Function>().args.empty())
+    return e.as<Function>().args.front().get();
+  return nullptr;
 }
 
 // Walked with a list of its own, for choices nested deep.
@@ -727,6 +731,12 @@ ExprPtr duckdb_double_text(const Expression& x) {
                               fn("REGEXP_REPLACE", text(), str("\\.0$"), str("")));
 }
 
+// SQLite holds the decimal as a REAL: its nine places written, then the zeros trimmed.
+ExprPtr sqlite_trimmed_places(ExprPtr value) {
+  ExprPtr text = fn("RTRIM", fn("RTRIM", fn("PRINTF", str("%.9f"), copy_node(*value)), str("0")), str("."));
+  return functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
+}
+
 // BigQuery's cast to text of a value as read: noted where its type is not shown, made a
 // NUMERIC's where it is one by BigQuery's rounding, sign or aggregate of one, for the cast's
 // own rule (which reads the operand as written for the target) to know it. A FLOAT64's text is
@@ -764,6 +774,12 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
     dialects::note_unsupported("BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros)");
   const Expression* inner = without_parens(operand.get());
   const bool decimal_cast = is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v);
+  // SQLite's rounding of a NUMERIC is a REAL, whose text keeps a point (-2.0).
+  if (shown == Shown::Numeric && !decimal_cast && context.target == D::SQLite &&
+      numeric_class_of(*operand) != NumericClass::Decimal && dialects::copies_affordably(*operand)) {
+    operand = sqlite_trimmed_places(std::move(operand));
+    return true;
+  }
   if (shown == Shown::Numeric && !decimal_cast) operand = make_cast(std::move(operand), DataType{DT::Decimal{}});
   return false;
 }
@@ -1180,12 +1196,6 @@ namespace {
 // The text with its trailing zeros after a point, and the point they leave, taken off.
 ExprPtr trailing_zeros_trimmed(ExprPtr text) {
   return fn("REGEXP_REPLACE", std::move(text), str("(\\.[0-9]*[1-9])0+$|\\.0+$"), str("\\1"));
-}
-
-// SQLite holds the decimal as a REAL: its nine places written, then the zeros trimmed.
-ExprPtr sqlite_trimmed_places(ExprPtr value) {
-  ExprPtr text = fn("RTRIM", fn("RTRIM", fn("PRINTF", str("%.9f"), copy_node(*value)), str("0")), str("."));
-  return functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
 }
 
 // The target's text of a number as Oracle writes it: the trailing zeros after a point, then

@@ -133,6 +133,9 @@ CASES = [
     # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
     ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",
      [(-1, -3, 3)]),
+    # A sum of decimals keeps their places beside it.
+    ("tsql", "SELECT CASE WHEN 1 = 1 THEN 0.05 + 0.05 ELSE SUM(FLOOR(0.05)) END, "
+             "IIF(1 = 0, SUM(CEILING(0.05)), 0.25 * 0.5) FROM e", [(0.1, 0.125)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),

@@ -498,6 +498,8 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     ("bigquery", "SELECT GREATEST(ROUND(NULLIF(NUMERIC '2.5', NUMERIC '0.05'), 1), SUM(n)) FROM t"),
     # A SUM of a rounding is the rounding's type, a NUMERIC's 38 digits or fewer places.
     ("bigquery", "SELECT CASE SUM(id) WHEN 7 THEN SUM(TRUNC(n)) ELSE SUM(n) END FROM t"),
+    # A SUM of places known beside one of unknown type.
+    ("tsql", "SELECT ISNULL(SUM(n), SUM(-2.5)) FROM t GROUP BY d"),
 ])
 def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
     assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "

@@ -125,6 +125,18 @@ std::optional<Combined> combined(std::span<ExprPtr* const> items) {
   return Combined{most, std::min(most.places, kWidest - std::min(most.whole, kWidest))};
 }
 
+// DuckDB's sum or difference of DECIMALs has a whole digit more than the wider and the most
+// places, its product both operands' digits and places; an integer beside one is a DECIMAL of
+// its digits. None past 38 digits.
+std::optional<Places> arithmetic_places(const BinaryOp& op, Kind kind) {
+  const auto left = places_of(op.left.get()), right = places_of(op.right.get());
+  if (!left || !right || (left->integer && right->integer)) return std::nullopt;
+  const Places p = kind == Kind::Mul ? Places{left->whole + right->whole, left->places + right->places}
+                                     : Places{std::max(left->whole, right->whole) + 1, std::max(left->places, right->places)};
+  if (p.whole + p.places > kWidest) return std::nullopt;
+  return Places{p.whole, p.places, p.whole + p.places == kWidest};
+}
+
 std::optional<Places> places_of(const Expression* e) {
   if (!e) return std::nullopt;
   switch (e->kind()) {
@@ -149,6 +161,7 @@ std::optional<Places> places_of(const Expression* e) {
     if (!p || p->integer) return p;
     return Places{p->whole + p->places, 0};
   }
+  if (e->kind() == Kind::Add || e->kind() == Kind::Sub || e->kind() == Kind::Mul) return arithmetic_places(e->as<BinaryOp>(), e->kind());
   if (combines(*e)) {
     auto items = operands(const_cast<Expression&>(*e));
     auto together = combined(items);
@@ -481,15 +494,18 @@ bool rounds_a_numeric(const Expression& e, bool& unknown) {
 // a NUMERIC, beside which DuckDB gives away the places of a number literal of a fraction, or of
 // another operand whose places do not show: noted.
 void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool unknown_rounding) {
-  bool sum_seen = false, wide = unknown_rounding;
+  bool sum_seen = false, wide = unknown_rounding, placed_sum = false, unknown_sum = false;
   int placed = unknown_rounding ? 1 : 0;
   for (ExprPtr* item : items) {
     if (!*item) continue;
     const Expression* sum = sum_of(*without_parens(item->get()));
     const Expression* value = picked_value(item->get());
     const auto own = places_of(value);
-    // Sums beside one another alone are left as they are.
+    // Sums beside one another alone are left as they are, but for one of places known beside
+    // one of unknown type.
     if (sum && (!own || own->widest)) {
+      if (own) placed_sum = placed_sum || own->places > 0;
+      else unknown_sum = true;
       sum_seen = wide = true;
       continue;
     }
@@ -509,6 +525,7 @@ void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool u
                          numeric_class_of(*value) == NumericClass::Unknown;
     placed += (own && own->places > 0) || untyped;
   }
+  placed += placed_sum && unknown_sum;
   if (!wide || placed + sum_seen < 2) return;
   if (sum_seen)
     dialects::note_unsupported("DuckDB's choice between a SUM of values of unknown type and a number of places, which "

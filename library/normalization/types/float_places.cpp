@@ -83,7 +83,8 @@ bool is_source_double(const Expression* value, DialectType source) {
   if (!value) return false;
   if (holds_source_float(value, true)) return true;
   value = without_parens(value);
-  if (source == DialectType::DuckDB && value->kind() == Kind::Div) return true;
+  // DuckDB's and BigQuery's quotient is a double (a FLOAT64) of any operands.
+  if ((source == DialectType::DuckDB || source == DialectType::BigQuery) && value->kind() == Kind::Div) return true;
   // BigQuery's FLOAT64 is a type of its own name until normalization.
   if (source == DialectType::BigQuery && is_cast_like(*value)) {
     const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);

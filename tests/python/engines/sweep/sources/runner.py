@@ -165,7 +165,7 @@ MARIADB_LIMITS = [
 MARIADB_DEVIATIONS = [
     (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
      "MariaDB's HAVING of an aggregate IN a subquery keeps no group (HAVING (MIN(i) IN (SELECT k FROM u)))"),
-    (lambda text: re.search(r"\b(?:COUNT|SUM|AVG|MIN|MAX)\((?:[^()]|\([^()]*\))*\)\s+(?:NOT\s+)?IN \(SELECT\b", text,
+    (lambda text: re.search(r"\b(?:COUNT|SUM|AVG|MIN|MAX)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\s+(?:NOT\s+)?IN \(SELECT\b", text,
                             re.IGNORECASE) is not None,
      "MariaDB's aggregate [NOT] IN a subquery in the select list of groups gives NULL or the wrong truth "
      "(MIN(i) NOT IN (SELECT k FROM u WHERE k IS NOT NULL) is 1 where the MIN is in u)"),
