@@ -133,6 +133,9 @@ TEXTS = [
      "SELECT COALESCE(ROUND(SUM(1.25), 1), SUM(2.5)) FROM a"),
     ("postgres", "duckdb", "SELECT COALESCE(SUM(2.5), 0.05) FROM a",
      "SELECT COALESCE(CAST(SUM(2.5) AS DECIMAL(38, 2)), 0.05) FROM a"),
+    # A rounding to places keeps DuckDB's DECIMAL width, of those places at most.
+    ("snowflake", "duckdb", "SELECT NVL2(SUM(k), SUM(ROUND(0.05, -1)), 0.05) FROM a",
+     "SELECT CASE WHEN NOT SUM(k) IS NULL THEN CAST(SUM(ROUND(0.05, -1)) AS DECIMAL(38, 2)) ELSE 0.05 END FROM a"),
     # A sum of a column, whose places the text does not say, is written as it is.
     ("duckdb", "postgres", "SELECT COALESCE(SUM(n), 0.125) FROM a", "SELECT COALESCE(SUM(n), 0.125) FROM a"),
     ("mysql", "postgres", "SELECT GROUP_CONCAT(DISTINCT '' ORDER BY '' SEPARATOR '|') FROM a",

@@ -136,6 +136,8 @@ CASES = [
     # A sum of decimals keeps their places beside it.
     ("tsql", "SELECT CASE WHEN 1 = 1 THEN 0.05 + 0.05 ELSE SUM(FLOOR(0.05)) END, "
              "IIF(1 = 0, SUM(CEILING(0.05)), 0.25 * 0.5) FROM e", [(0.1, 0.125)]),
+    # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
+    ("snowflake", "SELECT id, IFF(id = 1, -2.5, CEIL(id / 8, 0)) FROM e WHERE id < 3 ORDER BY id", [(1, -2.5), (2, 1)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
@@ -397,6 +399,9 @@ CASES = [
      by_id([-999997, -1000000, -999999, None, None, -999998])),
     ("bigquery", "SELECT id, ARRAY_LENGTH(JSON_EXTRACT_ARRAY(doc, '$.a.b')), JSON_VALUE(doc, '$.n') FROM e ORDER BY id",
      by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
+    # SQLite's -> binds as tightly as ||, which reads it apart without parentheses.
+    ("bigquery", "SELECT id, '<' || JSON_VALUE(doc, '$.n'), '<' || JSON_QUERY(doc, '$.a.b') FROM e ORDER BY id",
+     by_id(["<x", "<y", None, "<z", None, None], ["<[1,2,3]", "<[]", "<[4]", None, None, "<[5,6]"])),
     ("tsql", "SELECT id, JSON_VALUE(doc, '$.n'), JSON_VALUE(doc, '$.a.b[0]') FROM e ORDER BY id",
      by_id(["x", "y", None, "z", None, None], ["1", None, "4", None, None, "5"])),
     ("spark", "SELECT id, json_array_length(get_json_object(doc, '$.a.b')), get_json_object(doc, '$.n') FROM e "
@@ -511,6 +516,7 @@ REFUSED = {
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("oracle", "REPLACE('abc', ''),"): {**noted("a JSON scalar extraction's NULL for an object, an array or a "
                                                       "JSON null", "mysql")},
+    _case("bigquery", "'<' || JSON_QUERY("): noted("BigQuery's JSON text without blanks", "mysql"),
     **{_case("snowflake", fragment): noted("ARRAY_SIZE", "mysql", "sqlite")
        for fragment in ("ARRAY_SIZE(PARSE_JSON(doc):a.b), ", "ARRAY_SIZE(PARSE_JSON(doc):a.b) -")},
     # MySQL's length of a JSON array is JSON_LENGTH, which counts an object's members too.

@@ -89,8 +89,8 @@ CASES = [
      [(1, 5, -2.4999999), (2, -3, -2.4999999), (3, None, -2.4999999), (4, 1, -2.4999999), (5, 3, -2.4999999)]),
     # So is a quotient under a rounding to places, a choice or a sum: its tie goes away from zero.
     ("snowflake", "SELECT id, CAST(CEIL(DIV0(n, 2), 1) AS INT), CAST(LEAST(DIV0(n, -4), 5) AS INT), "
-     "CAST(n / 2 + 1 AS INT) FROM vals ORDER BY id",
-     [(1, 4, -2, 5), (2, -4, 2, -3), (3, None, None, None), (4, 0, 0, 1), (5, 2, -1, 3)]),
+     "CAST(n / 2 + 1 AS INT), CAST(SUM((n + 2) / 2) OVER (ORDER BY id) AS INT) FROM vals ORDER BY id",
+     [(1, 4, -2, 5, 5), (2, -4, 2, -3, 2), (3, None, None, None, 2), (4, 0, 0, 1, 3), (5, 2, -1, 3, 6)]),
     # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
     # column's type, which the text does not say (a grouped query has no empty group).
     ("clickhouse", "SELECT sumOrNull(n), avgOrNull(n), minOrNull(n), maxOrNull(n), anyOrNull(n) FROM vals WHERE id > 9",
@@ -492,7 +492,7 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     ("bigquery", "SELECT GREATEST(SUM(ROUND(n, -1)) OVER (ORDER BY d), NUMERIC '0.05') FROM t"),
     # Beside a value whose places do not show either, and as NVL2's choice.
     ("tsql", "SELECT ISNULL(n, SUM(CEILING(n))) FROM t GROUP BY n"),
-    ("snowflake", "SELECT NVL2(SUM(f), SUM(ROUND(0.05, -1)), 0.05) FROM t"),
+    ("snowflake", "SELECT NVL2(SUM(f), SUM(ROUND(n, -1)), 0.05) FROM t"),
     # A SUM of places known is of 38 digits too, beside which a column's places may be given away.
     ("snowflake", "SELECT LEAST(n, SUM(0.5) OVER (ORDER BY ts)) FROM t"),
     ("bigquery", "SELECT GREATEST(ROUND(NULLIF(NUMERIC '2.5', NUMERIC '0.05'), 1), SUM(n)) FROM t"),
@@ -500,6 +500,7 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     ("bigquery", "SELECT CASE SUM(id) WHEN 7 THEN SUM(TRUNC(n)) ELSE SUM(n) END FROM t"),
     # A SUM of places known beside one of unknown type.
     ("tsql", "SELECT ISNULL(SUM(n), SUM(-2.5)) FROM t GROUP BY d"),
+    ("tsql", "SELECT IIF(1 = 1, SUM(n), SUM(ROUND(1.25, 0))) FROM t"),
 ])
 def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
     assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "

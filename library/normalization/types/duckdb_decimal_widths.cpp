@@ -73,6 +73,36 @@ const Expression* whole_part_argument(const Expression& e) {
   return args.size() == 1 ? args.front().get() : nullptr;
 }
 
+// The argument and the places, written as an integer, of ROUND or TRUNC to places.
+struct PlacesRounding {
+  const Expression* argument = nullptr;
+  std::int64_t places = 0;
+};
+
+std::optional<PlacesRounding> rounding_to_places(const Expression& e) {
+  PlacesRounding found;
+  const Expression* places = nullptr;
+  if (e.kind() == Kind::Round) {
+    found.argument = e.as<RoundFunc>().this_.get();
+    places = e.as<RoundFunc>().decimals.get();
+  } else if (e.kind() == Kind::TruncFunc) {
+    found.argument = e.as<TruncateFunc>().this_.get();
+    places = e.as<TruncateFunc>().decimals.get();
+  } else if (is_function_named_any(e, {"ROUND", "TRUNC"}) && e.as<Function>().args.size() == 2) {
+    found.argument = e.as<Function>().args[0].get();
+    places = e.as<Function>().args[1].get();
+  }
+  if (!found.argument || !places) return std::nullopt;
+  const bool negative = places->kind() == Kind::Neg;
+  if (negative) places = without_parens(places->as<UnaryOp>().this_.get());
+  const auto text = places ? number_literal_text(*places) : std::nullopt;
+  if (!text || text->empty() || text->size() > 2 || text->find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const std::int64_t digits = std::stoll(std::string(*text));
+  found.places = negative ? -digits : digits;
+  return found;
+}
+
 // The operands whose type is the node's: a CASE's, an IF's and an NVL2's results, the others'
 // arguments.
 std::vector<ExprPtr*> operands(Expression& node) {
@@ -127,14 +157,15 @@ std::optional<Combined> combined(std::span<ExprPtr* const> items) {
 
 // DuckDB's sum or difference of DECIMALs has a whole digit more than the wider and the most
 // places, its product both operands' digits and places; an integer beside one is a DECIMAL of
-// its digits. None past 38 digits.
+// its digits. The whole digits give way past 38 (DECIMAL(38, 6) * 1 is one).
 std::optional<Places> arithmetic_places(const BinaryOp& op, Kind kind) {
   const auto left = places_of(op.left.get()), right = places_of(op.right.get());
   if (!left || !right || (left->integer && right->integer)) return std::nullopt;
   const Places p = kind == Kind::Mul ? Places{left->whole + right->whole, left->places + right->places}
                                      : Places{std::max(left->whole, right->whole) + 1, std::max(left->places, right->places)};
-  if (p.whole + p.places > kWidest) return std::nullopt;
-  return Places{p.whole, p.places, p.whole + p.places == kWidest};
+  if (p.places > kWidest) return std::nullopt;
+  const std::uint32_t whole = std::min(p.whole, kWidest - p.places);
+  return Places{whole, p.places, whole + p.places == kWidest};
 }
 
 std::optional<Places> places_of(const Expression* e) {
@@ -159,7 +190,14 @@ std::optional<Places> places_of(const Expression* e) {
   if (const Expression* argument = whole_part_argument(*e)) {
     auto p = places_of(argument);
     if (!p || p->integer) return p;
-    return Places{p->whole + p->places, 0};
+    return Places{p->whole + p->places, 0, p->whole + p->places == kWidest};
+  }
+  // ROUND(DECIMAL(w, s), d) and TRUNC keep the width, of d places at most s (none below zero).
+  if (const auto rounding = rounding_to_places(*e)) {
+    auto p = places_of(rounding->argument);
+    if (!p || p->integer) return p;
+    const auto kept = static_cast<std::uint32_t>(std::clamp<std::int64_t>(rounding->places, 0, p->places));
+    return Places{p->whole + p->places - kept, kept, p->whole + p->places == kWidest};
   }
   if (e->kind() == Kind::Add || e->kind() == Kind::Sub || e->kind() == Kind::Mul) return arithmetic_places(e->as<BinaryOp>(), e->kind());
   if (combines(*e)) {
@@ -502,10 +540,9 @@ void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool u
     const Expression* value = picked_value(item->get());
     const auto own = places_of(value);
     // Sums beside one another alone are left as they are, but for one of places known beside
-    // one of unknown type.
+    // one of unknown type, whose places may be more or fewer.
     if (sum && (!own || own->widest)) {
-      if (own) placed_sum = placed_sum || own->places > 0;
-      else unknown_sum = true;
+      (own ? placed_sum : unknown_sum) = true;
       sum_seen = wide = true;
       continue;
     }

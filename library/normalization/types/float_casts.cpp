@@ -149,10 +149,10 @@ const Expression* rounded_or_signed_value(const Expression& e) {
   }
 }
 
-// A quotient, an average or a median, or a choice, a rounding, a sign or a sum, difference or
-// product that may give one: Snowflake's are exact NUMBERs and BigQuery's FLOAT64s, whose ties
-// their casts take away from zero, where DuckDB's is a double, and PostgreSQL's median too (DIV0
-// is a CASE of its quotient).
+// A quotient, an average or a median, or a choice, a rounding, a sign, a SUM, MIN or MAX (of a
+// window too) or a sum, difference or product that may give one: Snowflake's are exact NUMBERs
+// and BigQuery's FLOAT64s, whose ties their casts take away from zero, where DuckDB's is a
+// double, and PostgreSQL's median too (DIV0 is a CASE of its quotient).
 bool quotient_or_average(const Expression& e) {
   constexpr KindSet kKeepers{Kind::Ceil, Kind::Floor, Kind::Round, Kind::TruncFunc, Kind::Abs, Kind::Neg};
   std::vector<const Expression*> stack{&e};
@@ -172,6 +172,10 @@ bool quotient_or_average(const Expression& e) {
     } else if (x->kind() == Kind::Add || x->kind() == Kind::Sub || x->kind() == Kind::Mul) {
       stack.push_back(x->as<BinaryOp>().left.get());
       stack.push_back(x->as<BinaryOp>().right.get());
+    } else if (x->kind() == Kind::Sum || x->kind() == Kind::Min || x->kind() == Kind::Max) {
+      stack.push_back(x->as<AggFunc>().this_.get());
+    } else if (x->kind() == Kind::WindowFunction) {
+      stack.push_back(x->as<WindowFunction>().this_.get());
     } else if (x->kind() == Kind::Greatest || x->kind() == Kind::Least || x->kind() == Kind::Coalesce) {
       for (const ExprPtr& chosen : x->as<VarArgFunc>().expressions) stack.push_back(chosen.get());
     } else if (kKeepers.contains(x->kind())) {
