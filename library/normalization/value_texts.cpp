@@ -675,8 +675,15 @@ Shown shown_type(const Expression& value) {
 
 // An AVG of INT64s (a DIV's too) is a FLOAT64, where PostgreSQL's is a NUMERIC.
 bool averages_integers(const Expression& e) {
+  constexpr KindSet kDifferences{Kind::DateDiff, Kind::DatetimeDiff, Kind::TimestampDiff};
   const Expression* averaged = e.kind() == Kind::Avg ? without_parens(e.as<AggFunc>().this_.get()) : nullptr;
-  return averaged && (is_function_named(*averaged, "DIV") || division_operand_class(*averaged) == NumericClass::Integer);
+  // A sign and ABS keep the type.
+  while (averaged && (averaged->kind() == Kind::Neg || averaged->kind() == Kind::Abs))
+    averaged = without_parens(averaged->kind() == Kind::Neg ? averaged->as<UnaryOp>().this_.get()
+                                                           : averaged->as<UnaryFunc>().this_.get());
+  return averaged && (kDifferences.contains(averaged->kind()) ||
+                      is_function_named_any(*averaged, {"DIV", "DATE_DIFF", "DATETIME_DIFF", "TIMESTAMP_DIFF"}) ||
+                      division_operand_class(*averaged) == NumericClass::Integer);
 }
 
 // BigQuery's FLOAT64 calls and quotients, and what keeps or chooses among their type (a FLOAT64
@@ -749,9 +756,10 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
   // A literal's text is written as the source's below.
   const Expression* read = without_parens(operand.get());
   const bool literal = read && (number_literal_text(*read) || negated_literal_text(*read));
-  // PostgreSQL's literal of a point is a NUMERIC, whose SQRT or POWER has other digits than a
-  // FLOAT64's: BigQuery's literals of a FLOAT64's text, and its AVGs of integers, are doubles there.
-  if (context.target == D::PostgreSQL && !literal && shows_float64(*operand)) {
+  // PostgreSQL's and DuckDB's literal of a point is an exact number, whose SQRT or POWER has other
+  // digits than a FLOAT64's (and -0.5 * 0 no sign): BigQuery's literals of a FLOAT64's text, and
+  // its AVGs of integers, are doubles there.
+  if ((context.target == D::PostgreSQL || context.target == D::DuckDB) && !literal && shows_float64(*operand)) {
     auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal, Kind::Avg}, [](ExprPtr n) -> Result<ExprPtr> {
       if (averages_integers(*n)) return make_cast(std::move(n), DataType{DT::Double{}});
       const auto written = number_literal_text(*n);

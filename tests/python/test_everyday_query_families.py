@@ -136,6 +136,8 @@ CASES = [
     # A sum of decimals keeps their places beside it.
     ("tsql", "SELECT CASE WHEN 1 = 1 THEN 0.05 + 0.05 ELSE SUM(FLOOR(0.05)) END, "
              "IIF(1 = 0, SUM(CEILING(0.05)), 0.25 * 0.5) FROM e", [(0.1, 0.125)]),
+    # T-SQL's SUM of integers is one, which / divides as one (PostgreSQL's SUM of BIGINTs is a NUMERIC).
+    ("tsql", "SELECT SUM(DATEDIFF(day, '2024-01-01', '2024-01-10')) / 7, SUM(CAST(id AS BIGINT)) / 4 FROM e", [(7, 5)]),
     # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
     ("snowflake", "SELECT id, IFF(id = 1, -2.5, CEIL(id / 8, 0)) FROM e WHERE id < 3 ORDER BY id", [(1, -2.5), (2, 1)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
@@ -517,6 +519,7 @@ REFUSED = {
     _case("oracle", "REPLACE('abc', ''),"): {**noted("a JSON scalar extraction's NULL for an object, an array or a "
                                                       "JSON null", "mysql")},
     _case("bigquery", "'<' || JSON_QUERY("): noted("BigQuery's JSON text without blanks", "mysql"),
+    _case("tsql", "SUM(DATEDIFF(day, '2024-01-01'"): noted("integer division of values of unknown type", "mysql"),
     **{_case("snowflake", fragment): noted("ARRAY_SIZE", "mysql", "sqlite")
        for fragment in ("ARRAY_SIZE(PARSE_JSON(doc):a.b), ", "ARRAY_SIZE(PARSE_JSON(doc):a.b) -")},
     # MySQL's length of a JSON array is JSON_LENGTH, which counts an object's members too.

@@ -205,6 +205,9 @@ CASES = [
     ("bigquery", "SELECT CAST(1e20 AS STRING), CAST(2.50 AS STRING), CAST(1e5 AS STRING), CAST(-0.50 AS STRING)",
      [("1e+20", "2.5", "100000", "-0.5")]),
     ("bigquery", "SELECT CAST(n AS STRING) FROM vals WHERE id = 1", "7"),
+    # So is arithmetic with one, whose zero keeps its sign, and an AVG of integers.
+    ("bigquery", "SELECT CAST(-0.5 * 0 AS STRING), CAST(CEIL(-0.5) AS STRING), CAST(AVG(ABS(-7)) AS STRING)",
+     [("-0", "-0", "7")]),
     # A FLOAT64 cast to INT64 takes its tie away from zero; a column's type is not known.
     ("bigquery", "SELECT CAST(CAST(2.5 AS FLOAT64) AS INT64), CAST(-2.5e0 AS INT64), CAST(CAST(x AS FLOAT64) AS INT64) "
      "FROM vals WHERE id = 2", [(3, -3, -3)]),
@@ -554,6 +557,10 @@ REFUSED = {
         target: f"Unsupported: BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros) is not "
                 f"supported in {name}" for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"),
                                                             ("mysql", "mysql"), ("duckdb", "duckdb"))
+    },
+    ("bigquery", "SELECT CAST(-0.5 * 0 AS STRING), CAST(CEIL(-0.5) AS STRING), CAST(AVG(ABS(-7)) AS STRING)"): {
+        target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
+                f"not supported in {target}" for target in ("sqlite", "mysql")
     },
     ("bigquery", "SELECT CAST(x AS INT64) FROM vals WHERE id = 5"): {
         target: f"Unsupported: BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away "
