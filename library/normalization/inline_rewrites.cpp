@@ -1398,14 +1398,16 @@ bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
   } else {
     offset = std::move(index);
   }
-  const bool one_based = collections::kOneBasedArrays.contains(context.target);
+  // Spark's subscript past the end fails under ANSI rules: its TRY_ELEMENT_AT counts from 1.
+  const bool spark_safe = safe && (context.target == D::Spark || context.target == D::Databricks);
+  const bool one_based = collections::kOneBasedArrays.contains(context.target) || spark_safe;
   ExprPtr position = one_based ? (ordinal ? std::move(ordinal) : plus_one(std::move(offset)))
                                : (offset ? std::move(offset) : minus_one(std::move(ordinal)));
-  if (safe && kTrinoFamily.contains(context.target)) {
+  if (safe && (kTrinoFamily.contains(context.target) || spark_safe)) {
     std::vector<ExprPtr> args;
     args.push_back(std::move(subscript.this_));
     args.push_back(std::move(position));
-    node = make_function_expr("ELEMENT_AT", std::move(args));
+    node = make_function_expr(spark_safe ? "TRY_ELEMENT_AT" : "ELEMENT_AT", std::move(args));
     return true;
   }
   index = std::move(position);

@@ -1877,7 +1877,11 @@ Status write_data_type(Generator& g, const DT& t) {
             if (wrap) g.write(')');
             return {};
           }
-          if (g.target_is(D::BigQuery)) return g.write_keyword("BYTES"), Status{};
+          // BigQuery's BYTES(n) bounds its bytes and pads none.
+          if (g.target_is(D::BigQuery)) {
+            g.write_keyword("BYTES");
+            return v.length ? report_unsupported(g, "The target's bytes have no length to be padded to") : Status{};
+          }
           g.write_keyword(pick(g, "BINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
                                              {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
                                              {dialects({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), "VARBINARY"},

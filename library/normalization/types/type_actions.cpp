@@ -222,12 +222,25 @@ bool is_text_type(const DataType& type) {
 }
 
 // CAST(x AS type FORMAT 'model') as the target's parse function.
+bool is_date_or_time_type(const DataType& type) {
+  if (std::holds_alternative<DT::Date>(type.v) || std::holds_alternative<DT::Time>(type.v) ||
+      std::holds_alternative<DT::Timestamp>(type.v))
+    return true;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && (ascii_istarts_with(custom->name, "date") || ascii_istarts_with(custom->name, "time"));
+}
+
 Executed parse_formatted_cast(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Cast && node->kind() != Kind::SafeCast && node->kind() != Kind::TryCast) return node;
   const bool safe = node->kind() != Kind::Cast;
   auto& cast = node->as<Cast>();
   if (!cast.format || (context.target != D::BigQuery && context.target != D::DuckDB)) return node;
   if (context.target == D::BigQuery && is_text_type(cast.to)) return node;
+  // BigQuery's PARSE_* read dates and times alone: a number's format is no timestamp's.
+  if (context.target == D::BigQuery && !is_date_or_time_type(cast.to)) {
+    dialects::note_unsupported("a formatted CAST to a type other than a text, date or time");
+    return node;
+  }
   ExprPtr format = std::move(cast.format);
   ExprPtr zone;
   if (format->kind() == Kind::AtTimeZone) {
