@@ -185,6 +185,9 @@ std::optional<Places> places_of(const Expression* e) {
     default: break;
   }
   if (const Expression* sum = sum_of(*e)) return sum_places(*sum);
+  // NULLIF(a, b) is CASE WHEN a = b THEN NULL ELSE a END, of a's type.
+  if (e->kind() == Kind::NullIf) return places_of(e->as<BinaryFunc>().this_.get());
+  if (is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2) return places_of(e->as<Function>().args[0].get());
   // MIN and MAX pick one of their argument's values, of its type.
   if (e->kind() == Kind::Min || e->kind() == Kind::Max) return places_of(e->as<AggFunc>().this_.get());
   if (const Expression* argument = whole_part_argument(*e)) {
