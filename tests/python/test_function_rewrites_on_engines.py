@@ -212,6 +212,8 @@ CASES = [
     ("bigquery", "SELECT CAST(CAST(2.5 AS FLOAT64) AS INT64), CAST(-2.5e0 AS INT64), CAST(CAST(x AS FLOAT64) AS INT64) "
      "FROM vals WHERE id = 2", [(3, -3, -3)]),
     ("bigquery", "SELECT CAST(x AS INT64) FROM vals WHERE id = 5", -2),
+    # PostgreSQL's NULLIF beside a value of unknown type may be a double, whose tie a cast takes to the even one.
+    ("bigquery", "SELECT CAST(NULLIF(-0.5, x) AS INT64), CAST(NULLIF(2.5, x) AS INT64) FROM vals WHERE id = 1", [(-1, None)]),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
     # A quotient is a FLOAT64, whose tie ROUND takes away from zero.

@@ -193,6 +193,7 @@ bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType
   const Expression* operand = without_parens(cast.this_.get());
   if (!operand) return false;
   if ((source == DialectType::Snowflake || source == DialectType::BigQuery) && quotient_or_average(*operand)) return true;
+  if (target == DialectType::PostgreSQL && nullif_beside_unknown(*operand)) return true;
   return numeric_class_of(*operand) == NumericClass::Float;
 }
 
