@@ -74,7 +74,7 @@ Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewri
       // A leaf the rewrite is not offered is not visited (widening never reaches leaves).
       traversal::for_each_child(*slot, [&](ast::ExprPtr& child) {
         if (leaves && !traversal::kind_can_have_children(child->kind()) && !leaves->contains(child->kind())) return;
-        work.push_back({&child, false});
+        traversal::push_entry(work, Entry{&child, false});
       });
       // A node without children is finished at once too; else the first child goes on top,
       // so it is finished first.

@@ -283,6 +283,14 @@ bool within_constructor(const Subscript& s) {
   return elements && static_cast<std::uint64_t>(*index) <= elements->size();
 }
 
+// The kinds the levels' visit acts on: the aggregates, the calls ClickHouse's read as, and what
+// holds an aggregate; any other node is only passed through.
+constexpr KindSet kLevelKinds = [] {
+  KindSet kinds = kAggregateKinds;
+  kinds.add(KindSet{Kind::Function, Kind::WindowFunction, Kind::WithinGroup});
+  return kinds;
+}();
+
 }  // namespace
 
 void note_clickhouse_subscripts_past_the_end(const Expression& statement) {
@@ -296,13 +304,14 @@ void note_clickhouse_subscripts_past_the_end(const Expression& statement) {
 
 void clickhouse_scalar_aggregates_or_null(Expression& statement, DialectType source) {
   note_values_clickhouse_cannot_keep(statement);
-  if (has_clickhouse_setting(statement, kNullForEmpty)) return;
+  if (has_clickhouse_setting(statement, kNullForEmpty) || !traversal::tree_may_hold(statement, kLevelKinds)) return;
   // Told before the levels change the tree: what they build holds a window only where the
   // statement held one already.
   const bool windowed = traversal::tree_may_hold(statement, KindSet{Kind::WindowFunction});
   bool gives_value = false;
   // A group is never empty, but what its FILTER lets through may be.
   visit_levels(statement, [&](ExprPtr& node, bool grouped) {
+    if (!kLevelKinds.contains(node->kind())) return false;
     if (taken_where_counted(node, source)) return true;
     Outcome outcome = Outcome::NotAnAggregate;
     if (!grouped || filtered(*node)) outcome = as_or_null(node, source);

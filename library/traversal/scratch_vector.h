@@ -38,4 +38,13 @@ class ScratchVector {
   std::vector<T> items_;
 };
 
+// A walk's push: room is made only on the rare call that needs it, so the common one stays a
+// store and an increment where it is made.
+template <class T>
+void push_entry(std::vector<T>& work, const T& entry) {
+  if (work.size() == work.capacity()) [[unlikely]]
+    work.reserve(2 * work.capacity() + 64);
+  work.push_back(entry);
+}
+
 }  // namespace trelvane::traversal

@@ -333,9 +333,6 @@ std::uint32_t covering_step(const ShallowPath& path, std::span<const FieldStep> 
   return kRemainingChildren;
 }
 
-// A slot already rewritten by its step.
-constexpr std::uint32_t kDoneSlot = 0xFFFFFFFD;
-
 // What a node's top-level field alone tells: the step covering everything under it, or that
 // a deeper segment decides.
 constexpr std::uint32_t kDecidedDeeper = 0xFFFFFFFE;
@@ -442,44 +439,64 @@ void collect_slots(ast::Expression& node, std::span<const FieldStep> steps, std:
   visit_child_slots(node, visitor);
 }
 
+}  // namespace
+
 // ---- running the steps -----------------------------------------------------------------
 
-Result<void> rewrite_slot(ast::ExprPtr& slot, StepPolicy policy, RewriteFn rewrite) {
-  return policy == StepPolicy::Lenient ? transform_slot_leniently(slot, rewrite) : transform_slot(slot, rewrite);
-}
-
-// The kind's steps in order (the slots of one step in meeting order), then every child no
-// step covers, strictly, in meeting order. A typed step that covers no child (a data type)
-// may replace what holds the other children, so the slots are collected again after it; one
-// that covers its own field leaves the places of the other fields as they were.
-Result<void> run_steps(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& slots,
-                       RewriteFn rewrite) {
-  std::size_t next = 0;  // slots before it are done
-  for (std::uint32_t i = 0; i < steps.size(); ++i) {
+// A typed step that covers no child (a data type) may replace what holds the other children,
+// so the slots are collected again after it; one that covers its own field leaves the places
+// of the other fields as they were.
+Result<std::uint32_t> run_steps_to_strict(ast::Expression& node, std::span<const FieldStep> steps, StepSlots& open,
+                                          std::uint32_t from, RewriteFn rewrite) {
+  for (std::uint32_t i = from; i < steps.size(); ++i) {
     const FieldStep& step = steps[i];
     if (step.typed) {
-      if (auto r = step.typed(const_cast<void*>(node.payload()), rewrite); !r) return r;
+      if (auto r = step.typed(const_cast<void*>(node.payload()), rewrite); !r) return std::unexpected(std::move(r.error()));
       if (step.covers.empty()) {
-        collect_slots(node, steps, slots);
+        collect_slots(node, steps, open.slots);
         // The slots of the steps already run are behind: mark them done.
-        for (CoveredSlot& covered : slots)
+        for (CoveredSlot& covered : open.slots)
           if (covered.step <= i) covered.step = kDoneSlot;
-        next = 0;
+        open.next = 0;
       }
       continue;
     }
-    for (std::size_t k = next; k < slots.size(); ++k) {
-      CoveredSlot& covered = slots[k];
-      if (covered.step != i) continue;
-      if (auto r = rewrite_slot(*covered.slot, step.policy, rewrite); !r) return r;
-      covered.step = kDoneSlot;
+    if (step.policy == StepPolicy::Strict) {
+      const auto first = open.slots.begin() + static_cast<std::ptrdiff_t>(open.next);
+      if (std::any_of(first, open.slots.end(), [&](const CoveredSlot& covered) { return covered.step == i; })) return i;
+      continue;
     }
-    while (next < slots.size() && slots[next].step == kDoneSlot) ++next;
+    Result<void> failed;
+    take_step_slots(open, i, [&](ast::ExprPtr& slot) {
+      if (failed) failed = transform_slot_leniently(slot, rewrite);
+    });
+    if (!failed) return std::unexpected(std::move(failed.error()));
   }
-  for (std::size_t k = next; k < slots.size(); ++k)
-    if (slots[k].step == kRemainingChildren)
-      if (auto r = transform_slot(*slots[k].slot, rewrite); !r) return r;
-  return {};
+  return static_cast<std::uint32_t>(steps.size());
+}
+
+namespace {
+
+// The kind's steps in order (the slots of one step in meeting order), then every child no
+// step covers, strictly, in meeting order.
+Result<void> run_steps(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& slots,
+                       RewriteFn rewrite) {
+  StepSlots open{std::move(slots), 0};
+  Result<void> failed;
+  auto strictly = [&](ast::ExprPtr& slot) {
+    if (failed) failed = transform_slot(slot, rewrite);
+  };
+  for (std::uint32_t i = 0;; ++i) {
+    Result<std::uint32_t> at = run_steps_to_strict(node, steps, open, i, rewrite);
+    if (!at) return std::unexpected(std::move(at.error()));
+    i = *at;
+    if (i == steps.size()) break;
+    take_step_slots(open, i, strictly);
+    if (!failed) return failed;
+  }
+  take_step_slots(open, kRemainingChildren, strictly);
+  slots = std::move(open.slots);
+  return failed;
 }
 
 }  // namespace

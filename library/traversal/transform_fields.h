@@ -48,6 +48,34 @@ struct CoveredSlot {
   std::uint32_t step;
 };
 inline constexpr std::uint32_t kRemainingChildren = 0xFFFFFFFF;
+// A slot already rewritten by its step, or handed out to be.
+inline constexpr std::uint32_t kDoneSlot = 0xFFFFFFFD;
+
+// A node's covered slots while its steps run; those before `next` are all done.
+struct StepSlots {
+  std::vector<CoveredSlot> slots;
+  std::size_t next = 0;
+};
+
+// Hands `each` every slot of `step` not yet done, in meeting order, and marks them done.
+template <class Each>
+void take_step_slots(StepSlots& open, std::uint32_t step, Each&& each) {
+  std::vector<CoveredSlot>& slots = open.slots;
+  for (std::size_t k = open.next; k < slots.size(); ++k) {
+    CoveredSlot& covered = slots[k];
+    if (covered.step != step) continue;
+    each(*covered.slot);
+    covered.step = kDoneSlot;
+  }
+  while (open.next < slots.size() && slots[open.next].step == kDoneSlot) ++open.next;
+}
+
+// Runs the node's steps from `from` on, typed and lenient ones at once, up to the first strict
+// step with slots left, whose index it returns for the caller to rewrite them before it goes
+// on from the next; the steps' count when all are run (the uncovered children are left to
+// the caller). `open` holds what `collect_covered_slots` gave for the node.
+Result<std::uint32_t> run_steps_to_strict(ast::Expression& node, std::span<const FieldStep> steps, StepSlots& open,
+                                          std::uint32_t from, RewriteFn rewrite);
 
 // The node's child slots in meeting order, each with its step. True when the steps ask for
 // nothing but rewriting those children in meeting order, then the node (no lenient or typed

@@ -1,23 +1,28 @@
 #include "traversal/transform.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "core/node_accessors.h"
 #include "core/stack_growth.h"
 #include "traversal/children.h"
+#include "traversal/scratch_vector.h"
 #include "traversal/transform_fields.h"
 #include "traversal/walks.h"
 
 namespace trelvane::traversal {
 namespace {
 
-// A child place still to be looked at, or one whose children are all rewritten and whose
-// node is next. A node stays in its place while its children are rewritten: they are
-// replaced where they lie, so nothing is taken out and put back.
+// A child place still to be looked at; one whose kind's steps resume at `step`, the slots of
+// the steps before it rewritten; or one whose children are all rewritten and whose node is
+// next. A node stays in its place while its children are rewritten: they are replaced where
+// they lie, so nothing is taken out and put back.
+enum class Phase : std::uint8_t { Fresh, Steps, Expanded };
 struct WorkEntry {
   ast::ExprPtr* slot;
-  bool expanded;
+  Phase phase;
+  std::uint32_t step = 0;
 };
 
 // The stacks of the walks running on this thread. A walk nested in another (a child rewritten
@@ -25,17 +30,14 @@ struct WorkEntry {
 // found it, so one stack serves every level and no walk allocates its own.
 struct WalkStacks {
   std::vector<WorkEntry> work;
-  std::vector<std::vector<CoveredSlot>> spare_slot_lists;
+  // The slots of the nodes whose steps are under way, innermost last (a node's steps finish
+  // before its parent's go on); a deque, so a nested walk's growing it moves none.
+  std::deque<StepSlots> open_steps;
+  std::size_t steps_in_use = 0;
 
-  std::vector<CoveredSlot> take_slot_list() {
-    if (spare_slot_lists.empty()) return {};
-    std::vector<CoveredSlot> list = std::move(spare_slot_lists.back());
-    spare_slot_lists.pop_back();
-    return list;
-  }
-  void give_back(std::vector<CoveredSlot>&& list) {
-    list.clear();
-    spare_slot_lists.push_back(std::move(list));
+  StepSlots& open_more() {
+    if (steps_in_use == open_steps.size()) open_steps.emplace_back();
+    return open_steps[steps_in_use++];
   }
 };
 
@@ -47,33 +49,67 @@ WalkStacks& walk_stacks() {
 // Pushes the children (the first on top, so it is finished first) above the node itself. A
 // leaf of a kind the rewrite leaves alone would come off the stack unchanged: it is not pushed.
 template <class EachChild>
-void expand(std::vector<WorkEntry>& work, ast::ExprPtr* slot, const RewriteFn& rewrite, EachChild&& each_child) {
-  work.push_back({slot, true});
+void push_children(std::vector<WorkEntry>& work, const RewriteFn& rewrite, EachChild&& each_child) {
   const std::size_t first = work.size();
   each_child([&](ast::ExprPtr& child) {
-    if (!is_untouched_leaf(*child, rewrite)) work.push_back({&child, false});
+    if (child && !is_untouched_leaf(*child, rewrite)) push_entry(work, WorkEntry{&child, Phase::Fresh});
   });
   std::reverse(work.begin() + static_cast<std::ptrdiff_t>(first), work.end());
+}
+
+template <class EachChild>
+void expand(std::vector<WorkEntry>& work, ast::ExprPtr* slot, const RewriteFn& rewrite, EachChild&& each_child) {
+  work.push_back({slot, Phase::Expanded});
+  push_children(work, rewrite, each_child);
+}
+
+// Goes on with the steps of the node in `entry.slot` (its slots the innermost open ones): runs
+// them up to the next strict one, whose slots are walked before the steps resume; after the
+// last, the children no step covers and then the node itself.
+Result<void> resume_steps(WalkStacks& stacks, const WorkEntry& entry, const RewriteFn& rewrite) {
+  StepSlots& open = stacks.open_steps[stacks.steps_in_use - 1];
+  ast::Expression& node = **entry.slot;
+  const std::span<const FieldStep> steps = field_steps(node.kind());
+  Result<std::uint32_t> at = run_steps_to_strict(node, steps, open, entry.step, rewrite);
+  if (!at) return std::unexpected(std::move(at.error()));
+  std::vector<WorkEntry>& work = stacks.work;
+  if (*at < steps.size()) {
+    work.push_back({entry.slot, Phase::Steps, *at + 1});
+    push_children(work, rewrite, [&](auto&& push) { take_step_slots(open, *at, push); });
+    return {};
+  }
+  work.push_back({entry.slot, Phase::Expanded});
+  push_children(work, rewrite, [&](auto&& push) { take_step_slots(open, kRemainingChildren, push); });
+  --stacks.steps_in_use;
+  return {};
 }
 
 Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
   WalkStacks& stacks = walk_stacks();
   std::vector<WorkEntry>& work = stacks.work;
   const std::size_t base = work.size();
-  // However the walk ends, the entries above `base` are its own.
+  // However the walk ends, the entries and open steps above the bases are its own.
   struct Unwind {
-    std::vector<WorkEntry>& work;
+    WalkStacks& stacks;
     std::size_t base;
-    ~Unwind() { work.resize(base); }
-  } unwind{work, base};
+    std::size_t steps_base;
+    ~Unwind() {
+      stacks.work.resize(base);
+      stacks.steps_in_use = steps_base;
+    }
+  } unwind{stacks, base, stacks.steps_in_use};
   CountedWalk counted;
-  work.push_back({&root, false});
+  work.push_back({&root, Phase::Fresh});
   while (work.size() > base) {
     const WorkEntry entry = work.back();
     work.pop_back();
     ast::ExprPtr& slot = *entry.slot;
-    counted.reached += !entry.expanded;
-    if (entry.expanded) {
+    counted.reached += entry.phase == Phase::Fresh;
+    if (entry.phase == Phase::Steps) {
+      if (auto r = resume_steps(stacks, entry, rewrite); !r) return std::unexpected(std::move(r.error()));
+      continue;
+    }
+    if (entry.phase == Phase::Expanded) {
       if (!rewrite.acts_on(slot->kind())) continue;
       Result<ast::ExprPtr> done = rewrite(std::move(slot));
       if (!done) return std::unexpected(std::move(done.error()));
@@ -94,19 +130,19 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
       continue;
     }
     // Kinds with steps of their own: when the steps ask for nothing but the children in
-    // meeting order, they are walked here like any other node's; else recursively.
-    std::vector<CoveredSlot> slots = stacks.take_slot_list();
-    if (collect_covered_slots(*slot, steps, slots)) {
+    // meeting order, they are walked here like any other node's; else step by step, the
+    // slots of strict steps on this stack, typed and lenient steps by their own walks.
+    StepSlots& open = stacks.open_more();
+    if (collect_covered_slots(*slot, steps, open.slots)) {
+      --stacks.steps_in_use;
       expand(work, entry.slot, rewrite, [&](auto&& push) {
-        for (const CoveredSlot& covered : slots) push(*covered.slot);
+        for (const CoveredSlot& covered : open.slots) push(*covered.slot);
       });
-      stacks.give_back(std::move(slots));
       continue;
     }
-    Result<ast::ExprPtr> done = transform_collected_children(std::move(slot), steps, slots, rewrite);
-    stacks.give_back(std::move(slots));
-    if (!done) return std::unexpected(std::move(done.error()));
-    slot = std::move(*done);
+    open.next = 0;
+    if (auto r = resume_steps(stacks, {entry.slot, Phase::Steps, 0}, rewrite); !r)
+      return std::unexpected(std::move(r.error()));
   }
   return root;
 }

@@ -56,6 +56,25 @@ TEST(TransformTree, TypedQueryClausesAreOfferedAsNodesInTheirOrder) {
             (Order{"column x", "table", "column y", "literal 1", "eq", "column z", "ordered", "select"}));
 }
 
+// A query in a clause of another is finished, its own ORDER BY included, before the outer
+// query's next clause: each node's steps resume where they stopped.
+TEST(TransformTree, NestedQueriesFinishTheirStepsBeforeTheOuterGoesOn) {
+  ast::Select inner = select({}, table("u"));
+  inner.expressions.push_back(column("a"));
+  inner.order_by.emplace();
+  inner.order_by->expressions.push_back(ordered(column("b")));
+  ast::Select outer = select({}, table("t"));
+  outer.expressions.push_back(node(std::move(inner)));
+  outer.expressions.push_back(column("x"));
+  outer.where_clause.emplace();
+  outer.where_clause->this_ = column("y");
+  outer.order_by.emplace();
+  outer.order_by->expressions.push_back(ordered(column("z")));
+  EXPECT_EQ(rewrite_order(node(std::move(outer))),
+            (Order{"column a", "table", "column b", "ordered", "select", "column x", "table", "column y", "column z",
+                   "ordered", "select"}));
+}
+
 TEST(TransformTree, ReturnedNodesAreFinal) {
   int calls = 0;
   auto wrap = [&](ExprPtr n) -> Result<ExprPtr> {
