@@ -263,6 +263,15 @@ NumericClass division_operand_class(const Expression& start) {
   });
 }
 
+bool nullif_beside_unknown(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  const Expression* other = nullptr;
+  if (value->kind() == Kind::NullIf) other = value->as<BinaryFunc>().expression.get();
+  else if (is_function_named(*value, "NULLIF") && value->as<Function>().args.size() == 2)
+    other = value->as<Function>().args[1].get();
+  return other && numeric_class_of(*other) == C::Unknown;
+}
+
 NumericClass operand_numeric_classes(const Expression& left, const Expression& right) {
   const C l = numeric_class_of(left), r = numeric_class_of(right);
   if (l == C::Float || r == C::Float || (l == C::Integer && r == C::Integer)) return C::Float;

@@ -54,6 +54,10 @@ NumericClass numeric_class_of(const ast::Expression& expression, NumericClassMem
 // division is float.
 NumericClass division_operand_class(const ast::Expression& expression);
 
+// A NULLIF beside a value of unknown type: PostgreSQL's is of the type both operands share, a
+// double's there where MySQL's and the sources' NULLIF(2.5, f) is the DECIMAL 2.5.
+bool nullif_beside_unknown(const ast::Expression& expression);
+
 // Both operands of a division taken together: Float when either is float or both are
 // integers, Decimal when both are known and one is decimal, Unknown otherwise.
 NumericClass operand_numeric_classes(const ast::Expression& left, const ast::Expression& right);

@@ -1344,6 +1344,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
           (sqlite_integer_rounded(*d.left) || sqlite_integer_rounded(*d.right) || sqlite_mixed_choice(*d.left) ||
            sqlite_mixed_choice(*d.right) || postgres_numeric_sum(*d.left, true) || postgres_numeric_sum(*d.right, true)))
         return op(36);
+      // T-SQL's SUM of integers is an integer too, which its `/` divides as one.
+      if (kTsqlFamily.contains(p.s) && p.t == D::PostgreSQL && d.left && d.right &&
+          (postgres_numeric_sum(*d.left, true) || postgres_numeric_sum(*d.right, true)))
+        return op(36);
       return p.source({D::PostgreSQL, D::Redshift, D::TSQL}) && p.t == D::ClickHouse ? op(1) : std::nullopt;
     }
     case Kind::Concat:

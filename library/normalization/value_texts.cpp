@@ -628,8 +628,12 @@ const Expression* kept_type_argument(const Expression& e) {
     case Kind::Neg: return e.as<UnaryOp>().this_.get();
     case Kind::Sum:
     case Kind::Avg: return e.as<AggFunc>().this_.get();
-    default: return nullptr;
+    default: break;
   }
+  // A call not yet made its node (TRUNC(x[, d])).
+  if (is_function_named_any(e, {"TRUNC", "ROUND", "FLOOR", "CEIL", "CEILING", "ABS"}) && !e.as<Function>().args.empty())
+    return e.as<Function>().args.front().get();
+  return nullptr;
 }
 
 // Walked with a list of its own, for choices nested deep.
@@ -669,6 +673,19 @@ Shown shown_type(const Expression& value) {
   return numeric && !other ? Shown::Numeric : Shown::Other;
 }
 
+// An AVG of INT64s (a DIV's too) is a FLOAT64, where PostgreSQL's is a NUMERIC.
+bool averages_integers(const Expression& e) {
+  constexpr KindSet kDifferences{Kind::DateDiff, Kind::DatetimeDiff, Kind::TimestampDiff};
+  const Expression* averaged = e.kind() == Kind::Avg ? without_parens(e.as<AggFunc>().this_.get()) : nullptr;
+  // A sign and ABS keep the type.
+  while (averaged && (averaged->kind() == Kind::Neg || averaged->kind() == Kind::Abs))
+    averaged = without_parens(averaged->kind() == Kind::Neg ? averaged->as<UnaryOp>().this_.get()
+                                                           : averaged->as<UnaryFunc>().this_.get());
+  return averaged && (kDifferences.contains(averaged->kind()) ||
+                      is_function_named_any(*averaged, {"DIV", "DATE_DIFF", "DATETIME_DIFF", "TIMESTAMP_DIFF"}) ||
+                      division_operand_class(*averaged) == NumericClass::Integer);
+}
+
 // BigQuery's FLOAT64 calls and quotients, and what keeps or chooses among their type (a FLOAT64
 // beside an INT64 or a NUMERIC is a FLOAT64).
 bool shows_float64(const Expression& value) {
@@ -690,10 +707,7 @@ bool shows_float64(const Expression& value) {
       const auto* custom = std::get_if<DT::Custom>(&to.v);
       if (types::is_float_type(to) || (custom && ascii_uppercase(custom->name) == "FLOAT64")) return true;
     }
-    // An AVG of INT64s is a FLOAT64.
-    if (inner->kind() == Kind::Avg && inner->as<AggFunc>().this_ &&
-        numeric_class_of(*inner->as<AggFunc>().this_) == NumericClass::Integer)
-      return true;
+    if (averages_integers(*inner)) return true;
     if (const Expression* argument = kept_type_argument(*inner)) {
       pending.push_back(argument);
       continue;
@@ -724,6 +738,12 @@ ExprPtr duckdb_double_text(const Expression& x) {
                               fn("REGEXP_REPLACE", text(), str("\\.0$"), str("")));
 }
 
+// SQLite holds the decimal as a REAL: its nine places written, then the zeros trimmed.
+ExprPtr sqlite_trimmed_places(ExprPtr value) {
+  ExprPtr text = fn("RTRIM", fn("RTRIM", fn("PRINTF", str("%.9f"), copy_node(*value)), str("0")), str("."));
+  return functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
+}
+
 // BigQuery's cast to text of a value as read: noted where its type is not shown, made a
 // NUMERIC's where it is one by BigQuery's rounding, sign or aggregate of one, for the cast's
 // own rule (which reads the operand as written for the target) to know it. A FLOAT64's text is
@@ -736,10 +756,12 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
   // A literal's text is written as the source's below.
   const Expression* read = without_parens(operand.get());
   const bool literal = read && (number_literal_text(*read) || negated_literal_text(*read));
-  // PostgreSQL's literal of a point is a NUMERIC, whose SQRT or POWER has other digits than a
-  // FLOAT64's: BigQuery's literals of a FLOAT64's text are its doubles there.
-  if (context.target == D::PostgreSQL && !literal && shows_float64(*operand)) {
-    auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal}, [](ExprPtr n) -> Result<ExprPtr> {
+  // PostgreSQL's and DuckDB's literal of a point is an exact number, whose SQRT or POWER has other
+  // digits than a FLOAT64's (and -0.5 * 0 no sign): BigQuery's literals of a FLOAT64's text, and
+  // its AVGs of integers, are doubles there.
+  if ((context.target == D::PostgreSQL || context.target == D::DuckDB) && !literal && shows_float64(*operand)) {
+    auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal, Kind::Avg}, [](ExprPtr n) -> Result<ExprPtr> {
+      if (averages_integers(*n)) return make_cast(std::move(n), DataType{DT::Double{}});
       const auto written = number_literal_text(*n);
       if (!written || written->find_first_of(".eE") == written->npos) return n;
       return make_cast(std::move(n), DataType{DT::Double{}});
@@ -760,6 +782,12 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
     dialects::note_unsupported("BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros)");
   const Expression* inner = without_parens(operand.get());
   const bool decimal_cast = is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v);
+  // SQLite's rounding of a NUMERIC is a REAL, whose text keeps a point (-2.0).
+  if (shown == Shown::Numeric && !decimal_cast && context.target == D::SQLite &&
+      numeric_class_of(*operand) != NumericClass::Decimal && dialects::copies_affordably(*operand)) {
+    operand = sqlite_trimmed_places(std::move(operand));
+    return true;
+  }
   if (shown == Shown::Numeric && !decimal_cast) operand = make_cast(std::move(operand), DataType{DT::Decimal{}});
   return false;
 }
@@ -1199,12 +1227,6 @@ ExprPtr trailing_zeros_trimmed(ExprPtr text) {
   return fn("REGEXP_REPLACE", std::move(text), str("(\\.[0-9]*[1-9])0+$|\\.0+$"), str("\\1"));
 }
 
-// SQLite holds the decimal as a REAL: its nine places written, then the zeros trimmed.
-ExprPtr sqlite_trimmed_places(ExprPtr value) {
-  ExprPtr text = fn("RTRIM", fn("RTRIM", fn("PRINTF", str("%.9f"), copy_node(*value)), str("0")), str("."));
-  return functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
-}
-
 // The target's text of a number as Oracle writes it: the trailing zeros after a point, then
 // the zero before the point, taken off (2.50 is 2.5, 0.50 is .5, -0.50 is -.5).
 ExprPtr oracle_trimmed_text(ExprPtr value) {
@@ -1322,7 +1344,11 @@ bool bigquery_value_text(ExprPtr& node, const NormalizationContext& context) {
   auto& cast = node->as<Cast>();
   if (!is_text_type(cast.to) || !cast.this_ || numeric_class_of(*cast.this_) != NumericClass::Decimal) return false;
   switch (context.target) {
-    case D::PostgreSQL: cast.this_ = fn("TRIM_SCALE", std::move(cast.this_)); return false;
+    case D::PostgreSQL:
+      // A NULLIF of a number beside a double is a double there: made the NUMERIC it is.
+      if (nullif_beside_unknown(*cast.this_)) cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
+      cast.this_ = fn("TRIM_SCALE", std::move(cast.this_));
+      return false;
     case D::DuckDB:
     case D::MySQL:
       node = trailing_zeros_trimmed(make_cast(std::move(cast.this_), DataType{DT::Text{}}));

@@ -85,6 +85,9 @@ CASES = [
     # away from zero: 1.25 beside 0.5 is 1.3, -2.5 beside an integer -3.
     ("duckdb", "SELECT id, LAG(0.5, 1, 1.25) OVER (ORDER BY id), LEAD(7, 4, -2.5) OVER (ORDER BY id) "
                "FROM a ORDER BY id", by_id([1.3, 0.5, 0.5, 0.5, 0.5, 0.5], [7, 7, -3, -3, -3, -3])),
+    # A double's default, or one of more whole digits, fails at a DECIMAL value's type there.
+    ("snowflake", "SELECT id, LEAD(2.5, 4, 1e5) OVER (ORDER BY id), LAG(2.5, 1, 100) OVER (ORDER BY id) "
+                  "FROM a ORDER BY id", by_id([2.5, 2.5, 1e5, 1e5, 1e5, 1e5], [100, 2.5, 2.5, 2.5, 2.5, 2.5])),
 ]
 
 
@@ -94,7 +97,8 @@ def _case(source, fragment):
 
 # (source, SQL) to {target: the note of its refusal}.
 # MySQL 8 reads LAG and LEAD with a default; MariaDB, standing in for it, does not.
-ENGINE_LIMITS = {_case("duckdb", "LAG(0.5, 1, 1.25)"): {"mysql": "MariaDB reads no default in LAG and LEAD"}}
+ENGINE_LIMITS = {_case(source, fragment): {"mysql": "MariaDB reads no default in LAG and LEAD"}
+                 for source, fragment in (("duckdb", "LAG(0.5, 1, 1.25)"), ("snowflake", "LEAD(2.5, 4, 1e5)"))}
 
 REFUSED = {
     _case("duckdb", "PERCENTILE_DISC(0.5)"): noted(_NO_PERCENTILES, "mysql", "sqlite"),
@@ -129,6 +133,9 @@ TEXTS = [
      "SELECT COALESCE(ROUND(SUM(1.25), 1), SUM(2.5)) FROM a"),
     ("postgres", "duckdb", "SELECT COALESCE(SUM(2.5), 0.05) FROM a",
      "SELECT COALESCE(CAST(SUM(2.5) AS DECIMAL(38, 2)), 0.05) FROM a"),
+    # A rounding to places keeps DuckDB's DECIMAL width, of those places at most.
+    ("snowflake", "duckdb", "SELECT NVL2(SUM(k), SUM(ROUND(0.05, -1)), 0.05) FROM a",
+     "SELECT CASE WHEN NOT SUM(k) IS NULL THEN CAST(SUM(ROUND(0.05, -1)) AS DECIMAL(38, 2)) ELSE 0.05 END FROM a"),
     # A sum of a column, whose places the text does not say, is written as it is.
     ("duckdb", "postgres", "SELECT COALESCE(SUM(n), 0.125) FROM a", "SELECT COALESCE(SUM(n), 0.125) FROM a"),
     ("mysql", "postgres", "SELECT GROUP_CONCAT(DISTINCT '' ORDER BY '' SEPARATOR '|') FROM a",

@@ -124,10 +124,22 @@ CASES = [
     # NULLIF(-2.5, f) is a double.
     ("sqlite", "SELECT id, ROUND(f / 2, 1), ROUND(NULLIF(f, 0), 1), ROUND(NULLIF(-2.5, f)) FROM e ORDER BY id",
      by_id([1.3, -1.3, 0.3, 0.8, -0.3, 0.1], _TENTHS_AWAY, [-3, None, -3, -3, -3, -3])),
+    # So is a T-SQL or BigQuery NULLIF of a decimal beside f there, whose tie the sources take away
+    # from zero.
+    ("bigquery", "SELECT id, ROUND(NULLIF(-2.5, f)), ROUND(NULLIF(0.5, f)) FROM e ORDER BY id",
+     by_id([-3, None, -3, -3, -3, -3], [1, 1, None, 1, 1, 1])),
+    ("tsql", "SELECT id, ROUND(NULLIF(-2.5, f), 0) FROM e ORDER BY id", by_id([-3, None, -3, -3, -3, -3])),
     # DuckDB's quotient is a double, whose tie ROUND takes away from zero; beside a SUM's
     # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
     ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",
      [(-1, -3, 3)]),
+    # A sum of decimals keeps their places beside it.
+    ("tsql", "SELECT CASE WHEN 1 = 1 THEN 0.05 + 0.05 ELSE SUM(FLOOR(0.05)) END, "
+             "IIF(1 = 0, SUM(CEILING(0.05)), 0.25 * 0.5) FROM e", [(0.1, 0.125)]),
+    # T-SQL's SUM of integers is one, which / divides as one (PostgreSQL's SUM of BIGINTs is a NUMERIC).
+    ("tsql", "SELECT SUM(DATEDIFF(day, '2024-01-01', '2024-01-10')) / 7, SUM(CAST(id AS BIGINT)) / 4 FROM e", [(7, 5)]),
+    # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
+    ("snowflake", "SELECT id, IFF(id = 1, -2.5, CEIL(id / 8, 0)) FROM e WHERE id < 3 ORDER BY id", [(1, -2.5), (2, 1)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
@@ -411,8 +423,14 @@ CASES = [
     # gives '' for a missing key.
     ("snowflake", "SELECT id, ARRAY_SIZE(PARSE_JSON(doc):a.b), JSON_EXTRACT_PATH_TEXT(doc, 'n') FROM e ORDER BY id",
      by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
+    # DuckDB's length is unsigned: below zero it overflows.
+    ("snowflake", "SELECT id, ARRAY_SIZE(PARSE_JSON(doc):a.b) - 1000000 FROM e ORDER BY id",
+     by_id([-999997, -1000000, -999999, None, None, -999998])),
     ("bigquery", "SELECT id, ARRAY_LENGTH(JSON_EXTRACT_ARRAY(doc, '$.a.b')), JSON_VALUE(doc, '$.n') FROM e ORDER BY id",
      by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
+    # SQLite's -> binds as tightly as ||, which reads it apart without parentheses.
+    ("bigquery", "SELECT id, '<' || JSON_VALUE(doc, '$.n'), '<' || JSON_QUERY(doc, '$.a.b') FROM e ORDER BY id",
+     by_id(["<x", "<y", None, "<z", None, None], ["<[1,2,3]", "<[]", "<[4]", None, None, "<[5,6]"])),
     ("tsql", "SELECT id, JSON_VALUE(doc, '$.n'), JSON_VALUE(doc, '$.a.b[0]') FROM e ORDER BY id",
      by_id(["x", "y", None, "z", None, None], ["1", None, "4", None, None, "5"])),
     ("spark", "SELECT id, json_array_length(get_json_object(doc, '$.a.b')), get_json_object(doc, '$.n') FROM e "
@@ -530,7 +548,10 @@ REFUSED = {
     _case("oracle", "TRANSLATE(s"): {**noted("TRANSLATE", "mysql", "sqlite")},
     _case("oracle", "REPLACE('abc', ''),"): {**noted("a JSON scalar extraction's NULL for an object, an array or a "
                                                       "JSON null", "mysql")},
-    _case("snowflake", "ARRAY_SIZE("): {**noted("ARRAY_SIZE", "mysql", "sqlite")},
+    _case("bigquery", "'<' || JSON_QUERY("): noted("BigQuery's JSON text without blanks", "mysql"),
+    _case("tsql", "SUM(DATEDIFF(day, '2024-01-01'"): noted("integer division of values of unknown type", "mysql"),
+    **{_case("snowflake", fragment): noted("ARRAY_SIZE", "mysql", "sqlite")
+       for fragment in ("ARRAY_SIZE(PARSE_JSON(doc):a.b), ", "ARRAY_SIZE(PARSE_JSON(doc):a.b) -")},
     # MySQL's length of a JSON array is JSON_LENGTH, which counts an object's members too.
     _case("spark", "json_array_length(get_json_object"): {**noted("JSON_ARRAY_LENGTH", "mysql")},
     _case("databricks", "json_array_length(doc:a.b)"): {**noted("JSON_ARRAY_LENGTH", "mysql")},

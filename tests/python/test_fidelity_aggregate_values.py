@@ -82,8 +82,15 @@ CASES = [
     ("bigquery", "SELECT GREATEST(NUMERIC '2.5', TRUNC(TRUNC(NUMERIC '-2.5'))), IF(id = 1, TRUNC(NUMERIC '2.5' * 2), "
      "NUMERIC '0.05'), IF(FALSE, LAG(ROUND(NUMERIC '1.25', -1)) OVER (ORDER BY id), NUMERIC '0.05') "
      "FROM vals WHERE id = 1", [(2.5, 5, 0.05)]),
+    # And one under ABS, a sign or a SUM.
+    ("bigquery", "SELECT GREATEST(ABS(TRUNC(NUMERIC '-0.05')), NUMERIC '0.05'), IF(id = 1, SUM(-ROUND(NUMERIC '2.5')), "
+     "NUMERIC '0.05') FROM vals WHERE id = 1 GROUP BY id", [(0.05, -3)]),
     ("snowflake", "SELECT id, CAST(DIV0(n + 2, 2) AS INT), DIV0NULL(2.5, 3) * -3 FROM vals ORDER BY id",
      [(1, 5, -2.4999999), (2, -3, -2.4999999), (3, None, -2.4999999), (4, 1, -2.4999999), (5, 3, -2.4999999)]),
+    # So is a quotient under a rounding to places, a choice or a sum: its tie goes away from zero.
+    ("snowflake", "SELECT id, CAST(CEIL(DIV0(n, 2), 1) AS INT), CAST(LEAST(DIV0(n, -4), 5) AS INT), "
+     "CAST(n / 2 + 1 AS INT), CAST(SUM((n + 2) / 2) OVER (ORDER BY id) AS INT) FROM vals ORDER BY id",
+     [(1, 4, -2, 5, 5), (2, -4, 2, -3, 2), (3, None, None, None, 2), (4, 0, 0, 1, 3), (5, 2, -1, 3, 6)]),
     # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
     # column's type, which the text does not say (a grouped query has no empty group).
     ("clickhouse", "SELECT sumOrNull(n), avgOrNull(n), minOrNull(n), maxOrNull(n), anyOrNull(n) FROM vals WHERE id > 9",
@@ -467,6 +474,12 @@ def test_orders_inside_aggregates(m, source, target, sql, written):
      "SELECT LEAD(CASE WHEN FALSE THEN 0.5 ELSE n END, 1, 0.5) OVER (ORDER BY id) FROM t"),
     ("SELECT LAG(CAST(n AS NUMBER(6, 2)), 1, 0.5) OVER (ORDER BY id), LAG(i, 1, 2) OVER (ORDER BY id) FROM t",
      "SELECT LAG(CAST(n AS DECIMAL(6, 2)), 1, 0.5) OVER (ORDER BY id), LAG(i, 1, 2) OVER (ORDER BY id) FROM t"),
+    # A double's default fails at a DECIMAL's type, as do more whole digits than it holds.
+    ("SELECT LEAD(2.5, 2, 1e5) OVER (ORDER BY id), LAG(-0.5, 1, 100) OVER (ORDER BY id) FROM t",
+     "SELECT LEAD(CASE WHEN FALSE THEN 1e5 ELSE 2.5 END, 2, 1e5) OVER (ORDER BY id), "
+     "LAG(CASE WHEN FALSE THEN 100 ELSE -0.5 END, 1, 100) OVER (ORDER BY id) FROM t"),
+    ("SELECT LAG(12.5, 1, 10) OVER (ORDER BY id), LAG(CAST(f AS DOUBLE), 1, 1e5) OVER (ORDER BY id) FROM t",
+     "SELECT LAG(12.5, 1, 10) OVER (ORDER BY id), LAG(CAST(f AS DOUBLE), 1, 1e5) OVER (ORDER BY id) FROM t"),
 ])
 def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     assert m.transpile(sql, read="snowflake", write="duckdb", unsupported_level="raise") == [written]
@@ -479,10 +492,17 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     ("bigquery", "SELECT GREATEST(SUM(ROUND(n, -1)) OVER (ORDER BY d), NUMERIC '0.05') FROM t"),
     # Beside a value whose places do not show either, and as NVL2's choice.
     ("tsql", "SELECT ISNULL(n, SUM(CEILING(n))) FROM t GROUP BY n"),
-    ("snowflake", "SELECT NVL2(SUM(f), SUM(ROUND(0.05, -1)), 0.05) FROM t"),
+    ("snowflake", "SELECT NVL2(SUM(f), SUM(ROUND(n, -1)), 0.05) FROM t"),
     # A SUM of places known is of 38 digits too, beside which a column's places may be given away.
     ("snowflake", "SELECT LEAST(n, SUM(0.5) OVER (ORDER BY ts)) FROM t"),
     ("bigquery", "SELECT GREATEST(ROUND(NULLIF(NUMERIC '2.5', NUMERIC '0.05'), 1), SUM(n)) FROM t"),
+    # A SUM of a rounding is the rounding's type, a NUMERIC's 38 digits or fewer places.
+    ("bigquery", "SELECT CASE SUM(id) WHEN 7 THEN SUM(TRUNC(n)) ELSE SUM(n) END FROM t"),
+    # A SUM of places known beside one of unknown type.
+    ("tsql", "SELECT ISNULL(SUM(n), SUM(-2.5)) FROM t GROUP BY d"),
+    ("tsql", "SELECT IIF(1 = 1, SUM(n), SUM(ROUND(1.25, 0))) FROM t"),
+    # NULLIF is of its first operand's type.
+    ("snowflake", "SELECT GREATEST(SUM(FLOOR(n)) OVER (ORDER BY n), NULLIF(2.5, 0.05)) FROM t"),
 ])
 def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
     assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "
@@ -502,6 +522,7 @@ def test_snowflake_quotient_by_a_value_of_unknown_type_is_noted(target):
 @pytest.mark.parametrize("sql", [
     "SELECT IF(TRUE, NUMERIC '2.5', TRUNC(NUMERIC '0.05' + n)) FROM t",
     "SELECT IFNULL(NUMERIC '0.05', ROUND(COALESCE(n, NUMERIC '-2.5'), 0)) FROM t",
+    "SELECT GREATEST(n, ABS(TRUNC(NUMERIC '0.05' * i))) FROM t",
 ])
 def test_duckdb_choice_beside_a_rounding_of_unknown_type_is_noted(sql):
     assert_noted("bigquery", "duckdb", sql, "DuckDB's choice between a rounding of a value of unknown type and a number "

@@ -209,16 +209,26 @@ CASES = [
      "CAST(NUMERIC '-0.05' AS STRING), CAST(NUMERIC '100' AS STRING)", [("2.5", "3", "-0.05", "100")]),
     ("bigquery", "SELECT CAST(IF(n > 0, NUMERIC '1.50', 2) AS STRING), CAST(ROUND(NUMERIC '2.55', 1) AS STRING) "
      "FROM vals WHERE id IN (1, 2) ORDER BY id", [("1.5", "2.6"), ("2", "2.6")]),
+    # A NUMERIC cut to a whole number is one (SQLite's TRUNC of its REAL keeps a point).
+    ("bigquery", "SELECT CAST(TRUNC(NUMERIC '-2.5') AS STRING), CAST(FLOOR(NUMERIC '2.5') AS STRING), "
+     "CAST(ROUND(NUMERIC '2.5') AS STRING)", [("-2", "2", "3")]),
     # A literal of a point or an exponent is a FLOAT64, written in its shortest digits.
     ("bigquery", "SELECT CAST(1e20 AS STRING), CAST(2.50 AS STRING), CAST(1e5 AS STRING), CAST(-0.50 AS STRING)",
      [("1e+20", "2.5", "100000", "-0.5")]),
     ("bigquery", "SELECT CAST(n AS STRING) FROM vals WHERE id = 1", "7"),
+    # So is arithmetic with one, whose zero keeps its sign, and an AVG of integers.
+    ("bigquery", "SELECT CAST(-0.5 * 0 AS STRING), CAST(CEIL(-0.5) AS STRING), CAST(AVG(ABS(-7)) AS STRING)",
+     [("-0", "-0", "7")]),
     # A FLOAT64 cast to INT64 takes its tie away from zero; a column's type is not known.
     ("bigquery", "SELECT CAST(CAST(2.5 AS FLOAT64) AS INT64), CAST(-2.5e0 AS INT64), CAST(CAST(x AS FLOAT64) AS INT64) "
      "FROM vals WHERE id = 2", [(3, -3, -3)]),
     ("bigquery", "SELECT CAST(x AS INT64) FROM vals WHERE id = 5", -2),
+    # PostgreSQL's NULLIF beside a value of unknown type may be a double, whose tie a cast takes to the even one.
+    ("bigquery", "SELECT CAST(NULLIF(-0.5, x) AS INT64), CAST(NULLIF(2.5, x) AS INT64) FROM vals WHERE id = 1", [(-1, None)]),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
+    # A quotient is a FLOAT64, whose tie ROUND takes away from zero.
+    ("bigquery", "SELECT ROUND(5 / 2), ROUND(-1 / 2), ROUND(CAST(NUMERIC '1.25' AS INT64) / 2)", [(3, -1, 1)]),
     ("bigquery", "SELECT STRPOS('abcabc', 'c'), STRPOS('abc', 'z'), INSTR('abcabc', 'b', 3)", [(3, 0, 5)]),
     ("bigquery", "SELECT SUBSTR('abcdef', -2), SUBSTR('abcdef', 0, 2), SUBSTR('abc', 2, 10)", [("ef", "ab", "bc")]),
     ("bigquery", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 4)", [("**abc", "abc", "abc ")]),
@@ -557,6 +567,10 @@ REFUSED = {
         target: f"Unsupported: BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros) is not "
                 f"supported in {name}" for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"),
                                                             ("mysql", "mysql"), ("duckdb", "duckdb"))
+    },
+    ("bigquery", "SELECT CAST(-0.5 * 0 AS STRING), CAST(CEIL(-0.5) AS STRING), CAST(AVG(ABS(-7)) AS STRING)"): {
+        target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
+                f"not supported in {target}" for target in ("sqlite", "mysql")
     },
     ("bigquery", "SELECT CAST(x AS INT64) FROM vals WHERE id = 5"): {
         target: f"Unsupported: BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away "

@@ -326,7 +326,8 @@ Status write_binary(Generator& g, Kind kind, const ast::BinaryOp& op, std::strin
                             tilde_under_arithmetic(g, kind, *op.right) ||
                             predicate_under_comparison(g, kind, *op.right, true) ||
                             (!connective(cls) && opens_with_not(g, *op.right)) ||
-                            connective_under_comparison(cls, *op.right));
+                            connective_under_comparison(cls, *op.right) ||
+                            (kind == Kind::Concat && kept_apart_under_concatenation(g, *op.right)));
     if (paren) open_parenthesized(g, g.pretty());
     // A column, which no target refuses, is written without the dispatcher.
     if (right == Kind::Column) {
@@ -473,7 +474,9 @@ std::string_view bitwise_call_name(const Generator& g, Kind kind) {
 }
 
 bool kept_apart_under_concatenation(const Generator& g, const Expression& e) {
-  if (e.kind() == Kind::JsonExtract || e.kind() == Kind::JsonExtractScalar) {
+  // SQLite's -> binds as tightly as its ||: 'x' || j -> '$.a' reads ('x' || j) -> '$.a'.
+  constexpr KindSet kJsonExtractions{Kind::JsonExtract, Kind::JsonExtractScalar, Kind::JsonQuery, Kind::JsonValue};
+  if (kJsonExtractions.contains(e.kind())) {
     const auto& j = e.as<ast::JsonExtractFunc>();
     return writes_json_arrow(g, j) || (j.hash_arrow_syntax && g.target_is(D::PostgreSQL));
   }

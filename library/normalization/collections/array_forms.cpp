@@ -273,12 +273,15 @@ bool is_snowflake_variant(const Expression& e) {
 }
 
 // Snowflake's ARRAY_SIZE of a value that is no array is NULL, where PostgreSQL's
-// JSON_ARRAY_LENGTH fails and DuckDB's counts 0.
+// JSON_ARRAY_LENGTH fails and DuckDB's counts 0. DuckDB's count is a UBIGINT, which a
+// subtraction below zero overflows: made a BIGINT, Snowflake's NUMBER.
 ExprPtr json_array_size(ExprPtr x, DialectType target) {
   const bool postgres = target == D::PostgreSQL;
   ExprPtr is_array = functions::bin(Kind::Eq, fn(postgres ? "JSON_TYPEOF" : "JSON_TYPE", copy_node(*x)),
                          functions::str(postgres ? "array" : "ARRAY"));
-  return functions::case_when(std::move(is_array), fn("JSON_ARRAY_LENGTH", std::move(x)), make_null());
+  ExprPtr length = fn("JSON_ARRAY_LENGTH", std::move(x));
+  if (!postgres) length = make_cast(std::move(length), DataType{DataType::BigInt{}});
+  return functions::case_when(std::move(is_array), std::move(length), make_null());
 }
 
 }  // namespace

@@ -304,8 +304,9 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
 
 Rewrite integer_rounding_quotient(ExprPtr node, const Ctx& context) {
   auto& d = node->as<BinaryOp>();
+  const bool sqlite = context.source == D::SQLite;
   for (ExprPtr* operand : {&d.left, &d.right}) {
-    if (*operand && sqlite_mixed_choice(**operand))
+    if (sqlite && *operand && sqlite_mixed_choice(**operand))
       if (auto noted = note_unkept(context, "SQLite's quotient of a choice whose values may be integers and REALs, each "
                                             "divided by its own type,");
           !noted)
@@ -315,7 +316,7 @@ Rewrite integer_rounding_quotient(ExprPtr node, const Ctx& context) {
       *operand = make_cast(std::move(*operand), DataType{DataType::BigInt{}});
       continue;
     }
-    if (!*operand || !sqlite_integer_rounding(**operand, integer)) continue;
+    if (!sqlite || !*operand || !sqlite_integer_rounding(**operand, integer)) continue;
     if (!integer) {
       if (auto noted = note_unkept(context, "a quotient of SQLite's FLOOR, CEIL or TRUNC of a value of unknown type "
                                             "(an integer for an integer, a double in PostgreSQL)");

@@ -73,6 +73,36 @@ const Expression* whole_part_argument(const Expression& e) {
   return args.size() == 1 ? args.front().get() : nullptr;
 }
 
+// The argument and the places, written as an integer, of ROUND or TRUNC to places.
+struct PlacesRounding {
+  const Expression* argument = nullptr;
+  std::int64_t places = 0;
+};
+
+std::optional<PlacesRounding> rounding_to_places(const Expression& e) {
+  PlacesRounding found;
+  const Expression* places = nullptr;
+  if (e.kind() == Kind::Round) {
+    found.argument = e.as<RoundFunc>().this_.get();
+    places = e.as<RoundFunc>().decimals.get();
+  } else if (e.kind() == Kind::TruncFunc) {
+    found.argument = e.as<TruncateFunc>().this_.get();
+    places = e.as<TruncateFunc>().decimals.get();
+  } else if (is_function_named_any(e, {"ROUND", "TRUNC"}) && e.as<Function>().args.size() == 2) {
+    found.argument = e.as<Function>().args[0].get();
+    places = e.as<Function>().args[1].get();
+  }
+  if (!found.argument || !places) return std::nullopt;
+  const bool negative = places->kind() == Kind::Neg;
+  if (negative) places = without_parens(places->as<UnaryOp>().this_.get());
+  const auto text = places ? number_literal_text(*places) : std::nullopt;
+  if (!text || text->empty() || text->size() > 2 || text->find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const std::int64_t digits = std::stoll(std::string(*text));
+  found.places = negative ? -digits : digits;
+  return found;
+}
+
 // The operands whose type is the node's: a CASE's, an IF's and an NVL2's results, the others'
 // arguments.
 std::vector<ExprPtr*> operands(Expression& node) {
@@ -129,6 +159,19 @@ std::optional<Combined> combined(std::span<ExprPtr* const> items) {
   return Combined{most, std::min(most.places, kWidest - std::min(most.whole, kWidest))};
 }
 
+// DuckDB's sum or difference of DECIMALs has a whole digit more than the wider and the most
+// places, its product both operands' digits and places; an integer beside one is a DECIMAL of
+// its digits. The whole digits give way past 38 (DECIMAL(38, 6) * 1 is one).
+std::optional<Places> arithmetic_places(const BinaryOp& op, Kind kind) {
+  const auto left = places_of(op.left.get()), right = places_of(op.right.get());
+  if (!left || !right || (left->integer && right->integer)) return std::nullopt;
+  const Places p = kind == Kind::Mul ? Places{left->whole + right->whole, left->places + right->places}
+                                     : Places{std::max(left->whole, right->whole) + 1, std::max(left->places, right->places)};
+  if (p.places > kWidest) return std::nullopt;
+  const std::uint32_t whole = std::min(p.whole, kWidest - p.places);
+  return Places{whole, p.places, whole + p.places == kWidest};
+}
+
 std::optional<Places> places_of(const Expression* e) {
   if (!e) return std::nullopt;
   switch (e->kind()) {
@@ -146,6 +189,9 @@ std::optional<Places> places_of(const Expression* e) {
     default: break;
   }
   if (const Expression* sum = sum_of(*e)) return sum_places(*sum);
+  // NULLIF(a, b) is CASE WHEN a = b THEN NULL ELSE a END, of a's type.
+  if (e->kind() == Kind::NullIf) return places_of(e->as<BinaryFunc>().this_.get());
+  if (is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2) return places_of(e->as<Function>().args[0].get());
   // MIN and MAX pick one of their argument's values, of its type.
   if (e->kind() == Kind::Min || e->kind() == Kind::Max) return places_of(e->as<AggFunc>().this_.get());
   if (const Expression* argument = whole_part_argument(*e)) {
@@ -153,6 +199,14 @@ std::optional<Places> places_of(const Expression* e) {
     if (!p || p->integer) return p;
     return Places{p->whole + p->places, 0, p->whole + p->places == kWidest};
   }
+  // ROUND(DECIMAL(w, s), d) and TRUNC keep the width, of d places at most s (none below zero).
+  if (const auto rounding = rounding_to_places(*e)) {
+    auto p = places_of(rounding->argument);
+    if (!p || p->integer) return p;
+    const auto kept = static_cast<std::uint32_t>(std::clamp<std::int64_t>(rounding->places, 0, p->places));
+    return Places{p->whole + p->places - kept, kept, p->whole + p->places == kWidest};
+  }
+  if (e->kind() == Kind::Add || e->kind() == Kind::Sub || e->kind() == Kind::Mul) return arithmetic_places(e->as<BinaryOp>(), e->kind());
   if (combines(*e)) {
     auto items = operands(const_cast<Expression&>(*e));
     auto together = combined(items);
@@ -218,10 +272,16 @@ void lag_value_at_default_places(Expression& call) {
   ExprPtr* fallback = number_literal_under_sign(f.default_);
   if (!fallback || !f.this_) return;
   const std::string_view text = *number_literal_text(**fallback);
+  if (numeric_class_of(*f.this_) == NumericClass::Float) return;
   const auto own = literal_places(text);
-  if (!own || own->places == 0 || text.find_first_not_of('0', text.find('.') + 1) == std::string_view::npos) return;
   const auto value = places_of(f.this_.get());
-  if ((value && value->places >= own->places) || numeric_class_of(*f.this_) == NumericClass::Float) return;
+  // A double's default (1e5) fails at a DECIMAL value's type or cuts an integer's fraction; a
+  // default of more whole digits than the value's DECIMAL holds fails (LEAD(2.5, 1, 100)).
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::size_t whole = point - std::min(text.find_first_not_of('0'), point);
+  const bool fits = own && (!value || value->integer || whole <= value->whole);
+  const bool whole_value = own && (own->places == 0 || text.find_first_not_of('0', point + 1) == std::string_view::npos);
+  if (fits && (whole_value || (value && value->places >= own->places))) return;
   f.this_ = functions::case_when(make_boolean(false), copy_node(*f.default_), std::move(f.this_));
 }
 
@@ -451,10 +511,22 @@ const Expression* picked_value(const Expression* e) {
   return e;
 }
 
-// A rounding whose argument's BigQuery type is NUMERIC; `unknown` where the argument's type
-// does not show (a NUMERIC's or a FLOAT64's).
+// The value under what keeps a NUMERIC's type (a sign, ABS, a SUM) and a pick of one.
+const Expression* under_type_keepers(const Expression* e) {
+  for (int levels = 0; e && levels < 8; ++levels) {
+    e = picked_value(e);
+    if (e && e->kind() == Kind::Neg) e = e->as<UnaryOp>().this_.get();
+    else if (e && e->kind() == Kind::Abs) e = e->as<UnaryFunc>().this_.get();
+    else if (const Expression* sum = e ? sum_of(*e) : nullptr) e = sum->as<AggFunc>().this_.get();
+    else return e;
+  }
+  return e;
+}
+
+// A rounding (under a sign, ABS or a SUM) whose argument's BigQuery type is NUMERIC; `unknown`
+// where the argument's type does not show (a NUMERIC's or a FLOAT64's).
 bool rounds_a_numeric(const Expression& e, bool& unknown) {
-  const Expression* value = picked_value(&e);
+  const Expression* value = under_type_keepers(&e);
   const Expression* argument = value ? rounded_argument(*value) : nullptr;
   if (!argument) return false;
   if (bigquery_numeric(argument)) return true;
@@ -467,15 +539,17 @@ bool rounds_a_numeric(const Expression& e, bool& unknown) {
 // a NUMERIC, beside which DuckDB gives away the places of a number literal of a fraction, or of
 // another operand whose places do not show: noted.
 void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool unknown_rounding) {
-  bool sum_seen = false, wide = unknown_rounding;
+  bool sum_seen = false, wide = unknown_rounding, placed_sum = false, unknown_sum = false;
   int placed = unknown_rounding ? 1 : 0;
   for (ExprPtr* item : items) {
     if (!*item) continue;
     const Expression* sum = sum_of(*without_parens(item->get()));
     const Expression* value = picked_value(item->get());
     const auto own = places_of(value);
-    // Sums beside one another alone are left as they are.
+    // Sums beside one another alone are left as they are, but for one of places known beside
+    // one of unknown type, whose places may be more or fewer.
     if (sum && (!own || own->widest)) {
+      (own ? placed_sum : unknown_sum) = true;
       sum_seen = wide = true;
       continue;
     }
@@ -495,6 +569,7 @@ void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool u
                          numeric_class_of(*value) == NumericClass::Unknown;
     placed += (own && own->places > 0) || untyped;
   }
+  placed += placed_sum && unknown_sum;
   if (!wide || placed + sum_seen < 2) return;
   if (sum_seen)
     dialects::note_unsupported("DuckDB's choice between a SUM of values of unknown type and a number of places, which "

@@ -25,7 +25,8 @@ bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);
 // literal has a fraction, which may then read apart. Changed in place.
 bool lag_default_at_value_places(ast::Expression& call);
 // Into DuckDB, the other way: the value as a choice beside a number literal default of places
-// the value is not known to hold (CASE WHEN FALSE THEN 0.5 ELSE x END), whose type holds both.
+// or whole digits the value is not known to hold, or a double's (CASE WHEN FALSE THEN 0.5 ELSE x
+// END), whose type holds both.
 // Changed in place.
 void lag_value_at_default_places(ast::Expression& call);
 // DuckDB's AVG of a DECIMAL is a double (AVG(0.05) is 0.049999999999999996, which ROUND takes

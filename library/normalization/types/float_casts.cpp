@@ -138,10 +138,25 @@ namespace {
 constexpr DialectSet kTiesAwayFromZero{DialectType::BigQuery, DialectType::Oracle, DialectType::Snowflake};
 constexpr DialectSet kEvenFloatTieTargets = kPostgresDescendants | kMySqlFamily | DialectSet{DialectType::DuckDB};
 
-// A quotient, an average or a median, or a choice that may give one: Snowflake's are exact
-// NUMBERs and BigQuery's FLOAT64s, whose ties their casts take away from zero, where DuckDB's
-// is a double, and PostgreSQL's median too (DIV0 is a CASE of its quotient).
+// The value a rounding (to places or none) or a sign is taken of.
+const Expression* rounded_or_signed_value(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Ceil: return e.as<CeilFunc>().this_.get();
+    case Kind::Floor: return e.as<FloorFunc>().this_.get();
+    case Kind::Round: return e.as<RoundFunc>().this_.get();
+    case Kind::TruncFunc: return e.as<TruncateFunc>().this_.get();
+    case Kind::Abs: return e.as<UnaryFunc>().this_.get();
+    case Kind::Neg: return e.as<UnaryOp>().this_.get();
+    default: return nullptr;
+  }
+}
+
+// A quotient, an average or a median, or a choice, a rounding, a sign, a SUM, MIN or MAX (of a
+// window too) or a sum, difference or product that may give one: Snowflake's are exact NUMBERs
+// and BigQuery's FLOAT64s, whose ties their casts take away from zero, where DuckDB's is a
+// double, and PostgreSQL's median too (DIV0 is a CASE of its quotient).
 bool quotient_or_average(const Expression& e) {
+  constexpr KindSet kKeepers{Kind::Ceil, Kind::Floor, Kind::Round, Kind::TruncFunc, Kind::Abs, Kind::Neg};
   std::vector<const Expression*> stack{&e};
   while (!stack.empty()) {
     const Expression* x = without_parens(stack.back());
@@ -156,6 +171,19 @@ bool quotient_or_average(const Expression& e) {
     } else if (x->kind() == Kind::IfFunc) {
       stack.push_back(x->as<IfFunc>().true_value.get());
       stack.push_back(x->as<IfFunc>().false_value.get());
+    } else if (x->kind() == Kind::Add || x->kind() == Kind::Sub || x->kind() == Kind::Mul) {
+      stack.push_back(x->as<BinaryOp>().left.get());
+      stack.push_back(x->as<BinaryOp>().right.get());
+    } else if (x->kind() == Kind::Sum || x->kind() == Kind::Min || x->kind() == Kind::Max) {
+      stack.push_back(x->as<AggFunc>().this_.get());
+    } else if (x->kind() == Kind::WindowFunction) {
+      stack.push_back(x->as<WindowFunction>().this_.get());
+    } else if (x->kind() == Kind::Greatest || x->kind() == Kind::Least || x->kind() == Kind::Coalesce) {
+      for (const ExprPtr& chosen : x->as<VarArgFunc>().expressions) stack.push_back(chosen.get());
+    } else if (kKeepers.contains(x->kind())) {
+      stack.push_back(rounded_or_signed_value(*x));
+    } else if (is_call_named_any(*x, {"CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "GREATEST", "LEAST", "ABS"})) {
+      for (const ExprPtr& arg : x->as<Function>().args) stack.push_back(arg.get());
     }
   }
   return false;
@@ -167,6 +195,7 @@ bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType
   const Expression* operand = without_parens(cast.this_.get());
   if (!operand) return false;
   if ((source == DialectType::Snowflake || source == DialectType::BigQuery) && quotient_or_average(*operand)) return true;
+  if (target == DialectType::PostgreSQL && nullif_beside_unknown(*operand)) return true;
   const NumericClass c = numeric_class_of(*operand);
   // Oracle's NUMBER is exact wherever its text does not say BINARY_DOUBLE: its
   // powers and day counts are doubles on the targets unless shown to be decimals, DuckDB's

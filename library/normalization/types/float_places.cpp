@@ -83,7 +83,8 @@ bool is_source_double(const Expression* value, DialectType source) {
   if (!value) return false;
   if (holds_source_float(value, true)) return true;
   value = without_parens(value);
-  if (source == DialectType::DuckDB && value->kind() == Kind::Div) return true;
+  // DuckDB's and BigQuery's quotient is a double (a FLOAT64) of any operands.
+  if ((source == DialectType::DuckDB || source == DialectType::BigQuery) && value->kind() == Kind::Div) return true;
   // BigQuery's FLOAT64 is a type of its own name until normalization.
   if (source == DialectType::BigQuery && is_cast_like(*value)) {
     const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);
@@ -288,7 +289,9 @@ ExprPtr unknown_rounded_away(const PlacesCall& call, const SourceReadings* readi
       !types::rounds_double_ties_away(source) || (!postgres && target != DialectType::MySQL))
     return nullptr;
   const Expression& value = **call.value;
-  if (numeric_class_of(value) != NumericClass::Unknown || string_kind_literal_text(value)) return nullptr;
+  if ((numeric_class_of(value) != NumericClass::Unknown && !(postgres && nullif_beside_unknown(value))) ||
+      string_kind_literal_text(value))
+    return nullptr;
   ExprPtr x = std::move(*call.value);
   if (target == DialectType::MySQL) return rounded_by_fraction(std::move(x), false);
   return functions::fn("ROUND", shortest_decimal(std::move(x), target));
@@ -348,7 +351,10 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const Expression* written = without_parens(value->get());
   if (written->kind() == Kind::Neg && written->as<UnaryOp>().this_) written = without_parens(written->as<UnaryOp>().this_.get());
   // So is MIN or MAX of one, or arithmetic with one: a double at the source that the target does not know as one.
-  const bool literal = number_literal_text(*written).has_value() || numeric_class_of(*written) != NumericClass::Float;
+  // PostgreSQL's NULLIF of one beside a value of unknown type may be a double.
+  const bool literal = number_literal_text(*written).has_value() ||
+                       (numeric_class_of(*written) != NumericClass::Float &&
+                        !(target == DialectType::PostgreSQL && nullif_beside_unknown(*written)));
   const Reading source_reading =
       !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
   Reading reading = written_reading(source_reading, target, places == 0, literal);

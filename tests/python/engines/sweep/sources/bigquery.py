@@ -34,8 +34,9 @@ KEYS = ("int", "num", "dbl", "date", "ts")
 _PATHS = Lit(("'$.a.b'", "'{a,b}'"), ("'$.n'", "'{n}'"), ("'$.s'", "'{s}'"), ("'$.a'", "'{a}'"), ("'$.k[0]'", "'{k,0}'"))
 _DATE_PARTS = Lit(("DAY", "days"), ("MONTH", "months"), ("YEAR", "years"), ("WEEK", "weeks"))
 _COUNTS = Lit("1", "-1", "12", "30")
-# A number's half rounds away from zero, a FLOAT64's too.
-_ROUNDED = "ROUND(CAST({0} AS NUMERIC), {1})"
+# A FLOAT64's half rounds away from zero, in doubles: PostgreSQL's NUMERIC of a double keeps
+# fifteen digits (0.49999999999999994 is 0.5 there), and a double's fraction is exact.
+_ROUNDED = ("(SIGN({0}) * (FLOOR(ABS({0})) + CASE WHEN ABS({0}) - FLOOR(ABS({0})) >= 0.5 THEN 1 ELSE 0 END))")
 
 
 def _diff_months(a, b):
@@ -99,7 +100,7 @@ FORMS = [
     Form("MOD", "int", ("int", Lit("2", "-3")), "MOD({0}, {1})", "MOD({0}, {1})"),
     Form("ABS", "number", ("same",), "ABS({0})", "ABS({0})"),
     Form("SIGN", "int", ("int",), "SIGN({0})", "CAST(SIGN({0}) AS INT)"),
-    Form("ROUND of a FLOAT64", "dbl", ("dbl",), "ROUND({0})", f"CAST({_ROUNDED.format('{0}', 0)} AS DOUBLE PRECISION)",
+    Form("ROUND of a FLOAT64", "dbl", ("dbl",), "ROUND({0})", _ROUNDED,
          weight=2),
     Form("ROUND to places", "num", ("num", Lit("0", "1", "-1")), "ROUND({0}, {1})", "ROUND({0}, {1})"),
     Form("TRUNC", "num", ("num",), "TRUNC({0})", "TRUNC({0})"),
@@ -113,7 +114,7 @@ FORMS = [
     Form("LEAST", "ordered", ("same", "same"), "LEAST({0}, {1})",
          "CASE WHEN {0} IS NOT NULL AND {1} IS NOT NULL THEN LEAST({0}, {1}) END"),
     # Casts: a FLOAT64 to INT64 rounds halves away from zero; NUMERIC's text has no trailing zeros.
-    Form("CAST FLOAT64 AS INT64", "int", ("dbl",), "CAST({0} AS INT64)", "CAST(ROUND(CAST({0} AS NUMERIC)) AS BIGINT)",
+    Form("CAST FLOAT64 AS INT64", "int", ("dbl",), "CAST({0} AS INT64)", f"CAST({_ROUNDED} AS BIGINT)",
          weight=2),
     Form("CAST NUMERIC AS INT64", "int", ("num",), "CAST({0} AS INT64)", "CAST({0} AS BIGINT)"),
     Form("CAST NUMERIC AS STRING", "text", ("num",), "CAST({0} AS STRING)", "CAST(TRIM_SCALE({0}) AS TEXT)", weight=2),

@@ -205,6 +205,10 @@ MARIADB_DEVIATIONS = [
      "(CASE WHEN id = 1 OR (id = 2 AND MAX(id) OVER () = 12) THEN 1 ELSE 0 END is 0 for id 2; MySQL 8 gives 1)"),
     (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
      "MariaDB's HAVING of an aggregate IN a subquery keeps no group (HAVING (MIN(i) IN (SELECT k FROM u)))"),
+    (lambda text: re.search(r"\b(?:COUNT|SUM|AVG|MIN|MAX)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\s+(?:NOT\s+)?IN \(SELECT\b", text,
+                            re.IGNORECASE) is not None,
+     "MariaDB's aggregate [NOT] IN a subquery in the select list of groups gives NULL or the wrong truth "
+     "(MIN(i) NOT IN (SELECT k FROM u WHERE k IS NOT NULL) is 1 where the MIN is in u)"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
     (sliding_sum, "MariaDB's SUM and AVG over a sliding frame add each row and take it off again, so a double long "
                   "left the frame still rounds the sum by its magnitude"),

@@ -128,7 +128,9 @@ FORMS = [
     # DATETIME2's text has seven places of seconds.
     Form("CAST datetime2 AS VARCHAR", "text", ("ts",), "CAST({0} AS VARCHAR(30))",
          "TO_CHAR({0}, 'YYYY-MM-DD HH24:MI:SS.US') || '0'"),
-    Form("CONVERT date style", "text", ("date", _STYLES), "CONVERT(VARCHAR(10), {0}, {1})", "TO_CHAR({0}, {1})"),
+    # Of lengths no text of the table passes: ISNULL gives its second operand the first's type,
+    # cut to its length, which the reference's COALESCE does not.
+    Form("CONVERT date style", "text", ("date", _STYLES), "CONVERT(VARCHAR(30), {0}, {1})", "TO_CHAR({0}, {1})"),
     Form("CONVERT datetime style", "text", ("ts", _TS_STYLES), "CONVERT(VARCHAR(19), {0}, {1})", "TO_CHAR({0}, {1})"),
     Form("CAST int AS DECIMAL", "num", ("int",), "CAST({0} AS DECIMAL(12, 2))", "CAST({0} AS DECIMAL(12, 2))"),
     Form("TRY_CAST text AS INT", "int", (_INT_TEXTS,), "TRY_CAST({0} AS INT)", _WHOLE, weight=2),
