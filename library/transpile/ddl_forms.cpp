@@ -15,6 +15,7 @@
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
 #include "transpile/ddl_columns.h"
+#include "transpile/typed_values.h"
 #include "traversal/walks.h"
 
 namespace trelvane::transpile {
@@ -584,13 +585,10 @@ void tsql_column_words_for_target(ColumnDef& column, D target) {
   column.unique_clustered.reset();
 }
 
-// Targets whose BOOLEAN column takes a truth value only, no integer, as its default.
-constexpr DialectSet kTruthDefaultTargets = kPostgresDescendants | kTrinoFamily | DialectSet{D::BigQuery, D::DuckDB};
-
 // A BOOLEAN column's integer default (SQLite's and MySQL's 1, T-SQL's BIT ((1))) is the truth
 // value it stands for.
 void truth_default_for_target(ColumnDef& column, D target) {
-  if (!column.default_ || !kTruthDefaultTargets.contains(target) || !std::holds_alternative<DataType::Boolean>(column.data_type.v))
+  if (!column.default_ || !kTruthOnlyBooleanTargets.contains(target) || !std::holds_alternative<DataType::Boolean>(column.data_type.v))
     return;
   const Expression* value = without_parens(column.default_.get());
   if (!value || !is_whole_number_literal(*value)) return;

@@ -524,3 +524,82 @@ def test_column_types_the_target_keeps_otherwise_are_noted(source, sql, target, 
     if rows:
         taken, refused = rows
         assert_builds(ddl_catalogue, target, texts, {"t": Meant("s text", checks=[({"s": taken}, {"s": refused})])})
+
+
+# Values whose meaning follows the column they go into, which the INSERT alone does not show:
+# the script's CREATE TABLE (as its ALTER TABLEs leave it) tells the INSERT after it. Before,
+# T-SQL's BIT 1, SQLite's BOOLEAN 1 and MySQL's TRUE into a TINYINT were refused by PostgreSQL,
+# Snowflake's 'yes' by MySQL, and PostgreSQL's '\x0102' of a bytea reached DuckDB as the text.
+# (source, script, target, the last text written, the values of c read back by id)
+_BIT = "CREATE TABLE t (id INT, c BIT); INSERT INTO t (id, c) VALUES (1, 1), (2, 0)"
+_MYSQL_BOOLEAN = "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO t VALUES (1, TRUE), (2, 127)"
+_YES = "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO t (id, c) VALUES (1, 'yes'), (2, 'off')"
+_BYTEA = "CREATE TABLE t (id int, c bytea); INSERT INTO t VALUES (1, '\\x0102'), (2, '\\x')"
+_ARRAY = "CREATE TABLE t (id int, c integer[] DEFAULT '{}'); INSERT INTO t VALUES (1, '{1,NULL,3}'); INSERT INTO t (id) VALUES (2)"
+_ALTERED = "CREATE TABLE u (id int); ALTER TABLE u RENAME TO t; ALTER TABLE t ADD COLUMN c boolean; " \
+           "INSERT INTO t VALUES (1, 'yes'), (2, 'f')"
+TYPED_VALUES = [
+    ("tsql", _BIT, "postgres", "INSERT INTO t (id, c) VALUES (1, (1 <> 0)), (2, (0 <> 0))", [True, False]),
+    ("tsql", _BIT, "mysql", "INSERT INTO t (id, c) VALUES (1, 1), (2, 0)", [1, 0]),
+    ("mysql", _MYSQL_BOOLEAN, "postgres", "INSERT INTO t VALUES (1, 1), (2, 127)", [1, 127]),
+    ("mysql", _MYSQL_BOOLEAN, "duckdb", "INSERT INTO t VALUES (1, 1), (2, 127)", [1, 127]),
+    ("mysql", "CREATE TABLE t (id INT, c TINYINT(1)); INSERT INTO t VALUES (1, TRUE), (2, FALSE)", "postgres",
+     "INSERT INTO t VALUES (1, 1), (2, 0)", [1, 0]),
+    ("snowflake", _YES, "mysql", "INSERT INTO t (id, c) VALUES (1, TRUE), (2, FALSE)", [1, 0]),
+    ("snowflake", _YES, "duckdb", "INSERT INTO t (id, c) VALUES (1, TRUE), (2, FALSE)", [True, False]),
+    ("sqlite", "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO t VALUES (1, 1), (2, 0)", "postgres",
+     "INSERT INTO t VALUES (1, TRUE), (2, FALSE)", [True, False]),
+    ("postgres", _BYTEA, "duckdb", "INSERT INTO t VALUES (1, UNHEX('0102')), (2, UNHEX(''))", [b"\x01\x02", b""]),
+    ("postgres", _BYTEA, "mysql", "INSERT INTO t VALUES (1, x'0102'), (2, x'')", [b"\x01\x02", b""]),
+    ("postgres", _BYTEA, "sqlite", "INSERT INTO t VALUES (1, x'0102'), (2, x'')", [b"\x01\x02", b""]),
+    ("postgres", _ARRAY, "duckdb", "INSERT INTO t (id) VALUES (2)", [[1, None, 3], []]),
+    ("postgres", _ALTERED, "mysql", "INSERT INTO t VALUES (1, TRUE), (2, FALSE)", [1, 0]),
+    ("postgres", _ALTERED, "sqlite", "INSERT INTO t VALUES (1, TRUE), (2, FALSE)", [1, 0]),
+]
+
+
+def _plain(value):
+    return bytes(value) if isinstance(value, (bytearray, memoryview)) else value
+
+
+@pytest.mark.parametrize("source, script, target, last, held", TYPED_VALUES)
+def test_inserted_values_are_written_as_their_declared_column_takes_them(source, script, target, last, held,
+                                                                         ddl_catalogue):
+    texts, notes = written_and_notes(source, script, target)
+    assert (texts[-1], notes) == (last, [])
+    catalogue = ddl_catalogue(target)
+    assert ddl_catalogues.build(catalogue, texts) == []
+    assert [_plain(row[0]) for row in catalogue.execute("SELECT c FROM t ORDER BY id")] == held
+
+
+@pytest.mark.parametrize("source, script, target", [
+    # No CREATE TABLE in the script: the column's type is unknown, the value as written.
+    ("postgres", "INSERT INTO t VALUES (1, 'yes')", "mysql"),
+    ("tsql", "INSERT INTO t (id, c) VALUES (1, 1)", "postgres"),
+    # An INSERT into another table, or a column the CREATE does not declare.
+    ("snowflake", "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO u (id, c) VALUES (1, 'yes')", "mysql"),
+    ("snowflake", "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO t (id, d) VALUES (1, 'yes')", "mysql"),
+])
+def test_inserted_values_of_an_unknown_column_are_kept(source, script, target):
+    texts = m.transpile(script, read=source, write=target)
+    alone = m.transpile(script.split("; ")[-1], read=source, write=target)
+    assert texts[-1] == alone[-1]
+
+
+_SEQUENCED_NOTE = ("a value given for a column its sequence numbers, past which the target's AUTO_INCREMENT numbers on, "
+                   "is not supported in mysql")
+
+
+@pytest.mark.parametrize("script, target, notes", [
+    # PostgreSQL's serial takes its numbers from its sequence, which a value given does not move;
+    # MySQL's AUTO_INCREMENT numbers on from the largest value the column holds.
+    ("CREATE TABLE t (id integer, n bigserial); INSERT INTO t (id, n) VALUES (1, 5)", "mysql", [_SEQUENCED_NOTE]),
+    ("CREATE TABLE t (n int GENERATED BY DEFAULT AS IDENTITY, id int); INSERT INTO t VALUES (5, 1)", "mysql",
+     [_SEQUENCED_NOTE]),
+    # No value given for it, or a target whose numbering is a sequence too.
+    ("CREATE TABLE t (id integer, n bigserial); INSERT INTO t (id) VALUES (1); INSERT INTO t VALUES (2, DEFAULT)",
+     "mysql", []),
+    ("CREATE TABLE t (id integer, n bigserial); INSERT INTO t (id, n) VALUES (1, 5)", "duckdb", []),
+])
+def test_a_value_given_for_a_sequenced_column_is_noted_where_numbering_goes_on_from_it(script, target, notes):
+    assert written_and_notes("postgres", script, target)[1] == notes

@@ -68,73 +68,20 @@ class Open:
 
 # Each with a shrunk example: source SQL, written SQL, what the engine did.
 OPEN = [
-    Open("mysql: BOOLEAN given only TRUE and FALSE stays PostgreSQL's boolean, which refuses the integers past 0 and "
-         "1 that MySQL's TINYINT(1) holds", 'mysql', frozenset(['postgres']), 'column type|value refused',
-         r'^(?:BOOL|BOOLEAN)\b',
-         "CREATE TABLE t (id INT, c1 BOOLEAN); INSERT INTO t VALUES (3, 127) -> c1 BOOLEAN -> column \"c1\" is of "
-         "type boolean but expression is of type integer"),
     Open("oracle: INTERVAL DAY TO SECOND and YEAR TO MONTH, PostgreSQL's interval of those fields (read back as "
          "another family, its months counted otherwise in DuckDB) and SQLite's name it reads no TO in", 'oracle',
          frozenset(['duckdb', 'postgres', 'sqlite']), 'column type|value changed|default changed|engine refused',
          r'^(?:INTERVAL|DEFAULT INTERVAL|create_table|create_temporary|add_column)',
          'CREATE TABLE t (c1 INTERVAL YEAR TO MONTH) -> c1 is other:interval year to month, meant interval',
          detail=r'(?i)interval|near "TO"|mons'),
-    Open("tsql: BIT's 1 and 0 inserted into PostgreSQL's boolean (the INSERT does not show the column's type)", 'tsql',
-         frozenset(['postgres']), 'value refused|default-filled insert refused', '.',
-         'INSERT INTO t (id, c1) VALUES (1, 1) -> column "c1" is of type boolean but expression is of type integer',
-         detail='is of type boolean but expression is of type integer'),
-    Open("snowflake: BOOLEAN's text 'yes' inserted into MySQL's, an integer (the INSERT does not show the column's type)",
-         'snowflake', frozenset(['mysql']), 'value refused', '^BOOLEAN', "INSERT INTO t (id, c1) VALUES (3, 'yes') -> "
-         "Incorrect integer value: 'yes'", detail='Incorrect integer value'),
-    Open("snowflake: VARCHAR(36) DEFAULT UUID_STRING() is a text of UUIDs, built as a text", 'snowflake',
-         frozenset(['duckdb', 'postgres']), 'column type', r'^VARCHAR\(36\)', 'VARCHAR(36) -> c1 is text, meant uuid'),
-    Open("mysql: TRUE and FALSE inserted into a BOOLEAN (TINYINT(1)), an integer column in PostgreSQL, which takes no "
-         "boolean there (the INSERT does not show the column's type)", 'mysql', frozenset(['postgres']),
-         'value refused|default-filled insert refused', '.',
-         'INSERT INTO t (id, c1) VALUES (1, TRUE) -> INSERT INTO t (id, c1) VALUES (1, TRUE) -> column "c1" is of type '
-         'smallint but expression is of type boolean', detail='is of type smallint but expression is of type boolean'),
-    Open("mysql: USER() as a default in PostgreSQL, written as a call it lacks", 'mysql', frozenset(['postgres']),
-         'engine refused', '^(?:create_table|create_temporary|add_column|set_default)',
-         "CREATE TABLE t (c1 VARCHAR(100) DEFAULT (USER())) -> ... DEFAULT (USER()) -> syntax error at or near \"(\"",
-         detail=r'syntax error at or near "\("'),
-    Open("mysql: CHAR(36) DEFAULT (UUID()) is a text of UUIDs, built as a text", 'mysql', frozenset(['duckdb', 'postgres']),
-         'column type', r'^CHAR\(36\)', 'CREATE TABLE t (c1 CHAR(36) DEFAULT (UUID())) -> c1 is text, meant uuid'),
     Open("mysql: ADD UNIQUE KEY name written for DuckDB as a constraint, which makes no index of that name", 'mysql',
          frozenset(['duckdb']), 'keys differ', '.',
          'ALTER TABLE t ADD UNIQUE KEY ix_n (n) -> ALTER TABLE t ADD CONSTRAINT ix_n UNIQUE (n) -> no index ix_n',
          detail='no index'),
-    Open("postgres: a text literal whose value follows its column's type (bytea '\\x0102', integer[] '{}', boolean "
-         "'yes'): the INSERT or DEFAULT does not show the type", 'postgres', frozenset(['duckdb', 'mysql', 'sqlite']),
-         'value refused|value changed|default changed|default-filled insert refused',
-         r'^(?:bytea|integer\[\]|boolean|bool|DEFAULT .* on bytea\b)$',
-         "INSERT INTO t (id, c1) VALUES (2, '\\x0102') -> INSERT INTO t (id, c1) VALUES (2, '\\x0102') -> '\\x0102' is "
-         "held as b'\\x01\\x02', read back b'\\\\x0102'"),
-    Open("postgres: an integer[] column's DEFAULT '{}' is refused by DuckDB, which reads a list's text in brackets",
-         'postgres', frozenset(['duckdb']), '.', '.',
-         "CREATE TEMP TABLE tmp (id integer, c4 integer[] DEFAULT '{}') -> every insert: Type VARCHAR with value '{}' "
-         "can't be cast to the destination type INTEGER[]", detail=r"value '\{\}' can't be cast to the destination type"),
-    Open("postgres: MySQL's AUTO_INCREMENT numbers on from the largest value inserted, PostgreSQL's serial from its own "
-         "sequence", 'postgres', frozenset(['mysql']), 'value refused|default-filled insert refused', '.',
-         "CREATE TABLE t (id integer, c2 bigserial) -> INSERT INTO t (id, c2) VALUES (1, 9223372036854775807); INSERT "
-         "INTO t (id) VALUES (6) -> (167, \"Out of range value for column 'c2' at row 1\")",
-         detail=r'\(167, "Out of range value'),
-    Open("postgres: SESSION_USER and CURRENT_ROLE as defaults in MySQL (a column there, or NULL)", 'postgres',
-         frozenset(['mysql']), 'engine refused|default changed', r'^(?:create_table|create_temporary|add_column|'
-         r'DEFAULT CURRENT_ROLE|DEFAULT SESSION_USER)',
-         "CREATE TABLE t (c1 text DEFAULT SESSION_USER) -> ... DEFAULT (SESSION_USER) -> Unknown column 'SESSION_USER' "
-         "in 'DEFAULT'", detail=r"SESSION_USER|CURRENT_ROLE|c1: NULL|c\d: NULL"),
     Open("postgres: a bare USER (CURRENT_USER there) is read as a column named user, into PostgreSQL too", 'postgres',
          frozenset(['postgres']),
          'engine refused', '.', 'CREATE TABLE t (c1 text DEFAULT USER) -> ... DEFAULT "user" -> cannot use column '
          'reference in DEFAULT expression', detail='column reference in DEFAULT|Unknown column .USER.|"USER" not found'),
-    Open("postgres and oracle: LOCALTIME and LOCALTIMESTAMP as a default in SQLite, which has no such call",
-         'postgres|oracle', frozenset(['sqlite']),
-         'engine refused', '.', 'CREATE TABLE t (c1 time DEFAULT LOCALTIME) -> ... DEFAULT (LOCALTIME) -> default value '
-         'of column [c1] is not constant', detail='is not constant'),
-    Open("sqlite: an integer inserted into a BOOLEAN column, which PostgreSQL's boolean refuses (the INSERT does not "
-         "show the column's type)", 'sqlite', frozenset(['postgres']), 'value refused', '^BOOLEAN$',
-         'INSERT INTO t (id, c1) VALUES (3, 1) -> INSERT INTO t (id, c1) VALUES (3, 1) -> column "c1" is of type '
-         'boolean but expression is of type integer', detail='is of type boolean but expression is of type integer'),
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
