@@ -457,19 +457,45 @@ std::optional<DT> spark_type_for_target(const DT& type, D target) {
   return DT{DT::Timestamp{stamp->precision, false}};
 }
 
-// Trino's TIMESTAMP WITH TIME ZONE is an instant of any year, with its zone: the MySQL
-// family's TIMESTAMP holds 1970 to 2038 and reads no zone's name, SQLite keeps the text given.
-void trino_zoned_timestamp_noted(const DT& type, D target) {
+// A zoned timestamp that is an instant of any year: the MySQL family's TIMESTAMP holds 1970 to
+// 2038 (and reads no zone's name, which Trino's keeps; SQLite keeps the text given).
+struct AnyYearInstant {
+  DialectSet sources;
+  DialectSet targets;
+  std::string_view note;
+};
+constexpr AnyYearInstant kAnyYearInstants[] = {
+    {kTrinoFamily, kZonedInstantTargets.others(), "Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone,"},
+    {DialectSet{D::Redshift, D::Teradata}, kMySqlFamily,
+     "a TIMESTAMP WITH TIME ZONE of any year, which MySQL's TIMESTAMP holds from 1970 to 2038 only,"},
+};
+
+void zoned_timestamp_noted(const DT& type, D source, D target) {
   const auto* stamp = std::get_if<DT::Timestamp>(&type.v);
-  if (stamp && stamp->timezone && !kZonedInstantTargets.contains(target))
-    dialects::note_unsupported("Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone,");
+  if (!stamp || !stamp->timezone || source == target || target == D::Generic) return;
+  for (const AnyYearInstant& row : kAnyYearInstants)
+    if (row.sources.contains(source) && row.targets.contains(target)) dialects::note_unsupported(row.note);
+}
+
+// Teradata's PERIOD is a start and an end, the end not in it: PostgreSQL's range of the element
+// type, whose upper bound is left out too; another target has none, and keeps its text.
+constexpr std::pair<std::string_view, std::string_view> kPeriodRanges[] = {{"PERIOD(DATE)", "DATERANGE"},
+                                                                           {"PERIOD(TIMESTAMP", "TSRANGE"}};
+
+std::optional<DT> teradata_period(const DT& type, D target) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom || !ascii_istarts_with(custom->name, "PERIOD(")) return std::nullopt;
+  if (kPostgresDescendants.contains(target))
+    for (const auto& [period, range] : kPeriodRanges)
+      if (ascii_istarts_with(custom->name, period)) return DT{DT::Custom{std::string(range)}};
+  dialects::note_unsupported("Teradata's PERIOD, a start and an end,");
+  return DT{DT::Text{}};
 }
 
 // The column's type where the source's holds values the target's type of that name does not.
 // `keyed`: the column is in a key, an index or a foreign key the statement shows.
 void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) {
-  if (kTrinoFamily.contains(source) && source != target && target != D::Generic)
-    trino_zoned_timestamp_noted(column.data_type, target);
+  zoned_timestamp_noted(column.data_type, source, target);
   if (source == target || target == D::Generic) return;
   bare_decimal_for_target(column.data_type, source);
   if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column);
@@ -477,6 +503,7 @@ void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) 
                            : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
                            : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)
                            : kSessionInstantSources.contains(source) ? spark_type_for_target(column.data_type, target)
+                           : source == D::Teradata      ? teradata_period(column.data_type, target)
                                                         : std::nullopt;
   if (type) column.data_type = std::move(*type);
 }
@@ -487,6 +514,7 @@ void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) 
 // A number's truth value is the target's, where its boolean takes no number (truth_default_for_target).
 void typed_default(ColumnDef& column, const DT& source_type, D source, D target) {
   if (source == target || target == D::Generic || !column.default_ || number_literal_text(*column.default_)) return;
+  if (auto note = typed_literal_note(*column.default_, source_type, target)) dialects::note_unsupported(*note);
   if (ExprPtr value = typed_literal(*column.default_, source_type, source, target)) column.default_ = std::move(value);
 }
 

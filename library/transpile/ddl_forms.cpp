@@ -1134,8 +1134,8 @@ std::vector<Identifier> bracketed_name_parts(std::string_view text) {
   return parts;
 }
 
-// T-SQL's EXEC sp_rename 't', 'u' and sp_rename 't.a', 'b', 'COLUMN' rename a table and a
-// column: every other target's ALTER TABLE ... RENAME.
+}  // namespace
+
 ExprPtr sp_rename_as_alter(const ExecuteStatement& exec) {
   const Expression* procedure = exec.this_.get();
   if (!procedure || procedure->kind() != Kind::Table || !ascii_iequals(procedure->as<TableRef>().name.name, "sp_rename") ||
@@ -1165,6 +1165,8 @@ ExprPtr sp_rename_as_alter(const ExecuteStatement& exec) {
   if (old_name.size() == 2) alter.name.schema = std::move(old_name.front());
   return make_node(Kind::AlterTable, std::move(alter));
 }
+
+namespace {
 
 // ---- Names and prepared statements of another engine ----
 

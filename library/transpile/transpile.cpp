@@ -114,7 +114,7 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   for (ast::ExprPtr& statement : *statements) {
     if (!declared_columns.empty()) {
       std::vector<std::string> noted;
-      insert_values_as_typed(*statement, declared_columns, source, target, noted);
+      literals_as_typed(*statement, declared_columns, source, target, noted);
       if (auto kept = notes_before_stage(noted, options, target, output.warnings); !kept) return std::unexpected(std::move(kept.error()));
     }
     if (source != target) follow_declared_columns(*statement, source, declared_columns);

@@ -9,6 +9,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/text_words.h"
+#include "transpile/ddl_forms.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -113,6 +114,22 @@ Node& unwrapped(Node& statement) {
   return *node;
 }
 
+// Sources whose serial and identity columns take their numbers from a sequence, which a value
+// given for the column does not move; targets whose numbering goes on from the largest value
+// the column holds.
+constexpr DialectSet kSequencedSources = kPostgresDescendants | DialectSet{D::Oracle, D::DuckDB, D::Snowflake};
+constexpr DialectSet kNumberingFromLargest = kMySqlFamily;
+
+bool is_sequenced(const ColumnDef& column) {
+  const auto* custom = std::get_if<DT::Custom>(&column.data_type.v);
+  // SERIAL, BIGSERIAL, SMALLSERIAL, SERIAL2, SERIAL4, SERIAL8.
+  if (custom && (ascii_uppercase(custom->name).ends_with("SERIAL") || ascii_uppercase(custom->name).starts_with("SERIAL")))
+    return true;
+  return column.auto_increment || std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
+           return std::holds_alternative<ColumnConstraint::GeneratedAsIdentity>(c.v);
+         });
+}
+
 using Columns = std::vector<std::pair<std::string, DT>>;
 
 Columns::iterator column_named(Columns& columns, std::string_view name) {
@@ -133,16 +150,20 @@ void drop(Columns& columns, std::string_view name) {
 
 // The table's columns after one action of ALTER TABLE; an action that may change them in a way
 // not followed here leaves them unknown.
-void table_altered(DeclaredColumns& table, const AlterTableAction& action) {
+void table_altered(DeclaredColumns& table, const AlterTableAction& action, D source) {
   Columns& columns = table.columns;
+  const auto added = [&](const ColumnDef& column) {
+    columns.emplace_back(std::string(column.name.name.view()), column.data_type);
+    if (kSequencedSources.contains(source) && is_sequenced(column)) table.sequenced.emplace_back(column.name.name.view());
+  };
   std::visit(
       [&](const auto& v) {
         using V = std::decay_t<decltype(v)>;
         using A = AlterTableAction;
         if constexpr (std::is_same_v<V, A::AddColumn>) {
-          columns.emplace_back(std::string(v.column.name.name.view()), v.column.data_type);
+          added(v.column);
         } else if constexpr (std::is_same_v<V, A::AddColumns>) {
-          for (const ColumnDef& column : v.columns) columns.emplace_back(std::string(column.name.name.view()), column.data_type);
+          for (const ColumnDef& column : v.columns) added(column);
         } else if constexpr (std::is_same_v<V, A::DropColumn>) {
           drop(columns, v.name.name.view());
         } else if constexpr (std::is_same_v<V, A::DropColumns>) {
@@ -166,25 +187,49 @@ void table_altered(DeclaredColumns& table, const AlterTableAction& action) {
       action.v);
 }
 
-// Sources whose serial and identity columns take their numbers from a sequence, which a value
-// given for the column does not move; targets whose numbering goes on from the largest value
-// the column holds.
-constexpr DialectSet kSequencedSources = kPostgresDescendants | DialectSet{D::Oracle, D::DuckDB, D::Snowflake};
-constexpr DialectSet kNumberingFromLargest = kMySqlFamily;
-
-bool is_sequenced(const ColumnDef& column) {
-  const auto* custom = std::get_if<DT::Custom>(&column.data_type.v);
-  // SERIAL, BIGSERIAL, SMALLSERIAL, SERIAL2, SERIAL4, SERIAL8.
-  if (custom && (ascii_uppercase(custom->name).ends_with("SERIAL") || ascii_uppercase(custom->name).starts_with("SERIAL")))
-    return true;
-  return column.auto_increment || std::ranges::any_of(column.constraints, [](const ColumnConstraint& c) {
-           return std::holds_alternative<ColumnConstraint::GeneratedAsIdentity>(c.v);
-         });
-}
-
 bool gives_a_value(const Expression& value) { return value.kind() != Kind::Null && value.kind() != Kind::Var; }
 
+// Targets that keep a zoned time's text as given: one given no offset does not take the
+// session's zone there.
+constexpr DialectSet kTextTimeTargets{D::SQLite};
+
+bool names_no_zone(std::string_view text) {
+  return std::ranges::none_of(text, [](char c) { return c == '+' || c == '-' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+void typed_value(ExprPtr& value, const DT& type, D source, D target, std::vector<std::string>& notes) {
+  if (auto note = typed_literal_note(*value, type, target)) notes.emplace_back(*note);
+  if (ExprPtr typed = typed_literal(*value, type, source, target)) value = std::move(typed);
+}
+
+const DeclaredColumns* latest(std::span<const DeclaredColumns> declared, const TableRef& table) {
+  const auto found = std::ranges::find_if(declared.rbegin(), declared.rend(), [&](const DeclaredColumns& d) { return same_table(d, table); });
+  return found == declared.rend() || !found->known ? nullptr : &*found;
+}
+
+// ALTER TABLE ... ALTER COLUMN c SET DEFAULT, its column's type declared before.
+void altered_defaults_as_typed(AlterTable& alter, std::span<const DeclaredColumns> declared, D source, D target,
+                               std::vector<std::string>& notes) {
+  const DeclaredColumns* table = latest(declared, alter.name);
+  if (!table) return;
+  for (AlterTableAction& action : alter.actions) {
+    auto* column = std::get_if<AlterTableAction::AlterColumn>(&action.v);
+    auto* set = column ? std::get_if<AlterColumnAction::SetDefault>(&column->action.v) : nullptr;
+    if (!set || !set->value) continue;
+    const auto named = std::ranges::find_if(table->columns, [&](const auto& c) { return ascii_iequals(c.first, column->name.name.view()); });
+    if (named != table->columns.end()) typed_value(set->value, named->second, source, target, notes);
+  }
+}
+
 }  // namespace
+
+std::optional<std::string_view> typed_literal_note(const Expression& literal, const DT& type, D target) {
+  const auto* time = std::get_if<DT::Time>(&type.v);
+  const auto text = plain_string_literal_text(literal);
+  if (time && time->timezone && text && kTextTimeTargets.contains(target) && names_no_zone(*text))
+    return "a time with time zone given no offset, which takes the session's zone,";
+  return std::nullopt;
+}
 
 ExprPtr typed_literal(const Expression& literal, const DT& type, D source, D target) {
   if (literal.kind() != Kind::Literal && literal.kind() != Kind::Boolean) return nullptr;
@@ -212,19 +257,25 @@ void follow_declared_columns(const Expression& statement, D source, std::vector<
     declared.push_back(std::move(table));
     return;
   }
-  if (node.kind() != Kind::AlterTable) return;
-  const AlterTable& alter = node.as<AlterTable>();
+  // T-SQL renames by a call.
+  ExprPtr renamed = kTsqlFamily.contains(source) && node.kind() == Kind::Execute && !declared.empty()
+                        ? sp_rename_as_alter(node.as<ExecuteStatement>())
+                        : nullptr;
+  const Expression& altered = renamed ? *renamed : node;
+  if (altered.kind() != Kind::AlterTable) return;
+  const AlterTable& alter = altered.as<AlterTable>();
   const auto before = std::ranges::find_if(declared.rbegin(), declared.rend(),
                                            [&](const DeclaredColumns& d) { return same_table(d, alter.name); });
   if (before == declared.rend()) return;
   DeclaredColumns table = *before;
-  for (const AlterTableAction& action : alter.actions) table_altered(table, action);
+  for (const AlterTableAction& action : alter.actions) table_altered(table, action, source);
   declared.push_back(std::move(table));
 }
 
-void insert_values_as_typed(Expression& statement, std::span<const DeclaredColumns> declared, D source, D target,
+void literals_as_typed(Expression& statement, std::span<const DeclaredColumns> declared, D source, D target,
                             std::vector<std::string>& notes) {
   Expression& node = unwrapped(statement);
+  if (node.kind() == Kind::AlterTable) return altered_defaults_as_typed(node.as<AlterTable>(), declared, source, target, notes);
   if (node.kind() != Kind::Insert) return;
   Insert& insert = node.as<Insert>();
   const auto table = std::ranges::find_if(declared.rbegin(), declared.rend(),
@@ -255,7 +306,7 @@ void insert_values_as_typed(Expression& statement, std::span<const DeclaredColum
     for (std::size_t i = 0; i < row.size() && i < types.size(); ++i) {
       if (!types[i] || !row[i]) continue;
       numbered = numbered || (sequenced[i] && gives_a_value(*row[i]));
-      if (ExprPtr value = typed_literal(*row[i], *types[i], source, target)) row[i] = std::move(value);
+      typed_value(row[i], *types[i], source, target, notes);
     }
   if (numbered && kNumberingFromLargest.contains(target))
     notes.emplace_back("a value given for a column its sequence numbers, past which the target's AUTO_INCREMENT numbers on,");

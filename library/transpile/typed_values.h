@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ inline constexpr DialectSet kTruthOnlyBooleanTargets =
 ast::ExprPtr typed_literal(const ast::Expression& literal, const ast::DataType& type, DialectType source,
                            DialectType target);
 
+// What the target does otherwise with `literal` in a column of `type`, where it does.
+std::optional<std::string_view> typed_literal_note(const ast::Expression& literal, const ast::DataType& type,
+                                                   DialectType target);
+
 // The columns a CREATE TABLE declares, by table, as ALTER TABLE leaves them; `known` off where
 // an ALTER may have changed them otherwise.
 struct DeclaredColumns {
@@ -41,8 +46,9 @@ struct DeclaredColumns {
 void follow_declared_columns(const ast::Expression& statement, DialectType source, std::vector<DeclaredColumns>& declared);
 
 // The literals of an INSERT ... VALUES into a table `declared` names (the latest entry for it),
-// each written as the value its column holds; `notes` takes what the target does otherwise.
-void insert_values_as_typed(ast::Expression& statement, std::span<const DeclaredColumns> declared, DialectType source,
+// and of an ALTER TABLE's SET DEFAULT there, each written as the value its column holds;
+// `notes` takes what the target does otherwise.
+void literals_as_typed(ast::Expression& statement, std::span<const DeclaredColumns> declared, DialectType source,
                             DialectType target, std::vector<std::string>& notes);
 
 }  // namespace trelvane::transpile

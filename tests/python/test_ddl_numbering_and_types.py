@@ -477,6 +477,21 @@ TYPES_NOTED = [
     ("clickhouse", "CREATE TABLE t (t DateTime, a Array(Int8))", "mysql",
      ["CREATE TABLE t (t DATETIME NOT NULL DEFAULT '1970-01-01 00:00:00', a JSON NOT NULL)"],
      ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql"], None),
+    # A zoned timestamp of any year: MySQL's TIMESTAMP holds 1970 to 2038 (it refused 0001-01-01).
+    *[(source, f"CREATE TABLE t (s {type_})", "mysql", [f"CREATE TABLE t (s {written})"],
+       ["a TIMESTAMP WITH TIME ZONE of any year, which MySQL's TIMESTAMP holds from 1970 to 2038 only, is not "
+        "supported in mysql"], None)
+      for source, type_, written in (("redshift", "TIMESTAMPTZ", "TIMESTAMP(6)"),
+                                     ("teradata", "TIMESTAMP(0) WITH TIME ZONE", "TIMESTAMP"))],
+    # Teradata's PERIOD leaves its end out, as PostgreSQL's ranges do; DuckDB and PostgreSQL refused
+    # PERIOD(DATE) as written.
+    ("teradata", "CREATE TABLE t (s PERIOD(DATE), u PERIOD(TIMESTAMP))", "postgres",
+     ["CREATE TABLE t (s DATERANGE, u TSRANGE)"], [], None),
+    ("teradata", "CREATE TABLE t (s PERIOD(DATE))", "duckdb", ["CREATE TABLE t (s TEXT)"],
+     ["Teradata's PERIOD, a start and an end, is not supported in duckdb"], None),
+    # SQLite's type names read no TO (it refused INTERVAL YEAR TO MONTH).
+    ("oracle", "CREATE TABLE t (s INTERVAL YEAR TO MONTH)", "sqlite", ["CREATE TABLE t (s VARCHAR(30))"],
+     ["Oracle INTERVAL YEAR TO MONTH has no native target column type"], None),
     ("clickhouse", "CREATE TABLE t (s String)", "oracle", ["CREATE TABLE t (s CLOB NOT NULL)"],
      ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in oracle"], None),
 ]
@@ -555,6 +570,11 @@ TYPED_VALUES = [
     ("postgres", _ARRAY, "duckdb", "INSERT INTO t (id) VALUES (2)", [[1, None, 3], []]),
     ("postgres", _ALTERED, "mysql", "INSERT INTO t VALUES (1, TRUE), (2, FALSE)", [1, 0]),
     ("postgres", _ALTERED, "sqlite", "INSERT INTO t VALUES (1, TRUE), (2, FALSE)", [1, 0]),
+    # T-SQL renames by a call; an ALTER's SET DEFAULT is written for the column's type too.
+    ("tsql", "CREATE TABLE u (id INT, b BIT); EXEC sp_rename 'u', 't'; EXEC sp_rename 't.b', 'c', 'COLUMN'; "
+     "INSERT INTO t (id, c) VALUES (1, 1)", "postgres", "INSERT INTO t (id, c) VALUES (1, (1 <> 0))", [True]),
+    ("postgres", "CREATE TABLE t (id int, c bytea); ALTER TABLE t ALTER COLUMN c SET DEFAULT '\\x0102'; "
+     "INSERT INTO t (id) VALUES (1)", "duckdb", "INSERT INTO t (id) VALUES (1)", [b"\x01\x02"]),
 ]
 
 
@@ -603,3 +623,14 @@ _SEQUENCED_NOTE = ("a value given for a column its sequence numbers, past which 
 ])
 def test_a_value_given_for_a_sequenced_column_is_noted_where_numbering_goes_on_from_it(script, target, notes):
     assert written_and_notes("postgres", script, target)[1] == notes
+
+
+@pytest.mark.parametrize("script, notes", [
+    # A zoned time given no offset takes the session's zone; SQLite keeps the text as given.
+    # (the default's statement and the INSERT's each say so)
+    ("CREATE TABLE t (id INT, c TIMETZ DEFAULT '23:59:59'); INSERT INTO t VALUES (1, '00:00:00')",
+     ["a time with time zone given no offset, which takes the session's zone, is not supported in sqlite"] * 2),
+    ("CREATE TABLE t (id INT, c TIMETZ DEFAULT '23:59:59+02'); INSERT INTO t VALUES (1, '00:00:00-05')", []),
+])
+def test_a_zoned_time_given_no_offset_is_noted_where_the_text_is_kept(script, notes):
+    assert written_and_notes("redshift", script, "sqlite")[1] == notes

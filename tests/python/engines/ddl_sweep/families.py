@@ -68,12 +68,6 @@ class Open:
 
 # Each with a shrunk example: source SQL, written SQL, what the engine did.
 OPEN = [
-    Open("oracle: INTERVAL DAY TO SECOND and YEAR TO MONTH, PostgreSQL's interval of those fields (read back as "
-         "another family, its months counted otherwise in DuckDB) and SQLite's name it reads no TO in", 'oracle',
-         frozenset(['duckdb', 'postgres', 'sqlite']), 'column type|value changed|default changed|engine refused',
-         r'^(?:INTERVAL|DEFAULT INTERVAL|create_table|create_temporary|add_column)',
-         'CREATE TABLE t (c1 INTERVAL YEAR TO MONTH) -> c1 is other:interval year to month, meant interval',
-         detail=r'(?i)interval|near "TO"|mons'),
     Open("mysql: ADD UNIQUE KEY name written for DuckDB as a constraint, which makes no index of that name", 'mysql',
          frozenset(['duckdb']), 'keys differ', '.',
          'ALTER TABLE t ADD UNIQUE KEY ix_n (n) -> ALTER TABLE t ADD CONSTRAINT ix_n UNIQUE (n) -> no index ix_n',
@@ -157,37 +151,6 @@ OPEN = [
          '^(?:TIMESTAMP_LTZ(?:\\(|$| )|DECIMAL\\(38\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BINARY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
          ' (1406, "Data too long for column \'c1\' at row 1")'),
-    Open('redshift: column type of INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
-         'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| ))',
-         ' ->  -> c1 is other:interval year to month, meant interval'),
-    Open('redshift: default changed of INTERVAL YEAR TO MONTH',
-         'redshift', frozenset(['duckdb', 'postgres']), '^default\\ changed$',
-         '^(?:DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$)',
-         "INSERT INTO tmp (id) VALUES (7) -> INSERT INTO tmp (id) VALUES (7) -> c1: 36288000.0, meant '1 year "
-         "2 mons'"),
-    Open('redshift: default-filled insert refused of default',
-         'redshift', frozenset(['duckdb']), '^default\\-filled\\ insert\\ refused$',
-         '^(?:default(?:\\(|$| ))',
-         'INSERT INTO t (id) VALUES (11) -> INSERT INTO t (id) VALUES (11) -> Conversion Error: Could not cast'
-         ' value 999999999999999999 to DECIMAL(18,3)'),
-    Open('redshift: engine refused of create_table, create_temporary',
-         'redshift', frozenset(['duckdb', 'mysql', 'postgres']), '^engine\\ refused$',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
-         'CREATE TABLE t (id INTEGER NULL, c1 VARCHAR(200), c2 VARBYTE, n INTEGER) -> CREATE TABLE t (id INT N'
-         'ULL, c1 TEXT(200), c2 VARBYTE, n INT) -> Catalog Error: Type with name VARBYTE does not exist!'),
-    Open('redshift: value changed of INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE',
-         'redshift', frozenset(['duckdb', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| ))',
-         "INSERT INTO tmp (id, c1) VALUES (1, '00:00:00') -> INSERT INTO tmp (id, c1) VALUES (1, '00:00:00') -"
-         "> '00:00:00' is held as '00:00:00+00:00', read back '00:00:00'"),
-    Open('redshift: value refused of TIMESTAMPTZ, TIMESTAMP WITH TIME ZONE, BOOLEAN, INT, ...',
-         'redshift', frozenset(['duckdb', 'mysql']), '^value\\ refused$',
-         '^(?:TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|TIME\\ WITHOUT\\ TIME'
-         '\\ ZONE(?:\\(|$| )|TIMESTAMPTZ(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|BOOLEAN(?:\\(|$| )|NCHAR(?:\\(|$| )|INT8('
-         '?:\\(|$| )|BOOL(?:\\(|$| )|INT2(?:\\(|$| )|INT4(?:\\(|$| )|INT(?:\\(|$| ))',
-         'INSERT INTO t (id, c2) VALUES (2, 0) -> INSERT INTO t (id, c2) VALUES (2, 0) -> 0: Conversion Erro'
-         'r: Could not cast value 999999999999999999 to DECIMAL(18,3)'),
     Open('spark: column type of INTERVAL YEAR TO MONTH, DECIMAL, DEC, INTERVAL DAY, INTERVAL DAY TO SECOND, NUMERIC',
          'spark', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| )|'
@@ -209,44 +172,6 @@ OPEN = [
          'RY(?:\\(|$| ))',
          "INSERT INTO t (id, c1) VALUES (1, X'0102') -> INSERT INTO t (id, c1) VALUES (1, x'0102') -> X'0102':"
          ' (1406, "Data too long for column \'c1\' at row 1")'),
-    Open('teradata: column type of INTERVAL MINUTE TO SECOND, INTERVAL YEAR, INTERVAL YEAR TO MONTH, INTERVAL DAY, INTERVAL DAY TO HOUR, INTERVAL MINUTE, INTERVAL HOUR TO MINUTE, ...',
-         'teradata', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
-         '^(?:INTERVAL\\ MINUTE\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ HOUR\\ TO'
-         '\\ MINUTE(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVA'
-         'L\\ DAY\\ TO\\ HOUR(?:\\(|$| )|INTERVAL\\ MINUTE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:'
-         '\\(|$| )|INTERVAL\\ YEAR(?:\\(|$| )|INTERVAL\\ DAY(?:\\(|$| ))',
-         ' ->  -> c1 is other:interval year, meant interval'),
-    Open('teradata: default changed of INTERVAL YEAR TO MONTH, INTERVAL YEAR, TIME WITH TIME ZONE, TIMESTAMP WITH TIME ZONE',
-         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^default\\ changed$',
-         '^(?:DEFAULT .* on TIMESTAMP\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR\\ TO\\ MONTH$|DEFAULT .*'
-         ' on TIME\\ WITH\\ TIME\\ ZONE$|DEFAULT .* on INTERVAL\\ YEAR$)',
-         "INSERT INTO t (id) VALUES (6) -> INSERT INTO t (id) VALUES (6) -> c1: '13:45:07.123456+00:00', mea"
-         "nt '13:45:07.123456+02:00'"),
-    Open('teradata: default-filled insert refused of default',
-         'teradata', frozenset(['duckdb', 'sqlite']), '^default\\-filled\\ insert\\ refused$',
-         '^(?:default(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (12, 'ab') -> INSERT INTO t (id, c1) VALUES (12, 'ab') -> Conversion E"
-         'rror: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: value is'),
-    Open('teradata: engine refused of create_table, create_temporary',
-         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^engine\\ refused$',
-         '^(?:create_temporary(?:\\(|$| )|create_table(?:\\(|$| ))',
-         'CREATE TABLE t (id INTEGER NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) '
-         '-> CREATE TABLE t (id INT NOT NULL PRIMARY KEY, c1 INTERVAL DAY TO HOUR, c2 PERIOD(DATE) NOT NULL) -'),
-    Open('teradata: value changed of INTERVAL YEAR, INTERVAL YEAR TO MONTH, TIME WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, TIMESTAMP WITH TIME ZONE, INTERVAL MONTH, ...',
-         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ changed$',
-         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ YEA'
-         'R\\ TO\\ MONTH(?:\\(|$| )|TIME\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ YEAR(?'
-         ':\\(|$| ))',
-         'INSERT INTO tmp (id, c2) VALUES (3, 123456789.125) -> INSERT INTO tmp (id, c2) VALUES (3, 12345678'
-         '9.125) -> 123456789.125 is held as 123456789.125, read back 123456792.0'),
-    Open('teradata: value refused of TIMESTAMP WITH TIME ZONE, TIMESTAMP(0) WITH TIME ZONE, INT, TIMESTAMP, CHAR(10), CLOB, ...',
-         'teradata', frozenset(['duckdb', 'mysql', 'postgres', 'sqlite']), '^value\\ refused$',
-         '^(?:TIMESTAMP\\(0\\)\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|TIMESTAMP\\ WITH\\ TIME\\ ZONE(?:\\(|$| )|VARGRAPHIC\\(1'
-         '00\\)(?:\\(|$| )|INTERVAL\\ SECOND(?:\\(|$| )|INTERVAL\\ MONTH(?:\\(|$| )|INTERVAL\\ HOUR(?:\\(|$| )|INTER'
-         'VAL\\ YEAR(?:\\(|$| )|CHAR\\(10\\)(?:\\(|$| )|TIMESTAMP(?:\\(|$| )|CLOB(?:\\(|$| )|INT(?:\\(|$| ))',
-         "INSERT INTO t (id, c1) VALUES (1, 'ab') -> INSERT INTO t (id, c1) VALUES (1, 'ab') -> 'ab': Conver"
-         'sion Error: Casting value "12345678901234567890.123456789012345678" to type DECIMAL(18,3) failed: '
-         'valu'),
     Open('trino: column type of DECIMAL, INTERVAL DAY TO SECOND, INTERVAL YEAR TO MONTH',
          'trino', frozenset(['duckdb', 'postgres', 'sqlite']), '^column\\ type$',
          '^(?:INTERVAL\\ DAY\\ TO\\ SECOND(?:\\(|$| )|INTERVAL\\ YEAR\\ TO\\ MONTH(?:\\(|$| )|DECIMAL(?:\\(|$| ))',

@@ -521,7 +521,8 @@ class Drawer:
         name = f"ix_{len(model.indexes)}"
         if name in model.indexes:
             return None
-        model.indexes[name] = chosen if unique else False
+        # A unique index on a key the table holds already is no key of its own: its drop leaves the key.
+        model.indexes[name] = chosen if unique and chosen not in model.unique else False
         if unique:
             model.unique.add(chosen)
         form = "create_unique_index" if unique else "create_index"
