@@ -492,6 +492,13 @@ std::optional<DT> teradata_period(const DT& type, D target) {
   return DT{DT::Text{}};
 }
 
+// Teradata's column character sets by the MySQL family's names: LATIN is Latin-1, and
+// UNICODE (and the rest, GRAPHIC, KANJISJIS) hold what utf8mb4 does.
+void teradata_character_set(ColumnDef& column, D target) {
+  if (!column.character_set || !kMySqlFamily.contains(target)) return;
+  column.character_set = ascii_iequals(*column.character_set, "LATIN") ? "latin1" : "utf8mb4";
+}
+
 // The column's type where the source's holds values the target's type of that name does not.
 // `keyed`: the column is in a key, an index or a foreign key the statement shows.
 void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) {
@@ -499,6 +506,7 @@ void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) 
   if (source == target || target == D::Generic) return;
   bare_decimal_for_target(column.data_type, source);
   if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column);
+  if (source == D::Teradata) teradata_character_set(column, target);
   std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column, target, keyed)
                            : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
                            : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)

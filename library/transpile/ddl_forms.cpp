@@ -1607,6 +1607,30 @@ ExprPtr create_index_of(TableConstraint::Index& index, const TableRef& table) {
   return make_node(Kind::CreateIndex, std::move(create));
 }
 
+// Targets whose UNIQUE constraint makes no index of its name: a named one that ALTER TABLE adds
+// is the unique index of that name (MySQL's ADD UNIQUE KEY name), which DROP INDEX then finds.
+constexpr DialectSet kUnnamedUniqueTargets{D::DuckDB};
+
+void named_uniques_apart(AlterTable& alter, D target, std::vector<ExprPtr>& after) {
+  if (!kUnnamedUniqueTargets.contains(target)) return;
+  std::erase_if(alter.actions, [&](Action& a) {
+    auto* add = std::get_if<Action::AddConstraint>(&a.v);
+    auto* unique = add ? std::get_if<TableConstraint::Unique>(&add->value.v) : nullptr;
+    if (!unique || !unique->name || unique->nulls_not_distinct || !(unique->modifiers == ConstraintModifiers{})) return false;
+    CreateIndex create;
+    create.name = std::move(*unique->name);
+    create.table = plain_table(alter.name);
+    create.unique = true;
+    for (Identifier& column : unique->columns) {
+      IndexColumn key;
+      key.column = std::move(column);
+      create.columns.push_back(std::move(key));
+    }
+    after.push_back(make_node(Kind::CreateIndex, std::move(create)));
+    return true;
+  });
+}
+
 void indexes_apart(CreateTable& table, D target, std::vector<ExprPtr>& after) {
   std::erase_if(table.constraints, [&](TableConstraint& c) {
     auto* index = std::get_if<TableConstraint::Index>(&c.v);
@@ -1645,6 +1669,18 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     if (!drop.names.empty()) drop.names.resize(1);
   }
   std::vector<ExprPtr> before;
+  std::vector<ExprPtr> uniques;
+  if (source != target && root && root->kind() == Kind::AlterTable) {
+    named_uniques_apart(root->as<AlterTable>(), target, uniques);
+    // An ALTER left with no action is its first index.
+    if (!uniques.empty() && root->as<AlterTable>().actions.empty()) {
+      ExprPtr* slot = &statement;
+      while ((*slot)->kind() == Kind::Annotated) slot = &(*slot)->as<Annotated>().this_;
+      *slot = std::move(uniques.front());
+      uniques.erase(uniques.begin());
+      root = slot->get();
+    }
+  }
   if (source != target && root && root->kind() == Kind::AlterTable) {
     std::vector<ExprPtr> comments;
     if (kCommentOnTargets.contains(target)) added_column_comments_apart(root->as<AlterTable>(), comments);
@@ -1659,6 +1695,7 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     }
     statements.insert(statements.end(), std::make_move_iterator(comments.begin()), std::make_move_iterator(comments.end()));
   }
+  statements.insert(statements.end(), std::make_move_iterator(uniques.begin()), std::make_move_iterator(uniques.end()));
   // A table or view that replaces one where the target replaces none: the old one is dropped
   // first, and the drop holds the statement's comments.
   ExprPtr dropped;

@@ -489,6 +489,9 @@ TYPES_NOTED = [
      ["CREATE TABLE t (s DATERANGE, u TSRANGE)"], [], None),
     ("teradata", "CREATE TABLE t (s PERIOD(DATE))", "duckdb", ["CREATE TABLE t (s TEXT)"],
      ["Teradata's PERIOD, a start and an end, is not supported in duckdb"], None),
+    # Teradata's character sets by MySQL's names (MariaDB refused UNICODE).
+    ("teradata", "CREATE TABLE t (s VARCHAR(10) CHARACTER SET UNICODE, u CHAR(3) CHARACTER SET LATIN)", "mysql",
+     ["CREATE TABLE t (s VARCHAR(10) CHARACTER SET utf8mb4, u CHAR(3) CHARACTER SET latin1)"], [], None),
     # SQLite's type names read no TO (it refused INTERVAL YEAR TO MONTH).
     ("oracle", "CREATE TABLE t (s INTERVAL YEAR TO MONTH)", "sqlite", ["CREATE TABLE t (s VARCHAR(30))"],
      ["Oracle INTERVAL YEAR TO MONTH has no native target column type"], None),

@@ -68,10 +68,6 @@ class Open:
 
 # Each with a shrunk example: source SQL, written SQL, what the engine did.
 OPEN = [
-    Open("mysql: ADD UNIQUE KEY name written for DuckDB as a constraint, which makes no index of that name", 'mysql',
-         frozenset(['duckdb']), 'keys differ', '.',
-         'ALTER TABLE t ADD UNIQUE KEY ix_n (n) -> ALTER TABLE t ADD CONSTRAINT ix_n UNIQUE (n) -> no index ix_n',
-         detail='no index'),
     Open("postgres: a bare USER (CURRENT_USER there) is read as a column named user, into PostgreSQL too", 'postgres',
          frozenset(['postgres']),
          'engine refused', '.', 'CREATE TABLE t (c1 text DEFAULT USER) -> ... DEFAULT "user" -> cannot use column '
