@@ -499,6 +499,24 @@ void teradata_character_set(ColumnDef& column, D target) {
   column.character_set = ascii_iequals(*column.character_set, "LATIN") ? "latin1" : "utf8mb4";
 }
 
+// The MySQL family's VARCHAR holds 16383 characters of utf8mb4 at most (and a row 65535 bytes):
+// a longer one is its TEXT(n), which holds them (a MEDIUMTEXT where n is past TEXT's).
+constexpr std::uint32_t kMySqlLongestVarChar = 16383;
+
+void long_varchar_as_text(DT& type, D target) {
+  const auto* varchar = std::get_if<DT::VarChar>(&type.v);
+  if (varchar && varchar->length && *varchar->length > kMySqlLongestVarChar && kMySqlFamily.contains(target))
+    type = DT{DT::TextWithLength{*varchar->length}};
+}
+
+// Targets with no array type, whose column holds an array's JSON text.
+constexpr DialectSet kArraylessTargets = kMySqlFamily | DialectSet{D::SQLite};
+
+void array_column_noted(const DT& type, D target) {
+  if (std::holds_alternative<DT::Array>(type.v) && kArraylessTargets.contains(target))
+    dialects::note_unsupported("an array column, which the target holds as JSON text,");
+}
+
 // The column's type where the source's holds values the target's type of that name does not.
 // `keyed`: the column is in a key, an index or a foreign key the statement shows.
 void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) {
@@ -507,6 +525,8 @@ void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) 
   bare_decimal_for_target(column.data_type, source);
   if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column);
   if (source == D::Teradata) teradata_character_set(column, target);
+  long_varchar_as_text(column.data_type, target);
+  array_column_noted(column.data_type, target);
   std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column, target, keyed)
                            : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
                            : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)

@@ -133,6 +133,9 @@ BIT = Meant("b boolean!", fill={"b": "TRUE"})
 
 # (source, SQL, target, the texts written, the columns built, or a table, where the target is an engine).
 TYPES = [
+    # MySQL's VARCHAR holds 16383 characters of utf8mb4 at most (MariaDB refused VARCHAR(32000)).
+    ("teradata", "CREATE TABLE t (s VARCHAR(32000) CHARACTER SET UNICODE)", "mysql",
+     ["CREATE TABLE t (s TEXT(32000) CHARACTER SET utf8mb4)"], "s text"),
     # T-SQL's BIT is a boolean.
     ("tsql", "CREATE TABLE t (b BIT NOT NULL)", "postgres", ["CREATE TABLE t (b BOOLEAN NOT NULL)"], BIT),
     ("tsql", "CREATE TABLE t (b BIT NOT NULL)", "duckdb", ["CREATE TABLE t (b BOOLEAN NOT NULL)"], BIT),
@@ -476,7 +479,8 @@ TYPES_NOTED = [
     # The zero of a ClickHouse array, which no literal gives; Oracle's '' is NULL.
     ("clickhouse", "CREATE TABLE t (t DateTime, a Array(Int8))", "mysql",
      ["CREATE TABLE t (t DATETIME NOT NULL DEFAULT '1970-01-01 00:00:00', a JSON NOT NULL)"],
-     ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql"], None),
+     ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql",
+      "an array column, which the target holds as JSON text, is not supported in mysql"], None),
     # A zoned timestamp of any year: MySQL's TIMESTAMP holds 1970 to 2038 (it refused 0001-01-01).
     *[(source, f"CREATE TABLE t (s {type_})", "mysql", [f"CREATE TABLE t (s {written})"],
        ["a TIMESTAMP WITH TIME ZONE of any year, which MySQL's TIMESTAMP holds from 1970 to 2038 only, is not "
@@ -492,6 +496,11 @@ TYPES_NOTED = [
     # Teradata's character sets by MySQL's names (MariaDB refused UNICODE).
     ("teradata", "CREATE TABLE t (s VARCHAR(10) CHARACTER SET UNICODE, u CHAR(3) CHARACTER SET LATIN)", "mysql",
      ["CREATE TABLE t (s VARCHAR(10) CHARACTER SET utf8mb4, u CHAR(3) CHARACTER SET latin1)"], [], None),
+    # An array column with no array type there: its values are JSON text (a schema with the
+    # column dropped before any insert was built with no note).
+    *[("postgres", "CREATE TABLE t (s integer[])", target, [f"CREATE TABLE t (s {written})"],
+       [f"an array column, which the target holds as JSON text, is not supported in {target}"], None)
+      for target, written in (("mysql", "JSON"), ("sqlite", "TEXT"))],
     # SQLite's type names read no TO (it refused INTERVAL YEAR TO MONTH).
     ("oracle", "CREATE TABLE t (s INTERVAL YEAR TO MONTH)", "sqlite", ["CREATE TABLE t (s VARCHAR(30))"],
      ["Oracle INTERVAL YEAR TO MONTH has no native target column type"], None),
