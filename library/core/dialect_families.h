@@ -67,6 +67,9 @@ inline constexpr DialectSet kJsonPathCallTargets{
     DialectType::Doris,  DialectType::MySQL, DialectType::TiDB,  DialectType::Vertica, DialectType::Dremio,
     DialectType::Drill,  DialectType::Solr,  DialectType::Tableau, DialectType::DataFusion};
 inline constexpr DialectSet kHiveFamily{DialectType::Hive, DialectType::Spark, DialectType::Databricks};
+// The dialects whose DATE_TRUNC gives a timestamp, of a DATE too.
+inline constexpr DialectSet kTimestampTruncSources{DialectType::PostgreSQL, DialectType::DuckDB, DialectType::Redshift,
+                                                   DialectType::Hive,       DialectType::Spark,  DialectType::Databricks};
 // Redshift has no JSON extraction: its path function gives a string's text without the quotes
 // a JSON value keeps, noted wherever an extraction as JSON is written as that call.
 inline constexpr std::string_view kRedshiftStringAsJson = "a JSON string extracted as JSON with its quotes";

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <initializer_list>
-#include <mutex>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -1054,13 +1055,16 @@ RowsOfTarget rows_built_for(DialectType target) {
   return rows;
 }
 
-// Each target's rows are built when it is first asked about.
+// Each target's rows are built when it is first asked about (asked at every call of every
+// statement: one load once built); a target built twice at once keeps one.
 const RowsOfTarget& rows_of(DialectType target) {
-  static std::array<std::once_flag, kDialectCount> built;
-  static std::array<RowsOfTarget, kDialectCount> rows;
-  const auto at = static_cast<std::size_t>(target);
-  std::call_once(built[at], [&] { rows[at] = rows_built_for(target); });
-  return rows[at];
+  static std::array<std::atomic<const RowsOfTarget*>, kDialectCount> built{};
+  std::atomic<const RowsOfTarget*>& slot = built[static_cast<std::size_t>(target)];
+  if (const RowsOfTarget* rows = slot.load(std::memory_order_acquire)) return *rows;
+  auto made = std::make_unique<RowsOfTarget>(rows_built_for(target));
+  const RowsOfTarget* expected = nullptr;
+  if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
+  return *expected;
 }
 
 // The first row of `a` and `b` (each in table order) in table order that passes `test`.

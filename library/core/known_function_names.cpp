@@ -48,9 +48,16 @@ constexpr TargetFunctions kTargets[] = {
 #undef DIALECT_FUNCTIONS
 };
 
+// Each dialect's row of kTargets, by its number: the generator asks at every call it writes.
+constexpr auto kTargetByDialect = [] {
+  std::array<const TargetFunctions*, kDialectCount> by_dialect{};
+  for (const TargetFunctions& row : kTargets) by_dialect[static_cast<std::size_t>(row.target)] = &row;
+  return by_dialect;
+}();
+
 const TargetFunctions* listed_functions(DialectType target) noexcept {
-  const auto* listed = std::ranges::find(kTargets, target, &TargetFunctions::target);
-  return listed == std::end(kTargets) ? nullptr : listed;
+  const auto index = static_cast<std::size_t>(target);
+  return index < kDialectCount ? kTargetByDialect[index] : nullptr;
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewri
   traversal::ScratchVector<Entry> work_list;
   std::vector<Entry>& work = *work_list;
   traversal::CountedWalk counted;
+  const KindSet* const leaves = only;  // the leaves offered, widened or not
   work.push_back({&root, false});
   while (!work.empty()) {
     const Entry entry = work.back();
@@ -70,10 +71,9 @@ Result<ast::ExprPtr> walk_offering(ast::ExprPtr root, traversal::RewriteFn rewri
     if (!entry.expanded && traversal::kind_can_have_children(slot->kind())) {
       const std::size_t first = work.size();
       work.push_back({entry.slot, true});
-      // A leaf the rewrite is not offered is not visited, unless the rewrite may still widen.
-      const bool skips_leaves = only && !widened;
+      // A leaf the rewrite is not offered is not visited (widening never reaches leaves).
       traversal::for_each_child(*slot, [&](ast::ExprPtr& child) {
-        if (skips_leaves && !traversal::kind_can_have_children(child->kind()) && !only->contains(child->kind())) return;
+        if (leaves && !traversal::kind_can_have_children(child->kind()) && !leaves->contains(child->kind())) return;
         work.push_back({&child, false});
       });
       // A node without children is finished at once too; else the first child goes on top,

@@ -20,7 +20,8 @@ Result<ast::ExprPtr> walk_expressions(ast::ExprPtr root, traversal::RewriteFn re
 // records offered as nodes of those kinds, are handed to it, in the same order. A rewrite
 // that comes to act on every node once it has seen some node (T-SQL's booleans, once one is
 // out, turn into numbers under any parent) names `widened`, which says when: the rest of the
-// walk hands it every node, as walk_expressions does.
+// walk hands it every node with children, as walk_expressions does (what it comes to act on
+// is a node's children: a leaf outside `kinds` is still not handed to it).
 Result<ast::ExprPtr> walk_expressions_of(ast::ExprPtr root, const KindSet& kinds, traversal::RewriteFn rewrite,
                                          bool (*widened)() = nullptr);
 

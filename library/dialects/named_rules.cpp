@@ -1,6 +1,7 @@
 #include "dialects/named_rules.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -43,7 +44,20 @@ Result<ast::ExprPtr> sole_argument(ast::ExprPtr call) { return std::move(args_of
 Result<ast::ExprPtr> coalesce_call(ast::ExprPtr call) {
   return make_var_arg_func(ast::Kind::Coalesce, std::move(args_of(call)));
 }
-Result<ast::ExprPtr> now_call(ast::ExprPtr) { return make_node(ast::Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
+// NOW(3) keeps its fractional digits; a precision that is no plain number leaves the call as written.
+Result<ast::ExprPtr> now_call(ast::ExprPtr call) {
+  const auto& args = args_of(call);
+  ast::CurrentTimestamp now;
+  if (!args.empty()) {
+    const auto digits = args.size() == 1 && args[0] ? number_literal_text(*args[0]) : std::nullopt;
+    std::uint32_t value = 0;
+    if (!digits) return call;
+    const auto [end, error] = std::from_chars(digits->data(), digits->data() + digits->size(), value);
+    if (error != std::errc() || end != digits->data() + digits->size()) return call;
+    now.precision = value;
+  }
+  return make_node(ast::Kind::CurrentTimestamp, std::move(now));
+}
 Result<ast::ExprPtr> random_call(ast::ExprPtr) { return make_node(ast::Kind::Random, ast::Random{}); }
 
 Result<ast::ExprPtr> word_date_part_to_extract(ast::ExprPtr call) {

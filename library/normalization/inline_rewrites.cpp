@@ -504,35 +504,77 @@ bool whole_extract(const Expression& e) {
   const DateTimeField& field = e.as<ExtractFunc>().field;
   return !std::holds_alternative<DateTimeField::Second>(field.v) && !std::holds_alternative<DateTimeField::Epoch>(field.v);
 }
-// The values an operand gives of its own: itself, MIN's and MAX's argument, a window's value and
-// LAG's and LEAD's default (whose type PostgreSQL's LEAD shares with the value), IF's and CASE's
-// results.
-std::vector<ExprPtr*> own_values(ExprPtr& operand) {
+// The values an operand gives of its own, followed this deep: itself, MIN's, MAX's and SUM's
+// argument (SUM of an INT is a BIGINT), a window's or FILTER's value, LAG's and LEAD's default
+// (whose type PostgreSQL's LEAD shares with the value), IF's and CASE's results, the operands
+// of arithmetic and of MOD.
+constexpr int kOwnValueDepth = 8;
+// A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole: of a BIGINT cast, or of a
+// DATEDIFF (DATEDIFF(unit, a, b) too), which PostgreSQL's writer casts to one.
+bool postgres_whole_numeric_sum(const Expression& e) {
+  if (postgres_numeric_sum(e, false)) return true;
+  const Expression* sum = without_parens(&e);
+  if (sum->kind() == Kind::Filter) sum = sum->as<Filter>().this_.get();
+  if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
+  if (!sum || sum->kind() != Kind::Sum || !sum->as<AggFunc>().this_) return false;
+  const Expression* summed = without_parens(sum->as<AggFunc>().this_.get());
+  return summed->kind() == Kind::DateDiff || (is_function_named(*summed, "DATEDIFF") && summed->as<Function>().args.size() == 3);
+}
+void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOwnValueDepth) {
   ExprPtr* value = &operand;
   while ((*value)->kind() == Kind::Paren && (*value)->as<Paren>().this_) value = &(*value)->as<Paren>().this_;
   Expression& e = **value;
-  if (e.kind() == Kind::IfFunc) return {&e.as<IfFunc>().true_value, &e.as<IfFunc>().false_value};
-  if (e.kind() == Kind::Case) {
-    std::vector<ExprPtr*> results;
-    for (auto& when : e.as<Case>().whens) results.push_back(&std::get<1>(when));
-    results.push_back(&e.as<Case>().else_);
-    return results;
+  auto follow = [&](ExprPtr& part) {
+    if (part) own_values(part, values, depth - 1);
+  };
+  if (depth == 0 || postgres_whole_numeric_sum(e)) {
+    values.push_back(value);
+    return;
   }
-  if (e.kind() == Kind::WindowFunction && e.as<WindowFunction>().this_) return own_values(e.as<WindowFunction>().this_);
-  if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_) return {&e.as<AggFunc>().this_};
-  if ((e.kind() == Kind::Lag || e.kind() == Kind::Lead) && e.as<LeadLagFunc>().this_) {
-    std::vector<ExprPtr*> values{&e.as<LeadLagFunc>().this_};
-    if (e.as<LeadLagFunc>().default_) values.push_back(&e.as<LeadLagFunc>().default_);
-    return values;
+  switch (e.kind()) {
+    case Kind::IfFunc:
+      follow(e.as<IfFunc>().true_value);
+      follow(e.as<IfFunc>().false_value);
+      return;
+    case Kind::Case:
+      for (auto& when : e.as<Case>().whens) follow(std::get<1>(when));
+      follow(e.as<Case>().else_);
+      return;
+    case Kind::WindowFunction: return follow(e.as<WindowFunction>().this_);
+    case Kind::Filter: return follow(e.as<Filter>().this_);
+    case Kind::Min:
+    case Kind::Max:
+    case Kind::Sum: return follow(e.as<AggFunc>().this_);
+    case Kind::Lag:
+    case Kind::Lead:
+      follow(e.as<LeadLagFunc>().this_);
+      follow(e.as<LeadLagFunc>().default_);
+      return;
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul:
+    case Kind::Mod:
+      follow(e.as<BinaryOp>().left);
+      follow(e.as<BinaryOp>().right);
+      return;
+    case Kind::ModFunc:
+      follow(e.as<BinaryFunc>().this_);
+      follow(e.as<BinaryFunc>().expression);
+      return;
+    case Kind::Neg: return follow(e.as<UnaryOp>().this_);
+    default: values.push_back(value);
   }
-  return {value};
 }
 bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
-  for (ExprPtr* side : {&op.left, &op.right}) {
-    if (!*side) continue;
-    for (ExprPtr* value : own_values(*side))
-      if (*value && whole_extract(*without_parens(value->get()))) *value = make_cast(std::move(*value), DataType{DataType::Int{}});
+  std::vector<ExprPtr*> values;
+  for (ExprPtr* side : {&op.left, &op.right})
+    if (*side) own_values(*side, values);
+  for (ExprPtr* value : values) {
+    if (postgres_whole_numeric_sum(**value))
+      *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
+    else if (whole_extract(*without_parens(value->get())))
+      *value = make_cast(std::move(*value), DataType{DataType::Int{}});
   }
   return false;
 }
@@ -1398,14 +1440,16 @@ bool bigquery_subscript(ExprPtr& node, const NormalizationContext& context) {
   } else {
     offset = std::move(index);
   }
-  const bool one_based = collections::kOneBasedArrays.contains(context.target);
+  // Spark's subscript past the end fails under ANSI rules: its TRY_ELEMENT_AT counts from 1.
+  const bool spark_safe = safe && (context.target == D::Spark || context.target == D::Databricks);
+  const bool one_based = collections::kOneBasedArrays.contains(context.target) || spark_safe;
   ExprPtr position = one_based ? (ordinal ? std::move(ordinal) : plus_one(std::move(offset)))
                                : (offset ? std::move(offset) : minus_one(std::move(ordinal)));
-  if (safe && kTrinoFamily.contains(context.target)) {
+  if (safe && (kTrinoFamily.contains(context.target) || spark_safe)) {
     std::vector<ExprPtr> args;
     args.push_back(std::move(subscript.this_));
     args.push_back(std::move(position));
-    node = make_function_expr("ELEMENT_AT", std::move(args));
+    node = make_function_expr(spark_safe ? "TRY_ELEMENT_AT" : "ELEMENT_AT", std::move(args));
     return true;
   }
   index = std::move(position);

@@ -673,10 +673,10 @@ constexpr NameRule kOwnRules[] = {
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
-       // DuckDB's is a plain timestamp, PostgreSQL's of a DATE one with a time zone; MySQL's cut
-       // to a day or longer a DATE.
-       if (((p.s == D::DuckDB && p.t == D::PostgreSQL) ||
-            (p.source({D::PostgreSQL, D::DuckDB, D::Redshift}) && p.t == D::MySQL)) &&
+       // DuckDB's and Spark's is a plain timestamp, PostgreSQL's of a DATE one with a time zone;
+       // MySQL's cut to a day or longer a DATE.
+       if ((((p.s == D::DuckDB || kHiveFamily.contains(p.s)) && p.t == D::PostgreSQL) ||
+            (kTimestampTruncSources.contains(p.s) && p.t == D::MySQL)) &&
            is_string_literal(f.args[0].get()))
          return scalar(7);
        // Snowflake's week starts on the session's WEEK_START: a Monday week is counted back to it.
@@ -1320,6 +1320,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic) return op(9);
       if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) && kDivisionTargets.contains(p.t))
         return op(9);
+      // ClickHouse's `/` gives a Float64, MySQL's of exact numbers a DECIMAL of four places more.
+      if (p.s == D::ClickHouse && p.t == D::MySQL) return op(9);
       // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor
       // outside ANSI mode); Databricks is one of them.
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&

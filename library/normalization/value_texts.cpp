@@ -888,11 +888,11 @@ bool date_step_as_timestamp(ExprPtr& value, const Expression& inner, const Norma
   return true;
 }
 
-// The Trino family's DATE_TRUNC of a DATE is a DATE, PostgreSQL's a timestamp with a zone, whose
-// text has a time of day and an offset: of a DATE it is cast back to one; of a value the text
-// shows no type of it is noted (a TIMESTAMP's is a TIMESTAMP in both).
+// The Trino family's DATE_TRUNC of a DATE is a DATE, PostgreSQL's a timestamp with a zone and
+// DuckDB's a timestamp, whose text has a time of day: of a DATE it is cast back to one; of a
+// value the text shows no type of it is noted (a TIMESTAMP's is a TIMESTAMP in each).
 bool date_trunc_of_date_as_date(ExprPtr& value, const Expression& inner, const NormalizationContext& context) {
-  if (!kTrinoFamily.contains(context.source) || context.target != D::PostgreSQL ||
+  if (!kTrinoFamily.contains(context.source) || !DialectSet{D::PostgreSQL, D::DuckDB}.contains(context.target) ||
       !is_function_named_any(inner, {"DATE_TRUNC"}) || inner.as<Function>().args.size() != 2 || !inner.as<Function>().args[1])
     return false;
   const TemporalClass truncated = temporal_class_of(*inner.as<Function>().args[1]);
@@ -959,11 +959,32 @@ bool read_value_as_source_text(ExprPtr& value, const NormalizationContext& conte
   return false;
 }
 
+// Spark's DATE_TRUNC is a TIMESTAMP, and MAX_BY and MIN_BY give their value's type: DuckDB's
+// of a TIMESTAMPTZ is one, whose text has an offset.
+bool spark_timestamp_call(const Expression& e) {
+  if (is_function_named(e, "DATE_TRUNC") || e.kind() == Kind::DateTrunc || e.kind() == Kind::TimestampTrunc) return true;
+  static constexpr std::string_view kExtremes[] = {"ARG_MAX", "ARG_MIN", "ARG_MAX_NULL", "ARG_MIN_NULL", "MAX_BY", "MIN_BY"};
+  const bool aggregate = e.kind() == Kind::AggregateFunction;
+  const std::string_view name = aggregate ? std::string_view(e.as<AggregateFunction>().name)
+                                : e.kind() == Kind::Function ? std::string_view(e.as<Function>().name) : std::string_view();
+  if (std::ranges::none_of(kExtremes, [&](std::string_view extreme) { return ascii_iequals(name, extreme); })) return false;
+  const auto& args = aggregate ? e.as<AggregateFunction>().args : e.as<Function>().args;
+  const DataType* type = !args.empty() && args.front() ? type_of(*without_parens(args.front().get())) : nullptr;
+  const auto* custom = type ? std::get_if<DT::Custom>(&type->v) : nullptr;
+  const auto* timestamp = type ? std::get_if<DT::Timestamp>(&type->v) : nullptr;
+  return (timestamp && timestamp->timezone) || (custom && ascii_iequals(custom->name, "TIMESTAMPTZ"));
+}
+
 // On the value as written for the target: a decimal into SQLite and a timestamp by the
 // target's formatting call.
 void value_form_as_source_text(ExprPtr& value, const NormalizationContext& context) {
   const Expression* inner = without_parens(value.get());
   const DataType* type = inner ? type_of(*inner) : nullptr;
+  if (inner && !type && kSparkTexts.contains(context.source) && context.target == D::DuckDB &&
+      spark_timestamp_call(*inner)) {
+    value = make_cast(std::move(value), DataType{DT::Timestamp{}});
+    return;
+  }
   // A T-SQL timestamp reaches SQLite as its DATETIME(), of no type.
   if (inner && kTsqlFamily.contains(context.source) && context.target == D::SQLite && is_function_named(*inner, "DATETIME"))
     tsql_all_places_text(value, timestamp_places(context.source).plain, context);

@@ -121,7 +121,7 @@ TokenizerConfig hana_tokenizer_config() {
   return config;
 }
 
-// CockroachDB's // is its integer division, as DuckDB's is; its 0x1F an integer.
+// CockroachDB's // is its integer division, as DuckDB's is; its 0x1F an integer, as DuckDB's.
 TokenizerConfig cockroachdb_tokenizer_config() {
   TokenizerConfig config = default_tokenizer_config();
   config.double_slash_div = true;
@@ -167,6 +167,8 @@ TokenizerConfig duckdb_tokenizer_config() {
   config.quotes.erase("\"\"\"");
   config.strip_number_underscores = true;
   config.double_slash_div = true;
+  // DuckDB's 0x41 is the integer 65, never 0 with the alias x41.
+  config.hex_integer_literals = true;
   return config;
 }
 

@@ -12,6 +12,7 @@
 #include "core/text_case.h"
 #include "core/text_words.h"
 #include "dialects/transform_notes.h"
+#include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/type_names.h"
 #include "transpile/typed_values.h"
 
@@ -441,20 +442,64 @@ void bare_decimal_for_target(DT& type, D source) {
     if (row.sources.contains(source)) type = DT{DT::Decimal{row.precision, 0u}};
 }
 
-// Spark's TIMESTAMP (its TIMESTAMP_LTZ) is an instant, shown in the session's time zone: the
-// target's zoned timestamp holds it; another's timestamp holds the wall-clock time, noted.
-constexpr DialectSet kSessionInstantSources{D::Spark, D::Databricks};
-// Targets whose zoned timestamp holds an instant shown in the session's time zone.
+// Spark's TIMESTAMP (its TIMESTAMP_LTZ) is an instant shown in the session's time zone,
+// ClickHouse's DateTime and DateTime64(p) one shown in the server's (or the column's, named,
+// which the writer notes): the target's zoned timestamp holds it; where the target's timestamp
+// holds the wall-clock time it is noted (ClickHouse's where the target has an instant of fewer
+// years, the MySQL family's TIMESTAMP to 2038).
+// Targets whose zoned timestamp holds an instant shown in the session's time zone, of at most
+// six digits of the second.
 constexpr DialectSet kZonedInstantTargets = kPostgresDescendants | DialectSet{D::DuckDB};
+constexpr std::uint32_t kZonedInstantDigits = 6;
+constexpr DialectSet kSessionInstantSources{D::Spark, D::Databricks};
 
-// Its bare BINARY holds any number of bytes, which the MySQL family's BINARY (one byte) does not.
-std::optional<DT> spark_type_for_target(const DT& type, D target) {
-  if (const auto* bytes = std::get_if<DT::Binary>(&type.v); bytes && !bytes->length) return DT{DT::Blob{}};
+struct ShownInstant {
+  D source;
+  DialectSet noted_targets;
+  std::string_view note;
+};
+constexpr ShownInstant kShownInstants[] = {
+    {D::Spark, kZonedInstantTargets.others(), "Spark's TIMESTAMP, an instant shown in the session's time zone,"},
+    {D::Databricks, kZonedInstantTargets.others(), "Spark's TIMESTAMP, an instant shown in the session's time zone,"},
+    {D::ClickHouse, kMySqlFamily, "ClickHouse's DateTime, an instant shown in the server's time zone,"},
+};
+
+const ShownInstant* shown_instant(D source) {
+  const auto* row = std::ranges::find(kShownInstants, source, &ShownInstant::source);
+  return row == std::end(kShownInstants) ? nullptr : row;
+}
+
+// The digits of the second of the source's instant type without a zone, where it is one.
+std::optional<std::uint32_t> instant_digits(const DT& type, D source) {
+  if (const auto* stamp = std::get_if<DT::Timestamp>(&type.v))
+    return stamp->precision.value_or(source == D::ClickHouse ? 0 : 6);
+  if (source != D::ClickHouse) return std::nullopt;
+  if (const auto* custom = std::get_if<DT::Custom>(&type.v); custom && ascii_iequals(custom->name, "DATETIME"))
+    return 0;
+  return normalization::types::clickhouse_datetime64_digits(type);
+}
+
+std::optional<DT> shown_instant_for_target(const DT& type, D source, D target) {
+  const ShownInstant* row = shown_instant(source);
+  const auto digits = row ? instant_digits(type, source) : std::nullopt;
+  if (!digits) return std::nullopt;
   const auto* stamp = std::get_if<DT::Timestamp>(&type.v);
-  if (!stamp) return std::nullopt;
-  if (kZonedInstantTargets.contains(target)) return DT{DT::Timestamp{stamp->precision, true}};
-  dialects::note_unsupported("Spark's TIMESTAMP, an instant shown in the session's time zone,");
-  return DT{DT::Timestamp{stamp->precision, false}};
+  // Spark's bare TIMESTAMP names no digits; ClickHouse's TIMESTAMP is its DateTime, of none.
+  const auto precision = stamp && source != D::ClickHouse ? stamp->precision : std::optional(*digits);
+  if (!kZonedInstantTargets.contains(target)) {
+    if (row->noted_targets.contains(target)) dialects::note_unsupported(row->note);
+    return stamp && source != D::ClickHouse ? std::optional(DT{DT::Timestamp{precision, false}}) : std::nullopt;
+  }
+  if (*digits > kZonedInstantDigits) dialects::note_unsupported("a timestamp's digits of the second beyond the sixth");
+  const auto held = precision ? std::optional(std::min(*precision, kZonedInstantDigits)) : std::nullopt;
+  return DT{DT::Timestamp{target == D::DuckDB ? std::nullopt : held, true}};
+}
+
+// Spark's bare BINARY holds any number of bytes, which the MySQL family's BINARY (one byte)
+// does not.
+std::optional<DT> spark_type_for_target(const DT& type, D source, D target) {
+  if (const auto* bytes = std::get_if<DT::Binary>(&type.v); bytes && !bytes->length) return DT{DT::Blob{}};
+  return shown_instant_for_target(type, source, target);
 }
 
 // A zoned timestamp that is an instant of any year: the MySQL family's TIMESTAMP holds 1970 to
@@ -466,6 +511,8 @@ struct AnyYearInstant {
 };
 constexpr AnyYearInstant kAnyYearInstants[] = {
     {kTrinoFamily, kZonedInstantTargets.others(), "Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone,"},
+    // BigQuery's TIMESTAMP, an instant shown in UTC.
+    {DialectSet{D::BigQuery}, kMySqlFamily, "BigQuery's TIMESTAMP, an instant of any year,"},
     {DialectSet{D::Redshift, D::Teradata}, kMySqlFamily,
      "a TIMESTAMP WITH TIME ZONE of any year, which MySQL's TIMESTAMP holds from 1970 to 2038 only,"},
 };
@@ -530,7 +577,8 @@ void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) 
   std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column, target, keyed)
                            : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
                            : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)
-                           : kSessionInstantSources.contains(source) ? spark_type_for_target(column.data_type, target)
+                           : kSessionInstantSources.contains(source) ? spark_type_for_target(column.data_type, source, target)
+                           : source == D::ClickHouse ? shown_instant_for_target(column.data_type, source, target)
                            : source == D::Teradata      ? teradata_period(column.data_type, target)
                                                         : std::nullopt;
   if (type) column.data_type = std::move(*type);
@@ -631,8 +679,9 @@ void null_default_of_not_null(ColumnDef& column, D target) {
 // ---- ClickHouse's columns: NOT NULL unless Nullable, filled with the type's zero ----
 
 // The zeros of ClickHouse's types the reader keeps by name, by the name's start.
+constexpr std::string_view kClickHouseEpoch = "1970-01-01 00:00:00";
 constexpr std::pair<std::string_view, std::string_view> kClickHouseNamedZeros[] = {
-    {"DATETIME", "1970-01-01 00:00:00"}, {"DATE32", "1970-01-01"}, {"IPV4", "0.0.0.0"}, {"IPV6", "::"}};
+    {"DATETIME", kClickHouseEpoch}, {"DATE32", "1970-01-01"}, {"IPV4", "0.0.0.0"}, {"IPV6", "::"}};
 
 ExprPtr clickhouse_named_zero(std::string_view name) {
   const std::string upper = ascii_uppercase(name);
@@ -656,7 +705,7 @@ ExprPtr clickhouse_type_zero(const DT& type) {
         else if constexpr (std::is_same_v<V, DT::Text> || std::is_same_v<V, DT::String> || std::is_same_v<V, DT::VarChar>)
           return make_string_literal("");
         else if constexpr (std::is_same_v<V, DT::Date>) return make_string_literal("1970-01-01");
-        else if constexpr (std::is_same_v<V, DT::Timestamp>) return make_string_literal("1970-01-01 00:00:00");
+        else if constexpr (std::is_same_v<V, DT::Timestamp>) return make_string_literal(std::string(kClickHouseEpoch));
         else if constexpr (std::is_same_v<V, DT::Uuid>) return make_string_literal("00000000-0000-0000-0000-000000000000");
         else if constexpr (kIsNumber<V, DT::TinyInt, DT::SmallInt, DT::Int, DT::BigInt, DT::Int128, DT::UInt8, DT::UInt16,
                                      DT::UInt32, DT::UInt64, DT::UInt128, DT::Float, DT::Double, DT::Decimal>)
@@ -681,6 +730,9 @@ void clickhouse_column_for_target(ColumnDef& column, D target) {
   ExprPtr zero = clickhouse_type_zero(column.data_type);
   // Oracle's '' is NULL, which the column refuses.
   if (zero && target == D::Oracle && plain_string_literal_text(*zero) == "") zero = nullptr;
+  // A DateTime's zero is the instant 0, shown in the server's time zone.
+  if (zero && kZonedInstantTargets.contains(target) && plain_string_literal_text(*zero) == kClickHouseEpoch)
+    zero = make_string_literal(std::string(kClickHouseEpoch) + "+00");
   if (zero) {
     column.default_ = std::move(zero);
     if (!column.constraint_order.empty()) column.constraint_order.push_back(CT::Default);
@@ -689,8 +741,92 @@ void clickhouse_column_for_target(ColumnDef& column, D target) {
   }
 }
 
+// ClickHouse's Enum8 and Enum16 name each value's number ('a' = 1, 'b' = 2): its names, and
+// their numbers, from the type's text; none where it is not such a list.
+std::optional<DT::Enum> clickhouse_numbered_enum(std::string_view name) {
+  const auto open = name.find('(');
+  const std::string kind = ascii_uppercase(name.substr(0, open));
+  if (open == std::string_view::npos || (kind != "ENUM8" && kind != "ENUM16") || !name.ends_with(')')) return std::nullopt;
+  DT::Enum e;
+  std::string_view rest = ascii_trimmed(name.substr(open + 1, name.size() - open - 2));
+  while (!rest.empty()) {
+    if (rest.front() != '\'') return std::nullopt;
+    std::string value;
+    std::size_t at = 1;
+    for (; at < rest.size(); ++at) {
+      if (rest[at] != '\'') value += rest[at];
+      else if (at + 1 < rest.size() && rest[at + 1] == '\'') value += rest[++at];
+      else break;
+    }
+    if (at >= rest.size()) return std::nullopt;
+    rest = ascii_trimmed(rest.substr(at + 1));
+    std::optional<std::string> number;
+    if (rest.starts_with('=')) {
+      rest = ascii_trimmed(rest.substr(1));
+      const auto end = std::min(rest.find(','), rest.size());
+      number = std::string(ascii_trimmed(rest.substr(0, end)));
+      rest = rest.substr(end);
+    }
+    e.values.push_back(std::move(value));
+    e.assignments.push_back(std::move(number));
+    if (rest.starts_with(',')) rest = ascii_trimmed(rest.substr(1));
+    else if (!rest.empty()) return std::nullopt;
+  }
+  return e.values.empty() ? std::nullopt : std::optional(std::move(e));
+}
+
+// Whether the numbers rise along the list, so that their order (ClickHouse sorts an Enum by its
+// number) is the names' place in it (by which the other engines sort theirs).
+bool numbers_rise(const DT::Enum& e) {
+  std::optional<std::int64_t> last;
+  for (const auto& text : e.assignments) {
+    std::int64_t n = 0;
+    if (!text || std::from_chars(text->data(), text->data() + text->size(), n).ptr != text->data() + text->size())
+      return false;
+    if (last && n <= *last) return false;
+    last = n;
+  }
+  return true;
+}
+
+// ClickHouse's enum elsewhere is the enum of its names, whose numbers no other engine takes.
+void clickhouse_enum_for_target(DT& type) {
+  if (const auto* custom = std::get_if<DT::Custom>(&type.v))
+    if (auto numbered = clickhouse_numbered_enum(custom->name)) type = DT{std::move(*numbered)};
+  auto* e = std::get_if<DT::Enum>(&type.v);
+  if (!e || std::ranges::none_of(e->assignments, [](const auto& n) { return n.has_value(); })) return;
+  if (!numbers_rise(*e)) dialects::note_unsupported("the order of ClickHouse's Enum by its numbers, not its names' places");
+  e->assignments.clear();
+}
+
+// ClickHouse's FixedString(N) is N bytes, a shorter value padded with zero bytes: its BINARY(N),
+// which the writers give the target's bytes (noted where they take no length).
+void clickhouse_fixed_string_as_binary(DT& type) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  constexpr std::string_view kOpening = "FIXEDSTRING(";
+  if (!custom || !ascii_istarts_with(custom->name, kOpening) || !custom->name.ends_with(')')) return;
+  const std::string_view digits = std::string_view(custom->name).substr(kOpening.size(), custom->name.size() - kOpening.size() - 1);
+  std::uint32_t length = 0;
+  if (std::from_chars(digits.data(), digits.data() + digits.size(), length).ptr != digits.data() + digits.size()) return;
+  type = DT{DT::Binary{length}};
+}
+
+// ClickHouse's Tuple is a JSON document in PostgreSQL, the MySQL family and SQLite, which take
+// none of its values (1, 'x').
+constexpr DialectSet kTupleAsJsonTargets = kPostgresDescendants | kMySqlFamily | DialectSet{D::SQLite};
+
+void clickhouse_tuple_noted(const DT& type, D target) {
+  if (std::holds_alternative<DT::Struct>(type.v) && kTupleAsJsonTargets.contains(target))
+    dialects::note_unsupported("ClickHouse's Tuple, whose values (1, 'x') the target's JSON document takes none of,");
+}
+
 void column_types_for_target(ColumnDef& column, const TableRef& table, D source, D target, bool keyed) {
-  if (source == D::ClickHouse && target != D::ClickHouse && target != D::Generic) clickhouse_column_for_target(column, target);
+  if (source == D::ClickHouse && target != D::ClickHouse && target != D::Generic) {
+    clickhouse_column_for_target(column, target);
+    clickhouse_enum_for_target(column.data_type);
+    clickhouse_fixed_string_as_binary(column.data_type);
+    clickhouse_tuple_noted(column.data_type, target);
+  }
   const DT source_type = column.data_type;
   source_types_for_target(column, source, target, keyed);
   bare_call_default(column, source);

@@ -1,5 +1,10 @@
 #include "transpile/stage.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <optional>
+
 #include "core/node_classification.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
@@ -90,6 +95,9 @@ using D = DialectType;
 using Ctx = StageContext;
 using traversal::walk;
 
+// A row's condition reads the pair of dialects (the target's configured one too) and
+// strict() only: the stage asks it once per such key (see `applying_rows`), on a context that
+// holds nothing else of the call.
 using Condition = bool (*)(const Ctx&);
 using Step = Result<ExprPtr> (*)(const Ctx&, ExprPtr);
 
@@ -391,7 +399,7 @@ Result<ExprPtr> values_row_names(const Ctx& c, ExprPtr s) {
 }
 
 // The readers of integers written 0x1F (and in PostgreSQL 0o17 and 0b1).
-constexpr DialectSet kPrefixedIntegerReaders{D::PostgreSQL, D::CockroachDB};
+constexpr DialectSet kPrefixedIntegerReaders{D::PostgreSQL, D::CockroachDB, D::DuckDB};
 
 // The stage's steps in their fixed order. The generation of the text (and, for pretty
 // Snowflake output, its finishing) follows the last row.
@@ -431,7 +439,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx&) { return true; }, note_arguments_past_bounds},
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) { return ties_without_order_as_only(std::move(s)); }, KindSet{Kind::Select}},
-    // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's 0x1F as the decimal integers they
+    // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's and DuckDB's 0x1F as the decimal integers they
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.
     {[](const Ctx& c) { return kPrefixedIntegerReaders.contains(c.source()) && c.target() != c.source(); },
@@ -742,7 +750,8 @@ constexpr StageStep kStageSteps[] = {
        const bool alias_names_element = c.source() == D::BigQuery;
        return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return split_unnest_to_string_split(std::move(n), alias_names_element); });
      }},
-    {[](const Ctx& c) { return !kTsqlFamily.contains(c.source()) && kTsqlFamily.contains(c.target()); },
+    // T-SQL has no UNNEST of its own: one read from it is another dialect's, and takes the rule too.
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
        // The census's kinds tell a tree without UNNEST, most of them, before any SELECT is read.
        if (!s || !traversal::any_node_of(*s, KindSet{Kind::Unnest}, [](const ast::Expression&) { return true; })) return s;
@@ -1168,6 +1177,33 @@ std::pair<std::vector<std::string>, bool> comments_held(const StageContext& cont
   return {traversal::comments_in_tree(statement), false};
 }
 
+// The rows whose condition holds for a key, one bit each in table order. Most calls of a
+// thread carry one pair, so the last key's rows are kept: the conditions are not asked again
+// for every statement. (Copied out: a step may carry another statement through the stage.)
+constexpr std::size_t kStepCount = std::size(kStageSteps);
+using StepRows = std::array<std::uint64_t, (kStepCount + 63) / 64>;
+
+StepRows applying_rows(const StageContext& context) {
+  struct Key {
+    DialectType source, target, configured;
+    bool strict;
+    bool operator==(const Key&) const = default;
+  };
+  thread_local std::optional<Key> last;
+  thread_local StepRows rows{};
+  const Key key{context.source(), context.target(), context.configured_target(), context.strict()};
+  if (last == key) return rows;
+  // The conditions see the dialects and the unsupported level, and nothing else of the call.
+  TranspileOptions level;
+  level.unsupported_level = context.options.unsupported_level;
+  const StageContext asked{context.read, context.write, level, 0, true, std::nullopt, nullptr, {}, {}};
+  rows = {};
+  for (std::size_t row = 0; row < kStepCount; ++row)
+    if (kStageSteps[row].applies(asked)) rows[row / 64] |= std::uint64_t{1} << (row % 64);
+  last = key;
+  return rows;
+}
+
 }  // namespace
 
 DialectType StageContext::configured_target() const noexcept {
@@ -1190,14 +1226,16 @@ Result<std::vector<std::string>> transform_and_generate(const StageContext& give
   {
     const dialects::TransformNoteScope collecting(noted);
     const RewritesKeepComments keeping(!root_holds_all && !held_before.empty());
-    for (const StageStep& step : kStageSteps) {
-      if (!step.applies(context)) continue;
-      // The census of the statement's kinds is taken again only after a step built nodes.
-      if (step.kinds && statement && !traversal::tree_may_hold(*statement, *step.kinds)) continue;
-      Result<ExprPtr> next = step.run(context, std::move(statement));
-      if (!next) return std::unexpected(std::move(next.error()));
-      statement = std::move(*next);
-    }
+    const StepRows rows = applying_rows(context);
+    for (std::size_t word = 0; word < rows.size(); ++word)
+      for (std::uint64_t left = rows[word]; left; left &= left - 1) {
+        const StageStep& step = kStageSteps[word * 64 + static_cast<std::size_t>(std::countr_zero(left))];
+        // The census of the statement's kinds is taken again only after a step built nodes.
+        if (step.kinds && statement && !traversal::tree_may_hold(*statement, *step.kinds)) continue;
+        Result<ExprPtr> next = step.run(context, std::move(statement));
+        if (!next) return std::unexpected(std::move(next.error()));
+        statement = std::move(*next);
+      }
   }
   // A rewrite that rebuilt a node may have left its comments behind: nothing read is dropped.
   if (!held_before.empty()) statement = with_comments_left_behind(std::move(statement), held_before);

@@ -36,6 +36,12 @@ struct FieldStep {
 // rewritten generically, so such kinds take the iterative path).
 std::span<const FieldStep> field_steps(ast::Kind kind);
 
+// A node without children, of a kind the rewrite leaves alone: a walk of it hands the rewrite
+// nothing.
+inline bool is_untouched_leaf(const ast::Expression& node, const RewriteFn& rewrite) {
+  return !rewrite.acts_on(node.kind()) && !kind_can_have_children(node.kind()) && field_steps(node.kind()).empty();
+}
+
 // A child slot of a node and the step that covers it (`kRemainingChildren` when none does).
 struct CoveredSlot {
   ast::ExprPtr* slot;

@@ -112,7 +112,7 @@ Result<void> transform_nested_types(ast::DataType& type, RewriteFn rewrite) {
 }  // namespace
 
 Result<void> transform_slot(ast::ExprPtr& slot, RewriteFn rewrite) {
-  if (!slot) return {};
+  if (!slot || is_untouched_leaf(*slot, rewrite)) return {};
   Result<ast::ExprPtr> result = transform_tree(std::move(slot), rewrite);
   if (!result) return std::unexpected(std::move(result.error()));
   slot = std::move(*result);

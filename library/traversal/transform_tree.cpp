@@ -44,12 +44,15 @@ WalkStacks& walk_stacks() {
   return stacks;
 }
 
-// Pushes the children (the first on top, so it is finished first) above the node itself.
+// Pushes the children (the first on top, so it is finished first) above the node itself. A
+// leaf of a kind the rewrite leaves alone would come off the stack unchanged: it is not pushed.
 template <class EachChild>
-void expand(std::vector<WorkEntry>& work, ast::ExprPtr* slot, EachChild&& each_child) {
+void expand(std::vector<WorkEntry>& work, ast::ExprPtr* slot, const RewriteFn& rewrite, EachChild&& each_child) {
   work.push_back({slot, true});
   const std::size_t first = work.size();
-  each_child([&](ast::ExprPtr& child) { work.push_back({&child, false}); });
+  each_child([&](ast::ExprPtr& child) {
+    if (!is_untouched_leaf(*child, rewrite)) work.push_back({&child, false});
+  });
   std::reverse(work.begin() + static_cast<std::ptrdiff_t>(first), work.end());
 }
 
@@ -87,14 +90,14 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
       continue;
     }
     if (steps.empty() || is_iteratively_transformable(*slot)) {
-      expand(work, entry.slot, [&](auto&& push) { for_each_child(*slot, push); });
+      expand(work, entry.slot, rewrite, [&](auto&& push) { for_each_child(*slot, push); });
       continue;
     }
     // Kinds with steps of their own: when the steps ask for nothing but the children in
     // meeting order, they are walked here like any other node's; else recursively.
     std::vector<CoveredSlot> slots = stacks.take_slot_list();
     if (collect_covered_slots(*slot, steps, slots)) {
-      expand(work, entry.slot, [&](auto&& push) {
+      expand(work, entry.slot, rewrite, [&](auto&& push) {
         for (const CoveredSlot& covered : slots) push(*covered.slot);
       });
       stacks.give_back(std::move(slots));

@@ -22,8 +22,15 @@ Words are compared modulo the spellings a writer may change without changing wha
 | a number with a type suffix | its value and its type's name | Spark's `9D`, which the tokenizer gives as `9::DOUBLE`, written `CAST(9 AS DOUBLE)` |
 | a dollar-quoted, escape or Unicode string | its text without the tag, its escapes read | the quote style is the writer's (`$f$...$f$` as `'...'`, `E'a\nb'`, `U&'\0041'` as `'A'`) |
 | a name                | or as a word or two of the written text the dialect reads alike in a type, a date part, an interval's unit or an operator (`CAST(x AS {})`, `EXTRACT({} FROM x)`, `INTERVAL 1 {}`, `a {} b`) | synonyms the dialect's own reader holds equal (`INT` as `INTEGER`, `FLOAT8` as `DOUBLE PRECISION`, `DAYOFWEEK` as `DOW`, `MOD` as `%`) |
+| PostgreSQL's float(p)'s p | or as REAL (p up to 24) or DOUBLE PRECISION (up to 53) | the binary digits of each |
+| a word of a type of several words | or as a run of the written text the dialect reads as the same type | PostgreSQL's `timestamp(3) without time zone` as `TIMESTAMP(3)`, `float(24)` as `REAL` |
 | a name                | or as a respelling of RESPELLINGS, in its dialects | forms the writer spells otherwise that no probe shows (`TRIM(LEADING FROM a)` as `LTRIM(a)`) |
+| a unit's text         | or left out, as UNIT_RESPELLINGS says, in its dialects | a call whose own form takes the unit as its own (`DATE_ADD('day', n, d)` as Hive's `DATE_ADD(d, n)`) |
 | a text type's length  | may be left out where the dialect ignores it | ClickHouse's `VARCHAR(255)` is its `String`, DuckDB's and SQLite's `CHAR(2)` their `TEXT` |
+| an array's OFFSET(n)  | or as the subscript n + 1 where subscripts count from 1 | BigQuery's `a[OFFSET(0)]` as DuckDB's `a[1]` |
+| a LATERAL VIEW's table alias | or left out where nothing else names it | an item's join (`CROSS JOIN UNNEST(a) AS c`) names no table |
+| IDENTITY(1, 1)'s numbers | or left out where AUTO_INCREMENT is written | its start and step are AUTO_INCREMENT's |
+| a sample's percent    | or as its fraction where SAMPLE takes one | ClickHouse's and Teradata's `SAMPLE 0.1` for `TABLESAMPLE (10 PERCENT)` |
 
 A statement whose writing gives a note (a warning) says what it could not keep: its losses are
 counted as noted, not as silent.
@@ -126,10 +133,12 @@ def _read_alike(m, dialect, word, phrases):
 # may be left out; the dialects where they mean the same, or a test of a dialect, every one where
 # None).
 _TRINO_FAMILY = {"trino", "presto", "athena", "dune"}
+_TSQL_FAMILY = {"tsql", "fabric"}
+_MYSQL_FAMILY = {"mysql", "tidb", "singlestore", "doris", "starrocks"}
 _UNBOUNDED_VARCHAR = {"trino", "presto", "athena", "dune", "snowflake", "drill", "dremio"}
 RESPELLINGS = [
     ("trim", {"ltrim", "rtrim"}, None),  # TRIM(LEADING FROM a) is LTRIM(a), TRAILING RTRIM
-    ("explain", {"describe"}, {"mysql", "tidb", "singlestore"}),  # EXPLAIN t lists t's columns, as DESCRIBE t
+    ("explain", {"describe"}, {"mysql", "tidb", "singlestore", "generic"}),  # EXPLAIN t lists t's columns, as DESCRIBE t
     ("max", set(), _UNBOUNDED_VARCHAR),  # VARCHAR(MAX) is VARCHAR, which has no bound there
     ("nullable", set(), lambda dialect: dialect != "clickhouse"),  # Nullable(T) is T where every column may hold NULL
     # The Trino family's Hive tables take the Hive clauses as table properties.
@@ -146,16 +155,54 @@ RESPELLINGS = [
     # DuckDB's PERCENTILE_CONT(f) WITHIN GROUP (ORDER BY x) is QUANTILE_CONT(x, f ORDER BY x).
     ("percentile_cont", {"quantile_cont"}, {"duckdb"}),
     ("percentile_disc", {"quantile_disc"}, {"duckdb"}),
+    # T-SQL has neither UNNEST nor EXTRACT: an array's items are OPENJSON's values, a date's
+    # parts DATEPART's (ISO_WEEK, WEEKDAY, an ISO weekday counted from @@DATEFIRST) and its
+    # epoch the microseconds DATEDIFF_BIG counts.
+    ("unnest", {"openjson"}, _TSQL_FAMILY),
+    ("extract", {"datepart", "datediff_big"}, _TSQL_FAMILY),
+    ("isoweek", {"iso_week"}, _TSQL_FAMILY),
+    ("dayofweek", {"weekday"}, _TSQL_FAMILY),
+    ("isodow", {"datefirst"}, _TSQL_FAMILY),
+    # The others' spellings of a date's parts, its epoch and its truncation.
+    ("isodow", {"dayofweekiso"}, {"snowflake"}),
+    ("isodow", {"weekday"}, _MYSQL_FAMILY),  # WEEKDAY(d) + 1 counts Monday as 1
+    ("extract", {"timestampdiff"}, _MYSQL_FAMILY),  # the epoch as the microseconds from 1970
+    ("unnest", {"table"}, {"oracle"}),  # TABLE(collection) gives its items
+    ("isoweek", {"to_char"}, {"oracle"}),  # TO_CHAR(d, 'IW')
+    ("dayofweek", {"strftime"}, {"sqlite"}),  # STRFTIME('%w', d)
+    ("trunc", {"date_trunc"}, {"duckdb", "postgres"}),  # Oracle's TRUNC(d, 'MM') of a date
+    ("trunc", {"strftime"}, {"sqlite"}),
+    ("date_diff", {"datediff"}, {"snowflake"}),  # Snowflake reads DATE_DIFF as its DATEDIFF
+    # T-SQL's DATEDIFF(month, d, e) counts the boundaries crossed: the years' and months' difference.
+    ("datediff", {"year", "month"}, _MYSQL_FAMILY),
+    # An array literal ARRAY[1, 2] is [1, 2] there; = ANY of one is IN of its items.
+    ("array", {"["}, {"datafusion", "doris", "snowflake", "duckdb"}),
+    ("array", {"in"}, {"mysql"}),
+    ("count", {"count_if"}, {"snowflake"}),  # COUNT(*) FILTER (WHERE c) is COUNT_IF(c)
+    ("map", {"object_construct"}, {"snowflake"}),  # MAP {'k': 1} is Snowflake's object
+    ("div", {"trunc"}, {"snowflake"}),  # a DIV b is the quotient truncated
+    # Redshift's APPROXIMATE COUNT(DISTINCT a) is APPROX_DISTINCT(a).
+    ("approximate", {"approx_distinct"}, None),
+    ("count", {"approx_distinct"}, None),
+    ("partitioned", {"partition"}, {"clickhouse"}),
+    ("explode", {"array"}, {"clickhouse"}),  # LATERAL VIEW explode(a) is ARRAY JOIN a
+    ("try", {"try_add", "try_subtract", "try_multiply", "try_divide"}, {"spark", "databricks"}),  # TRY of one operation  # PARTITIONED BY (b) is ClickHouse's PARTITION BY (b)
+    # An array's SAFE_ORDINAL(n) is ELEMENT_AT's n, or a subscript that gives NULL past the end.
+    *((safe, {"element_at"}, _TRINO_FAMILY) for safe in ("safe_ordinal", "safe_offset")),
+    *((safe, {"try_element_at"}, {"spark", "databricks"}) for safe in ("safe_ordinal", "safe_offset")),
+    *((safe, set(), {"duckdb", "snowflake", "hive"}) for safe in ("safe_ordinal", "safe_offset")),
 ]
+# The unit texts a writer may leave out: DATE_ADD(d, n) steps by days there.
+UNIT_RESPELLINGS = [("day", {"date_add"}, {"hive", "spark", "databricks", "dremio"})]
 
 
-def _respelled(dialect, word, written):
+def _respelled(dialect, word, written, table=RESPELLINGS):
     def holds(dialects):
         return dialects is None or (dialects(dialect) if callable(dialects) else dialect in dialects)
 
     return any(word == read and holds(dialects) and
                (not spelled or any(("name", w) in written or ("word", w) in written for w in spelled))
-               for read, spelled, dialects in RESPELLINGS)
+               for read, spelled, dialects in table)
 
 
 _ESCAPES = {"n": "\n", "t": "\t", "r": "\r", "b": "\b", "f": "\f", "0": "\0"}
@@ -264,6 +311,8 @@ def _kept(m, dialect, word, written, written_phrases=()):
             return True
     if kind == "name" and (_respelled(dialect, value, written) or _read_alike(m, dialect, value, written_phrases)):
         return True
+    if kind == "string" and _respelled(dialect, value.casefold(), written, UNIT_RESPELLINGS):
+        return True
     pieces = {piece for k, v in written if k in ("string", "name")
               for piece in v.casefold().split() + re.findall(r"\w+", v.casefold()) + path_steps(v.casefold())}
     if kind == "number":
@@ -304,6 +353,19 @@ def lost_words(m, sql, dialect):
     if missing:
         ignored = _ignored_lengths(sql, dialect)
         missing = [(k, v) for k, v in missing if not (k == "number" and v in ignored)]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k == "number" and _percent_as_fraction(sql, dialect, v, written))]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k == "number" and _counted_from_one(sql, dialect, v, written))]
+    if missing:
+        unnamed = _unnamed_view_aliases(sql)
+        missing = [(k, v) for k, v in missing if not (k == "name" and v in unnamed)]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k in ("name", "number") and _in_type_read_alike(m, sql, dialect, v, texts))]
+    if missing:
+        missing = [(k, v) for k, v in missing if not (k == "number" and _float_precision_kept(sql, dialect, v, written))]
+    if missing and _IDENTITY_DEFAULTS.search(sql) and written & _AUTO_INCREMENT:
+        missing = [(k, v) for k, v in missing if (k, v) != ("number", 1)]
     return sorted(str(v) for _, v in missing), bool(notes)
 
 
@@ -316,6 +378,81 @@ _TEXT_LENGTH = re.compile(r"\b(?:n?var)?char(?:acter)?(?:\s+varying)?2?\s*\(\s*(
 def _ignored_lengths(sql, dialect):
     """The lengths of the input's text types where the dialect ignores them."""
     return {_number(n) for n in _TEXT_LENGTH.findall(sql)} if dialect in _LENGTHLESS_TEXT else set()
+
+
+# The dialects whose SAMPLE takes a fraction, not a percent: ClickHouse's and Teradata's
+# SAMPLE 0.1 is a TABLESAMPLE (10 PERCENT).
+_FRACTION_SAMPLES = {"clickhouse", "teradata"}
+_PERCENT = re.compile(r"([0-9]+(?:\.[0-9]*)?|\.[0-9]+)\s*percent\b", re.I)
+
+
+def _percent_as_fraction(sql, dialect, value, written):
+    """Whether the number is a sample's percent the writer gives as its fraction."""
+    return dialect in _FRACTION_SAMPLES and value in {_number(n) for n in _PERCENT.findall(sql)} and \
+        ("number", (value / 100).normalize()) in written
+
+
+# PostgreSQL's float(p) is REAL up to 24 binary digits, DOUBLE PRECISION up to 53.
+_FLOAT_PRECISION = re.compile(r"\bfloat\s*\(\s*([0-9]+)\s*\)", re.I)
+
+
+def _float_precision_kept(sql, dialect, value, written):
+    if dialect != "postgres" or value not in {_number(p) for p in _FLOAT_PRECISION.findall(sql)}:
+        return False
+    name = "real" if 1 <= value <= 24 else "double" if 25 <= value <= 53 else None
+    return name is not None and any((kind, name) in written for kind in ("name", "word"))
+
+
+_TYPE = "SELECT CAST(x AS {})"
+_LONGEST_TYPE = 7  # tokens: TIMESTAMP ( 3 ) WITHOUT TIME ZONE
+
+
+def _runs(tokens, longest=_LONGEST_TYPE):
+    return {" ".join(tokens[a:b]) for a in range(len(tokens)) for b in range(a + 1, min(len(tokens), a + longest) + 1)}
+
+
+def _in_type_read_alike(m, sql, dialect, value, texts):
+    """Whether the word is one of a type's several words (`timestamp without time zone`, `float(24)`)
+    that the dialect reads as the same type as a run of the written text (`TIMESTAMP`, `REAL`)."""
+    tokens = [token["text"] for token in m.tokenize(sql, dialect)]
+    bare = reading(m, _TYPE, "", dialect)
+    types = set()
+    for at, token in enumerate(tokens):
+        if token.casefold() != value and _number(token) != value:
+            continue
+        for a in range(max(0, at - _LONGEST_TYPE + 1), at + 1):
+            for b in range(at + 1, min(len(tokens), a + _LONGEST_TYPE) + 1):
+                if b - a > 1 and (read := reading(m, _TYPE, " ".join(tokens[a:b]), dialect)) not in (None, bare):
+                    types.add(read)
+    if not types:
+        return False
+    written = _runs([token["text"] for text in texts for token in m.tokenize(text, dialect)])
+    return any(reading(m, _TYPE, run, dialect) in types for run in written)
+
+
+# An array's OFFSET(n) counts from 0; where subscripts count from 1 it is the subscript n + 1.
+_FROM_ONE = {"duckdb", "trino", "presto", "athena", "dune", "postgres"}
+_OFFSET = re.compile(r"\b(?:safe_)?offset\s*\(\s*([0-9]+)\s*\)", re.I)
+
+
+def _counted_from_one(sql, dialect, value, written):
+    """Whether the number is an array's OFFSET the writer gives as a subscript from 1."""
+    return dialect in _FROM_ONE and value in {_number(n) for n in _OFFSET.findall(sql)} and ("number", value + 1) in written
+
+
+# A LATERAL VIEW's table alias, which a writer joining the items leaves out where nothing names it.
+_VIEW_ALIAS = re.compile(r"\blateral\s+view\s+(?:outer\s+)?\w+\s*\([^()]*\)\s+(\w+)\s+as\b", re.I)
+
+
+def _unnamed_view_aliases(sql):
+    """The LATERAL VIEW table aliases the statement names nowhere else."""
+    return {alias.casefold() for alias in _VIEW_ALIAS.findall(sql)
+            if len(re.findall(rf"\b{re.escape(alias)}\b", sql, re.I)) == 1}
+
+
+# IDENTITY(1, 1) starts at 1 and steps by 1, as AUTO_INCREMENT does.
+_IDENTITY_DEFAULTS = re.compile(r"\bidentity\s*\(\s*1\s*,\s*1\s*\)", re.I)
+_AUTO_INCREMENT = {("name", "auto_increment"), ("word", "auto_increment"), ("name", "autoincrement"), ("word", "autoincrement")}
 
 
 def _calls_of_string(m, sql, dialect, value):
@@ -342,7 +479,10 @@ def _argument_spellings(m, name, value, dialect):
     writes in the dialect's own directives: `%Y` as `YYYY`)."""
     found = set()
     quoted = "'" + value.replace("'", "''") + "'"
-    for probe in (f"SELECT {name}(x, {quoted})", f"SELECT {name}({quoted}, x)"):
+    # A cast's FORMAT too (BigQuery's CAST(s AS DATE FORMAT 'YYYY-MM-DD') as PARSE_DATE('%F', s)).
+    probes = (f"SELECT {name}(x, {quoted})", f"SELECT {name}({quoted}, x)", f"SELECT {name}(x AS DATE FORMAT {quoted})",
+              f"SELECT {name}(x AS TIMESTAMP FORMAT {quoted})")
+    for probe in probes:
         try:
             with warnings.catch_warnings():
                 warnings.simplefilter("ignore")

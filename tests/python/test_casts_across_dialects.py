@@ -385,23 +385,39 @@ COLUMN_TYPES = [
       for target in ("mysql", "tidb", "singlestore")],
     ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP, b TIMESTAMP(3))", "CREATE TABLE t (a DATETIME(6), b DATETIME(3))"),
     ("trino", "mysql", "CREATE TABLE t (a TIMESTAMP)", "CREATE TABLE t (a DATETIME(3))"),
+    # A cast to a timestamp of no digits named keeps the source's where the target's bare one
+    # keeps fewer: the MySQL family's DATETIME none.
+    *[("spark", target, "SELECT CAST('2024-02-29 13:45:07.123456' AS TIMESTAMP_NTZ)", f"SELECT CAST('2024-02-29 13:45:07.123456' AS {written})")
+      for target, written in (("mysql", "DATETIME(6)"), ("postgres", "TIMESTAMP"))],
+    # SQLite's DATETIME() drops the places: an ISO text of no more places than the type keeps is
+    # its own value there; one the source's cast cuts (MySQL's DATETIME keeps none) is not.
+    *[(source, "sqlite", f"SELECT CAST('2024-02-29 13:45:07.123456' AS {to}), CAST('2024-02-29 13:45:07.5' AS TIMESTAMP(0))",
+       f"SELECT {written}, DATETIME('2024-02-29 13:45:07.5')")
+      for source, to, written in (("spark", "TIMESTAMP_NTZ", "'2024-02-29 13:45:07.123456'"),
+                                  ("postgres", "TIMESTAMP", "'2024-02-29 13:45:07.123456'"),
+                                  ("mysql", "DATETIME", "DATETIME('2024-02-29 13:45:07.123456')"))],
     # ClickHouse's DateTime holds whole seconds, its DateTime64(p) p digits of them, of which
-    # the MySQL family keeps six.
+    # the MySQL family keeps six (its wall-clock time noted).
     *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime))", "CREATE TABLE t (a DATETIME)") for target in ("mysql", "doris")],
     *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime64(6)))",
-       "CREATE TABLE t (a DATETIME(3), b DATETIME(6))", "raise") for target in ("mysql", "doris")],
+       "CREATE TABLE t (a DATETIME(3), b DATETIME(6))") for target in ("mysql", "doris")],
     ("clickhouse", "tidb", "SELECT CAST(x AS DateTime64(3))", "SELECT CAST(x AS DATETIME(3))", "raise"),
+    # The instant ClickHouse's timestamp is, PostgreSQL's and DuckDB's zoned timestamp holds.
     ("clickhouse", "postgres", "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime64(6)))",
-     "CREATE TABLE t (a TIMESTAMP(3), b TIMESTAMP(6))", "raise"),
+     "CREATE TABLE t (a TIMESTAMPTZ(3), b TIMESTAMPTZ(6))", "raise"),
+    ("clickhouse", "duckdb", "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime), c TIMESTAMP)",
+     "CREATE TABLE t (a TIMESTAMPTZ, b TIMESTAMPTZ, c TIMESTAMPTZ NOT NULL DEFAULT '1970-01-01 00:00:00+00')", "raise"),
     ("clickhouse", "postgres", "SELECT CAST(x AS DateTime64(3))", "SELECT CAST(x AS TIMESTAMP(3))", "raise"),
     # Elsewhere DateTime64(p) is the target's timestamp of p digits where its type names them;
-    # DuckDB names its timestamps by their unit, and toDateTime64 is the same cast.
+    # DuckDB names its timestamps by their unit (a column is an instant, above), and toDateTime64
+    # is the same cast.
     *[("clickhouse", target, "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime64(6)))", f"CREATE TABLE t (a {a}, b {b})", "raise")
       for target, a, b in (("snowflake", "TIMESTAMP(3)", "TIMESTAMP(6)"), ("trino", "TIMESTAMP(3)", "TIMESTAMP(6)"),
                            ("tsql", "DATETIME2(3)", "DATETIME2(6)"), ("oracle", "TIMESTAMP(3)", "TIMESTAMP(6)"),
                            ("bigquery", "DATETIME", "DATETIME"), ("spark", "TIMESTAMP", "TIMESTAMP"),
-                           ("duckdb", "TIMESTAMP_MS", "TIMESTAMP"), ("vertica", "TIMESTAMP(3)", "TIMESTAMP(6)"),
-                           ("starrocks", "DATETIME", "DATETIME"))],
+                           ("vertica", "TIMESTAMP(3)", "TIMESTAMP(6)"))],
+    ("clickhouse", "starrocks", "CREATE TABLE t (a Nullable(DateTime64(3)), b Nullable(DateTime64(6)))",
+     "CREATE TABLE t (a DATETIME, b DATETIME)"),
     ("clickhouse", "duckdb", "SELECT CAST(x AS DateTime64(0)), CAST(x AS DateTime64(9))",
      "SELECT CAST(x AS TIMESTAMP_S), CAST(x AS TIMESTAMP_NS)", "raise"),
     # Of digits not known, the call is kept, which the targets lack.
@@ -601,10 +617,11 @@ CLICKHOUSE_WRAPPED_TYPES = [
     # MySQL's CAST has no array, map or tuple type.
     ("clickhouse", "mysql", "SELECT CAST(x AS Array(Nullable(Int32)))",
      "!Unsupported: a cast to an array, map or struct type is not supported in mysql", "raise"),
+    # MySQL's DATETIME holds the wall-clock time of ClickHouse's instant: noted below.
     ("clickhouse", "mysql", CLICKHOUSE_TABLE,
-     "CREATE TABLE t (a SMALLINT UNSIGNED, b TEXT, c DATETIME(3), d DOUBLE, e TEXT, f BIGINT UNSIGNED, g INT)", "raise"),
+     "CREATE TABLE t (a SMALLINT UNSIGNED, b TEXT, c DATETIME(3), d DOUBLE, e TEXT, f BIGINT UNSIGNED, g INT)"),
     ("clickhouse", "postgres", CLICKHOUSE_TABLE,
-     "CREATE TABLE t (a INT, b TEXT, c TIMESTAMP(3), d DOUBLE PRECISION, e TEXT, f DECIMAL(20, 0), g INT)", "raise"),
+     "CREATE TABLE t (a INT, b TEXT, c TIMESTAMPTZ(3), d DOUBLE PRECISION, e TEXT, f DECIMAL(20, 0), g INT)", "raise"),
     ("clickhouse", "sqlite", CLICKHOUSE_TABLE,
      "CREATE TABLE t (a INTEGER, b TEXT, c TIMESTAMP, d REAL, e TEXT, f DECIMAL(20, 0), g INTEGER)"),
     # The MySQL family has no STRING: its text type, as the Trino family's is VARCHAR (but in
@@ -661,7 +678,7 @@ CLICKHOUSE_WRAPPED_TYPES = [
     # timestamps of PostgreSQL and Trino.
     *[("clickhouse", target, "CREATE TABLE t (a Nullable(Date32), b Nullable(DateTime64(3)), c Nullable(DateTime('UTC')))", written)
       for target, written in (
-          ("cockroachdb", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMPTZ(0))"),
+          ("cockroachdb", "CREATE TABLE t (a DATE, b TIMESTAMPTZ(3), c TIMESTAMPTZ(0))"),
           ("dune", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMP(0) WITH TIME ZONE)"),
           ("exasol", "CREATE TABLE t (a DATE, b TIMESTAMP(3), c TIMESTAMP WITH LOCAL TIME ZONE)"),
           ("mysql", "CREATE TABLE t (a DATE, b DATETIME(3), c DATETIME)"))],
@@ -694,11 +711,18 @@ ZONE = "a timestamp with a time zone, which Doris has no type for"
 # ClickHouse's DateTime64(p, 'zone') reads and shows its text in that zone, these in the
 # session's: the MySQL family keeps the wall-clock time (and its years), PostgreSQL the instant.
 NAMED_ZONE = "a ClickHouse timestamp's time zone"
+# ClickHouse's DateTime is an instant shown in the server's zone: the MySQL family's DATETIME
+# holds its wall-clock time, its TIMESTAMP no year past 2038.
+INSTANT = "ClickHouse's DateTime, an instant shown in the server's time zone,"
 TIMESTAMPS_NOT_KEPT = [
-    ("clickhouse", "mysql", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a DATETIME(6))", DIGITS),
+    ("clickhouse", "mysql", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a DATETIME(6))", INSTANT),
+    *[("clickhouse", target, "CREATE TABLE t (a DateTime, b Nullable(DateTime64(3)))",
+       "CREATE TABLE t (a DATETIME NOT NULL DEFAULT '1970-01-01 00:00:00', b DATETIME(3))", INSTANT)
+      for target in ("mysql", "singlestore")],
     ("clickhouse", "fabric", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a DATETIME2(6))", DIGITS),
     ("clickhouse", "doris", "SELECT CAST(x AS DateTime64(7))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
-    ("clickhouse", "postgres", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a TIMESTAMP(6))", DIGITS),
+    ("clickhouse", "postgres", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a TIMESTAMPTZ(6))", DIGITS),
+    ("clickhouse", "duckdb", "CREATE TABLE t (a Nullable(DateTime64(9)))", "CREATE TABLE t (a TIMESTAMPTZ)", DIGITS),
     ("trino", "mysql", "SELECT CAST(x AS TIMESTAMP(9))", "SELECT CAST(x AS DATETIME(6))", DIGITS),
     ("postgres", "doris", "SELECT CAST(x AS TIMESTAMPTZ)", "SELECT CAST(x AS DATETIME(6))", ZONE),
     ("postgres", "doris", "CREATE TABLE t (a TIMESTAMP WITH TIME ZONE)", "CREATE TABLE t (a DATETIME(6))", ZONE),
@@ -1041,7 +1065,9 @@ def wrapped_types_on(m, connection, target):
     assert [v if isinstance(v, str) else int(v) for v in run(m, cursor, WRAPPED_CUTS, "clickhouse", target)] == \
         WRAPPED_CUT_VALUES
     cursor.execute("DROP TABLE IF EXISTS wrapped")
-    cursor.execute(m.transpile(WRAPPED_TABLE, "clickhouse", target, unsupported_level="raise")[0])
+    # MySQL's DATETIME holds the wall-clock time of ClickHouse's instant (noted above).
+    level = None if target == "mysql" else "raise"
+    cursor.execute(m.transpile(WRAPPED_TABLE, "clickhouse", target, unsupported_level=level)[0])
     cursor.execute(WRAPPED_ROW)
     cursor.execute("SELECT a, b, d, e FROM wrapped")
     assert list(cursor.fetchone()) == [65535, "x", None, "y"]
@@ -1084,12 +1110,14 @@ FRACTION_CASTS = "SELECT CAST('2024-03-05 13:45:10.123456' AS TIMESTAMP), CAST('
 FRACTION_MOMENTS = [datetime.datetime(2024, 3, 5, 13, 45, 10, 123456), datetime.datetime(2024, 3, 5, 13, 45, 10, 123000)]
 
 
-# ClickHouse's DateTime64 columns keep their digits of the second on MariaDB.
+# ClickHouse's DateTime64 columns keep their digits of the second on MariaDB (its wall-clock
+# time noted).
 def test_clickhouse_datetime64_columns_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()
     cursor.execute("DROP TABLE IF EXISTS moments64")
-    cursor.execute(m.transpile("CREATE TABLE moments64 (a DateTime64(3), b DateTime64(6))", "clickhouse", "mysql",
-                               unsupported_level="raise")[0])
+    with pytest.warns(UserWarning, match=INSTANT):
+        create = m.transpile("CREATE TABLE moments64 (a DateTime64(3), b DateTime64(6))", "clickhouse", "mysql")
+    cursor.execute(create[0])
     cursor.execute("INSERT INTO moments64 VALUES ('2024-03-05 13:45:10.123456', '2024-03-05 13:45:10.123456')")
     cursor.execute("SELECT a, b FROM moments64")
     assert list(cursor.fetchone()) == [datetime.datetime(2024, 3, 5, 13, 45, 10, 123000),
@@ -1097,16 +1125,15 @@ def test_clickhouse_datetime64_columns_on_mariadb(m, mariadb):
     cursor.execute("DROP TABLE moments64")
 
 
-# ClickHouse's DateTime64 columns keep their digits of the second on PostgreSQL, one naming a
-# zone as an instant.
+# ClickHouse's DateTime64 columns keep their digits of the second on PostgreSQL, as instants.
 def test_clickhouse_datetime64_columns_on_postgres(m, postgres):
     cursor = postgres.cursor()
     cursor.execute("DROP TABLE IF EXISTS moments64")
     with pytest.warns(UserWarning, match=NAMED_ZONE):
         create = m.transpile("CREATE TABLE moments64 (a DateTime64(3), b DateTime64(6, 'UTC'))", "clickhouse", "postgres")
     cursor.execute(create[0])
-    cursor.execute("INSERT INTO moments64 VALUES ('2024-03-05 13:45:10.123456', '2024-03-05 13:45:10.123456+00')")
-    cursor.execute("SELECT a, b AT TIME ZONE 'UTC' FROM moments64")
+    cursor.execute("INSERT INTO moments64 VALUES ('2024-03-05 13:45:10.123456+00', '2024-03-05 13:45:10.123456+00')")
+    cursor.execute("SELECT a AT TIME ZONE 'UTC', b AT TIME ZONE 'UTC' FROM moments64")
     assert list(cursor.fetchone()) == [datetime.datetime(2024, 3, 5, 13, 45, 10, 123000),
                                        datetime.datetime(2024, 3, 5, 13, 45, 10, 123456)]
     cursor.execute("DROP TABLE moments64")

@@ -367,16 +367,36 @@ TYPES = [
        "s timestamp, l timestamp, n timestamp, d integer, b binary")
       for target, binary in (("postgres", "BYTEA"), ("duckdb", "BLOB"))],
     ("trino", "CREATE TABLE t (d DECIMAL)", "duckdb", ["CREATE TABLE t (d DECIMAL(38, 0))"], "d integer"),
+    # A network address is SQLite's text, where its name's NUMERIC affinity reads the address's
+    # leading number, in a cast too.
+    ("trino", "CREATE TABLE t (a IPADDRESS DEFAULT CAST('10.0.0.1' AS IPADDRESS))", "sqlite",
+     ["CREATE TABLE t (a TEXT DEFAULT (CAST('10.0.0.1' AS TEXT)))"], Meant("a text", defaults={"a": "10.0.0.1"})),
+    ("clickhouse", "CREATE TABLE t (a Nullable(IPv4), b Nullable(IPv6))", "sqlite", ["CREATE TABLE t (a TEXT, b TEXT)"],
+     "a text, b text"),
     # A ClickHouse column is NOT NULL unless Nullable, and a row given no value for it holds the
-    # type's zero.
+    # type's zero; its DateTime is an instant, the zero the instant 0.
     *[("clickhouse", "CREATE TABLE t (i Int32, s String, n Nullable(Int8), d Date DEFAULT '2020-01-01', t DateTime, "
        "b Bool, l LowCardinality(Nullable(String)))", target,
        [f"CREATE TABLE t (i INT NOT NULL DEFAULT 0, s TEXT NOT NULL DEFAULT {empty}, n {tiny}, "
-        "d DATE DEFAULT '2020-01-01' NOT NULL, t TIMESTAMP NOT NULL DEFAULT '1970-01-01 00:00:00', "
+        f"d DATE DEFAULT '2020-01-01' NOT NULL, t {stamp} NOT NULL DEFAULT '1970-01-01 00:00:00+00', "
         "b BOOLEAN NOT NULL DEFAULT FALSE, l TEXT)"],
        Meant("i integer!, s text!, n integer, d date!, t timestamp!, b boolean!, l text",
-             defaults={"i": 0, "s": "", "d": "2020-01-01", "t": "1970-01-01 00:00:00", "b": False}))
-      for target, empty, tiny in (("postgres", "''", "SMALLINT"), ("duckdb", "''", "TINYINT"))],
+             defaults={"i": 0, "s": "", "d": "2020-01-01", "t": "1970-01-01 00:00:00+00:00", "b": False}))
+      for target, empty, tiny, stamp in (("postgres", "''", "SMALLINT", "TIMESTAMPTZ(0)"),
+                                         ("duckdb", "''", "TINYINT", "TIMESTAMPTZ"))],
+    # ClickHouse's Enum8 and Enum16 number their names: the enum of the names elsewhere, its
+    # order theirs where the numbers rise along the list (PostgreSQL's enum type of its own).
+    *[("clickhouse", "CREATE TABLE t (a Nullable(Enum8('new' = 1, 'it''s' = 2)), b Nullable(Enum16('x' = -5, 'y' = 300)))",
+       target, written, "a text, b text")
+      for target, written in (
+          ("duckdb", ["CREATE TABLE t (a ENUM('new', 'it''s'), b ENUM('x', 'y'))"]),
+          ("mysql", ["CREATE TABLE t (a ENUM('new', 'it''s'), b ENUM('x', 'y'))"]),
+          ("postgres", ["CREATE TYPE t_a AS ENUM ('new', 'it''s')", "CREATE TYPE t_b AS ENUM ('x', 'y')",
+                        "CREATE TABLE t (a t_a, b t_b)"]))],
+    # ClickHouse's FixedString(N) is N bytes padded with zero bytes, as MySQL's BINARY(N).
+    *[("clickhouse", "CREATE TABLE t (a Nullable(FixedString(4)), b Nullable(BINARY(4)))", target,
+       [f"CREATE TABLE t (a {bytes_}, b {bytes_})"], "a binary, b binary")
+      for target, bytes_ in (("mysql", "BINARY(4)"),)],
     ("oracle", "CREATE TABLE t (a NUMBER(10), b VARCHAR2(5), CONSTRAINT t_pk PRIMARY KEY (a, b))", "sqlite",
      ["CREATE TABLE t (a BIGINT NOT NULL, b TEXT(5) NOT NULL, CONSTRAINT t_pk PRIMARY KEY (a, b))"],
      Meant("a integer!, b text!", primary="a, b", fill={"a": "1", "b": "'x'"}, checks=[({"a": "2"}, {"a": "NULL"})])),
@@ -476,10 +496,34 @@ TYPES_NOTED = [
     # Spark's TIMESTAMP where no zoned timestamp holds the instant.
     ("spark", "CREATE TABLE t (s TIMESTAMP, b BINARY)", "mysql", ["CREATE TABLE t (s DATETIME(6), b BLOB)"],
      ["Spark's TIMESTAMP, an instant shown in the session's time zone, is not supported in mysql"], None),
-    # The zero of a ClickHouse array, which no literal gives; Oracle's '' is NULL.
+    # BigQuery's TIMESTAMP is an instant of any year, MySQL's of 1970 to 2038.
+    ("bigquery", "CREATE TABLE t (s TIMESTAMP, d DATETIME)", "mysql", ["CREATE TABLE t (s TIMESTAMP(6), d DATETIME(6))"],
+     ["BigQuery's TIMESTAMP, an instant of any year, is not supported in mysql"], None),
+    # SQLite holds BigQuery's BIGNUMERIC and ClickHouse's integers of 256 bits as doubles.
+    *[(source, sql, "sqlite", [written], ["a decimal column's digits past the 15th (held as a double) is not supported in sqlite"],
+       None)
+      for source, sql, written in (
+          ("bigquery", "CREATE TABLE t (a BIGNUMERIC)", "CREATE TABLE t (a DECIMAL(76, 38))"),
+          ("bigquery", "CREATE TABLE t (a BIGDECIMAL)", "CREATE TABLE t (a DECIMAL(76, 38))"),
+          ("clickhouse", "CREATE TABLE t (a Nullable(Int256), b Nullable(UInt256))", "CREATE TABLE t (a INT256, b UINT256)"))],
+    # ClickHouse's FixedString(N) pads its bytes to N, which a BLOB does not.
+    *[("clickhouse", "CREATE TABLE t (a Nullable(FixedString(4)), b Nullable(BINARY(4)))", target,
+       [f"CREATE TABLE t (a {bytes_}, b {bytes_})"], ["The target's bytes have no length to be padded to"], None)
+      for target, bytes_ in (("duckdb", "BLOB"), ("sqlite", "BLOB"), ("postgres", "BYTEA"))],
+    # ClickHouse's Enum sorts by its numbers, which here fall along the list; its Tuple is a JSON
+    # document there, which takes none of its values (1, 'x').
+    ("clickhouse", "CREATE TABLE t (a Nullable(Enum8('b' = 2, 'a' = 1)))", "duckdb", ["CREATE TABLE t (a ENUM('b', 'a'))"],
+     ["the order of ClickHouse's Enum by its numbers, not its names' places is not supported in duckdb"], None),
+    *[("clickhouse", "CREATE TABLE t (a Nullable(Tuple(a Int32, b String)))", target, [f"CREATE TABLE t (a {json})"],
+       [f"ClickHouse's Tuple, whose values (1, 'x') the target's JSON document takes none of, is not supported in {name}"],
+       None)
+      for target, json, name in (("postgres", "JSONB", "postgresql"), ("mysql", "JSON", "mysql"), ("sqlite", "TEXT", "sqlite"))],
+    # The zero of a ClickHouse array, which no literal gives; Oracle's '' is NULL. MySQL's
+    # DATETIME holds the wall-clock time of ClickHouse's instant, its TIMESTAMP no year past 2038.
     ("clickhouse", "CREATE TABLE t (t DateTime, a Array(Int8))", "mysql",
      ["CREATE TABLE t (t DATETIME NOT NULL DEFAULT '1970-01-01 00:00:00', a JSON NOT NULL)"],
-     ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql",
+     ["ClickHouse's DateTime, an instant shown in the server's time zone, is not supported in mysql",
+      "ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql",
       "an array column, which the target holds as JSON text, is not supported in mysql"], None),
     # A zoned timestamp of any year: MySQL's TIMESTAMP holds 1970 to 2038 (it refused 0001-01-01).
     *[(source, f"CREATE TABLE t (s {type_})", "mysql", [f"CREATE TABLE t (s {written})"],

@@ -189,7 +189,8 @@ CASES = [
           for target in ("duckdb", "postgres", "mysql", "sqlite")}),
     Case("bigquery", "CREATE TABLE t (a INT64, ts TIMESTAMP) PARTITION BY DATE(ts) CLUSTER BY a",
          {"duckdb": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"], "postgres": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"],
-          "mysql": ["CREATE TABLE t (a BIGINT, ts TIMESTAMP(6))"], "sqlite": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"]},
+          # MySQL's TIMESTAMP holds the years 1970 to 2038 only.
+          "mysql": noted("BigQuery's TIMESTAMP, an instant of any year"), "sqlite": ["CREATE TABLE t (a BIGINT, ts TIMESTAMPTZ)"]},
          {"t": Meant("a integer, ts timestamp", fill={"a": "1"})}),
     # MySQL's storage engine and a Unicode character set change no row; latin1 keeps fewer texts.
     Case("mysql", "CREATE TABLE t (a INT) ENGINE=InnoDB ROW_FORMAT=DYNAMIC DEFAULT CHARSET=utf8mb4",

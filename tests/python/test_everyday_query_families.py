@@ -138,6 +138,33 @@ CASES = [
     # bitwise (PostgreSQL's EXTRACT is a NUMERIC).
     ("trino", "SELECT id, DAY(d) / -4, BITWISE_XOR(DAY_OF_WEEK(d), 1), SECOND(ts) / 7 FROM e ORDER BY id",
      by_id([-7, -7, -7, 0, -7, None], [2, 5, 6, 4, 3, None], [4, 8, 0, 0, None, 0])),
+    # A whole part stays an integer through SUM, arithmetic, IF and LAG, and so does a SUM of
+    # Redshift's DATEDIFF (a BIGINT, whose SUM is a NUMERIC in PostgreSQL): each divides whole.
+    ("trino", "SELECT id, SUM(DAY(d)) OVER (ORDER BY id) / 4, (DAY(d) + 1) / 4, "
+              "LAG(IF(id > 3, -1, DAY(d))) OVER (ORDER BY id) / -4 FROM e ORDER BY id",
+     by_id([7, 15, 22, 23, 30, 30], [8, 7, 8, 0, 8, None], [None, -7, -7, -7, 0, 0])),
+    ("trino", "SELECT id, MOD(DAY(d), 7) / 2 FROM e ORDER BY id", by_id([1, 0, 1, 0, 1, None])),
+    ("redshift", "SELECT id, SUM(DATEDIFF(month, d, DATE '2024-12-31')) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
+     by_id([2, 4, 6, 8, 8, 8])),
+    # Databricks' DATEDIFF is a count of days, divided as a fraction (SQLite's count of seconds
+    # over 86400 is cast to an integer first).
+    ("databricks", "SELECT id, TRY_DIVIDE(DATEDIFF(DATE '2024-12-31', d), 4), DATEDIFF(d, DATE '2024-01-01') / 8 "
+                   "FROM e ORDER BY id",
+     by_id([83.75, 76.5, 91.5, 76.25, 0.0, None], [3.75, 7.375, -0.125, 7.5, 45.625, None])),
+    # Spark's DATE_TRUNC is a TIMESTAMP, of a DATE too: its text keeps the time of day.
+    ("spark", "SELECT id, CAST(DATE_TRUNC('DAY', ts) AS STRING), CAST(DATE_TRUNC('MONTH', d) AS STRING) FROM e "
+              "ORDER BY id",
+     by_id(["2024-01-31 00:00:00", "2024-02-29 00:00:00", "2023-12-31 00:00:00", "2024-03-01 00:00:00", None,
+            "2024-12-31 00:00:00"],
+           ["2024-01-01 00:00:00", "2024-02-01 00:00:00", "2023-12-01 00:00:00", "2024-03-01 00:00:00",
+            "2024-12-01 00:00:00", None])),
+    ("spark", "SELECT id, CAST(DATE_TRUNC('DAY', CAST(d AS TIMESTAMP)) AS STRING) || '|' FROM e ORDER BY id",
+     by_id(["2024-01-31 00:00:00|", "2024-02-29 00:00:00|", "2023-12-31 00:00:00|", "2024-03-01 00:00:00|",
+            "2024-12-31 00:00:00|", None])),
+    # Trino's DATE_TRUNC of a DATE is a DATE, DuckDB's and PostgreSQL's a timestamp: its text
+    # has no time of day.
+    ("trino", "SELECT id, CAST(DATE_TRUNC('quarter', DATE '2024-05-17') AS VARCHAR) || '|' FROM e ORDER BY id",
+     by_id(["2024-04-01|"] * 6)),
     # Redshift's DATE_PART is a DOUBLE PRECISION (Sunday 0): its quotient keeps the fraction.
     ("redshift", "SELECT id, DATE_PART(dow, d) / 4, DATEPART(month, d) / -8, DATE_PART('day', d) / 2 FROM e ORDER BY id",
      by_id([0.75, 1.0, 0.0, 1.25, 0.5, None], [-0.125, -0.25, -1.5, -0.375, -1.5, None],
@@ -490,6 +517,9 @@ REFUSED = {
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("trino", "SUM(DAY(d)) OVER"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("trino", "MOD(DAY(d), 7) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "TRUNC(DATEADD(month"): {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},

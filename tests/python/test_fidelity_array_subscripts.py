@@ -112,6 +112,9 @@ def test_subscripts_written(m, source, target, sql, written):
     ("spark", "trino", "SELECT ARRAY(1, 2)[-1] FROM t", "SELECT ARRAY[1, 2][0] FROM t"),
     ("bigquery", "trino", "SELECT a[OFFSET(1)], a[2], a[SAFE_OFFSET(1)] FROM t",
      "SELECT a[2], a[3], ELEMENT_AT(a, 2) FROM t"),
+    # Spark's and Databricks' subscript past the end fails under ANSI rules: TRY_ELEMENT_AT's is NULL.
+    *(("bigquery", target, "SELECT a[OFFSET(1)], a[SAFE_OFFSET(1)], a[SAFE_ORDINAL(i)] FROM t",
+       "SELECT a[1], TRY_ELEMENT_AT(a, 2), TRY_ELEMENT_AT(a, i) FROM t") for target in ("spark", "databricks")),
     ("trino", "presto", "SELECT a[2], m['k'] FROM t", "SELECT a[2], m['k'] FROM t"),
     # DuckDB's ELEMENT_AT gives a map's value in a list: the others' is its subscript.
     ("spark", "duckdb", "SELECT ELEMENT_AT(m, 'k'), ELEMENT_AT(MAP(1, 2), 1), ELEMENT_AT(a, -1) FROM t",

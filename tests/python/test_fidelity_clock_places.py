@@ -52,6 +52,9 @@ WRITTEN = [
     ("mysql", "snowflake", "SELECT NOW(3), CURTIME(2)", "SELECT CURRENT_TIMESTAMP(3), CURRENT_TIME(2)"),
     ("mysql", "clickhouse", "SELECT NOW(3), CURTIME(2)", "SELECT now64(3), toTime64(now64(2), 2)"),
     ("mysql", "mysql", "SELECT NOW(3), CURTIME(2)", "SELECT NOW(3), CURRENT_TIME(2)"),
+    # Doris and StarRocks read NOW(p) and CURRENT_TIMESTAMP(p) as their clock of p places.
+    *[(dialect, dialect, "SELECT CURRENT_TIMESTAMP(0), NOW(3), NOW()", "SELECT CURRENT_TIMESTAMP(0), CURRENT_TIMESTAMP(3), CURRENT_TIMESTAMP")
+      for dialect in ("doris", "starrocks")],
     # DuckDB's clock keeps six places: cut to a second or a millisecond, else to a bucket.
     ("mysql", "duckdb", "SELECT NOW(3), NOW(0), NOW(6), SYSDATE(2), CURTIME(3), UTC_TIMESTAMP(1)",
      "SELECT DATE_TRUNC('MILLISECOND', CURRENT_TIMESTAMP), DATE_TRUNC('SECOND', CURRENT_TIMESTAMP), CURRENT_TIMESTAMP, "

@@ -363,9 +363,10 @@ DATE_DIFFERENCES = [
     ("redshift", "sqlite", "SELECT DATEDIFF(year, a, b)",
      "SELECT (CAST(STRFTIME('%Y', b) AS INTEGER) - CAST(STRFTIME('%Y', a) AS INTEGER))"),
     ("mysql", "sqlite", "SELECT DATEDIFF(a, b)", "SELECT CAST((JULIANDAY(DATE(a)) - JULIANDAY(DATE(b))) AS INTEGER)"),
-    # MySQL's TIMESTAMPDIFF reads its unit as a word: whole units elapsed, from epoch seconds.
+    # MySQL's TIMESTAMPDIFF reads its unit as a word: whole units elapsed, from epoch seconds
+    # (the quotient cast, so that a source's / after divides a whole number).
     ("mysql", "sqlite", "SELECT TIMESTAMPDIFF(HOUR, a, b)",
-     "SELECT ((CAST(STRFTIME('%s', b) AS INTEGER) - CAST(STRFTIME('%s', a) AS INTEGER)) / 3600)"),
+     "SELECT CAST((CAST(STRFTIME('%s', b) AS INTEGER) - CAST(STRFTIME('%s', a) AS INTEGER)) / 3600 AS INTEGER)"),
     ("mysql", "sqlite", "SELECT TIMESTAMPDIFF(MICROSECOND, a, b)",
      "!Unsupported: DATEDIFF in MICROSECOND units is not supported in sqlite", "raise"),
     # MySQL's DATEDIFF takes no unit: boundaries crossed from the calendar fields, whole units

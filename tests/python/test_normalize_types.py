@@ -86,6 +86,8 @@ TRUNCATION_AND_FORMATS = [
      "SELECT STRPTIME(s, '%Y-%m-%d %H:%M:%S'), CAST(STRPTIME(d, '%Y-%m-%d') AS DATE)"),
     # Teradata's FORMAT is read as a strftime format, which BigQuery takes as it is.
     ("teradata", "bigquery", "SELECT CAST(x AS DATE FORMAT 'YYYY-MM-DD')", "SELECT PARSE_DATE('%Y-%m-%d', x)"),
+    # BigQuery's PARSE_* read dates and times: a number's format stays a cast, noted.
+    ("generic", "bigquery", "SELECT CAST(x AS DECIMAL(5, 2), 'fmt')", "SELECT CAST(x AS NUMERIC(5, 2) FORMAT 'fmt')"),
 ]
 
 

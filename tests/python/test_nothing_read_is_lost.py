@@ -63,6 +63,17 @@ def test_a_statement_written_back_keeps_its_names_and_literals(m, dialect):
     ("generic", "SELECT j#>'{c,d}' FROM t", None),
     ("snowflake", "SELECT j->'$.b', j->>'$.c' FROM t", None),
     ("singlestore", "SELECT j->'$.b' FROM t", None),
+    # A type of several words, as the one the dialect reads alike; float(p) by its digits.
+    ("postgres", "CREATE TABLE t (k timestamp(3) without time zone, j national character varying(20), f float(24), g float(53))", None),
+    # A cast's format model in BigQuery's own directives; a LATERAL VIEW alias nothing names.
+    ("bigquery", "SELECT CAST(c AS DATE FORMAT 'YYYY-MM-DD') FROM t", None),
+    ("bigquery", "SELECT a, c FROM t LATERAL VIEW explode(arr) x AS c", None),
+    # An array's offset as a subscript from 1; IDENTITY(1, 1) as AUTO_INCREMENT.
+    ("duckdb", "SELECT [1, 2][OFFSET(0)], [3][SAFE_OFFSET(1)]", None),
+    ("mysql", "CREATE TABLE t (id INT IDENTITY(1, 1) PRIMARY KEY)", None),
+    # A sample's percent as the fraction SAMPLE takes.
+    ("teradata", "SELECT a FROM t TABLESAMPLE (10 PERCENT)", None),
+    ("clickhouse", "SELECT a FROM t TABLESAMPLE (2.5 PERCENT)", None),
 ])
 def test_the_check_reads_what_is_kept(m, dialect, sql, word):
     result = read_losses.lost_words(m, sql, dialect)
@@ -117,6 +128,14 @@ def test_a_rooted_path_is_kept_only_as_its_own_steps(m):
     ("generic", "trim", {("name", "ltrim")}, True),
     ("generic", "trim", {("name", "lower")}, False),
     ("duckdb", "percentile_cont", {("name", "quantile_cont")}, True),
+    ("snowflake", "count", {("name", "count_if")}, True),
+    ("postgres", "count", {("name", "count_if")}, False),
+    ("datafusion", "array", {("word", "[")}, True),
+    ("postgres", "array", {("word", "[")}, False),
+    ("trino", "safe_ordinal", {("name", "element_at")}, True),
+    # Databricks' subscript past the end is an error, not SAFE_ORDINAL's NULL.
+    ("databricks", "safe_ordinal", set(), False),
+    ("spark", "day", {("name", "date_add")}, False),  # a name DAY is no unit text
     ("duckdb", "percentile_cont", {("name", "quantile_disc")}, False),
     ("postgres", "percentile_cont", {("name", "quantile_cont")}, False),
 ])
@@ -124,11 +143,64 @@ def test_a_respelling_holds_only_where_it_means_the_same(dialect, word, written,
     assert read_losses._respelled(dialect, word, written) is respelled
 
 
+@pytest.mark.parametrize("dialect,unit,respelled", [
+    ("hive", "day", True),
+    ("dremio", "day", True),
+    # Elsewhere the two-argument DATE_ADD is no day step, and a month is no day.
+    ("trino", "day", False),
+    ("hive", "month", False),
+])
+def test_a_unit_text_is_left_out_only_where_the_call_steps_by_it(dialect, unit, respelled):
+    written = {("name", "date_add")}
+    assert read_losses._respelled(dialect, unit, written, read_losses.UNIT_RESPELLINGS) is respelled
+
+
 def test_a_format_is_respelled_only_as_the_writer_spells_it_in_its_own_call(m):
     sql = "SELECT TO_CHAR(d, 'YYYY-MM-DD') FROM t"
     assert read_losses._calls_of_string(m, sql, "trino", "YYYY-MM-DD") == {"TO_CHAR"}
     assert read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%Y-%m-%d")})
     assert not read_losses._respelled_argument(m, sql, "trino", "YYYY-MM-DD", {("string", "%d-%m-%Y")})
+
+
+@pytest.mark.parametrize("dialect,written,fraction", [
+    ("teradata", {("number", read_losses._number("0.1"))}, True),
+    ("teradata", {("number", read_losses._number("0.01"))}, False),
+    # TABLESAMPLE's own size is a percent there.
+    ("postgres", {("number", read_losses._number("0.1"))}, False),
+])
+def test_a_percent_is_its_fraction_only_where_sample_takes_one(dialect, written, fraction):
+    sql = "SELECT a FROM t TABLESAMPLE (10 PERCENT)"
+    assert read_losses._percent_as_fraction(sql, dialect, read_losses._number("10"), written) is fraction
+
+
+def test_an_offset_and_identity_are_kept_only_as_their_own_numbers(m):
+    # SAFE_OFFSET(1) is no subscript 1, and IDENTITY(5, 1)'s start is no AUTO_INCREMENT's.
+    assert not read_losses._counted_from_one("SELECT a[SAFE_OFFSET(1)]", "duckdb", read_losses._number("1"),
+                                             {("number", read_losses._number("1"))})
+    assert not read_losses._counted_from_one("SELECT a[OFFSET(0)]", "snowflake", read_losses._number("0"),
+                                             {("number", read_losses._number("1"))})
+    assert read_losses.lost_words(m, "CREATE TABLE t (id INT IDENTITY(5, 1) PRIMARY KEY)", "mysql") == (["1", "5"], True)
+
+
+@pytest.mark.parametrize("sql,written,kept", [
+    ("SELECT CAST(a AS float(24))", {("word", "real")}, True),
+    ("SELECT CAST(a AS float(25))", {("word", "real")}, False),
+    ("SELECT CAST(a AS float(53))", {("word", "double")}, True),
+])
+def test_a_float_precision_is_kept_only_as_its_type(sql, written, kept):
+    precision = read_losses._number(sql.split("(")[2].split(")")[0])
+    assert read_losses._float_precision_kept(sql, "postgres", precision, written) is kept
+
+
+def test_a_word_of_a_type_is_kept_only_as_the_same_type(m):
+    sql = "SELECT CAST(a AS timestamp with time zone)"
+    assert read_losses._in_type_read_alike(m, sql, "postgres", "zone", ["SELECT CAST(a AS TIMESTAMPTZ)"])
+    assert not read_losses._in_type_read_alike(m, sql, "postgres", "zone", ["SELECT CAST(a AS TIMESTAMP)"])
+
+
+def test_a_lateral_view_alias_is_unnamed_only_where_nothing_names_it():
+    assert read_losses._unnamed_view_aliases("SELECT c FROM t LATERAL VIEW explode(a) x AS c") == {"x"}
+    assert read_losses._unnamed_view_aliases("SELECT x.c FROM t LATERAL VIEW explode(a) x AS c") == set()
 
 
 def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
@@ -143,6 +215,15 @@ def test_a_text_length_is_ignored_only_where_the_dialect_ignores_it():
     ("tsql", "ALTER TABLE t ADD COLUMN g int GENERATED ALWAYS AS (c * 2) STORED", ["int"]),
     # A named window no call names is left out where windows are written in place.
     ("snowflake", "SELECT a FROM t WINDOW w AS (PARTITION BY b)", ["b", "w"]),
+    # Hive has no TRY, nor Spark of a call: a failure there is no NULL.
+    ("hive", "SELECT try(a / b) FROM t", ["try"]),
+    # Only Snowflake keeps a table without Fail-safe.
+    ("spark", "CREATE OR REPLACE TRANSIENT TABLE t (a INT)", ["transient"]),
+    # BigQuery's BYTES pads nothing to a BINARY(n)'s length.
+    ("bigquery", "CREATE TABLE t (a BINARY(3))", ["3"]),
+    # A DuckDB macro takes its body's type.
+    ("duckdb", "CREATE FUNCTION f(a int) RETURNS text LANGUAGE sql AS 'SELECT 1'", ["text"]),
+    ("spark", "SELECT try(f(x)) FROM t", ["try"]),
 ])
 def test_what_the_writer_leaves_out_it_notes(m, dialect, sql, missing):
     assert read_losses.lost_words(m, sql, dialect) == (missing, True)

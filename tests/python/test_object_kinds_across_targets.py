@@ -26,7 +26,6 @@ WRITTEN = [
     ("snowflake", "bigquery", "CREATE TABLE t CLONE s", "CREATE TABLE t CLONE s"),
     ("trino", "duckdb", "CREATE SCHEMA IF NOT EXISTS hive.s", "CREATE SCHEMA IF NOT EXISTS hive.s"),
     ("trino", "snowflake", "CREATE SCHEMA IF NOT EXISTS hive.s", "CREATE SCHEMA IF NOT EXISTS hive.s"),
-    ("bigquery", "duckdb", "CREATE TEMP FUNCTION f() RETURNS FLOAT64 AS (1.5)", "CREATE TEMPORARY FUNCTION f() AS (1.5)"),
     ("postgres", "mysql", "GRANT SELECT ON t TO u", "GRANT SELECT ON t TO u"),
     ("hive", "trino", "CREATE EXTERNAL TABLE t (a INT) STORED AS PARQUET LOCATION 's3://b/k'",
      "CREATE TABLE t (a INTEGER) WITH (format='PARQUET', external_location='s3://b/k')"),
@@ -48,6 +47,8 @@ NOTED = [
      ("postgres", "tsql", "snowflake", "oracle", "generic")),
     ("bigquery", "CREATE TEMP FUNCTION f() RETURNS FLOAT64 AS (1.5)", "a bigquery CREATE FUNCTION",
      ("postgres", "mysql", "snowflake", "spark", "tsql")),
+    # DuckDB's macro takes its body's type: f() would give a DECIMAL(2, 1), not a FLOAT64.
+    ("bigquery", "CREATE TEMP FUNCTION f() RETURNS FLOAT64 AS (1.5)", "a function's return type", ("duckdb",)),
     ("snowflake", "CREATE ICEBERG TABLE t (a INT)", "ICEBERG tables", ("postgres", "duckdb", "spark", "bigquery")),
     ("hive", "CREATE EXTERNAL TABLE t (a INT)", "EXTERNAL tables", ("postgres", "duckdb", "mysql", "oracle", "trino")),
     ("datafusion", "CREATE EXTERNAL TABLE t STORED AS PARQUET LOCATION 'x.parquet'", "an EXTERNAL table without its columns",

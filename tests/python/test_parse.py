@@ -55,6 +55,8 @@ def test_parse_one_count_errors(m):
          "Parse error at line 2, column 5: Invalid expression / Unexpected token"),
         # Each part of a dotted type name after :: is a name, as CAST ... AS reads it.
         ("SELECT x::a.*", "postgres", "Parse error at line 1, column 14: Expected identifier, got Star"),
+        # MySQL's names may open with digits, never with a point: .4A after a dot is no name.
+        ("SELECT t.\r.4A FROM t", "mysql", "Parse error at line 1, column 13: Expected identifier, got Number"),
     ],
 )
 def test_parse_errors_carry_text_and_position(m, sql, dialect, message):

@@ -227,8 +227,8 @@ def test_json_arrayagg_written_for_mysql_runs_there(m):
     assert sorted(json_value(value), key=lambda v: (v is None, v)) == [-7, 0, 3, 7, None], text
 
 
-# CockroachDB reads 0x1F as an integer, as PostgreSQL 16 does; other targets are given its value.
-def test_cockroachdb_hex_integers_are_integers(m, postgres):
+# CockroachDB and DuckDB read 0x1F as an integer, as PostgreSQL 16 does; other targets are given its value.
+def test_cockroachdb_and_duckdb_hex_integers_are_integers(m, postgres):
     check([
         ("cockroachdb", "cockroachdb", "SELECT 0x1F + 1, 0XAB AS y", "SELECT 0x1F + 1, 0XAB AS y"),
         ("cockroachdb", "postgres", "SELECT 0x1F + 1, 0XAB AS y", "SELECT 31 + 1, 171 AS y"),
@@ -236,6 +236,8 @@ def test_cockroachdb_hex_integers_are_integers(m, postgres):
         ("cockroachdb", "mysql", "SELECT 0xFFFFFFFFFF", "SELECT 1099511627775"),
         ("cockroachdb", "cockroachdb", "SELECT x'1F', 0 AS x", "SELECT x'1F', 0 AS x"),
         ("postgres", "cockroachdb", "SELECT 0x1F, 0o17, 0b11", "SELECT 31, 15, 3"),
+        ("duckdb", "duckdb", "SELECT 0x41, 0x1F + 1 AS y", "SELECT 65, 31 + 1 AS y"),
+        ("duckdb", "postgres", "SELECT 0x41", "SELECT 65"),
     ])
     [text] = m.transpile("SELECT 0x1F + 1, pg_typeof(0x1F)", read="cockroachdb", write="postgres")
     cursor = postgres.cursor()

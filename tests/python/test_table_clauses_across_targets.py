@@ -137,6 +137,9 @@ LEFT_OUT = [
     ("tsql", "CREATE TABLE t (id INT, b NVARCHAR(MAX)) TEXTIMAGE_ON [PRIMARY]", "TEXTIMAGE_ON", ("postgres", "mysql", "sqlite")),
     ("databricks", "CREATE TABLE t (id INT) TBLPROPERTIES ('delta.appendOnly' = 'true')", "a table property whose key is no name",
      ("trino", "athena")),
+    # A ClickHouse materialized view's table engine and sort, as a table's.
+    *[("clickhouse", "CREATE MATERIALIZED VIEW mv ENGINE = MergeTree ORDER BY id AS SELECT id FROM t", words,
+       ("postgres", "snowflake")) for words in ("the table clause ENGINE", "the table clause ORDER BY")],
 ]
 
 

@@ -320,8 +320,9 @@ MYSQL = [
     # SQLite's strftime directives as MySQL's; %s (the epoch) and %f have no MySQL twin.
     ("sqlite", "SELECT STRFTIME('%Y-%m-%d %H:%M:00', t), STRFTIME('%s', t), STRFTIME('%f', t)",
      "SELECT DATE_FORMAT(t, '%Y-%m-%d %H:%i:00'), STRFTIME('%s', t), STRFTIME('%f', t)"),
+    # Hive's cuts are timestamps, MySQL's DATE a date.
     ("hive", "SELECT FLOOR_MINUTE(t), FLOOR_DAY(t)",
-     "SELECT CAST(DATE_FORMAT(t, '%Y-%m-%d %H:%i:00') AS DATETIME), DATE(t)"),
+     "SELECT CAST(DATE_FORMAT(t, '%Y-%m-%d %H:%i:00') AS DATETIME), TIMESTAMP(DATE(t))"),
     # MySQL has no COUNT_IF.
     ("bigquery", "SELECT COUNTIF(x > 0) FROM t", "SELECT COUNT(CASE WHEN x > 0 THEN 1 END) FROM t"),
     ("snowflake", "SELECT COUNT_IF(x > 0) FROM t", "SELECT COUNT(CASE WHEN x > 0 THEN 1 END) FROM t"),

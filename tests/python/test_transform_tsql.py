@@ -21,6 +21,12 @@ def one(m, sql, read, write):
 
 
 NODE_KINDS = [
+    # T-SQL's own reader takes UNNEST and EXTRACT, which it lacks, from other dialects: an item is
+    # OPENJSON's value under the element's name, the epoch its seconds with their fraction.
+    ("tsql", "SELECT x FROM t CROSS JOIN UNNEST(a) AS u(x)", "SELECT x FROM t CROSS APPLY (SELECT value AS x FROM OPENJSON(a)) AS u"),
+    ("tsql", "SELECT x FROM t, UNNEST(arr) AS x", "SELECT x FROM t CROSS APPLY (SELECT value AS x FROM OPENJSON(arr)) AS x"),
+    ("tsql", "SELECT 2 / EXTRACT(EPOCH FROM ts) FROM t",
+     "SELECT 2 / (DATEDIFF_BIG(MICROSECOND, CAST('1970-01-01' AS DATETIME2), ts) / 1000000.0) FROM t"),
     # Each operand is cast to text, so numbers are joined rather than added.
     ("postgres", "SELECT a || b FROM t", "SELECT CAST(a AS VARCHAR(MAX)) + CAST(b AS VARCHAR(MAX)) FROM t"),
     ("postgres", "SELECT x FROM t WHERE x ILIKE y ESCAPE '!'", "SELECT x FROM t WHERE LOWER(x) LIKE LOWER(REPLACE(y, '[', '[[]')) ESCAPE '!'"),

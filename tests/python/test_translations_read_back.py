@@ -95,6 +95,8 @@ WRITTEN = [
     # A name opening with a digit is a MySQL name; a bare @s qualifier Snowflake's stage.
     ("mysql", "vertica", "SELECT a AS 1u FROM t AS 2v", 'SELECT a AS "1u" FROM t AS "2v"'),
     ("snowflake", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
+    # A named $ parameter is a row count FETCH reads.
+    ("postgres", "oracle", "SELECT a FROM t LIMIT $M", "SELECT a FROM t FETCH FIRST $M ROWS ONLY"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -104,6 +106,9 @@ NOTED = [
     ("spark", "clickhouse", "SELECT ${x}, a FROM t ORDER BY $y DESC", "a ${name} variable is not supported in clickhouse"),
     ("snowflake", "clickhouse", "SELECT $C$3 AS c", "a $ variable whose name takes quotes is not supported in clickhouse"),
     ("postgres", "clickhouse", "SELECT FROM t GROUP BY a", "a SELECT without items is not supported in clickhouse"),
+    # DuckDB and Vertica read ClickHouse's {name: Type} as a struct or a map.
+    *(("clickhouse", target, "SELECT a FROM t WHERE x = {x:UInt8}", f"a {{name: Type}} query parameter is not supported in {target}")
+      for target in ("duckdb", "vertica", "postgresql", "oracle")),
     # ClickHouse reads a ? b as its conditional: the key test has no form there.
     *((source, "clickhouse", sql, "the key test a ? b is not supported in clickhouse, which reads ? as its conditional")
       for source in ("postgres", "mysql") for sql in ("SELECT a ? 'k' FROM t", "SELECT (I ? D ? x = 1) = y")),

@@ -13,6 +13,8 @@ from transpiled import written_and_notes
 
 # (source, target, SQL, the text written without a note).
 WRITTEN = [
+    # BigQuery's own reader keeps another dialect's DATE_ADD whose unit text names no unit as it is.
+    ("bigquery", "bigquery", "SELECT date_add('day,', 1, d), date_add('dya', 2, d)", "SELECT DATE_ADD('day,', 1, d), DATE_ADD('dya', 2, d)"),
     # After Spark's ${0}, .3 reads as a number: the parameter with a field of digits goes in parentheses.
     ("spark", "spark", "SELECT $0.3", "SELECT (${0}).3"),
     ("spark", "databricks", "SELECT $0.3, $1.a", "SELECT (${0}).3, ${1}.a"),
@@ -156,9 +158,11 @@ WITH_PROPERTIES = "the table clause WITH (name=value) is not supported in bigque
 
 # (source, target, SQL, the note): the target has no such form.
 NOTED = [
-    # A unit text that names no unit is no unit: once DAY into DuckDB, and written bare into Spark.
+    # A unit text that names no unit is no unit: once DAY into DuckDB, and written bare into Spark
+    # and into BigQuery itself.
     *((source, target, sql, f"a date step or difference by a unit text that names no unit is not supported in {target}")
       for source, target, sql in [("trino", "spark", "SELECT date_add('day,', 1, d)"), ("trino", "duckdb", "SELECT date_add('dya', 1, d)"),
+                                  ("bigquery", "duckdb", "SELECT date_add('dya', 1, d)"), ("bigquery", "spark", "SELECT date_add('day,', 1, d)"),
                                   ("presto", "mysql", "SELECT date_add('dya', 1, d)"), ("athena", "hive", "SELECT date_add('dya', 1, d)")]),
     # A call the rules know takes no TABLE or MODEL argument, whether a rule rewrites it there or not.
     *((source, target, sql, f"a TABLE or MODEL argument of a translated call is not supported in {target}")

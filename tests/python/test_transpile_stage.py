@@ -451,3 +451,23 @@ def test_bit_values_of_nested_predicates_stop_at_the_node_limit(m):
         m.transpile(sql, read="spark", write="tsql")
     small = "SELECT " + "CAST((" * 3 + "a = 1" + ") AS INT) = 1" * 3 + " FROM t"
     assert m.transpile(small, read="spark", write="tsql")[0].count("a = 1") == 16  # 2 ** (levels + 1)
+
+
+def test_outcome_is_the_same_whatever_calls_came_before(m):
+    # The stage keeps the rows that apply to the last pair and level of the thread: each
+    # call's outcome is the one it has alone, whatever pairs and levels came before it.
+    calls = [
+        ("postgres", "tsql", "raise", "SELECT a FROM t WHERE a ~ 'x'"),
+        ("postgres", "tsql", "warn", "SELECT a FROM t WHERE a ~ 'x'"),
+        ("spark", "clickhouse", "raise", "SELECT a FROM t WHERE a RLIKE 'x'"),
+        ("spark", "clickhouse", "ignore", "SELECT a FROM t WHERE a RLIKE 'x'"),
+        ("duckdb", "tsql", "warn", "SELECT 7 // 2"),
+        ("tsql", "tsql", "raise", "SELECT TOP 1 a FROM t"),
+    ]
+    alone = {}
+    for call in calls:
+        transpiled(m, "generic", "snowflake", "warn", "SELECT 1")  # another pair in between
+        alone[call] = transpiled(m, *call)
+    assert alone[calls[0]].startswith("!") and not alone[calls[1]].startswith("!")
+    for call in calls[::-1] + calls:
+        assert transpiled(m, *call) == alone[call], call

@@ -809,6 +809,8 @@ OWN_FORMS = [
 @pytest.mark.parametrize("dialect, sql", [
     ("postgres", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x), "coalesce"(a, b), "substring"(a, 1)'),
     ("clickhouse", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x), "trim"(a), "sum"(1)(x)'),
+    # Only overlay and overlayUTF8 take PLACING: a longer name starting so is a plain call.
+    ("clickhouse", 'SELECT "OVERLAYCO#NT"(DISTINCT x), overlayX(DISTINCT y), overlayUTF8(a PLACING b FROM 2)'),
     ("bigquery", "SELECT `EXTRACT`(y), `if`(a), `upper`(x), `safe_divide`(a, b)"),
     ("tsql", "SELECT [EXTRACT](y), [if](a), [upper](x), [left](a, 1)"),
     ("hana", 'SELECT "EXTRACT"(y), "if"(a), "upper"(x) FROM t'),
@@ -884,6 +886,10 @@ BARE_SAMPLES = [
     ("teradata", "SAMPLE 10", "SAMPLE 10", "SAMPLE 10",
      {"clickhouse": ["a table sample of exactly 10 ROWS (SAMPLE 10 reads about 10 or more) is not supported in {}"]}),
     ("teradata", "SAMPLE 0.25", "SAMPLE 0.25", "SAMPLE 0.25", []),
+    # Teradata's sizes in parentheses are the same numbers: (10) is ten rows, never ten percent.
+    ("teradata", "SAMPLE (10)", "SAMPLE 10", "SAMPLE 10",
+     {"clickhouse": ["a table sample of exactly 10 ROWS (SAMPLE 10 reads about 10 or more) is not supported in {}"]}),
+    ("teradata", "SAMPLE (.25)", "SAMPLE 0.25", "SAMPLE 0.25", []),
     ("teradata", "SAMPLE 10, 20", "", "SAMPLE 10, 20", {"clickhouse": ["a table sample of several sizes is not supported in {}"]}),
     ("clickhouse", "SAMPLE 1", "SAMPLE 1", "SAMPLE 1.0", []),
     ("clickhouse", "SAMPLE 0.5 OFFSET 0.5", "SAMPLE 0.5 OFFSET 0.5", "SAMPLE 0.5",
@@ -3402,8 +3408,8 @@ WRITTEN_TEXT_READ_BACK = [
     ("tsql", "SELECT EXTRACT(ISODOW FROM d)", True,
      "SELECT\n  (\n    (\n      (\n        DATEPART(WEEKDAY, d) + @@DATEFIRST - 2\n      ) % 7\n    ) + 1\n  )"),
     ("fabric", "SELECT EXTRACT(EPOCH FROM a_rather_long_column_name + another_rather_long_column_name)", True,
-     "SELECT\n  DATEDIFF(\n    SECOND,\n    CAST('1970-01-01' AS DATETIME2),\n"
-     "    a_rather_long_column_name + another_rather_long_column_name\n  )"),
+     "SELECT\n  (\n    DATEDIFF_BIG(\n      MICROSECOND,\n      CAST('1970-01-01' AS DATETIME2),\n"
+     "      a_rather_long_column_name + another_rather_long_column_name\n    ) / 1000000.0\n  )"),
     # A type its reader knows by another name is written as the type it reads back as: INT64 as
     # the target's BIGINT, a try cast written as CAST with CAST's type words.
     ("oracle", "SELECT CAST(x AS INT64)", False, "SELECT CAST(x AS INT)"),

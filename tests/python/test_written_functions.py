@@ -285,7 +285,10 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
     rows += forms(call("STRUCT", node("alias", this=num(1), alias=ident("a")), num(2)), ("snowflake", "OBJECT_CONSTRUCT('a', 1, '_1', 2)"), ("duckdb", "{'a': 1, '_1': 2}"), ("postgresql", "ROW(1, 2)"), ("bigquery", "STRUCT(1 AS a, 2)"))
     rows += forms(call("__PG_BITWISE_XOR__", a, b), ("generic postgresql", "a # b"))
     rows += forms(call("__SS_JSON_PATH_QMARK__", a, s("p")), ("singlestore", "a::?p"))
+    # Spark's try_ calls are TRY of one operation; TRY of anything else is noted there.
     rows += forms(call("TRY", x), ("spark hive databricks", "x"), ("duckdb", "TRY(x)"))
+    rows += forms(call("TRY", binary("div", a, b)), ("spark databricks", "try_divide(a, b)"), ("hive", "a / b"))
+    rows += forms(call("TRY", node("paren", this=binary("add", a, b))), ("spark", "try_add(a, b)"))
     rows += forms(call("toStartOfDay", x), ("clickhouse", "dateTrunc('DAY', x)"))
     rows += forms(call("DATE_TRUNC", s("day"), x), ("clickhouse", "dateTrunc('day', x)"), ("redshift", "DATE_TRUNC('DAY', x)"), ("tsql", "DATETRUNC(DAY, x)"), ("postgresql", "DATE_TRUNC('day', x)"))
     rows += forms(call("SUBSTRING", x, num(1), num(2)), ("trino presto athena", "SUBSTR(x, 1, 2)"), ("dune", "SUBSTRING(x, 1, 2)"))
@@ -305,7 +308,7 @@ def test_generic_calls_take_the_form_of_the_first_rule_that_holds():
                   ("tsql", "DATEPART(Year, d)"))
     # A unit held in a column is read per row, which only DATE_PART does.
     rows += forms(call("DATE_PART", col("unit_col"), d), ("postgresql", "DATE_PART(unit_col, d)"))
-    rows += forms(call("DATEPART", s("epoch"), x), ("fabric", "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"))
+    rows += forms(call("DATEPART", s("epoch"), x), ("fabric", "(DATEDIFF_BIG(MICROSECOND, CAST('1970-01-01' AS DATETIME2), x) / 1000000.0)"))
     rows += forms(call("DATEPART", binary("add", a, b), x), ("tsql", "DATEPART(a + b, x)"))
     rows += forms(call("DATE_ADD", d, day), ("postgresql", "d + INTERVAL '1 DAY'"))
     rows += forms(call("DATE_SUB", d, day), ("postgresql", "d - INTERVAL '1 DAY'"))

@@ -208,7 +208,7 @@ def test_truncation_and_extraction_name_each_targets_parts():
           + forms(extract("DayOfWeek"), ("spark hive databricks", "EXTRACT(dow FROM x)"), ("tsql", "DATEPART(WEEKDAY, x)"),
                   ("postgresql", "EXTRACT(DOW FROM x)"), ("snowflake duckdb", "EXTRACT(DAYOFWEEK FROM x)"))
           + forms(extract("TimezoneMinute"), ("tsql", "DATEPART(TZOFFSET, x)"), ("spark", "EXTRACT(timezone_minute FROM x)"))
-          + forms(extract("Epoch"), ("tsql", "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"))
+          + forms(extract("Epoch"), ("tsql", "(DATEDIFF_BIG(MICROSECOND, CAST('1970-01-01' AS DATETIME2), x) / 1000000.0)"))
           + forms(extract({"Custom": "isodow"}), ("tsql", "(((DATEPART(WEEKDAY, x) + @@DATEFIRST - 2) % 7) + 1)"))
           + forms(extract({"Custom": "Dayofweek"}), ("hive", "EXTRACT(Dayofweek FROM x)"))
           + forms(extract({"WeekWithModifier": "monday"}), ("spark", "EXTRACT(week(monday) FROM x)"),

@@ -1,7 +1,6 @@
 #include "dialects/mysql/mysql_functions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -252,18 +251,6 @@ Result<ExprPtr> time_str_to_time(ExprPtr n) {
   return make_function_expr("TIMESTAMP", std::move(args));
 }
 
-Result<ExprPtr> current_timestamp(ExprPtr n) {
-  Args& a = args_of(n);
-  CurrentTimestamp now;
-  if (!a.empty())
-    if (auto digits = number_literal_text(*a[0])) {
-      std::uint32_t value = 0;
-      auto [end, error] = std::from_chars(digits->data(), digits->data() + digits->size(), value);
-      if (error == std::errc() && end == digits->data() + digits->size()) now.precision = value;
-    }
-  return make_node(Kind::CurrentTimestamp, std::move(now));
-}
-
 Result<ExprPtr> json_extract_path_text(ExprPtr n) {
   std::vector<ExprPtr> args;
   args.push_back(make_function_expr("JSON_EXTRACT", std::move(args_of(n))));
@@ -354,7 +341,7 @@ constexpr NamedRule kRules[] = {
     exactly("CONVERT_TIMEZONE", 3, convert_timezone),
     at_least("TIME_STR_TO_UNIX", 0, rename<kUnixTimestamp>),
     at_least("TIME_STR_TO_TIME", 1, time_str_to_time),
-    at_least("CURRENT_TIMESTAMP", 0, current_timestamp),
+    at_least("CURRENT_TIMESTAMP", 0, now_call),
     at_least("JSON_EXTRACT_PATH_TEXT", 2, json_extract_path_text),
 };
 

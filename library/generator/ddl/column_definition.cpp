@@ -9,6 +9,7 @@
 #include "generator/core/stored_text.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 
 namespace trelvane::gen {
 
@@ -206,9 +207,22 @@ bool decimal_holds_more(const DecimalDigitsRow& row, const ast::DataType::Decima
   return *d.precision > (d.scale.value_or(0) == 0 ? row.whole : row.fraction);
 }
 
-// The decimal a column's type is: a DECIMAL, or Oracle's NUMBER(p[, s]) of a positive scale.
+// Types of other names that are decimals of these digits (BigQuery's BIGNUMERIC, ClickHouse's
+// integers of 256 bits).
+struct DecimalName {
+  std::string_view name;
+  ast::DataType::Decimal decimal;
+};
+constexpr DecimalName kDecimalNames[] = {
+    {"BIGNUMERIC", {76, 38}}, {"BIGDECIMAL", {76, 38}}, {"INT256", {77, 0}}, {"UINT256", {78, 0}}};
+
+// The decimal a column's type is: a DECIMAL, one of those names, or Oracle's NUMBER(p[, s]) of a
+// positive scale.
 std::optional<ast::DataType::Decimal> column_decimal(const ast::DataType& type) {
   if (const auto* decimal = std::get_if<ast::DataType::Decimal>(&type.v)) return *decimal;
+  if (const auto* custom = std::get_if<ast::DataType::Custom>(&type.v))
+    for (const DecimalName& row : kDecimalNames)
+      if (ascii_iequals(custom->name, row.name)) return row.decimal;
   const auto* oracle = std::get_if<ast::DataType::Oracle>(&type.v);
   const auto* number = oracle ? std::get_if<ast::OracleDataType::Number>(&oracle->oracle_type.v) : nullptr;
   if (!number || !number->precision || number->scale.value_or(0) < 0) return std::nullopt;

@@ -168,11 +168,16 @@ Status write_teradata_modifier(Generator& g, const std::string& upper) {
   return {};
 }
 
+// Snowflake's transient table keeps no Fail-safe copy; elsewhere a table is a table.
+Status note_transient(Generator& g) {
+  return report_unsupported(g, "a TRANSIENT table (kept without Fail-safe) is not supported in " + target_dialect_name(g));
+}
+
 // The word before TABLE, as the target takes it; false when the target has no such word.
 Status write_table_modifier(Generator& g, const std::string& m, bool& dictionary) {
   dictionary = ascii_iequals(m, "DICTIONARY");
   if (teradata_modifier(m) && !g.target_is(D::Teradata)) return write_teradata_modifier(g, ascii_uppered(m));
-  if (ascii_iequals(m, "TRANSIENT") && g.has_target() && !g.target_is(D::Snowflake)) return {};
+  if (ascii_iequals(m, "TRANSIENT") && g.has_target() && !g.target_is(D::Snowflake)) return note_transient(g);
   g.write_space();
   // The reader keeps the words upper-cased; a tree built otherwise writes them so too.
   return write_stored_keyword(g, ascii_uppered(m), "table modifier");

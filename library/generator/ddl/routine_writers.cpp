@@ -307,7 +307,9 @@ Status write_returns(Generator& g, const ast::CreateFunction& f) {
     return generate_returns_type(g, *f.return_type);
   }
   if (g.target_is(D::DuckDB)) {
-    // DuckDB macros take no return type; only a table shape is written.
+    // DuckDB macros take no return type: theirs is their body's. Only a table shape is written.
+    if (f.return_type)
+      if (auto s = report_unsupported(g, "a function's return type is not supported in duckdb"); !s) return s;
     if (!f.returns_table_body || f.returns_table_body->empty()) return {};
     returns();
     return write_stored_text(g, *f.returns_table_body, "RETURNS");

@@ -31,6 +31,8 @@ constexpr DialectSet kPropertyListReaders = dialects(
     {D::Hive, D::Spark, D::Databricks, D::Athena, D::Doris, D::StarRocks, D::DataFusion, D::BigQuery, D::Generic});
 constexpr DialectSet kBucketReaders = dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Generic});
 
+constexpr DialectSet kEngineReaders = dialects({D::ClickHouse, D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks, D::Generic});
+
 constexpr DialectSet kRowFormatReaders =
     dialects({D::Hive, D::Spark, D::Databricks, D::Athena, D::Redshift, D::Generic});
 
@@ -76,6 +78,10 @@ constexpr TableClauseRow kTableClauses[] = {
     {Kind::SortKeyProperty, "SORTKEY", dialects({D::Redshift}), always},
     // Teradata's PRIMARY INDEX spreads its rows over its units.
     {Kind::Index, "PRIMARY INDEX", dialects({D::Teradata}), always},
+    // ClickHouse's table engine and its sort, of a materialized view's table (a table's go
+    // before it is written).
+    {Kind::EngineProperty, "ENGINE", kEngineReaders, always},
+    {Kind::OrderBy, "ORDER BY", kEngineReaders, always},
 };
 
 // The clauses the writer puts in a target's own form from the text its reader kept.

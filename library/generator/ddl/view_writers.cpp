@@ -1,5 +1,6 @@
 // CREATE VIEW with every clause the view syntaxes carry, ALTER VIEW, DROP VIEW and the
 // SEMANTIC_VIEW(...) form.
+#include "generator/ddl/table_clause_rules.h"
 #include "generator/ddl/ddl_writer_rows.h"
 #include "generator/ddl/ddl_writers.h"
 #include "generator/queries/clause_writers.h"
@@ -151,6 +152,9 @@ Status write_view_options(Generator& g, const ast::CreateView& v) {
     g.write_space_keyword(*v.auto_refresh ? "YES" : "NO");
   }
   for (const ExprPtr& property : v.table_properties) {
+    const Result<bool> written = property ? table_clause_written(g, *property, true) : Result<bool>(true);
+    if (!written) return std::unexpected(written.error());
+    if (!*written) continue;
     g.write_space();
     if (auto s = generate_optional_child(g, property); !s) return s;
   }

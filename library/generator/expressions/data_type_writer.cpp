@@ -1081,6 +1081,9 @@ struct OwnOnlyName {
   DialectSet own;
   std::string_view lost;
   bool semi_structured = false;  // any JSON value, which a target's JSON type holds
+  // A text, which SQLite's TEXT holds as given (the name's NUMERIC affinity, in a cast too,
+  // reads an address's leading number).
+  bool sqlite_text = false;
 };
 constexpr DialectSet kAnyName = dialects({D::SQLite});
 // The targets with a type of JSON values (T-SQL's NVARCHAR(MAX) text of one, Redshift's SUPER).
@@ -1104,9 +1107,9 @@ constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"MACADDR8", kPostgresNetworkNames, "PostgreSQL's macaddr8 type, which the target lacks"},
     {"INT256", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's Int256 type, which the target lacks"},
     {"UINT256", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's UInt256 type, which the target lacks"},
-    {"IPADDRESS", kTrinoFamilyNames, "Trino's IPADDRESS type, which the target lacks"},
-    {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks"},
-    {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks"},
+    {"IPADDRESS", kTrinoFamilyNames, "Trino's IPADDRESS type, which the target lacks", false, true},
+    {"IPV4", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv4 type, which the target lacks", false, true},
+    {"IPV6", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's IPv6 type, which the target lacks", false, true},
     {"OBJECT", dialects({D::Snowflake}), "Snowflake's OBJECT type, which the target lacks", true},
     {"SQL_VARIANT", dialects({D::TSQL, D::Fabric}) | kAnyName, "T-SQL's SQL_VARIANT type, which the target lacks"},
     {"SUPER", dialects({D::Redshift}), "Redshift's SUPER type, which the target lacks", true},
@@ -1232,10 +1235,13 @@ CustomRule session_timestamp_rule(const Generator& g, bool session_zone, std::st
   // which digits of the second it keeps.
   if (row == std::end(kSessionTimestamps) && !session_zone && g.has_target() && !g.target_generic()) {
     if (suffix.empty()) {
-      // A bare column holds the source's places of the second.
-      const std::uint32_t most = timestamp_places(*g.cfg().target_dialect).most;
-      const auto held = g.in_column_type ? source_timestamp_places(g) : std::nullopt;
-      return CustomRule{{}, false, DT{DT::Timestamp{}}, {held && *held > most ? digits_beyond(most) : ""}};
+      // A bare column holds the source's places of the second; a cast keeps them where the
+      // target's bare timestamp keeps fewer (the MySQL family's none).
+      const TimestampPlaces places = timestamp_places(*g.cfg().target_dialect);
+      const auto held = source_timestamp_places(g);
+      const auto kept = held ? std::optional(std::min(*held, places.most)) : std::nullopt;
+      if (!g.in_column_type) return CustomRule{{}, false, DT{DT::Timestamp{kept > places.plain ? kept : std::nullopt}}};
+      return CustomRule{{}, false, DT{DT::Timestamp{}}, {held && *held > places.most ? digits_beyond(places.most) : ""}};
     }
     if (const auto precision = precision_suffix(suffix)) return CustomRule{{}, false, DT{DT::Timestamp{precision, false}}};
   }
@@ -1391,7 +1397,9 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     return as(DT{DT::Decimal{76, 38}});
   if (const OwnOnlyName* row = own_only_name(b)) {
     const auto source = g.cfg().source_dialect;
-    if (g.target_generic() || !source || source == g.cfg().target_dialect || in_set(g, row->own)) return raw;
+    if (g.target_generic() || !source || source == g.cfg().target_dialect) return raw;
+    if (row->sqlite_text && g.target_is(D::SQLite)) return as(DT{DT::Text{}});
+    if (in_set(g, row->own)) return raw;
     if (row->semi_structured && suffix.empty() && in_set(g, kJsonTypeTargets)) return as(DT{DT::JsonB{}});
     CustomRule noted = raw;
     noted.lost[0] = row->lost;
@@ -1879,7 +1887,11 @@ Status write_data_type(Generator& g, const DT& t) {
             if (wrap) g.write(')');
             return {};
           }
-          if (g.target_is(D::BigQuery)) return g.write_keyword("BYTES"), Status{};
+          // BigQuery's BYTES(n) bounds its bytes and pads none.
+          if (g.target_is(D::BigQuery)) {
+            g.write_keyword("BYTES");
+            return v.length ? report_unsupported(g, "The target's bytes have no length to be padded to") : Status{};
+          }
           g.write_keyword(pick(g, "BINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},
                                              {dialects({D::DuckDB, D::SQLite, D::Oracle}), "BLOB"},
                                              {dialects({D::Trino, D::Presto, D::Athena, D::Drill, D::Dremio}), "VARBINARY"},

@@ -596,6 +596,10 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       g.write('}');
       break;
     case S::Brace:
+      // Only ClickHouse reads {name: Type} as a parameter; DuckDB and Vertica read a struct or map.
+      if (!g.target_is(D::ClickHouse))
+        if (auto s = report_unsupported(g, "a {name: Type} query parameter is not supported in " + target_dialect_name(g)); !s)
+          return s;
       g.write('{');
       if (p.name) g.write(*p.name);
       if (p.expression) {

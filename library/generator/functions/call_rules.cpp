@@ -110,7 +110,21 @@ Status write_json_path_qmark(Generator& g, const ast::Function& f) {
   return generate_optional_child(g, f.args[1]);
 }
 
-Status write_first_argument(Generator& g, const ast::Function& f) { return generate_optional_child(g, f.args[0]); }
+// Trino's TRY(x) is NULL where x fails. Spark's try_add, try_subtract, try_multiply and
+// try_divide are that of one operation; anything else fails there as written, which is noted.
+Status write_try(Generator& g, const ast::Function& f) {
+  constexpr std::pair<Kind, std::string_view> kTries[] = {
+      {Kind::Add, "try_add"}, {Kind::Sub, "try_subtract"}, {Kind::Mul, "try_multiply"}, {Kind::Div, "try_divide"}};
+  const Expression* x = f.args[0].get();
+  while (x && x->kind() == Kind::Paren) x = x->as<ast::Paren>().this_.get();
+  const auto found = std::ranges::find(kTries, x ? x->kind() : Kind::Null, &std::pair<Kind, std::string_view>::first);
+  if (found != std::end(kTries) && !g.target_is(D::Hive)) {
+    const auto& op = x->as<ast::BinaryOp>();
+    return CallWriter::verbatim(g, found->second).arg(op.left).arg(op.right).close();
+  }
+  if (auto s = report_unsupported(g, "TRY of this expression is not supported in " + target_dialect_name(g)); !s) return s;
+  return generate_optional_child(g, f.args[0]);
+}
 
 Status write_start_of_day(Generator& g, const ast::Function& f) {
   return CallWriter::verbatim(g, "dateTrunc").raw_arg("'DAY'").args(f.args).close();
@@ -432,7 +446,7 @@ constexpr auto kRules = [] {
       rule("SUBSTRING", kTrino, 0, kAny, write_substr),
       rule("TOSTARTOFDAY", dialects({D::ClickHouse}), 1, 1, write_start_of_day),
       rule("TO_VARIANT", dialects({D::Snowflake}), 1, 1, write_variant_of_array, array_argument),
-      rule("TRY", dialects({D::Hive, D::Spark, D::Databricks}), 1, 1, write_first_argument),
+      rule("TRY", dialects({D::Hive, D::Spark, D::Databricks}), 1, 1, write_try),
       rule("UUID_STRING", every_target_but({D::Snowflake}), 0, kAny, write_uuid_string),
       rule("__PG_BITWISE_XOR__", kEveryTarget | kNoTarget, 2, 2, write_pg_bitwise_xor),
       rule("__SS_JSON_PATH_QMARK__", kEveryTarget | kNoTarget, 2, 2, write_json_path_qmark),

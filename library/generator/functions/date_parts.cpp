@@ -127,20 +127,28 @@ Status generate_datepart_function(Generator& g, const TsqlDatePart& part, const 
   if (part.variant == V::Named || part.variant == V::Unsupported)
     if (auto s = check_part_word(part.text); !s) return s;
   switch (part.variant) {
-    case V::Epoch:
-      // T-SQL has no epoch part: seconds since 1970-01-01. Calls and parentheses are laid out in
-      // pretty text as they read back.
-      return CallWriter(g, "DATEDIFF")
-          .keyword_arg("SECOND")
-          .written_by([](Generator& w) -> Status {
-            w.write_keyword("CAST");
-            w.write("('1970-01-01' AS ");
-            w.write_keyword("DATETIME2");
-            w.write(')');
-            return {};
-          })
-          .arg(&value)
-          .close();
+    case V::Epoch: {
+      // T-SQL has no epoch part: the seconds since 1970-01-01 with their fraction, counted in a
+      // BIGINT (DATEDIFF's INT of seconds would drop the fraction and overflow in 2038). Calls
+      // and parentheses are laid out in pretty text as they read back.
+      const bool block = g.pretty();
+      open_parenthesized(g, block);
+      auto s = CallWriter(g, "DATEDIFF_BIG")
+                   .keyword_arg("MICROSECOND")
+                   .written_by([](Generator& w) -> Status {
+                     w.write_keyword("CAST");
+                     w.write("('1970-01-01' AS ");
+                     w.write_keyword("DATETIME2");
+                     w.write(')');
+                     return {};
+                   })
+                   .arg(&value)
+                   .close();
+      if (!s) return s;
+      g.write(" / 1000000.0");
+      close_parenthesized(g, block);
+      return {};
+    }
     case V::IsoDayOfWeek: {
       // Monday 1 to Sunday 7, whatever the server's first day of the week.
       const bool block = g.pretty();

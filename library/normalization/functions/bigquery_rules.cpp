@@ -145,6 +145,16 @@ Result<ExprPtr> date_add_two(Call& c) {
   }
 }
 
+// Another dialect's DATE_ADD(unit, n, d) read from BigQuery; a unit that names none ('day,')
+// leaves the call as written: taken for a word it would not read back, taken for DAY it would
+// step by another unit.
+bool three_by_unit(const Call& c) {
+  return c.n() == 3 && unit_from_name(expand_unit_abbreviation(canonical_upper_name(c.arg(1)))).has_value();
+}
+bool three_by_no_unit(const Call& c) { return c.n() == 3 && c.target() != D::BigQuery && !three_by_unit(c); }
+Result<ExprPtr> unit_text_noted(Call& c) {
+  return unkept(c.context, "a date step or difference by a unit text that names no unit", std::move(c.node));
+}
 Result<ExprPtr> date_add_three(Call& c) {
   const std::string u = canonical_upper_name(c.arg(1));
   ExprPtr amount = c.take(2);
@@ -734,7 +744,8 @@ constexpr BigQueryRule kRules[] = {
     {"DATE", two_for_duckdb, date_in_zone_duckdb},
     {"DATE", date_of_parts, make_date_or_noted},
     {"DATE_ADD", n_is<2>, date_add_two},
-    {"DATE_ADD", n_is<3>, date_add_three},
+    {"DATE_ADD", three_by_unit, date_add_three},
+    {"DATE_ADD", three_by_no_unit, unit_text_noted},
     {"DATE_SUB", n_is<2>, date_sub},
     {"TIME_ADD", n_is<2>, timestamp_arithmetic},
     {"TIME_SUB", n_is<2>, timestamp_arithmetic},

@@ -1005,7 +1005,8 @@ std::optional<ExprPtr> sqlite_elapsed_diff(const DiffArgs& a) {
                                                     : 0;
   if (seconds) {
     ExprPtr span = make_paren(bin(Kind::Sub, sqlite_epoch_seconds(a.end), sqlite_epoch_seconds(a.start)));
-    return seconds == 1 ? std::move(span) : make_paren(bin(Kind::Div, std::move(span), num(seconds)));
+    // Cast, so that a source's / after divides a whole number, not SQLite's quotient.
+    return seconds == 1 ? std::move(span) : integer_cast(bin(Kind::Div, std::move(span), num(seconds)));
   }
   const std::int64_t per = a.unit == "MONTH" ? 1 : a.unit == "QUARTER" ? 3 : a.unit == "YEAR" ? 12 : 0;
   if (!per) return std::nullopt;
@@ -1017,7 +1018,7 @@ std::optional<ExprPtr> sqlite_elapsed_diff(const DiffArgs& a) {
   ExprPtr short_back = bin(Kind::And, bin(Kind::Lt, months(), num(0)), bin(Kind::Gt, rest(a.end), rest(a.start)));
   ExprPtr correction = case_when(std::move(short_forward), num(1), case_when(std::move(short_back), num(-1), num(0)));
   ExprPtr whole = make_paren(bin(Kind::Sub, months(), std::move(correction)));
-  return per == 1 ? std::move(whole) : make_paren(bin(Kind::Div, std::move(whole), num(per)));
+  return per == 1 ? std::move(whole) : integer_cast(bin(Kind::Div, std::move(whole), num(per)));
 }
 
 // SQLite counts through Julian day numbers: whole days and weeks between the dates, and
@@ -1234,9 +1235,8 @@ Result<ExprPtr> timestampdiff_presto(Call& c) {
 
 // DATE_TRUNC('unit', x) read with the unit first.
 bool unit_first_trunc(const Call& c) { return c.n() == 2 && is_plain_string(c.arg(1)); }
-// PostgreSQL's, DuckDB's and Redshift's DATE_TRUNC gives a timestamp, of a DATE too: SQLite's
-// text of one holds its time of day ('2024-02-01 00:00:00'), which SQLite's cuts to a day drop.
-constexpr DialectSet kTimestampTruncSources{D::PostgreSQL, D::DuckDB, D::Redshift};
+// A timestamp-giving DATE_TRUNC's cut (kTimestampTruncSources): SQLite's text of one holds its
+// time of day ('2024-02-01 00:00:00'), which SQLite's cuts to a day drop.
 // The Trino family's DATE_TRUNC keeps its operand's type: a timestamp's cut is a timestamp.
 constexpr DialectSet kTypeKeepingTruncSources{D::Trino, D::Presto, D::Athena};
 Result<ExprPtr> as_sqlite_timestamp(Result<ExprPtr> cut, const Call& c, TemporalClass operand) {
@@ -1252,10 +1252,11 @@ Result<ExprPtr> as_sqlite_timestamp(Result<ExprPtr> cut, const Call& c, Temporal
     return unkept(c.context, "DATE_TRUNC of a value of unknown type, which keeps a timestamp's time of day,", std::move(*cut));
   return fn("DATETIME", std::move(*cut));
 }
-// DuckDB's DATE_TRUNC gives a plain timestamp, PostgreSQL's of a DATE one with a time zone,
-// whose text carries the session's offset ('2024-02-01 00:00:00+00').
+// DuckDB's and the Hive family's DATE_TRUNC gives a plain timestamp, PostgreSQL's of a DATE one
+// with a time zone, whose text carries the session's offset ('2024-02-01 00:00:00+00').
 bool duckdb_trunc_of_date(const Call& c) {
-  return c.source() == D::DuckDB && unit_first_trunc(c) && temporal_class_of(*c.arg(2)) != TemporalClass::Timestamp;
+  return (c.source() == D::DuckDB || kHiveFamily.contains(c.source())) && unit_first_trunc(c) &&
+         temporal_class_of(*c.arg(2)) != TemporalClass::Timestamp;
 }
 // MySQL's cuts to a day or longer are DATEs, whose text has no time of day.
 bool timestamp_trunc_to_days(const Call& c) {

@@ -279,6 +279,11 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   if (context.source == D::DuckDB) return duckdb_ieee_division(std::move(node), context);
   auto& d = node->as<BinaryOp>();
   const D target = context.target;
+  // ClickHouse's quotient is a Float64's; MySQL's by zero is NULL already.
+  if (context.source == D::ClickHouse && target == D::MySQL) {
+    if (numeric_class_of(*d.left) != NumericClass::Float) d.left = make_cast(std::move(d.left), double_type());
+    return make_binary(Kind::Div, std::move(d.left), std::move(d.right));
+  }
   const bool mysql_to_postgres = context.source == D::MySQL && target == D::PostgreSQL;
   if (mysql_to_postgres && !mysql_float_operand(*d.left) && !mysql_float_operand(*d.right)) {
     if (auto exact = mysql_exact_quotient_postgres(d)) return std::move(*exact);

@@ -697,6 +697,13 @@ namespace {
 // A number literal with a point, negated or not, which ClickHouse reads as a Float64.
 }  // namespace
 
+namespace {
+
+// ClickHouse's `/` gives a Float64, of integers too.
+bool clickhouse_quotient(const Expression& e) { return without_parens(&e)->kind() == Kind::Div; }
+
+}  // namespace
+
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
@@ -712,7 +719,7 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
   if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value)) &&
-      !(source == DialectType::ClickHouse && point_literal_float(**value))) {
+      !(source == DialectType::ClickHouse && (point_literal_float(**value) || clickhouse_quotient(**value)))) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});

@@ -222,12 +222,25 @@ bool is_text_type(const DataType& type) {
 }
 
 // CAST(x AS type FORMAT 'model') as the target's parse function.
+bool is_date_or_time_type(const DataType& type) {
+  if (std::holds_alternative<DT::Date>(type.v) || std::holds_alternative<DT::Time>(type.v) ||
+      std::holds_alternative<DT::Timestamp>(type.v))
+    return true;
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  return custom && (ascii_istarts_with(custom->name, "date") || ascii_istarts_with(custom->name, "time"));
+}
+
 Executed parse_formatted_cast(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::Cast && node->kind() != Kind::SafeCast && node->kind() != Kind::TryCast) return node;
   const bool safe = node->kind() != Kind::Cast;
   auto& cast = node->as<Cast>();
   if (!cast.format || (context.target != D::BigQuery && context.target != D::DuckDB)) return node;
   if (context.target == D::BigQuery && is_text_type(cast.to)) return node;
+  // BigQuery's PARSE_* read dates and times alone: a number's format is no timestamp's.
+  if (context.target == D::BigQuery && !is_date_or_time_type(cast.to)) {
+    dialects::note_unsupported("a formatted CAST to a type other than a text, date or time");
+    return node;
+  }
   ExprPtr format = std::move(cast.format);
   ExprPtr zone;
   if (format->kind() == Kind::AtTimeZone) {
@@ -352,6 +365,24 @@ Executed sqlite_time_value(ExprPtr value, std::uint32_t places, const Normalizat
   return fn("TIME", std::move(value));
 }
 
+// 'YYYY-MM-DD HH:MM:SS.f...': an ISO timestamp text with places of the second and no zone.
+bool fractional_timestamp_text(std::string_view text) {
+  constexpr std::size_t kDot = 19;
+  return text.size() > kDot + 1 && text[10] == ' ' && text[kDot] == '.' && is_iso_timestamp_text(text.substr(0, kDot)) &&
+         std::ranges::all_of(text.substr(kDot + 1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The places of the second a cast to a timestamp keeps: those it names, or the source's bare
+// timestamp's (Spark's TIMESTAMP_NTZ six); none for another type.
+std::optional<std::uint32_t> timestamp_places_kept(const DataType& to, D source) {
+  if (const auto* timestamp = std::get_if<DT::Timestamp>(&to.v); timestamp && !timestamp->timezone)
+    return timestamp->precision.value_or(timestamp_places(source).plain);
+  const auto* custom = std::get_if<DT::Custom>(&to.v);
+  if (custom && (ascii_iequals(custom->name, "TIMESTAMP_NTZ") || ascii_iequals(custom->name, "TIMESTAMPNTZ")))
+    return timestamp_places(source).plain;
+  return std::nullopt;
+}
+
 // A date's or a timestamp's ISO text cast to its type: SQLite's DATE and DATETIME read it as
 // every dialect does. They read more (a day past the month's end, a number of days), where a
 // TRY_CAST would give NULL.
@@ -390,6 +421,12 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext& contex
   if (places && value && !transpile::string_literal_text(*value))
     if (auto noted = note_unkept(context, "a timestamp's places of the second, which SQLite's DATETIME drops,"); !noted)
       return std::unexpected(std::move(noted.error()));
+  // A timestamp's ISO text with places of the second (and no zone) that the type keeps is its
+  // own value there, as a typed literal's is.
+  const auto text = value ? transpile::string_literal_text(*value) : std::nullopt;
+  if (const auto kept = text ? timestamp_places_kept(to, context.source) : std::nullopt;
+      kept && fractional_timestamp_text(*text) && text->size() - 20 <= *kept)
+    return make_string_literal(std::string(*text));
   // Its TIME() keeps none either; a time text is its own value, which PostgreSQL writes
   // without trailing zeros.
   if (const auto* time = std::get_if<DT::Time>(&to.v); time && !time->timezone && value)

@@ -76,8 +76,9 @@ bool can_parse_as_name(const Parser& p) noexcept {
   return is_unreserved_keyword_token(p);
 }
 
+// A name may open with digits, never with a point: t..4A names nothing.
 bool at_number_glued_to_name(const Parser& p) noexcept {
-  if (!p.is(DialectType::MySQL) || !p.at(TT::Number)) return false;
+  if (!p.is(DialectType::MySQL) || !p.at(TT::Number) || p.current_text().find('.') != std::string_view::npos) return false;
   const SourceToken* next = p.peek();
   return next && is_word_kind(next->token_type) && p.current()->span.end == next->span.start;
 }

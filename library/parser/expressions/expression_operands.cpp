@@ -693,7 +693,7 @@ Result<ExprPtr> parse_unreserved_keyword_operand(Parser& p) {
   if (p.at(TT::LParen) && !(p.is(DialectType::Teradata) && p.peek_is(1, TT::Format))) {
     ++p.index;
     const std::string upper = ascii_upper(name);
-    if (p.is(DialectType::ClickHouse) && upper.starts_with("OVERLAY"))
+    if (p.is(DialectType::ClickHouse) && is_clickhouse_overlay_name(upper))
       return parse_function_call_suffixes(p, TRY(parse_keyword_separated_arguments(p, name, false, upper)));
     ExprPtr call = TRY(parse_typed_or_parametric_call(p, name, upper, false));
     return parse_function_call_suffixes(p, std::move(call));

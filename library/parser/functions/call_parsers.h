@@ -62,6 +62,8 @@ Result<ExprPtr> try_parse_one_argument_function(Parser& p, const CanonicalFuncti
 // One expression at the ternary level, on a fresh stack segment when this one runs low.
 Result<ExprPtr> parse_ternary_argument(Parser& p);
 
+// ClickHouse's overlay and overlayUTF8, whose arguments may be separated by PLACING, FROM and FOR.
+inline bool is_clickhouse_overlay_name(std::string_view upper) { return upper == "OVERLAY" || upper == "OVERLAYUTF8"; }
 // ClickHouse OVERLAY-like calls with PLACING, FROM and FOR separators, after the "(".
 Result<ExprPtr> parse_keyword_separated_arguments(Parser& p, std::string_view name, bool quoted, std::string_view upper);
 // ClickHouse name(params)(args): the call as a `CombinedParameterizedAgg` when a second

@@ -1321,7 +1321,7 @@ Result<ExprPtr> parse_function_call(Parser& p) {
     }
     const UpperName upper_name(text);
     const std::string_view n = upper_name.view();
-    if (p.is(DialectType::ClickHouse) && n.size() >= 7 && n.starts_with("OVERLAY")) {
+    if (p.is(DialectType::ClickHouse) && is_clickhouse_overlay_name(n)) {
       ExprPtr call = TRY(parse_keyword_separated_arguments(p, text, quoted, n));
       carry_unheld_comments_to_end(p, name_index, *call);
       return parse_function_call_suffixes(p, std::move(call));

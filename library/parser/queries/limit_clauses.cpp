@@ -39,6 +39,7 @@ bool at_fetch_count_start(const Parser& p) {
     case TT::LParen: case TT::Dash: case TT::Plus: case TT::DAt: case TT::Number: case TT::Var: case TT::QuotedIdentifier:
     case TT::Identifier:  // a name that opens with digits (Hive's 10x)
     case TT::Parameter: case TT::Colon:
+    case TT::Dollar:  // a named $ parameter ($n)
       return true;
     case TT::Percent: return p.peek_is(1, TT::LParen) || (p.peek_is(1, TT::Var) && p.peek()->text_view() == "s");
     default: return false;

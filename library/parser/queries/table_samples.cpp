@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/node_shapes.h"
 #include "parser/core/token_cursor.h"
 #include "parser/expressions/expression.h"
 
@@ -110,13 +111,14 @@ Result<ast::Sample> parse_clickhouse_sample(Parser& p) {
   return s;
 }
 
-// Teradata SAMPLE n [, m ...]: several sizes make a Tuple.
+// Teradata SAMPLE n [, m ...]: several sizes make a Tuple. Its sizes take no unit and no
+// parentheses of the clause's own: SAMPLE (10) is a count of ten rows, as SAMPLE 10 is.
 Result<ast::Sample> parse_teradata_sample(Parser& p) {
   ast::Sample s;
   s.use_sample_keyword = true;
   s.method = Method::Percent;
   std::vector<ExprPtr> sizes;
-  do sizes.push_back(TRY(parse_unary_expression(p)));
+  do sizes.push_back(strip_parens(TRY(parse_unary_expression(p))));
   while (p.consume(TT::Comma));
   if (sizes.size() == 1) {
     s.size = std::move(sizes.front());
@@ -171,7 +173,7 @@ Result<std::optional<ast::Sample>> parse_table_sample(Parser& p) {
   } else if (p.consume(TT::Sample)) {
     s.use_sample_keyword = true;
     if (p.is(DialectType::ClickHouse) && !p.at(TT::LParen)) return parse_clickhouse_sample(p);
-    if (p.is(DialectType::Teradata) && !p.at(TT::LParen)) return parse_teradata_sample(p);
+    if (p.is(DialectType::Teradata)) return parse_teradata_sample(p);
   } else {
     return std::nullopt;
   }

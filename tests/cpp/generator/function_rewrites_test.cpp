@@ -108,7 +108,7 @@ TEST(DateUnitRules, RedshiftTsqlAndDremio) {
   EXPECT_EQ(sql(*call("DATE_TRUNC", args(str("mm"), column("b"))), D::Redshift), "DATE_TRUNC('MONTH', b)");
   EXPECT_EQ(sql(*call("DATE_PART", args(str("day"), column("x"))), D::TSQL), "DATEPART(day, x)");
   EXPECT_EQ(sql(*call("DATEPART", args(str("epoch"), column("x"))), D::Fabric),
-            "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)");
+            "(DATEDIFF_BIG(MICROSECOND, CAST('1970-01-01' AS DATETIME2), x) / 1000000.0)");
   EXPECT_EQ(sql(*call("DATEPART", args(str("isodow"), column("x"))), D::TSQL),
             "(((DATEPART(WEEKDAY, x) + @@DATEFIRST - 2) % 7) + 1)");
   EXPECT_EQ(sql(*call("DATE_TRUNC", args(str("day"), column("x"))), D::TSQL), "DATETRUNC(DAY, x)");

@@ -310,7 +310,7 @@ TEST(DateParts, ExtractionPerTarget) {
   expect_forms(*extract(F{F::DayOfWeek{}}), {{D::Spark, "EXTRACT(dow FROM x)"}, {D::DuckDB, "EXTRACT(DAYOFWEEK FROM x)"},
                                              {D::PostgreSQL, "EXTRACT(DOW FROM x)"}, {D::TSQL, "DATEPART(WEEKDAY, x)"}});
   expect_forms(*extract(F{F::TimezoneMinute{}}), {{D::TSQL, "DATEPART(TZOFFSET, x)"}});
-  expect_forms(*extract(F{F::Epoch{}}), {{D::TSQL, "DATEDIFF(SECOND, CAST('1970-01-01' AS DATETIME2), x)"}});
+  expect_forms(*extract(F{F::Epoch{}}), {{D::TSQL, "(DATEDIFF_BIG(MICROSECOND, CAST('1970-01-01' AS DATETIME2), x) / 1000000.0)"}});
   expect_forms(*extract(F{F::Custom{"Dayofweek"}}), {{D::Hive, "EXTRACT(Dayofweek FROM x)"}});
   expect_forms(*extract(F{F::WeekWithModifier{"Monday"}}), {{D::BigQuery, "EXTRACT(WEEK(Monday) FROM x)"},
                                                            {D::Spark, "EXTRACT(week(Monday) FROM x)"}});

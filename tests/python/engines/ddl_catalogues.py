@@ -38,6 +38,8 @@ STAND_INS = {
     "sqlite": {
         "boolean": ("integer", "SQLite has no boolean type: TRUE and FALSE are the integers 1 and 0"),
         "struct": ("text", "SQLite keeps a struct as a JSON object in text"),
+        "array": ("text", "SQLite keeps an array as a JSON array in text"),
+        "map": ("text", "SQLite keeps a map as a JSON object in text"),
         "uuid": ("text", "SQLite has no UUID type"),
         "json": ("text", "SQLite keeps JSON documents in text"),
         "date": ("text", "SQLite keeps dates in text"),
@@ -48,6 +50,8 @@ STAND_INS = {
         "uuid": ("text", "MySQL has no UUID type (MariaDB's is its own); a UUID is kept in CHAR(36)"),
         "boolean": ("integer", "MySQL's BOOLEAN is TINYINT(1), which holds other integers too"),
         "struct": ("json", "MySQL keeps a struct as a JSON object"),
+        "array": ("json", "MySQL has no array type: an array is kept as a JSON array"),
+        "map": ("json", "MySQL keeps a map as a JSON object"),
     },
     "postgres": {
         "struct": ("json", "a PostgreSQL composite type is a schema object of its own: a struct is kept as a JSON object"),

@@ -29,12 +29,19 @@ async function connection(db) {
   return connections.get(db);
 }
 
+// An integer inside a list, a struct or a map comes as a number where a double holds it exactly
+// (the Python side reads nested values without their types); past that, as its decimal text.
+function nestedValue(value, type, converter) {
+  if (typeof value === 'bigint' && Number.isSafeInteger(Number(value))) return Number(value);
+  return JsonDuckDBValueConverter(value, type, converter);
+}
+
 // Numbers past a double's exact range (BIGINT, HUGEINT, DECIMAL) come as decimal texts, which
-// the Python side reads back exactly; blobs as hex.
+// the Python side reads back exactly by the column's type; blobs as hex.
 function jsonValue(value, type) {
   if (value === null) return null;
   if (type.typeId === DuckDBTypeId.BLOB) return Buffer.from(value.bytes).toString('hex');
-  return JsonDuckDBValueConverter(value, type, JsonDuckDBValueConverter);
+  return JsonDuckDBValueConverter(value, type, nestedValue);
 }
 
 async function withTimeout(made, seconds, run) {

@@ -161,10 +161,38 @@ MARIADB_LIMITS = [
 ]
 
 
+def _balanced(text, start):
+    """The end of the parenthesized text opening at `start`, or -1."""
+    depth = 0
+    for at in range(start, len(text)):
+        depth += {"(": 1, ")": -1}.get(text[at], 0)
+        if depth == 0:
+            return at + 1
+    return -1
+
+
+_SUM_CALL = re.compile(r"\b(AVG|SUM)\(", re.IGNORECASE)
+_OVER = re.compile(r"\s*OVER\s*\(", re.IGNORECASE)
+_MOVING_START = re.compile(r"\bROWS\s+BETWEEN\s+\d+\s+(PRECEDING|FOLLOWING)\b", re.IGNORECASE)
+
+
+def sliding_sum(text):
+    """A SUM or AVG over a ROWS frame whose start moves with the row."""
+    for call in _SUM_CALL.finditer(text):
+        end = _balanced(text, call.end() - 1)
+        over = _OVER.match(text, end) if end > 0 else None
+        if over and _MOVING_START.search(text[over.end() - 1:_balanced(text, over.end() - 1)]):
+            return True
+    return False
+
+
 # Rows MariaDB gives otherwise than MySQL 8 and PostgreSQL would: (test of the text, why).
 MARIADB_DEVIATIONS = [
     (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
      "MariaDB's HAVING of an aggregate IN a subquery keeps no group (HAVING (MIN(i) IN (SELECT k FROM u)))"),
+    # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
+    (sliding_sum, "MariaDB's SUM and AVG over a sliding frame add each row and take it off again, so a double long "
+                  "left the frame still rounds the sum by its magnitude"),
 ]
 
 
