@@ -14,6 +14,7 @@
 #include "dialects/transform_notes.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/type_names.h"
+#include "transpile/typed_values.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -416,14 +417,11 @@ std::optional<DT> mysql_time_noted(const DT& type, D target) {
   return std::nullopt;
 }
 
-// MySQL's BOOLEAN is TINYINT(1), which holds -128 to 127: an engine that reads such an integer
-// into its boolean as TRUE (DuckDB, SQLite) gets the integer, its TRUE and FALSE as 1 and 0.
-// PostgreSQL's boolean refuses the integer, and takes the TRUE and FALSE it is used with.
-void mysql_boolean_as_integer(ColumnDef& column, D target) {
-  if (!std::holds_alternative<DT::Boolean>(column.data_type.v) || kPostgresDescendants.contains(target)) return;
-  column.data_type = DT{DT::TinyInt{}};
-  if (column.default_ && column.default_->kind() == ast::Kind::Boolean)
-    column.default_ = make_number_literal(column.default_->as<ast::BooleanLiteral>().value_ ? 1 : 0);
+// MySQL's BOOLEAN is TINYINT(1), which holds -128 to 127: another engine's boolean reads such an
+// integer as TRUE, or refuses it (PostgreSQL's); its TINYINT (SMALLINT) holds it, the TRUE and
+// FALSE given as 1 and 0.
+void mysql_boolean_as_integer(ColumnDef& column) {
+  if (std::holds_alternative<DT::Boolean>(column.data_type.v)) column.data_type = DT{DT::TinyInt{}};
 }
 
 // A DECIMAL that names no precision is the source's of a fixed one, which another engine's bare
@@ -515,6 +513,8 @@ constexpr AnyYearInstant kAnyYearInstants[] = {
     {kTrinoFamily, kZonedInstantTargets.others(), "Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone,"},
     // BigQuery's TIMESTAMP, an instant shown in UTC.
     {DialectSet{D::BigQuery}, kMySqlFamily, "BigQuery's TIMESTAMP, an instant of any year,"},
+    {DialectSet{D::Redshift, D::Teradata}, kMySqlFamily,
+     "a TIMESTAMP WITH TIME ZONE of any year, which MySQL's TIMESTAMP holds from 1970 to 2038 only,"},
 };
 
 void zoned_timestamp_noted(const DT& type, D source, D target) {
@@ -524,37 +524,74 @@ void zoned_timestamp_noted(const DT& type, D source, D target) {
     if (row.sources.contains(source) && row.targets.contains(target)) dialects::note_unsupported(row.note);
 }
 
+// Teradata's PERIOD is a start and an end, the end not in it: PostgreSQL's range of the element
+// type, whose upper bound is left out too; another target has none, and keeps its text.
+constexpr std::pair<std::string_view, std::string_view> kPeriodRanges[] = {{"PERIOD(DATE)", "DATERANGE"},
+                                                                           {"PERIOD(TIMESTAMP", "TSRANGE"}};
+
+std::optional<DT> teradata_period(const DT& type, D target) {
+  const auto* custom = std::get_if<DT::Custom>(&type.v);
+  if (!custom || !ascii_istarts_with(custom->name, "PERIOD(")) return std::nullopt;
+  if (kPostgresDescendants.contains(target))
+    for (const auto& [period, range] : kPeriodRanges)
+      if (ascii_istarts_with(custom->name, period)) return DT{DT::Custom{std::string(range)}};
+  dialects::note_unsupported("Teradata's PERIOD, a start and an end,");
+  return DT{DT::Text{}};
+}
+
+// Teradata's column character sets by the MySQL family's names: LATIN is Latin-1, and
+// UNICODE (and the rest, GRAPHIC, KANJISJIS) hold what utf8mb4 does.
+void teradata_character_set(ColumnDef& column, D target) {
+  if (!column.character_set || !kMySqlFamily.contains(target)) return;
+  column.character_set = ascii_iequals(*column.character_set, "LATIN") ? "latin1" : "utf8mb4";
+}
+
+// The MySQL family's VARCHAR holds 16383 characters of utf8mb4 at most (and a row 65535 bytes):
+// a longer one is its TEXT(n), which holds them (a MEDIUMTEXT where n is past TEXT's).
+constexpr std::uint32_t kMySqlLongestVarChar = 16383;
+
+void long_varchar_as_text(DT& type, D target) {
+  const auto* varchar = std::get_if<DT::VarChar>(&type.v);
+  if (varchar && varchar->length && *varchar->length > kMySqlLongestVarChar && kMySqlFamily.contains(target))
+    type = DT{DT::TextWithLength{*varchar->length}};
+}
+
+// Targets with no array type, whose column holds an array's JSON text.
+constexpr DialectSet kArraylessTargets = kMySqlFamily | DialectSet{D::SQLite};
+
+void array_column_noted(const DT& type, D target) {
+  if (std::holds_alternative<DT::Array>(type.v) && kArraylessTargets.contains(target))
+    dialects::note_unsupported("an array column, which the target holds as JSON text,");
+}
+
 // The column's type where the source's holds values the target's type of that name does not.
 // `keyed`: the column is in a key, an index or a foreign key the statement shows.
 void source_types_for_target(ColumnDef& column, D source, D target, bool keyed) {
   zoned_timestamp_noted(column.data_type, source, target);
   if (source == target || target == D::Generic) return;
   bare_decimal_for_target(column.data_type, source);
-  if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column, target);
+  if (kMySqlFamily.contains(source)) mysql_boolean_as_integer(column);
+  if (source == D::Teradata) teradata_character_set(column, target);
+  long_varchar_as_text(column.data_type, target);
+  array_column_noted(column.data_type, target);
   std::optional<DT> type = source == D::SQLite          ? sqlite_affinity_type(column, target, keyed)
                            : source == D::DuckDB        ? duckdb_wide_type(column.data_type, target)
                            : kMySqlFamily.contains(source) ? mysql_time_noted(column.data_type, target)
                            : kSessionInstantSources.contains(source) ? spark_type_for_target(column.data_type, source, target)
                            : source == D::ClickHouse ? shown_instant_for_target(column.data_type, source, target)
+                           : source == D::Teradata      ? teradata_period(column.data_type, target)
                                                         : std::nullopt;
   if (type) column.data_type = std::move(*type);
 }
 
-// PostgreSQL reads a boolean's text ('t', 'yes', 'off', ...) as its truth value; another engine
-// reads the text otherwise (MySQL's BOOLEAN is an integer): the default is the value it reads.
-constexpr std::pair<std::string_view, bool> kPostgresTruthTexts[] = {
-    {"t", true}, {"true", true}, {"y", true}, {"yes", true}, {"on", true}, {"1", true},
-    {"f", false}, {"false", false}, {"n", false}, {"no", false}, {"off", false}, {"0", false}};
-
-void postgres_truth_text_default(ColumnDef& column, D source, D target) {
-  if (!kPostgresDescendants.contains(source) || kPostgresDescendants.contains(target) || !column.default_ ||
-      !std::holds_alternative<DT::Boolean>(column.data_type.v))
-    return;
-  const auto text = plain_string_literal_text(*column.default_);
-  if (!text) return;
-  const std::string word = ascii_lowercase(ascii_trimmed(*text));
-  const auto* row = std::ranges::find(kPostgresTruthTexts, word, &std::pair<std::string_view, bool>::first);
-  if (row != std::end(kPostgresTruthTexts)) column.default_ = make_boolean(row->second);
+// A default whose literal's meaning follows the column's type in the source (PostgreSQL's 'yes'
+// of a boolean, '\x0102' of a bytea, '{}' of an array; MySQL's TRUE of a TINYINT) as the value
+// the source's column holds, which the target's then takes.
+// A number's truth value is the target's, where its boolean takes no number (truth_default_for_target).
+void typed_default(ColumnDef& column, const DT& source_type, D source, D target) {
+  if (source == target || target == D::Generic || !column.default_ || number_literal_text(*column.default_)) return;
+  if (auto note = typed_literal_note(*column.default_, source_type, target)) dialects::note_unsupported(*note);
+  if (ExprPtr value = typed_literal(*column.default_, source_type, source, target)) column.default_ = std::move(value);
 }
 
 // Words that are calls of no arguments in some dialects (reserved there), which their reader
@@ -580,6 +617,52 @@ void bare_call_default(ColumnDef& column, D source) {
   for (const BareCallWord& row : kBareCallWords)
     if (row.sources.contains(source) && ascii_iequals(named.name.name, row.word)) {
       column.default_ = row.call();
+      return;
+    }
+}
+
+// Calls of no arguments a default takes whose name the target reads otherwise, or lacks: the
+// session's user and role, the local clock. `call` is the target's (none keeps the source's);
+// `note` says what the target gives otherwise, where it does.
+struct SessionDefault {
+  std::string_view name;
+  DialectSet sources;
+  DialectSet targets;
+  ExprPtr (*call)();
+  std::string_view note = {};
+};
+ExprPtr current_user_call() { return make_node(Kind::CurrentUser, CurrentUser{}); }
+ExprPtr sqlite_local(std::string_view function) {
+  std::vector<ExprPtr> args;
+  args.push_back(make_string_literal("now"));
+  args.push_back(make_string_literal("localtime"));
+  return make_function_expr(std::string(function), std::move(args));
+}
+constexpr std::string_view kMySqlUserNote = "MySQL's USER(), its user name with the client's host,";
+constexpr SessionDefault kSessionDefaults[] = {
+    // SQLite has no users (noted as such).
+    {"USER", kMySqlFamily, kMySqlFamily.others().without({D::SQLite}), current_user_call, kMySqlUserNote},
+    {"SESSION_USER", kMySqlFamily, kMySqlFamily.others().without({D::SQLite}), current_user_call, kMySqlUserNote},
+    // PostgreSQL's session and current role are its user; the MySQL family's CURRENT_ROLE is
+    // none unless the session set one.
+    {"SESSION_USER", kPostgresDescendants, kMySqlFamily, current_user_call},
+    {"CURRENT_ROLE", kPostgresDescendants, kMySqlFamily, current_user_call},
+    {"CURRENT_ROLE", DialectSet{D::Snowflake}, kMySqlFamily, nullptr,
+     "Snowflake's CURRENT_ROLE(), which in MySQL is NULL unless the session set a role,"},
+    // SQLite's local clock: its CURRENT_TIME and CURRENT_TIMESTAMP are UTC.
+    {"LOCALTIME", DialectSet{}.others(), DialectSet{D::SQLite}, [] { return sqlite_local("TIME"); }},
+    {"LOCALTIMESTAMP", DialectSet{}.others(), DialectSet{D::SQLite}, [] { return sqlite_local("DATETIME"); }},
+};
+
+void session_default_for_target(ColumnDef& column, D source, D target) {
+  if (!column.default_ || source == target) return;
+  const Expression* value = without_parens(column.default_.get());
+  if (!value || value->kind() != Kind::Function || !value->as<Function>().args.empty()) return;
+  const std::string_view name = value->as<Function>().name;
+  for (const SessionDefault& row : kSessionDefaults)
+    if (row.sources.contains(source) && row.targets.contains(target) && ascii_iequals(name, row.name)) {
+      if (!row.note.empty()) dialects::note_unsupported(row.note);
+      if (row.call) column.default_ = row.call();
       return;
     }
 }
@@ -744,10 +827,12 @@ void column_types_for_target(ColumnDef& column, const TableRef& table, D source,
     clickhouse_fixed_string_as_binary(column.data_type);
     clickhouse_tuple_noted(column.data_type, target);
   }
+  const DT source_type = column.data_type;
   source_types_for_target(column, source, target, keyed);
   bare_call_default(column, source);
+  session_default_for_target(column, source, target);
   null_default_of_not_null(column, target);
-  postgres_truth_text_default(column, source, target);
+  typed_default(column, source_type, source, target);
   enum_as_checked_text(column, table, target);
   set_as_text(column, target);
   struct_as_json(column, target);

@@ -15,6 +15,7 @@
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
 #include "transpile/ddl_columns.h"
+#include "transpile/typed_values.h"
 #include "traversal/walks.h"
 
 namespace trelvane::transpile {
@@ -584,13 +585,10 @@ void tsql_column_words_for_target(ColumnDef& column, D target) {
   column.unique_clustered.reset();
 }
 
-// Targets whose BOOLEAN column takes a truth value only, no integer, as its default.
-constexpr DialectSet kTruthDefaultTargets = kPostgresDescendants | kTrinoFamily | DialectSet{D::BigQuery, D::DuckDB};
-
 // A BOOLEAN column's integer default (SQLite's and MySQL's 1, T-SQL's BIT ((1))) is the truth
 // value it stands for.
 void truth_default_for_target(ColumnDef& column, D target) {
-  if (!column.default_ || !kTruthDefaultTargets.contains(target) || !std::holds_alternative<DataType::Boolean>(column.data_type.v))
+  if (!column.default_ || !kTruthOnlyBooleanTargets.contains(target) || !std::holds_alternative<DataType::Boolean>(column.data_type.v))
     return;
   const Expression* value = without_parens(column.default_.get());
   if (!value || !is_whole_number_literal(*value)) return;
@@ -1136,8 +1134,8 @@ std::vector<Identifier> bracketed_name_parts(std::string_view text) {
   return parts;
 }
 
-// T-SQL's EXEC sp_rename 't', 'u' and sp_rename 't.a', 'b', 'COLUMN' rename a table and a
-// column: every other target's ALTER TABLE ... RENAME.
+}  // namespace
+
 ExprPtr sp_rename_as_alter(const ExecuteStatement& exec) {
   const Expression* procedure = exec.this_.get();
   if (!procedure || procedure->kind() != Kind::Table || !ascii_iequals(procedure->as<TableRef>().name.name, "sp_rename") ||
@@ -1167,6 +1165,8 @@ ExprPtr sp_rename_as_alter(const ExecuteStatement& exec) {
   if (old_name.size() == 2) alter.name.schema = std::move(old_name.front());
   return make_node(Kind::AlterTable, std::move(alter));
 }
+
+namespace {
 
 // ---- Names and prepared statements of another engine ----
 
@@ -1607,6 +1607,30 @@ ExprPtr create_index_of(TableConstraint::Index& index, const TableRef& table) {
   return make_node(Kind::CreateIndex, std::move(create));
 }
 
+// Targets whose UNIQUE constraint makes no index of its name: a named one that ALTER TABLE adds
+// is the unique index of that name (MySQL's ADD UNIQUE KEY name), which DROP INDEX then finds.
+constexpr DialectSet kUnnamedUniqueTargets{D::DuckDB};
+
+void named_uniques_apart(AlterTable& alter, D target, std::vector<ExprPtr>& after) {
+  if (!kUnnamedUniqueTargets.contains(target)) return;
+  std::erase_if(alter.actions, [&](Action& a) {
+    auto* add = std::get_if<Action::AddConstraint>(&a.v);
+    auto* unique = add ? std::get_if<TableConstraint::Unique>(&add->value.v) : nullptr;
+    if (!unique || !unique->name || unique->nulls_not_distinct || !(unique->modifiers == ConstraintModifiers{})) return false;
+    CreateIndex create;
+    create.name = std::move(*unique->name);
+    create.table = plain_table(alter.name);
+    create.unique = true;
+    for (Identifier& column : unique->columns) {
+      IndexColumn key;
+      key.column = std::move(column);
+      create.columns.push_back(std::move(key));
+    }
+    after.push_back(make_node(Kind::CreateIndex, std::move(create)));
+    return true;
+  });
+}
+
 void indexes_apart(CreateTable& table, D target, std::vector<ExprPtr>& after) {
   std::erase_if(table.constraints, [&](TableConstraint& c) {
     auto* index = std::get_if<TableConstraint::Index>(&c.v);
@@ -1645,6 +1669,18 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     if (!drop.names.empty()) drop.names.resize(1);
   }
   std::vector<ExprPtr> before;
+  std::vector<ExprPtr> uniques;
+  if (source != target && root && root->kind() == Kind::AlterTable) {
+    named_uniques_apart(root->as<AlterTable>(), target, uniques);
+    // An ALTER left with no action is its first index.
+    if (!uniques.empty() && root->as<AlterTable>().actions.empty()) {
+      ExprPtr* slot = &statement;
+      while ((*slot)->kind() == Kind::Annotated) slot = &(*slot)->as<Annotated>().this_;
+      *slot = std::move(uniques.front());
+      uniques.erase(uniques.begin());
+      root = slot->get();
+    }
+  }
   if (source != target && root && root->kind() == Kind::AlterTable) {
     std::vector<ExprPtr> comments;
     if (kCommentOnTargets.contains(target)) added_column_comments_apart(root->as<AlterTable>(), comments);
@@ -1659,6 +1695,7 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     }
     statements.insert(statements.end(), std::make_move_iterator(comments.begin()), std::make_move_iterator(comments.end()));
   }
+  statements.insert(statements.end(), std::make_move_iterator(uniques.begin()), std::make_move_iterator(uniques.end()));
   // A table or view that replaces one where the target replaces none: the old one is dropped
   // first, and the drop holds the statement's comments.
   ExprPtr dropped;

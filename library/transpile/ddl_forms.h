@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
 #include "transpile/ddl_columns.h"
@@ -22,5 +23,9 @@ ast::ExprPtr ddl_forms_for_target(ast::ExprPtr statement, DialectType source, Di
 // per action or per rename), and after the objects its columns need made before it (DuckDB's
 // sequences of numbered columns, PostgreSQL's enum types).
 std::vector<ast::ExprPtr> ddl_statements_for_target(ast::ExprPtr statement, DialectType source, DialectType target);
+
+// T-SQL's EXEC sp_rename 't', 'u' and sp_rename 't.a', 'b', 'COLUMN', which rename a table and
+// a column, as ALTER TABLE ... RENAME; none for another call.
+ast::ExprPtr sp_rename_as_alter(const ast::ExecuteStatement& exec);
 
 }  // namespace trelvane::transpile

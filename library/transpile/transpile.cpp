@@ -8,7 +8,9 @@
 #include "parser/core/parse_entry.h"
 #include "tokens/tokenizer.h"
 #include "transpile/compatibility.h"
+#include "transpile/notes.h"
 #include "transpile/stage.h"
+#include "transpile/typed_values.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -67,6 +69,20 @@ LeadingComments leading_comments(std::string_view sql) noexcept {
   }
 }
 
+// What a step before the stage could not keep: refused when strict, else warned as the stage
+// warns.
+Result<void> notes_before_stage(const std::vector<std::string>& noted, const TranspileOptions& options, DialectType target,
+                                std::vector<std::string>& warnings) {
+  if (noted.empty()) return {};
+  UnsupportedNotes notes;
+  for (const std::string& text : noted) notes.note(text);
+  if (options.unsupported_level == UnsupportedLevel::Raise || options.unsupported_level == UnsupportedLevel::Immediate)
+    return notes_outcome(notes, options.unsupported_level, options.max_unsupported, target);
+  if (options.unsupported_level == UnsupportedLevel::Warn)
+    for (const std::string& text : notes.texts()) warnings.push_back(text + " is not supported in " + dialect_name_string(target));
+  return {};
+}
+
 }  // namespace
 
 Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read, const Dialect& write,
@@ -93,7 +109,15 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   std::vector<transforms::DeclaredKeys> declared_keys;
   const std::vector<IndexedColumns> indexed = script_indexed_columns(*statements);
   context.indexed_columns = indexed;
+  // The columns the script's CREATE TABLE statements declare, for the INSERTs after them.
+  std::vector<DeclaredColumns> declared_columns;
   for (ast::ExprPtr& statement : *statements) {
+    if (!declared_columns.empty()) {
+      std::vector<std::string> noted;
+      literals_as_typed(*statement, declared_columns, source, target, noted);
+      if (auto kept = notes_before_stage(noted, options, target, output.warnings); !kept) return std::unexpected(std::move(kept.error()));
+    }
+    if (source != target) follow_declared_columns(*statement, source, declared_columns);
     // A CREATE TABLE's keys are known to the statements after it.
     auto keys = transforms::declared_keys(*statement);
     context.declared_keys = declared_keys;

@@ -104,6 +104,25 @@ CASES = [
     Case("tsql", "CREATE TABLE t (id INT NOT NULL, who NVARCHAR(128) DEFAULT SESSION_USER)",
          {"mysql": ["CREATE TABLE t (id INT NOT NULL, who VARCHAR(128) DEFAULT (SESSION_USER()))"]},
          {"t": Meant("id integer!, who text", fill={"id": "1"}, defaults={"who": USER_NAME})}),
+    # The session's user and role: MySQL's USER() carries the client's host, which no other
+    # engine's user name does; PostgreSQL's SESSION_USER and CURRENT_ROLE are its user, the MySQL
+    # family's CURRENT_ROLE none unless the session set one (MariaDB gave NULL, and refused
+    # SESSION_USER as a column; PostgreSQL refused USER()).
+    Case("mysql", "CREATE TABLE t (id INT NOT NULL, who VARCHAR(100) DEFAULT (USER()))",
+         {"duckdb": noted("MySQL's USER()"), "postgres": noted("MySQL's USER()"),
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, who VARCHAR(100) DEFAULT (USER()))"]},
+         {"t": Meant("id integer!, who text", fill={"id": "1"}, defaults={"who": USER_NAME})}),
+    Case("postgres", "CREATE TABLE t (id INT NOT NULL, a TEXT DEFAULT SESSION_USER, b TEXT DEFAULT CURRENT_ROLE)",
+         {"mysql": ["CREATE TABLE t (id INT NOT NULL, a TEXT DEFAULT (CURRENT_USER()), b TEXT DEFAULT (CURRENT_USER()))"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, a TEXT DEFAULT SESSION_USER, b TEXT DEFAULT CURRENT_ROLE)"]},
+         {"t": Meant("id integer!, a text, b text", fill={"id": "1"}, defaults={"a": USER_NAME, "b": USER_NAME})}),
+    Case("snowflake", "CREATE TABLE t (id INT NOT NULL, r VARCHAR DEFAULT CURRENT_ROLE())",
+         {"mysql": noted("Snowflake's CURRENT_ROLE()")}, {}),
+    # SQLite's own clock is UTC: the local one is its call's 'localtime' (it refused LOCALTIME).
+    Case("postgres", "CREATE TABLE t (id INT NOT NULL, a TIME DEFAULT LOCALTIME, b TIMESTAMP DEFAULT LOCALTIMESTAMP)",
+         {"sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, a TIME DEFAULT (TIME('now', 'localtime')), "
+                     "b TIMESTAMP DEFAULT (DATETIME('now', 'localtime')))"]},
+         {"t": Meant("id integer!, a time, b timestamp", fill={"id": "1"}, defaults={"a": CLOCK, "b": CLOCK})}),
     # Teradata's bare DATE is the current date.
     Case("teradata", "CREATE TABLE t (id INTEGER NOT NULL, d DATE DEFAULT DATE)",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, d DATE DEFAULT CURRENT_DATE)"],

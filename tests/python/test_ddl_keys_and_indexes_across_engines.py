@@ -19,6 +19,14 @@ from engines.ddl_catalogues import Meant
 DUCKDB_ORDERLESS = "DuckDB's index keeps no order of its keys (it reads DESC and drops it)"
 
 CASES = [
+    # MySQL's ADD UNIQUE KEY name is an index of that name: DuckDB's UNIQUE constraint makes none
+    # (DROP INDEX ix_n found none), its unique index of the name does.
+    Case("mysql", "ALTER TABLE t ADD UNIQUE KEY ix_n (n)",
+         {"duckdb": ["CREATE UNIQUE INDEX ix_n ON t(n)"], "postgres": ["ALTER TABLE t ADD CONSTRAINT ix_n UNIQUE (n)"]},
+         {"t": Meant("id integer!, n integer", unique=["n"], indexes={"ix_n": "unique n"}, fill={"id": "1", "n": "1"},
+                     checks=[({"id": "2", "n": "2"}, {"id": "3", "n": "1"})])},
+         setup=("CREATE TABLE t (id INT NOT NULL, n INT)",),
+         limits={"sqlite": "SQLite's ALTER TABLE adds no constraint"}),
     Case("tsql", "CREATE TABLE t (id INT NOT NULL, code VARCHAR(10) NOT NULL, CONSTRAINT pk PRIMARY KEY CLUSTERED (id), "
                  "CONSTRAINT uq UNIQUE NONCLUSTERED (code))",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, code TEXT(10) NOT NULL, CONSTRAINT pk PRIMARY KEY (id), "

@@ -133,6 +133,9 @@ BIT = Meant("b boolean!", fill={"b": "TRUE"})
 
 # (source, SQL, target, the texts written, the columns built, or a table, where the target is an engine).
 TYPES = [
+    # MySQL's VARCHAR holds 16383 characters of utf8mb4 at most (MariaDB refused VARCHAR(32000)).
+    ("teradata", "CREATE TABLE t (s VARCHAR(32000) CHARACTER SET UNICODE)", "mysql",
+     ["CREATE TABLE t (s TEXT(32000) CHARACTER SET utf8mb4)"], "s text"),
     # T-SQL's BIT is a boolean.
     ("tsql", "CREATE TABLE t (b BIT NOT NULL)", "postgres", ["CREATE TABLE t (b BOOLEAN NOT NULL)"], BIT),
     ("tsql", "CREATE TABLE t (b BIT NOT NULL)", "duckdb", ["CREATE TABLE t (b BOOLEAN NOT NULL)"], BIT),
@@ -520,7 +523,31 @@ TYPES_NOTED = [
     ("clickhouse", "CREATE TABLE t (t DateTime, a Array(Int8))", "mysql",
      ["CREATE TABLE t (t DATETIME NOT NULL DEFAULT '1970-01-01 00:00:00', a JSON NOT NULL)"],
      ["ClickHouse's DateTime, an instant shown in the server's time zone, is not supported in mysql",
-      "ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql"], None),
+      "ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in mysql",
+      "an array column, which the target holds as JSON text, is not supported in mysql"], None),
+    # A zoned timestamp of any year: MySQL's TIMESTAMP holds 1970 to 2038 (it refused 0001-01-01).
+    *[(source, f"CREATE TABLE t (s {type_})", "mysql", [f"CREATE TABLE t (s {written})"],
+       ["a TIMESTAMP WITH TIME ZONE of any year, which MySQL's TIMESTAMP holds from 1970 to 2038 only, is not "
+        "supported in mysql"], None)
+      for source, type_, written in (("redshift", "TIMESTAMPTZ", "TIMESTAMP(6)"),
+                                     ("teradata", "TIMESTAMP(0) WITH TIME ZONE", "TIMESTAMP"))],
+    # Teradata's PERIOD leaves its end out, as PostgreSQL's ranges do; DuckDB and PostgreSQL refused
+    # PERIOD(DATE) as written.
+    ("teradata", "CREATE TABLE t (s PERIOD(DATE), u PERIOD(TIMESTAMP))", "postgres",
+     ["CREATE TABLE t (s DATERANGE, u TSRANGE)"], [], None),
+    ("teradata", "CREATE TABLE t (s PERIOD(DATE))", "duckdb", ["CREATE TABLE t (s TEXT)"],
+     ["Teradata's PERIOD, a start and an end, is not supported in duckdb"], None),
+    # Teradata's character sets by MySQL's names (MariaDB refused UNICODE).
+    ("teradata", "CREATE TABLE t (s VARCHAR(10) CHARACTER SET UNICODE, u CHAR(3) CHARACTER SET LATIN)", "mysql",
+     ["CREATE TABLE t (s VARCHAR(10) CHARACTER SET utf8mb4, u CHAR(3) CHARACTER SET latin1)"], [], None),
+    # An array column with no array type there: its values are JSON text (a schema with the
+    # column dropped before any insert was built with no note).
+    *[("postgres", "CREATE TABLE t (s integer[])", target, [f"CREATE TABLE t (s {written})"],
+       [f"an array column, which the target holds as JSON text, is not supported in {target}"], None)
+      for target, written in (("mysql", "JSON"), ("sqlite", "TEXT"))],
+    # SQLite's type names read no TO (it refused INTERVAL YEAR TO MONTH).
+    ("oracle", "CREATE TABLE t (s INTERVAL YEAR TO MONTH)", "sqlite", ["CREATE TABLE t (s VARCHAR(30))"],
+     ["Oracle INTERVAL YEAR TO MONTH has no native target column type"], None),
     ("clickhouse", "CREATE TABLE t (s String)", "oracle", ["CREATE TABLE t (s CLOB NOT NULL)"],
      ["ClickHouse's zero of a column's type, which fills a row given no value for it, is not supported in oracle"], None),
 ]
@@ -568,3 +595,98 @@ def test_column_types_the_target_keeps_otherwise_are_noted(source, sql, target, 
     if rows:
         taken, refused = rows
         assert_builds(ddl_catalogue, target, texts, {"t": Meant("s text", checks=[({"s": taken}, {"s": refused})])})
+
+
+# Values whose meaning follows the column they go into, which the INSERT alone does not show:
+# the script's CREATE TABLE (as its ALTER TABLEs leave it) tells the INSERT after it. Before,
+# T-SQL's BIT 1, SQLite's BOOLEAN 1 and MySQL's TRUE into a TINYINT were refused by PostgreSQL,
+# Snowflake's 'yes' by MySQL, and PostgreSQL's '\x0102' of a bytea reached DuckDB as the text.
+# (source, script, target, the last text written, the values of c read back by id)
+_BIT = "CREATE TABLE t (id INT, c BIT); INSERT INTO t (id, c) VALUES (1, 1), (2, 0)"
+_MYSQL_BOOLEAN = "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO t VALUES (1, TRUE), (2, 127)"
+_YES = "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO t (id, c) VALUES (1, 'yes'), (2, 'off')"
+_BYTEA = "CREATE TABLE t (id int, c bytea); INSERT INTO t VALUES (1, '\\x0102'), (2, '\\x')"
+_ARRAY = "CREATE TABLE t (id int, c integer[] DEFAULT '{}'); INSERT INTO t VALUES (1, '{1,NULL,3}'); INSERT INTO t (id) VALUES (2)"
+_ALTERED = "CREATE TABLE u (id int); ALTER TABLE u RENAME TO t; ALTER TABLE t ADD COLUMN c boolean; " \
+           "INSERT INTO t VALUES (1, 'yes'), (2, 'f')"
+TYPED_VALUES = [
+    ("tsql", _BIT, "postgres", "INSERT INTO t (id, c) VALUES (1, (1 <> 0)), (2, (0 <> 0))", [True, False]),
+    ("tsql", _BIT, "mysql", "INSERT INTO t (id, c) VALUES (1, 1), (2, 0)", [1, 0]),
+    ("mysql", _MYSQL_BOOLEAN, "postgres", "INSERT INTO t VALUES (1, 1), (2, 127)", [1, 127]),
+    ("mysql", _MYSQL_BOOLEAN, "duckdb", "INSERT INTO t VALUES (1, 1), (2, 127)", [1, 127]),
+    ("mysql", "CREATE TABLE t (id INT, c TINYINT(1)); INSERT INTO t VALUES (1, TRUE), (2, FALSE)", "postgres",
+     "INSERT INTO t VALUES (1, 1), (2, 0)", [1, 0]),
+    ("snowflake", _YES, "mysql", "INSERT INTO t (id, c) VALUES (1, TRUE), (2, FALSE)", [1, 0]),
+    ("snowflake", _YES, "duckdb", "INSERT INTO t (id, c) VALUES (1, TRUE), (2, FALSE)", [True, False]),
+    ("sqlite", "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO t VALUES (1, 1), (2, 0)", "postgres",
+     "INSERT INTO t VALUES (1, TRUE), (2, FALSE)", [True, False]),
+    ("postgres", _BYTEA, "duckdb", "INSERT INTO t VALUES (1, UNHEX('0102')), (2, UNHEX(''))", [b"\x01\x02", b""]),
+    ("postgres", _BYTEA, "mysql", "INSERT INTO t VALUES (1, x'0102'), (2, x'')", [b"\x01\x02", b""]),
+    ("postgres", _BYTEA, "sqlite", "INSERT INTO t VALUES (1, x'0102'), (2, x'')", [b"\x01\x02", b""]),
+    ("postgres", _ARRAY, "duckdb", "INSERT INTO t (id) VALUES (2)", [[1, None, 3], []]),
+    ("postgres", _ALTERED, "mysql", "INSERT INTO t VALUES (1, TRUE), (2, FALSE)", [1, 0]),
+    ("postgres", _ALTERED, "sqlite", "INSERT INTO t VALUES (1, TRUE), (2, FALSE)", [1, 0]),
+    # T-SQL renames by a call; an ALTER's SET DEFAULT is written for the column's type too.
+    ("tsql", "CREATE TABLE u (id INT, b BIT); EXEC sp_rename 'u', 't'; EXEC sp_rename 't.b', 'c', 'COLUMN'; "
+     "INSERT INTO t (id, c) VALUES (1, 1)", "postgres", "INSERT INTO t (id, c) VALUES (1, (1 <> 0))", [True]),
+    ("postgres", "CREATE TABLE t (id int, c bytea); ALTER TABLE t ALTER COLUMN c SET DEFAULT '\\x0102'; "
+     "INSERT INTO t (id) VALUES (1)", "duckdb", "INSERT INTO t (id) VALUES (1)", [b"\x01\x02"]),
+]
+
+
+def _plain(value):
+    return bytes(value) if isinstance(value, (bytearray, memoryview)) else value
+
+
+@pytest.mark.parametrize("source, script, target, last, held", TYPED_VALUES)
+def test_inserted_values_are_written_as_their_declared_column_takes_them(source, script, target, last, held,
+                                                                         ddl_catalogue):
+    texts, notes = written_and_notes(source, script, target)
+    assert (texts[-1], notes) == (last, [])
+    catalogue = ddl_catalogue(target)
+    assert ddl_catalogues.build(catalogue, texts) == []
+    assert [_plain(row[0]) for row in catalogue.execute("SELECT c FROM t ORDER BY id")] == held
+
+
+@pytest.mark.parametrize("source, script, target", [
+    # No CREATE TABLE in the script: the column's type is unknown, the value as written.
+    ("postgres", "INSERT INTO t VALUES (1, 'yes')", "mysql"),
+    ("tsql", "INSERT INTO t (id, c) VALUES (1, 1)", "postgres"),
+    # An INSERT into another table, or a column the CREATE does not declare.
+    ("snowflake", "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO u (id, c) VALUES (1, 'yes')", "mysql"),
+    ("snowflake", "CREATE TABLE t (id INT, c BOOLEAN); INSERT INTO t (id, d) VALUES (1, 'yes')", "mysql"),
+])
+def test_inserted_values_of_an_unknown_column_are_kept(source, script, target):
+    texts = m.transpile(script, read=source, write=target)
+    alone = m.transpile(script.split("; ")[-1], read=source, write=target)
+    assert texts[-1] == alone[-1]
+
+
+_SEQUENCED_NOTE = ("a value given for a column its sequence numbers, past which the target's AUTO_INCREMENT numbers on, "
+                   "is not supported in mysql")
+
+
+@pytest.mark.parametrize("script, target, notes", [
+    # PostgreSQL's serial takes its numbers from its sequence, which a value given does not move;
+    # MySQL's AUTO_INCREMENT numbers on from the largest value the column holds.
+    ("CREATE TABLE t (id integer, n bigserial); INSERT INTO t (id, n) VALUES (1, 5)", "mysql", [_SEQUENCED_NOTE]),
+    ("CREATE TABLE t (n int GENERATED BY DEFAULT AS IDENTITY, id int); INSERT INTO t VALUES (5, 1)", "mysql",
+     [_SEQUENCED_NOTE]),
+    # No value given for it, or a target whose numbering is a sequence too.
+    ("CREATE TABLE t (id integer, n bigserial); INSERT INTO t (id) VALUES (1); INSERT INTO t VALUES (2, DEFAULT)",
+     "mysql", []),
+    ("CREATE TABLE t (id integer, n bigserial); INSERT INTO t (id, n) VALUES (1, 5)", "duckdb", []),
+])
+def test_a_value_given_for_a_sequenced_column_is_noted_where_numbering_goes_on_from_it(script, target, notes):
+    assert written_and_notes("postgres", script, target)[1] == notes
+
+
+@pytest.mark.parametrize("script, notes", [
+    # A zoned time given no offset takes the session's zone; SQLite keeps the text as given.
+    # (the default's statement and the INSERT's each say so)
+    ("CREATE TABLE t (id INT, c TIMETZ DEFAULT '23:59:59'); INSERT INTO t VALUES (1, '00:00:00')",
+     ["a time with time zone given no offset, which takes the session's zone, is not supported in sqlite"] * 2),
+    ("CREATE TABLE t (id INT, c TIMETZ DEFAULT '23:59:59+02'); INSERT INTO t VALUES (1, '00:00:00-05')", []),
+])
+def test_a_zoned_time_given_no_offset_is_noted_where_the_text_is_kept(script, notes):
+    assert written_and_notes("redshift", script, "sqlite")[1] == notes

@@ -656,7 +656,8 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& t) {
             g.write_keyword("INTERVAL YEAR");
             write_params(g, v.year_precision);
             g.write_space_keyword("TO MONTH");
-          } else if (group == OracleGroup::MySQLLike || group == OracleGroup::TSQLLike) {
+          } else if (group == OracleGroup::MySQLLike || group == OracleGroup::TSQLLike || g.target_is(D::SQLite)) {
+            // SQLite's type names read no TO.
             if (auto r = report_unsupported(g, "Oracle INTERVAL YEAR TO MONTH has no native target column type"); !r) return r;
             g.write_keyword("VARCHAR(30)");
           } else {
@@ -672,7 +673,8 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& t) {
             write_params(g, v.day_precision);
             g.write_space_keyword("TO SECOND");
             write_params(g, v.fractional_seconds_precision);
-          } else if (group == OracleGroup::MySQLLike || group == OracleGroup::TSQLLike) {
+          } else if (group == OracleGroup::MySQLLike || group == OracleGroup::TSQLLike || g.target_is(D::SQLite)) {
+            // SQLite's type names read no TO.
             if (auto r = report_unsupported(g, "Oracle INTERVAL DAY TO SECOND has no native target column type"); !r) return r;
             g.write_keyword("VARCHAR(30)");
           } else {

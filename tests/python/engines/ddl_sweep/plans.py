@@ -64,12 +64,14 @@ class Plan:
 
 
 def find_type(types, text, family_name="other"):
-    """The type of the table written so, or one of the family."""
+    """The type of the table written so, or one of the family: a text where the table's type of
+    that name is one (CHAR(36) is a text, whatever its default gives)."""
     key = text.upper().replace(" ", "")
     for t in types:
         if t.text.upper().replace(" ", "") == key:
             return t
-    return Type(text, family=family_name, spelled=text, boundaries=[])
+    text_named = any(t.family == "text" and t.name.upper().replace(" ", "") == key.split("(")[0] for t in types)
+    return Type(text, family="text" if text_named else family_name, spelled=text, boundaries=[])
 
 
 class Drawer:
@@ -519,7 +521,8 @@ class Drawer:
         name = f"ix_{len(model.indexes)}"
         if name in model.indexes:
             return None
-        model.indexes[name] = chosen if unique else False
+        # A unique index on a key the table holds already is no key of its own: its drop leaves the key.
+        model.indexes[name] = chosen if unique and chosen not in model.unique else False
         if unique:
             model.unique.add(chosen)
         form = "create_unique_index" if unique else "create_index"

@@ -84,12 +84,17 @@ class Run:
         self.m, self.engine, self.source, self.target, self.plan = m, engine, source, target, plan
         self.notes, self.problems, self.information = [], [], []
         self.untranslated = untranslated
+        # The statements run so far and the count of texts written for them: each statement is
+        # translated after them in one script, as a user moving the schema translates it (an
+        # INSERT after a CREATE TABLE is written for the columns it declares).
+        self.script, self.script_texts = [], 0
 
-    def translate(self, sql):
+    def translate(self, sql, keep=False):
+        """The texts written for `sql` after the statements run so far; `keep`: it is one of them."""
         if self.untranslated:
             return [sql]
         try:
-            texts, notes = translated(self.m, sql, self.source, self.target)
+            texts, notes = translated(self.m, ";\n".join(self.script + [sql]), self.source, self.target)
         except self.m.ParseError as error:
             raise Stop("reader refused", f"{_first_line(error)} in: {sql}") from None
         except (self.m.TranspileError, self.m.GenerateError) as error:
@@ -97,11 +102,17 @@ class Run:
         except Exception as error:
             raise Stop("reader refused", f"internal error {type(error).__name__}: {_first_line(error)} in: {sql}") from None
         self.notes += notes
-        return texts
+        own = texts[self.script_texts:]
+        # A statement that is all a comment (mysqldump's /*!40101 SET ... */) is left out: the
+        # reader refuses such a statement before a semicolon ending the text.
+        if keep and not re.fullmatch(r"(?s)\s*/\*.*\*/\s*", sql):
+            self.script.append(sql)
+            self.script_texts = len(texts)
+        return own
 
     def execute(self, sql, form):
         """Runs the source statement's translation; a failure stops the plan."""
-        written = "; ".join(texts := self.translate(sql))
+        written = "; ".join(texts := self.translate(sql, keep=True))
         for text in texts:
             try:
                 self.engine.execute(text)
