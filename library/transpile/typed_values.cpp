@@ -249,7 +249,7 @@ void follow_declared_columns(const Expression& statement, D source, std::vector<
   const auto schema_of = [](const TableRef& table) { return table.schema ? std::string(table.schema->name.view()) : ""; };
   if (node.kind() == Kind::CreateTable) {
     const CreateTable& create = node.as<CreateTable>();
-    DeclaredColumns table{schema_of(create.name), std::string(create.name.name.name.view()), {}, !create.as_select};
+    DeclaredColumns table{schema_of(create.name), std::string(create.name.name.name.view()), {}, !create.as_select, {}};
     for (const ColumnDef& column : create.columns) {
       table.columns.emplace_back(std::string(column.name.name.view()), column.data_type);
       if (kSequencedSources.contains(source) && is_sequenced(column)) table.sequenced.emplace_back(column.name.name.view());

@@ -28,10 +28,12 @@ TEST(PlannedActionKinds, NoKindLeftOutIsPlanned) {
       const KindSet named = planned_action_kinds(source, target);
       NormalizationContext context{source, target};
       context.numeric_classes = &memo;
-      for (const ast::ExprPtr& sample : samples)
-        if (!named.contains(sample->kind()))
+      for (const ast::ExprPtr& sample : samples) {
+        if (!named.contains(sample->kind())) {
           EXPECT_FALSE(plan_action(*sample, context))
               << sample->kind_key() << " from " << dialect_name(source) << " into " << dialect_name(target);
+        }
+      }
     }
   }
 }

@@ -75,9 +75,6 @@ OPEN = [
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
-    Open("trino: LOCALTIME and LOCALTIMESTAMP as a default in SQLite, which has no such call", 'trino',
-         frozenset(['sqlite']), 'engine refused', '.', 'CREATE TABLE t (c2 TIMESTAMP DEFAULT LOCALTIMESTAMP) -> ... '
-         'DEFAULT (LOCALTIMESTAMP) -> default value of column [c2] is not constant', detail='is not constant'),
 ]
 
 
