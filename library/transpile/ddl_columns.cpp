@@ -602,9 +602,6 @@ struct BareCallWord {
   ExprPtr (*call)();
 };
 constexpr BareCallWord kBareCallWords[] = {
-    // The current user's name.
-    {"USER", kPostgresDescendants | kTsqlFamily | DialectSet{D::Oracle, D::Teradata},
-     [] { return make_node(Kind::CurrentUser, CurrentUser{}); }},
     // Teradata's current date and time of day.
     {"DATE", DialectSet{D::Teradata}, [] { return make_node(Kind::CurrentDate, CurrentDate{}); }},
     {"TIME", DialectSet{D::Teradata}, [] { return make_node(Kind::CurrentTime, CurrentTime{}); }},

@@ -95,6 +95,12 @@ WRITTEN = [
     # A name opening with a digit is a MySQL name; a bare @s qualifier Snowflake's stage.
     ("mysql", "vertica", "SELECT a AS 1u FROM t AS 2v", 'SELECT a AS "1u" FROM t AS "2v"'),
     ("snowflake", "postgres", "SELECT @s.x", 'SELECT "@s".x'),
+    # Where USER is reserved (PostgreSQL, T-SQL, Oracle, Teradata) the word alone is the current
+    # user; MySQL's user is a name, and a qualifier stays one.
+    ("postgres", "postgres", "SELECT user, user.x FROM t WHERE owner = USER",
+     'SELECT CURRENT_USER, "user".x FROM t WHERE owner = CURRENT_USER'),
+    ("tsql", "mysql", "SELECT USER", "SELECT CURRENT_USER()"),
+    ("mysql", "postgres", "SELECT user FROM t", 'SELECT "user" FROM t'),
     # A named $ parameter is a row count FETCH reads.
     ("postgres", "oracle", "SELECT a FROM t LIMIT $M", "SELECT a FROM t FETCH FIRST $M ROWS ONLY"),
 ]

@@ -949,7 +949,8 @@ bool reads_as_plain_column(const Parser& p) noexcept {
   // PostgreSQL's DOUBLE PRECISION '0.5' is a typed literal, whose first word reads as a name.
   const bool postgres_literal = p.is(DialectType::PostgreSQL) && p.peek_is(2, TT::String) && p.peek() &&
                                 is_word_kind(p.peek()->token_type);
-  return !(first.token_type == TT::Var && (may_begin_prefix_operand(p) || postgres_literal)) && is_plain_name(first);
+  return !(first.token_type == TT::Var && (may_begin_prefix_operand(p) || postgres_literal || at_bare_user(p))) &&
+         is_plain_name(first);
 }
 
 ExprPtr make_plain_column(Parser& p, std::size_t end) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/dialect_families.h"
 #include "parser/core/comment_ownership.h"
 #include "parser/core/parser.h"
 #include "parser/expressions/expression.h"
@@ -62,6 +63,13 @@ Result<ExprPtr> try_parse_one_argument_function(Parser& p, const CanonicalFuncti
 // One expression at the ternary level, on a fresh stack segment when this one runs low.
 Result<ExprPtr> parse_ternary_argument(Parser& p);
 
+// USER standing alone, where the word is reserved for the current user's name: no column.
+inline bool at_bare_user(const Parser& p) noexcept {
+  constexpr DialectSet kReserving =
+      kPostgresDescendants | kTsqlFamily | DialectSet{DialectType::Oracle, DialectType::Teradata};
+  return p.options.dialect && kReserving.contains(*p.options.dialect) && p.current_type() == TT::Var &&
+         word_equals(p.current_text(), "USER") && !p.peek_is(1, TT::LParen) && !p.peek_is(1, TT::Dot);
+}
 // ClickHouse's overlay and overlayUTF8, whose arguments may be separated by PLACING, FROM and FOR.
 inline bool is_clickhouse_overlay_name(std::string_view upper) { return upper == "OVERLAY" || upper == "OVERLAYUTF8"; }
 // ClickHouse OVERLAY-like calls with PLACING, FROM and FOR separators, after the "(".

@@ -1292,6 +1292,11 @@ Result<ExprPtr> parse_function_call(Parser& p) {
   const bool quoted = first.token_type == TT::QuotedIdentifier;
   const bool bare = !p.peek_is(1, TT::LParen) && !p.peek_is(1, TT::Dot);
   // A quoted name standing alone is a column, never a call without parentheses.
+  if (bare && !quoted && at_bare_user(p)) {
+    std::vector<std::string> comments = p.tokens[p.index++].trailing_comments();
+    ExprPtr user = ast::make_node(Kind::CurrentUser, ast::CurrentUser{});
+    return parse_postfix_operators(p, comments.empty() ? std::move(user) : make_annotated(std::move(user), std::move(comments)));
+  }
   if (bare && !quoted) {
     const bool hana_reserved = p.is(DialectType::HANA) && is_hana_reserved_name(text);
     const bool niladic = is_niladic_function_name(text, NameCase::AnyAscii) &&

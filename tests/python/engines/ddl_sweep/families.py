@@ -68,10 +68,6 @@ class Open:
 
 # Each with a shrunk example: source SQL, written SQL, what the engine did.
 OPEN = [
-    Open("postgres: a bare USER (CURRENT_USER there) is read as a column named user, into PostgreSQL too", 'postgres',
-         frozenset(['postgres']),
-         'engine refused', '.', 'CREATE TABLE t (c1 text DEFAULT USER) -> ... DEFAULT "user" -> cannot use column '
-         'reference in DEFAULT expression', detail='column reference in DEFAULT|Unknown column .USER.|"USER" not found'),
     # Schemas and values that differ with no note: per source and kind, the types or statement
     # forms they were found on, with the smallest example (source statement -> written -> what
     # the engine did).
