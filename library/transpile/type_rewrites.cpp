@@ -279,6 +279,8 @@ ExprPtr unsigned_columns_as_types(ExprPtr node, DialectType target) {
     if (!type && !is_fractional_number_type(column.data_type)) return;
     column.unsigned_ = false;
     if (type) column.data_type = widened_unsigned(std::move(*type), target);
+    // Doris and StarRocks read MySQL's UNSIGNED but have none: the wider type takes negatives too.
+    if (kMySqlFamily.contains(target)) dialects::note_unsupported("an UNSIGNED column's refusal of negative values");
   });
   return node;
 }

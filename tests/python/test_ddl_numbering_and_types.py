@@ -415,6 +415,12 @@ TYPES_NOTED = [
       "a check that keeps an ENUM column to its names is not supported in snowflake"], None),
     ("mysql", "CREATE TABLE t (s SET('a', 'b'))", "postgres", ["CREATE TABLE t (s TEXT)"],
      ["MySQL's SET type, which takes only lists of its names, is not supported in postgresql"], None),
+    # Doris and StarRocks read UNSIGNED but have no unsigned integers: the wider signed type
+    # takes negative values too.
+    *[(source, "CREATE TABLE t (a INT UNSIGNED, b BIGINT UNSIGNED)", target,
+       ["CREATE TABLE t (a BIGINT, b DECIMAL(20, 0))"],
+       [f"an UNSIGNED column's refusal of negative values is not supported in {target}"], None)
+      for source in ("mysql", "doris") for target in ("doris", "starrocks")],
     # SQLite holds a decimal past 64 bits, or one with a fraction past 15 digits, as a double.
     *[(source, sql, "sqlite", texts, ["a decimal column's digits past the 15th (held as a double) is not supported in sqlite"],
        None)

@@ -28,6 +28,10 @@ STATEMENT_ACTIONS = [
     ("postgres", "tsql", "ALTER TABLE \"it's\" RENAME TO \"u'v\"", "EXEC sp_rename '[it''s]', 'u''v'"),
     ("postgres", "postgres", "ALTER TABLE t RENAME TO s.u", "ALTER TABLE t RENAME TO u"),
     ("postgres", "clickhouse", "CREATE TABLE t (LIKE s)", "CREATE TABLE t AS s"),
+    # ClickHouse's CLONE AS copies the rows as well, its AS the structure only.
+    ("clickhouse", "clickhouse", "CREATE TABLE t CLONE AS s", "CREATE TABLE t CLONE AS s"),
+    ("clickhouse", "clickhouse", "CREATE TABLE t CLONE s", "CREATE TABLE t CLONE AS s"),
+    ("clickhouse", "clickhouse", "CREATE TABLE t AS s", "CREATE TABLE t AS s"),
     ("postgres", "duckdb", "CREATE TABLE t (LIKE s)", "CREATE TABLE t AS SELECT * FROM s LIMIT 0"),
     ("postgres", "tsql", "CREATE TABLE t (LIKE s)", "SELECT TOP 0 * INTO t FROM s AS temp"),
     ("duckdb", "mysql", "SELECT STRAIGHT_JOIN FROM t", "SELECT `straight_join` FROM t"),

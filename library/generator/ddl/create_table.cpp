@@ -759,7 +759,7 @@ Status write_create_form(Generator& g, const ast::CreateTable& c) {
     // Its reader takes WITH (...) before AS only.
     if (!c.with_properties.empty())
       if (auto s = write_with_properties(g, c); !s) return s;
-    g.write_space_keyword("AS");
+    g.write_space_keyword(c.clones_rows ? "CLONE AS" : "AS");
     g.write_space();
     if (auto s = generate_table(g, *c.clone_source); !s) return s;
   }

@@ -224,7 +224,10 @@ Form parse_clone_form(Parser& p, CreateTableState& state) {
   const bool copy = p.at(TT::Copy) && !check_next_word(p, "GRANTS");
   if (!copy && !check_word(p, "CLONE")) return std::nullopt;
   ++p.index;
-  if (p.is(DialectType::ClickHouse)) p.consume(TT::As);
+  if (p.is(DialectType::ClickHouse)) {
+    p.consume(TT::As);
+    table.clones_rows = !copy;
+  }
   table.is_copy = copy;
   table.shallow_clone = shallow;
   table.deep_clone = deep;
