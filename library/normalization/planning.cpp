@@ -1060,9 +1060,9 @@ bool takes_path_to_key_arrows(const JsonExtractFunc& j, const Pair& p) {
 Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
   // MySQL and TiDB have JSON_EXTRACT and its arrow.
-  if (kJsonPathCallTargets.contains(p.t) && !p.target({D::MySQL, D::TiDB})) return json(26);
-  if (takes_path_to_key_arrows(j, p)) return json(24);
-  if (p.t == D::SingleStore) return json(25);
+  if (kJsonPathCallTargets.contains(p.t) && !p.target({D::MySQL, D::TiDB})) return json(27);
+  if (takes_path_to_key_arrows(j, p)) return json(25);
+  if (p.t == D::SingleStore) return json(26);
   if (p.t == D::ClickHouse) return json(19);
   if (p.target({D::DuckDB, D::SQLite}) && !j.arrow_syntax) return json(17);
   if (kHiveFamily.contains(p.t)) return json(3);
@@ -1079,12 +1079,12 @@ Plan plan_json_extract(const JsonExtractFunc& j, const Pair& p) {
 Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
   if (kTsqlTargets.contains(p.t)) return json(18);
   // MySQL's ->> gives a JSON null's text, 'null'.
-  if (kMySqlFamily.contains(p.s) && j.arrow_syntax && p.target({D::PostgreSQL, D::DuckDB, D::SQLite})) return json(30);
+  if (kMySqlFamily.contains(p.s) && j.arrow_syntax && p.target({D::PostgreSQL, D::DuckDB, D::SQLite})) return json(31);
   // MySQL and TiDB have ->>, but no JSON_EXTRACT_SCALAR.
   const bool arrow = j.arrow_syntax || j.hash_arrow_syntax;
-  if (kJsonPathCallTargets.contains(p.t) && !(p.target({D::MySQL, D::TiDB}) && arrow)) return json(26);
-  if (takes_path_to_key_arrows(j, p)) return json(24);
-  if (p.t == D::SingleStore) return json(25);
+  if (kJsonPathCallTargets.contains(p.t) && !(p.target({D::MySQL, D::TiDB}) && arrow)) return json(27);
+  if (takes_path_to_key_arrows(j, p)) return json(25);
+  if (p.t == D::SingleStore) return json(26);
   if (p.s == D::PostgreSQL && p.t == D::ClickHouse) return arrow ? json(20) : json(19);
   if (p.t == D::ClickHouse) return json(19);
   // PostgreSQL's ->> and Redshift's path function take keys and positions, where these
@@ -1095,7 +1095,7 @@ Plan plan_json_extract_scalar(const JsonExtractFunc& j, const Pair& p) {
       is_dollar_json_path(j.path.get()))
     return json(21);
   // Their scalar call gives NULL for an object, the arrows its JSON text.
-  if (arrow && p.target({D::Trino, D::Presto, D::Athena, D::Dune, D::BigQuery})) return json(27);
+  if (arrow && p.target({D::Trino, D::Presto, D::Athena, D::Dune, D::BigQuery})) return json(28);
   if (arrow) return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
   if (p.target({D::PostgreSQL, D::Snowflake, D::DuckDB, D::SQLite, D::Redshift})) return json(21);
   return kHiveFamily.contains(p.t) ? json(4) : std::nullopt;
@@ -1568,7 +1568,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::ArraySize: return p.t == D::Drill ? collection(17) : collection(1);
     // BigQuery's length of a JSON array it extracted is the target's JSON array length.
     case Kind::ArrayLength:
-      return p.s == D::BigQuery && json::json_type_names_known(p.t) && extracts_json_array(node) ? json(31) : collection(1);
+      return p.s == D::BigQuery && json::json_type_names_known(p.t) && extracts_json_array(node) ? json(32) : collection(1);
     case Kind::Cardinality: return p.s == D::DuckDB && p.t == D::DuckDB ? std::nullopt : collection(1);
     case Kind::ArrayContains:
       if (p.target({D::Trino, D::Presto, D::Snowflake}) && !(p.s == D::Snowflake && p.t == D::Snowflake)) return collection(9);
@@ -1605,8 +1605,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     // A value read with RETURNING keeps its call: the target's spelling would drop the type.
     case Kind::JsonValue: return node.as<JsonExtractFunc>().returning ? std::nullopt : json(5);
     case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
-    case Kind::JsonType: return json::json_kinds_move(p.s, p.t) ? json(28) : std::nullopt;
-    case Kind::JsonArrayLength: return json::json_kinds_move(p.s, p.t) ? json(29) : std::nullopt;
+    case Kind::JsonType: return json::json_kinds_move(p.s, p.t) ? json(29) : std::nullopt;
+    case Kind::JsonArrayLength: return json::json_kinds_move(p.s, p.t) ? json(30) : std::nullopt;
+    case Kind::ParseJson: return p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks}) ? json(24) : std::nullopt;
     case Kind::ToJson: return p.s != p.t && p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;
     case Kind::Parameter: {
       const ParameterStyle style = node.as<Parameter>().style;

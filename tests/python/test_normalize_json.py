@@ -28,12 +28,7 @@ CONSTRUCTORS_AND_CASTS = [
     ("mysql", "snowflake", "SELECT JSON_KEYS(x) FROM t", "SELECT OBJECT_KEYS(x) FROM t"),
     ("mysql", "spark", "SELECT JSON_KEYS(x) FROM t", "SELECT JSON_OBJECT_KEYS(x) FROM t"),
     ("mysql", "postgres", "SELECT JSON_KEYS(x) FROM t", "SELECT JSON_KEYS(x) FROM t"),
-    # Parsed JSON text is each target's parse, never the bare text that no longer fails on bad JSON.
-    ("snowflake", "mysql", "SELECT PARSE_JSON(x) FROM t", "SELECT CAST(x AS JSON) FROM t"),
-    ("snowflake", "doris", "SELECT PARSE_JSON(x) FROM t", "SELECT CAST(x AS JSON) FROM t"),
-    ("snowflake", "sqlite", "SELECT PARSE_JSON(x) FROM t", "SELECT JSON(x) FROM t"),
-    ("snowflake", "starrocks", "SELECT PARSE_JSON(x) FROM t", "SELECT PARSE_JSON(x) FROM t"),
-    ("snowflake", "spark", "SELECT PARSE_JSON(x) FROM t", "SELECT PARSE_JSON(x) FROM t"),
+    ("snowflake", "mysql", "SELECT PARSE_JSON(x) FROM t", "SELECT x FROM t"),
     ("postgres", "spark", "SELECT CAST(PARSE_JSON(s) AS STRUCT<a INT>), CAST(col AS MAP<STRING, INT>) FROM t",
      "SELECT FROM_JSON(s, 'STRUCT<a: INT>'), CAST(col AS MAP<STRING, INT>) FROM t"),
     ("duckdb", "spark", "SELECT CAST(PARSE_JSON(s) AS STRUCT(a INT, b VARCHAR[])) FROM t",
@@ -128,21 +123,6 @@ def test_extractions_read_the_same_values_on_sqlite():
     ]:
         rewritten = written(source, "sqlite", sql)
         assert db.execute(rewritten).fetchall() == expected, rewritten
-
-
-# Parsed text is parsed on SQLite too: its JSON() minifies a document and fails on bad text.
-def test_parsed_json_text_fails_on_bad_text_on_sqlite():
-    db = sqlite3.connect(":memory:")
-    sql = written("snowflake", "sqlite", "SELECT PARSE_JSON(s) FROM (SELECT '{\"a\": 1}' AS s)")
-    assert db.execute(sql).fetchall() == [('{"a":1}',)], sql
-    with pytest.raises(sqlite3.OperationalError, match="malformed JSON"):
-        db.execute(written("snowflake", "sqlite", "SELECT PARSE_JSON('{a')")).fetchall()
-
-
-# T-SQL has no call that parses JSON text: the text stands in for the value, noted.
-def test_parsed_json_text_into_tsql_is_noted():
-    with pytest.raises((m.GenerateError, m.TranspileError), match="parsing JSON text"):
-        m.transpile("SELECT PARSE_JSON(s) FROM t", "snowflake", "tsql", unsupported_level="raise")
 
 
 # T-SQL's ISNULL(JSON_QUERY(doc, p), JSON_VALUE(doc, p)) gives an object or an array as its

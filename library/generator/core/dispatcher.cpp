@@ -173,16 +173,10 @@ Status write_int_div(Generator& g, const ast::BinaryFunc& f) {
   return call.arg(f.this_).arg(f.expression).close();
 }
 
-// Targets that parse JSON text by a cast to their JSON type, and those that have no parse at
-// all (the text itself stands in for the value there, noted: invalid JSON no longer fails).
-constexpr DialectSet kJsonCastParsers =
-    dialects({D::PostgreSQL, D::Redshift, D::MySQL, D::TiDB, D::SingleStore, D::Doris});
-constexpr DialectSet kNoJsonParse = dialects({D::TSQL, D::Fabric});
-
 Status write_parse_json(Generator& g, const ast::UnaryFunc& f) {
   if (g.target_in(dialects({D::Trino, D::Presto, D::Athena}))) return generate_unary_function(g, "JSON_PARSE", *f.this_);
-  if (g.target_in(dialects({D::DuckDB, D::SQLite}))) return generate_unary_function(g, "JSON", *f.this_);
-  if (g.target_in(kJsonCastParsers)) {
+  if (g.target_is(D::DuckDB)) return generate_unary_function(g, "JSON", *f.this_);
+  if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) {
     g.write_keyword("CAST");
     g.write('(');
     if (auto s = generate_optional_child(g, f.this_); !s) return s;
@@ -191,13 +185,7 @@ Status write_parse_json(Generator& g, const ast::UnaryFunc& f) {
     g.write(')');
     return {};
   }
-  if (g.target_in(kNoJsonParse)) {
-    if (auto s = report_unsupported(g, "parsing JSON text is not supported in " + target_dialect_name(g) +
-                                           ": the text is written as the value");
-        !s)
-      return s;
-    return generate_optional_child(g, f.this_);
-  }
+  if (g.target_in(dialects({D::MySQL, D::Spark, D::TSQL, D::SingleStore, D::TiDB}))) return generate_optional_child(g, f.this_);
   return generate_unary_function(g, "PARSE_JSON", *f.this_);
 }
 

@@ -30,14 +30,15 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       json_extract_scalar_for_target,            // 21
       json_extract_path_for_target,              // 22
       json_keys_for_target,                      // 23
-      json_extract_to_key_arrows,                // 24
-      json_extract_to_key_list_call,             // 25
-      json_extract_to_path_call,                 // 26
-      object_text_scalar_noted,                  // 27
-      json_type_for_target,                      // 28
-      json_array_length_for_target,              // 29
-      mysql_text_for_target,                     // 30
-      extracted_array_length_for_target,         // 31
+      parse_json_unwrap,                         // 24
+      json_extract_to_key_arrows,                // 25
+      json_extract_to_key_list_call,             // 26
+      json_extract_to_path_call,                 // 27
+      object_text_scalar_noted,                  // 28
+      json_type_for_target,                      // 29
+      json_array_length_for_target,              // 30
+      mysql_text_for_target,                     // 31
+      extracted_array_length_for_target,         // 32
   };
   return kExecutors;
 }
