@@ -5,6 +5,8 @@
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
+#include "core/text_case.h"
 #include "parser/plain_words.h"
 #include "tokens/tokenizer_config.h"
 
@@ -79,6 +81,9 @@ std::optional<Name> read_name(const Dialect& dialect, std::string_view text) {
     if (name.count == kMaxParts) return std::nullopt;
     std::optional<NamePart> part = is_letter(text[at]) ? read_word(config, text, at) : read_quoted(config, text, at);
     if (!part || !parser::is_plain_column_word(part->name)) return std::nullopt;
+    // USER alone is the current user's name where the word is reserved for it.
+    if (!part->quoted && kBareUserDialects.contains(dialect.dialect_type) && ascii_iequals(part->name, "user"))
+      return std::nullopt;
     name.parts[name.count++] = *part;
     at = part->end;
     if (at == text.size()) return name;

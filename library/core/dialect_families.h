@@ -48,6 +48,9 @@ inline constexpr DialectSet kTsqlFamily{DialectType::TSQL, DialectType::Fabric};
 inline constexpr DialectSet kPostgresDescendants{DialectType::PostgreSQL, DialectType::Redshift,
                                                  DialectType::Materialize, DialectType::RisingWave,
                                                  DialectType::CockroachDB};
+// Where USER is reserved for the current user's name: the word alone is no column there.
+inline constexpr DialectSet kBareUserDialects =
+    kPostgresDescendants | kTsqlFamily | DialectSet{DialectType::Oracle, DialectType::Teradata};
 // The dialects whose ARRAY_PREPEND takes the element first and the array second; the node
 // holds the array in `this` and the element in `expression`, as Snowflake's and Spark's order.
 inline constexpr DialectSet kElementFirstPrepend = kPostgresDescendants | DialectSet{DialectType::DuckDB};

@@ -53,7 +53,7 @@ WRITTEN = [
     # A constraint that says ENFORCED says what every one of these targets does.
     ("mysql", "postgres", "CREATE TABLE t (a INT, CONSTRAINT c CHECK (a > 0) ENFORCED)",
      "CREATE TABLE t (a INT, CONSTRAINT c CHECK (a > 0))"),
-    ("snowflake", "duckdb", "ALTER TABLE t ADD CONSTRAINT c UNIQUE (a) ENFORCED", "ALTER TABLE t ADD CONSTRAINT c UNIQUE (a)"),
+    ("snowflake", "duckdb", "ALTER TABLE t ADD CONSTRAINT c UNIQUE (a) ENFORCED", "CREATE UNIQUE INDEX c ON t(a)"),
     # PostgreSQL's own storage parameters stay.
     ("generic", "postgres", "CREATE TABLE t (a INT) WITH (fillfactor = 70, autovacuum_enabled = false)",
      "CREATE TABLE t (a INT) WITH (fillfactor=70, autovacuum_enabled=false)"),

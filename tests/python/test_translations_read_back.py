@@ -292,3 +292,11 @@ def test_a_materialize_list_column_is_an_array_on_the_engines(m, value_table, en
     finally:
         cursor.execute("DROP TABLE lst")
         cursor.close()
+
+
+def test_bytes_that_make_no_text_are_given_in_hex_for_bigquery(m):
+    # bytea given in hex, written as the declared column takes it: b'...' holds characters only.
+    written = m.transpile(r"CREATE TABLE t (b bytea); INSERT INTO t VALUES ('\xff0141'), ('\x4142')",
+                          read="postgres", write="bigquery")
+    assert written == ["CREATE TABLE t (b BYTES)", "INSERT INTO t VALUES (FROM_HEX('ff0141')), (b'AB')"]
+    assert [m.parse_one(text, read="bigquery").sql(dialect="bigquery") for text in written] == written

@@ -10,6 +10,7 @@
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 #include "parser/expressions/interval.h"
+#include "tokens/unicode_classes.h"
 #include "tokens/token_text.h"
 #include "tokens/tokenizer.h"
 
@@ -215,7 +216,9 @@ Status write_byte_string(Generator& g, std::string_view text) {
   constexpr DialectSet kByteaCast = dialects({D::PostgreSQL, D::Materialize, D::RisingWave, D::CockroachDB});
   constexpr DialectSet kNoBytes = dialects({D::Exasol, D::Druid, D::Solr, D::Tableau, D::Drill, D::Dremio});
   if (g.target_is(D::BigQuery)) {
-    write_escaped_byte_string(g, text);
+    // b'...' holds characters and escapes of ASCII bytes: other bytes are given in hex.
+    if (tokens::decode_utf8(text)) write_escaped_byte_string(g, text);
+    else write_hex_call(g, "FROM_HEX", text);
   } else if (g.target_in(kNoBytes)) {
     return std::unexpected(unsupported_in_target(g, "A byte string"));
   } else if (g.target_in(dialects({D::TSQL, D::Fabric}))) {

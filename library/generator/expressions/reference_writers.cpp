@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/dialect_families.h"
 #include "core/text_words.h"
 #include "generator/core/call_writer.h"
 #include "generator/core/column_text.h"
@@ -125,9 +126,7 @@ bool bare_column_reads_as_keyword(const Generator& g, const ast::Column& c) {
 // Oracle's USER and UID are calls without parentheses, which the reader takes for names: bare
 // they stay calls where the source reads them so too (Oracle's own, PostgreSQL's USER).
 bool oracle_call_read_as_name(const Generator& g, const ast::Column& c) {
-  if (c.table || c.name.quoted || !g.target_is(D::Oracle)) return false;
-  if (ascii_iequals(c.name.name, "uid")) return g.source_is(D::Oracle);
-  return ascii_iequals(c.name.name, "user") && (g.source_is(D::Oracle) || g.source_is(D::PostgreSQL));
+  return !c.table && !c.name.quoted && g.target_is(D::Oracle) && g.source_is(D::Oracle) && ascii_iequals(c.name.name, "uid");
 }
 
 // What a name reads as bare where a column stands, for the target: `plain` for a plain ASCII
@@ -230,9 +229,15 @@ BareColumnName decide_bare_column_name(std::optional<DialectType> target, std::s
 
 // A bare column with a plain name, for a target without rules of its own on where a word
 // stands, is written as it is, unless it opens the text with a statement's word.
+// USER alone reads as the current user's name where the word is reserved for it.
+bool reads_as_current_user(const Generator& g, const ast::Column& c) {
+  return g.cfg().target_dialect && kBareUserDialects.contains(*g.cfg().target_dialect) && ascii_iequals(c.name.name, "user");
+}
+
 [[gnu::always_inline]] inline bool writes_plain_column_name(const Generator& g, const ast::Column& c) {
   if (c.table || c.name.quoted || g.cfg().quote_all_identifiers || g.target_is(D::ClickHouse) ||
-      g.target_is(D::Teradata) || reads_as_select_quantifier(g, c))
+      g.target_is(D::Teradata) || reads_as_select_quantifier(g, c) ||
+      reads_as_current_user(g, c))
     return false;
   const BareColumnName verdict = bare_column_name(g.cfg().target_dialect, c.name.name);
   return verdict.plain && !(verdict.starts_statement && opens_statement_reading(g, [] { return true; }));
@@ -248,7 +253,7 @@ bool is_qualified_dollar_position(const ast::Column& c) {
 
 Status write_column_name(Generator& g, const ast::Column& c) {
   if (oracle_call_read_as_name(g, c)) {
-    g.write_keyword(ascii_iequals(c.name.name, "uid") ? "UID" : "USER");
+    g.write_keyword("UID");
     return {};
   }
   if (writes_plain_column_name(g, c) || is_qualified_dollar_position(c)) {
@@ -257,7 +262,8 @@ Status write_column_name(Generator& g, const ast::Column& c) {
   }
   // A reserved word is quoted by the name writer anyway, in the case the target folds bare names to.
   if (c.table && !c.name.quoted) return generate_field_name(g, c.name);
-  if (!bare_column_reads_as_keyword(g, c) || is_reserved_word(g.cfg().target_dialect, c.name.name))
+  if ((!bare_column_reads_as_keyword(g, c) && !reads_as_current_user(g, c)) ||
+      is_reserved_word(g.cfg().target_dialect, c.name.name))
     return generate_name(g, c.name);
   return generate_name(g, quoted_as_bare(g, c.name));
 }

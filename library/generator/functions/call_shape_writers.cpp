@@ -126,6 +126,11 @@ Status write_user_function(Generator& g, std::string_view name, bool call, Diale
 }
 
 Status write_current_user(Generator& g, const Expression& e) {
+  // Oracle and Teradata spell their current user USER.
+  if (g.target_in(dialects({D::Oracle, D::Teradata})) && !e.as<ast::CurrentUser>().this_) {
+    g.write_keyword("USER");
+    return {};
+  }
   return write_user_function(g, "CURRENT_USER", e.as<ast::CurrentUser>().this_ != nullptr,
                              dialects({D::MySQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Databricks}));
 }

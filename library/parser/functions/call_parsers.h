@@ -65,9 +65,7 @@ Result<ExprPtr> parse_ternary_argument(Parser& p);
 
 // USER standing alone, where the word is reserved for the current user's name: no column.
 inline bool at_bare_user(const Parser& p) noexcept {
-  constexpr DialectSet kReserving =
-      kPostgresDescendants | kTsqlFamily | DialectSet{DialectType::Oracle, DialectType::Teradata};
-  return p.options.dialect && kReserving.contains(*p.options.dialect) && p.current_type() == TT::Var &&
+  return p.options.dialect && kBareUserDialects.contains(*p.options.dialect) && p.current_type() == TT::Var &&
          word_equals(p.current_text(), "USER") && !p.peek_is(1, TT::LParen) && !p.peek_is(1, TT::Dot);
 }
 // ClickHouse's overlay and overlayUTF8, whose arguments may be separated by PLACING, FROM and FOR.
