@@ -101,6 +101,8 @@ WRITTEN = [
      'SELECT CURRENT_USER, "user".x FROM t WHERE owner = CURRENT_USER'),
     ("tsql", "mysql", "SELECT USER", "SELECT CURRENT_USER()"),
     ("mysql", "postgres", "SELECT user FROM t", 'SELECT "user" FROM t'),
+    # FORMAT and SETTINGS end a list with a trailing comma only where they open clauses (ClickHouse).
+    ("athena", "snowflake", "SELECT a, format, settings FROM t", "SELECT a, format, settings FROM t"),
     # A named $ parameter is a row count FETCH reads.
     ("postgres", "oracle", "SELECT a FROM t LIMIT $M", "SELECT a FROM t FETCH FIRST $M ROWS ONLY"),
 ]

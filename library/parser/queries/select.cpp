@@ -276,8 +276,9 @@ bool trailing_comma_ends_list(const Parser& p) noexcept {
   switch (p.current_type()) {
     case TT::From: return !(p.is(DialectType::ClickHouse) && followed_by_operator_or_end(p));
     case TT::Except: return !(p.peek_is(1, TT::LParen) || p.peek_is(1, TT::Comma));
-    case TT::Format: return !p.peek_is(1, TT::LParen);
-    case TT::Settings: return !(p.peek_is(1, TT::LParen) || p.peek_is(1, TT::LBracket));
+    // FORMAT and SETTINGS open clauses in ClickHouse only: elsewhere they are names.
+    case TT::Format: return p.is(DialectType::ClickHouse) && !p.peek_is(1, TT::LParen);
+    case TT::Settings: return p.is(DialectType::ClickHouse) && !(p.peek_is(1, TT::LParen) || p.peek_is(1, TT::LBracket));
     case TT::GroupBy: case TT::Having: case TT::Intersect: case TT::Limit: case TT::RParen: case TT::Semicolon:
     case TT::Union: case TT::Where: case TT::Order: case TT::Eof:
       return true;
