@@ -114,6 +114,8 @@ NOTED = [
     ("spark", "clickhouse", "SELECT ${x}, a FROM t ORDER BY $y DESC", "a ${name} variable is not supported in clickhouse"),
     ("snowflake", "clickhouse", "SELECT $C$3 AS c", "a $ variable whose name takes quotes is not supported in clickhouse"),
     ("postgres", "clickhouse", "SELECT FROM t GROUP BY a", "a SELECT without items is not supported in clickhouse"),
+    # Teradata's tokenizer reads no % at all.
+    ("redshift", "teradata", "SELECT a % %s, %(b)s", "a %s parameter is not supported in teradata"),
     # DuckDB and Vertica read ClickHouse's {name: Type} as a struct or a map.
     *(("clickhouse", target, "SELECT a FROM t WHERE x = {x:UInt8}", f"a {{name: Type}} query parameter is not supported in {target}")
       for target in ("duckdb", "vertica", "postgresql", "oracle")),

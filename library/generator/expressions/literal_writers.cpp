@@ -655,6 +655,9 @@ Status generate_parameter(Generator& g, const ast::Parameter& p) {
       if (p.name) g.write(*p.name);
       break;
     case S::Percent:
+      // Teradata's tokenizer reads no %: the driver's placeholder has no form there.
+      if (g.target_is(D::Teradata))
+        if (auto s = report_unsupported(g, "a %s parameter is not supported in " + target_dialect_name(g)); !s) return s;
       if (p.name) {
         // A name led by a digit reads after %( only where names may open with one (MySQL's).
         if (ascii_digit(p.name->front()) && !g.cfg().leading_digit_identifiers)
