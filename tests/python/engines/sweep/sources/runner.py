@@ -173,16 +173,6 @@ def _or_of_and_over_window(text):
     return False
 
 
-def _balanced(text, start):
-    """The end of the parenthesized text opening at `start`, or -1."""
-    depth = 0
-    for at in range(start, len(text)):
-        depth += {"(": 1, ")": -1}.get(text[at], 0)
-        if depth == 0:
-            return at + 1
-    return -1
-
-
 _SUM_CALL = re.compile(r"\b(AVG|SUM)\(", re.IGNORECASE)
 _OVER = re.compile(r"\s*OVER\s*\(", re.IGNORECASE)
 _MOVING_START = re.compile(r"\bROWS\s+BETWEEN\s+\d+\s+(PRECEDING|FOLLOWING)\b", re.IGNORECASE)
@@ -191,9 +181,8 @@ _MOVING_START = re.compile(r"\bROWS\s+BETWEEN\s+\d+\s+(PRECEDING|FOLLOWING)\b", 
 def sliding_sum(text):
     """A SUM or AVG over a ROWS frame whose start moves with the row."""
     for call in _SUM_CALL.finditer(text):
-        end = _balanced(text, call.end() - 1)
-        over = _OVER.match(text, end) if end > 0 else None
-        if over and _MOVING_START.search(text[over.end() - 1:_balanced(text, over.end() - 1)]):
+        over = _OVER.match(text, engine_families.closing(text, call.end()))
+        if over and _MOVING_START.search(text[over.end() - 1:engine_families.closing(text, over.end())]):
             return True
     return False
 
