@@ -668,6 +668,18 @@ def test_inserted_values_of_an_unknown_column_are_kept(source, script, target):
     assert texts[-1] == alone[-1]
 
 
+# MySQL's TRUE and FALSE are 1 and 0: an INSERT alone into PostgreSQL, where its BOOLEAN is a
+# SMALLINT, refused FALSE. Untyped '1' and '0' go into an integer, a boolean and a text alike.
+@pytest.mark.parametrize("column, held", [("SMALLINT", [1, 0]), ("BOOLEAN", [True, False]), ("TEXT", ["1", "0"])])
+def test_mysql_truth_values_into_a_column_not_declared_go_into_any_postgres_type(column, held, ddl_catalogue):
+    texts = m.transpile("INSERT INTO t VALUES (1, TRUE), (2, FALSE)", read="mysql", write="postgres",
+                        unsupported_level="raise")
+    assert texts == ["INSERT INTO t VALUES (1, '1'), (2, '0')"]
+    catalogue = ddl_catalogue("postgres")
+    assert ddl_catalogues.build(catalogue, [f"CREATE TABLE t (id INT, c {column})"] + texts) == []
+    assert [row[0] for row in catalogue.execute("SELECT c FROM t ORDER BY id")] == held
+
+
 _SEQUENCED_NOTE = ("a value given for a column its sequence numbers, past which the target's AUTO_INCREMENT numbers on, "
                    "is not supported in mysql")
 
