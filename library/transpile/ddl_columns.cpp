@@ -565,8 +565,9 @@ void long_varchar_as_text(DT& type, D target) {
     type = DT{DT::TextWithLength{*varchar->length}};
 }
 
-// Targets with no array type, whose column holds an array's JSON text.
-constexpr DialectSet kArraylessTargets = kMySqlFamily | DialectSet{D::SQLite};
+// Targets with no array type, whose column holds an array's JSON text (Doris and StarRocks have
+// arrays; TiDB's and SingleStore's lack of one is noted with the type).
+constexpr DialectSet kArraylessTargets{D::MySQL, D::SQLite};
 
 void array_column_noted(const DT& type, D target) {
   if (std::holds_alternative<DT::Array>(type.v) && kArraylessTargets.contains(target))

@@ -576,6 +576,12 @@ TYPES_NOTED = [
     *[("postgres", "CREATE TABLE t (s integer[])", target, [f"CREATE TABLE t (s {written})"],
        [f"an array column, which the target holds as JSON text, is not supported in {target}"], None)
       for target, written in (("mysql", "JSON"), ("sqlite", "TEXT"))],
+    # TiDB and SingleStore hold it as JSON too (they refused ARRAY<INT>), noted once; Doris and
+    # StarRocks have arrays (their note said JSON text).
+    *[("postgres", "CREATE TABLE t (s integer[])", target, [f"CREATE TABLE t (s {written})"], notes, None)
+      for target, written, notes in (("tidb", "JSON", ["an ARRAY type is not supported in tidb"]),
+                                     ("singlestore", "JSON", ["an ARRAY type is not supported in singlestore"]),
+                                     ("doris", "ARRAY<INT>", []), ("starrocks", "ARRAY<INT>", []))],
     # SQLite's type names read no TO (it refused INTERVAL YEAR TO MONTH).
     ("oracle", "CREATE TABLE t (s INTERVAL YEAR TO MONTH)", "sqlite", ["CREATE TABLE t (s VARCHAR(30))"],
      ["Oracle INTERVAL YEAR TO MONTH has no native target column type"], None),

@@ -2084,7 +2084,7 @@ Status write_data_type(Generator& g, const DT& t) {
             } else {
               g.write("[]");
             }
-          } else if (g.target_in(dialects({D::MySQL, D::Oracle}))) {
+          } else if (g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Oracle}))) {
             g.write_keyword("JSON");
           } else if (g.target_is(D::SQLite)) {
             // SQLite reads no type with brackets; its JSON functions take text.
