@@ -608,7 +608,12 @@ ExprPtr places_as_source_text(const Expression& value, const NormalizationContex
     if (*places == 0 || !cut || !cut->places || !is_function_named_any(value, {"ROUND"})) return nullptr;
     return make_cast(copy_node(value), DataType{DT::Decimal{38, *places}});
   }
-  if (!dialects::copies_affordably(value)) return nullptr;
+  // A whole number is its integer's text, which needs no second copy of the value for NULL.
+  if (*places == 0 && !dialects::copies_affordably(value)) return make_cast(copy_node(value), DataType{DT::BigInt{}});
+  if (!dialects::copies_affordably(value)) {
+    dialects::note_unsupported("a decimal written as text with its places, which SQLite holds as a REAL,");
+    return nullptr;
+  }
   ExprPtr text = fn("PRINTF", str("%." + std::to_string(*places) + "f"), copy_node(value));
   return functions::case_when(functions::is_null(copy_node(value)), make_null(), std::move(text));
 }
@@ -1003,13 +1008,22 @@ bool spark_timestamp_call(const Expression& e) {
   return (timestamp && timestamp->timezone) || (custom && ascii_iequals(custom->name, "TIMESTAMPTZ"));
 }
 
+// Such a call or a value chosen among such (MAX's, COALESCE's, LAG's ...), a few levels deep.
+bool chooses_spark_timestamp_call(const Expression& e, int depth = 8) {
+  if (spark_timestamp_call(e)) return true;
+  if (depth == 0) return false;
+  return std::ranges::any_of(chosen_values(e), [&](const Expression* chosen) {
+    return chosen && chooses_spark_timestamp_call(*without_parens(chosen), depth - 1);
+  });
+}
+
 // On the value as written for the target: a decimal into SQLite and a timestamp by the
 // target's formatting call.
 void value_form_as_source_text(ExprPtr& value, const NormalizationContext& context) {
   const Expression* inner = without_parens(value.get());
   const DataType* type = inner ? type_of(*inner) : nullptr;
   if (inner && !type && kSparkTexts.contains(context.source) && context.target == D::DuckDB &&
-      spark_timestamp_call(*inner)) {
+      chooses_spark_timestamp_call(*inner)) {
     value = make_cast(std::move(value), DataType{DT::Timestamp{}});
     return;
   }
