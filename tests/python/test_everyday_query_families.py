@@ -210,6 +210,8 @@ CASES = [
     ("databricks", "SELECT id, CAST(amt / 4 AS STRING) FROM e ORDER BY id",
      by_id(["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"])),
     ("databricks", "SELECT g, CAST(SUM(amt / 4) AS STRING) FROM e GROUP BY g ORDER BY g", [("a", "0.125000"), ("b", "0.312500")]),
+    ("databricks", "SELECT id, CAST(LAG(amt / 4) OVER (ORDER BY id) AS STRING) FROM e WHERE id < 3 ORDER BY id",
+     [(1, None), (2, "0.625000")]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # REGEXP_SUBSTR of no match is '' there.
@@ -219,6 +221,8 @@ CASES = [
      [(1,), (2,), (3,), (5,)]),
     # Teradata adds days to a DATE alone: a month step (ADD_MONTHS, + INTERVAL) under + n is a
     # DATE, whose month end is cut to the shorter month's.
+    ("teradata", "SELECT DATE '2023-12-28' + INTERVAL '1' MONTH + 366, DATE '2023-12-28' + INTERVAL '1' MONTH + 366 + 1 "
+                 "FROM e WHERE id = 1", [(day("2025-01-28"), day("2025-01-29"))]),
     ("teradata", "SELECT id, ADD_MONTHS(d, -1) + -30, (DATE '2023-12-28' + INTERVAL '1' MONTH) + 1 FROM e ORDER BY id",
      by_id([day(x) if x else None for x in ("2023-12-01", "2023-12-30", "2023-10-31", "2024-01-02", "2024-10-31", None)],
            [day("2024-01-29")] * 6)),
@@ -499,7 +503,8 @@ REFUSED = {
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
-                *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)")},
+                *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",
+                                                       "CAST(LAG(amt / 4) OVER")},
     _case("postgres", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("PostgreSQL", "double"), "sqlite", "duckdb")},
     _case("mysql", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("MySQL", "float"), "sqlite", "duckdb"),
                                              **noted(_ROUND_PLACES, "postgres")},

@@ -396,11 +396,16 @@ bool unknown_quotient(const BinaryOp& div) {
 }
 
 // A quotient of values whose types do not show, or one under what keeps its type (parentheses,
-// a sign, ABS, ROUND, + - *, SUM, MIN and MAX of a window too), a few levels down.
+// a sign, ABS, ROUND, + - *, SUM, MIN and MAX of a window too, a value chosen among others or
+// taken from another row), a few levels down.
 bool holds_unknown_quotient(const Expression* e, int levels) {
   if (!e || levels == 0) return false;
+  auto chosen = [&] {
+    return std::ranges::any_of(chosen_values(*e), [&](const Expression* value) { return holds_unknown_quotient(value, levels - 1); });
+  };
   switch (e->kind()) {
-    case Kind::WindowFunction: return holds_unknown_quotient(e->as<WindowFunction>().this_.get(), levels - 1);
+    // SUM's value, or LAG's taken from another row.
+    case Kind::WindowFunction: return holds_unknown_quotient(e->as<WindowFunction>().this_.get(), levels - 1) || chosen();
     case Kind::Sum:
     case Kind::Min:
     case Kind::Max: return holds_unknown_quotient(e->as<AggFunc>().this_.get(), levels - 1);
@@ -415,8 +420,9 @@ bool holds_unknown_quotient(const Expression* e, int levels) {
       return holds_unknown_quotient(e->as<BinaryOp>().left.get(), levels - 1) ||
              holds_unknown_quotient(e->as<BinaryOp>().right.get(), levels - 1);
     default:
-      return is_function_named_any(*e, {"ROUND", "BROUND"}) && !e->as<Function>().args.empty() &&
-             holds_unknown_quotient(e->as<Function>().args.front().get(), levels - 1);
+      if (is_function_named_any(*e, {"ROUND", "BROUND"}))
+        return !e->as<Function>().args.empty() && holds_unknown_quotient(e->as<Function>().args.front().get(), levels - 1);
+      return chosen();
   }
 }
 
