@@ -311,11 +311,11 @@ std::optional<std::uint32_t> timestamp_places_of(const Expression& value, D dial
 }
 
 bool writes_all_places(D dialect) { return number_text(dialect) == NumberText::MySQL; }
-// Spark's text of a timestamp leaves trailing zeros of the second out too; its DATE_FORMAT
+// The Hive family's text of a timestamp leaves trailing zeros of the second out too; Spark's DATE_FORMAT
 // writes p places with p S's.
 constexpr DialectSet kSparkTexts{D::Spark, D::Databricks};
 bool leaves_trailing_zeros_out(D dialect) {
-  return dialect == D::PostgreSQL || dialect == D::DuckDB || kSparkTexts.contains(dialect);
+  return dialect == D::PostgreSQL || dialect == D::DuckDB || kHiveFamily.contains(dialect);
 }
 ExprPtr spark_places_text(ExprPtr value, std::uint32_t places, D target) {
   ExprPtr text = fn("DATE_FORMAT", std::move(value), str("yyyy-MM-dd HH:mm:ss." + std::string(places, 'S')));

@@ -166,6 +166,10 @@ CASES = [
     # Its SUM of DATEDIFFs is a BIGINT, which ~ takes (PostgreSQL's a NUMERIC).
     ("databricks", "SELECT ~SUM(DATEDIFF(d, DATE '2024-01-01')), ~MAX(DATEDIFF(d, DATE '2024-01-01')) FROM e",
      [(-514, -366)]),
+    # Hive's text of a timestamp leaves trailing zeros of the second out, MySQL's DATETIME(6) writes six.
+    ("hive", "SELECT CAST(CAST(CAST('2000-01-01' AS DATE) AS TIMESTAMP) AS STRING), "
+             "CAST(TIMESTAMP '2024-01-01 10:00:00.500' AS STRING) FROM e WHERE id = 1",
+     [("2000-01-01 00:00:00", "2024-01-01 10:00:00.5")]),
     # Spark's DATE_TRUNC is a TIMESTAMP, of a DATE too: its text keeps the time of day.
     ("spark", "SELECT id, CAST(DATE_TRUNC('DAY', ts) AS STRING), CAST(DATE_TRUNC('MONTH', d) AS STRING) FROM e "
               "ORDER BY id",
@@ -501,6 +505,7 @@ REFUSED = {
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    _case("hive", "CAST(CAST(CAST('2000-01-01'"): {**noted("a timestamp's places of the second past the sixth", "duckdb")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",
