@@ -492,9 +492,10 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
 }
 
 // Sources whose ROUND(x, d) and TRUNC(x, d) of an exact number are a decimal of d places (none
-// for d < 0), CEIL and FLOOR of one a decimal of none, and whose sums, differences and products
-// of decimals keep the places of the operands (the most; a product's added up).
-constexpr DialectSet kPlacesShown{D::PostgreSQL, D::Redshift, D::Trino};
+// for d < 0; Spark's keeps fewer where x has fewer), CEIL and FLOOR of one a decimal of none,
+// and whose sums, differences and products of decimals keep the places of the operands (the
+// most; a product's added up).
+constexpr DialectSet kPlacesShown{D::PostgreSQL, D::Redshift, D::Trino, D::Spark, D::Databricks};
 
 // The places of an exact number as the text shows them; kWhole for an integer. PostgreSQL has
 // no ROUND or TRUNC of a double to places: there any argument is a NUMERIC's.
@@ -538,6 +539,7 @@ std::optional<std::uint32_t> cut_places(const Cut& cut, D source, int depth) {
   if (!cut.places) return value && *value != kWhole ? std::optional<std::uint32_t>(0) : std::nullopt;
   const auto places = literal_places_of(*cut.places);
   if (!places || (!value && source != D::PostgreSQL)) return std::nullopt;
+  if (kSparkTexts.contains(source)) return *value == kWhole ? *value : std::min(*value, *places);
   return places;
 }
 
@@ -594,12 +596,15 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
 }
 
 // A decimal's text of the places the source shows where the target's differs: SQLite's REAL
-// leaves trailing zeros out (PRINTF writes them), MySQL's ROUND of an integer writes none and
-// DuckDB's ROUND keeps fewer where x has fewer (a cast to a DECIMAL of them).
+// leaves trailing zeros out (PRINTF writes them), MySQL's ROUND of an integer writes none,
+// DuckDB's ROUND keeps fewer where x has fewer and PostgreSQL's as many as asked (a cast to a
+// DECIMAL of them).
 ExprPtr places_as_source_text(const Expression& value, const NormalizationContext& context) {
   const bool sqlite = context.target == D::SQLite;
+  // PostgreSQL's ROUND keeps the places asked for, where Spark's keeps fewer that x has.
+  const bool spark_into_postgres = kSparkTexts.contains(context.source) && context.target == D::PostgreSQL;
   if (!kPlacesShown.contains(context.source) ||
-      !(sqlite || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
+      !(sqlite || spark_into_postgres || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
     return nullptr;
   const auto places = places_shown(value, context.source);
   if (!places || *places == kWhole || *places > 30) return nullptr;

@@ -206,6 +206,10 @@ CASES = [
      by_id(["-0.250000"] * 6, ["-0.15625000"] * 6,
            ["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"], [3.5] * 6, [3.5] * 6, ["1"] * 6,
            ["2"] * 6)),
+    # A sum or product of decimals keeps its operands' places; ROUND to more places keeps x's.
+    ("databricks", "SELECT CAST(SUM(1.25) OVER (ORDER BY id) AS STRING), CAST(ROUND(2.5, 2) AS STRING), "
+                   "CAST(1.25 * 2 AS STRING) FROM e WHERE id < 3 ORDER BY id",
+     [("1.25", "2.5", "2.50"), ("2.50", "2.5", "2.50")]),
     # Spark's ROUND of an exact number to no places or to places left of the point is whole.
     ("databricks", "SELECT CAST(ROUND(2.5, -1) AS STRING), CAST(ROUND(25, -1) AS STRING), CAST(ROUND(2.5) AS STRING), "
                    "LAG(CAST(ROUND(-7.5, -1) AS STRING)) OVER (ORDER BY id) FROM e WHERE id < 3 ORDER BY id",
