@@ -216,6 +216,14 @@ ExprPtr contains_as_position(ExprPtr node) {
   return make_binary(Kind::Gt, make_node(Kind::StrPosition, std::move(position)), make_number_literal(0));
 }
 
+ExprPtr starts_with_as_position(ExprPtr node) {
+  auto& test = node->as<ast::BinaryFunc>();
+  ast::StrPosition position;
+  position.this_ = std::move(test.this_);
+  position.substr = std::move(test.expression);
+  return make_binary(Kind::Eq, make_node(Kind::StrPosition, std::move(position)), make_number_literal(1));
+}
+
 ExprPtr approx_count_distinct_as_count(ExprPtr node) {
   auto& agg = node->as<ast::AggFunc>();
   ast::CountFunc count;

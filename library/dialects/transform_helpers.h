@@ -62,6 +62,8 @@ ast::ExprPtr approx_count_distinct_as_count(ast::ExprPtr node);
 // CONTAINS(text, part) as the part's position past 0, for targets without the test (an empty
 // part is at 1, a NULL gives NULL).
 ast::ExprPtr contains_as_position(ast::ExprPtr node);
+// STARTS_WITH(text, prefix) as the prefix's first position being 1 (an empty one is at 1).
+ast::ExprPtr starts_with_as_position(ast::ExprPtr node);
 // ANY_VALUE as MAX, for targets without it: both skip NULLs, and any value of the group will do.
 ast::ExprPtr any_value_as_max(ast::ExprPtr node);
 

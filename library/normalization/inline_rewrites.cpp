@@ -570,10 +570,12 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
   }
 }
 bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
-  auto& op = node->as<BinaryOp>();
   std::vector<ExprPtr*> values;
-  for (ExprPtr* side : {&op.left, &op.right})
-    if (*side) own_values(*side, values);
+  // ~x has one operand, the others two.
+  auto sides = node->kind() == Kind::BitwiseNot ? std::array<ExprPtr*, 2>{&node->as<UnaryOp>().this_, nullptr}
+                                                : std::array<ExprPtr*, 2>{&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
+  for (ExprPtr* side : sides)
+    if (side && *side) own_values(*side, values);
   for (ExprPtr* value : values) {
     if (postgres_whole_numeric_sum(**value))
       *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
@@ -3090,6 +3092,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseXor, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseAnd, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseOr, sign_into_postgres, extract_operands_as_integers},
+    {Kind::BitwiseNot, sign_into_postgres, extract_operands_as_integers},
     {Kind::Sign, sign_into_postgres, sign_in_operand_type},
     {Kind::Function, sign_into_postgres, sign_in_operand_type},
     {Kind::Sign, sign_into_duckdb, sign_in_operand_type},

@@ -673,6 +673,10 @@ constexpr NameRule kOwnRules[] = {
        if (f.args.size() != 2) return std::nullopt;
        // SQLite has no DATE_TRUNC: the unit-first call is spelled with its date functions.
        if (p.t == D::SQLite) return is_string_literal(f.args[0].get()) ? scalar(7) : std::nullopt;
+       // Spark's aliases of units (MM, DD, ...) are named as the units elsewhere.
+       const auto written = plain_string_literal_text(*f.args[0]);
+       if (p.source({D::Spark, D::Databricks}) && written && !functions::spark_trunc_unit(ascii_uppercase(*written)).empty())
+         return scalar(7);
        // DuckDB's and Spark's is a plain timestamp, PostgreSQL's of a DATE one with a time zone;
        // MySQL's cut to a day or longer a DATE.
        if ((((p.s == D::DuckDB || kHiveFamily.contains(p.s)) && p.t == D::PostgreSQL) ||

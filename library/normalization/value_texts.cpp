@@ -311,11 +311,11 @@ std::optional<std::uint32_t> timestamp_places_of(const Expression& value, D dial
 }
 
 bool writes_all_places(D dialect) { return number_text(dialect) == NumberText::MySQL; }
-// Spark's text of a timestamp leaves trailing zeros of the second out too; its DATE_FORMAT
+// The Hive family's text of a timestamp leaves trailing zeros of the second out too; Spark's DATE_FORMAT
 // writes p places with p S's.
 constexpr DialectSet kSparkTexts{D::Spark, D::Databricks};
 bool leaves_trailing_zeros_out(D dialect) {
-  return dialect == D::PostgreSQL || dialect == D::DuckDB || kSparkTexts.contains(dialect);
+  return dialect == D::PostgreSQL || dialect == D::DuckDB || kHiveFamily.contains(dialect);
 }
 ExprPtr spark_places_text(ExprPtr value, std::uint32_t places, D target) {
   ExprPtr text = fn("DATE_FORMAT", std::move(value), str("yyyy-MM-dd HH:mm:ss." + std::string(places, 'S')));
@@ -492,9 +492,10 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
 }
 
 // Sources whose ROUND(x, d) and TRUNC(x, d) of an exact number are a decimal of d places (none
-// for d < 0), CEIL and FLOOR of one a decimal of none, and whose sums, differences and products
-// of decimals keep the places of the operands (the most; a product's added up).
-constexpr DialectSet kPlacesShown{D::PostgreSQL, D::Redshift, D::Trino};
+// for d < 0; Spark's keeps fewer where x has fewer), CEIL and FLOOR of one a decimal of none,
+// and whose sums, differences and products of decimals keep the places of the operands (the
+// most; a product's added up).
+constexpr DialectSet kPlacesShown{D::PostgreSQL, D::Redshift, D::Trino, D::Spark, D::Databricks};
 
 // The places of an exact number as the text shows them; kWhole for an integer. PostgreSQL has
 // no ROUND or TRUNC of a double to places: there any argument is a NUMERIC's.
@@ -538,6 +539,7 @@ std::optional<std::uint32_t> cut_places(const Cut& cut, D source, int depth) {
   if (!cut.places) return value && *value != kWhole ? std::optional<std::uint32_t>(0) : std::nullopt;
   const auto places = literal_places_of(*cut.places);
   if (!places || (!value && source != D::PostgreSQL)) return std::nullopt;
+  if (kSparkTexts.contains(source)) return *value == kWhole ? *value : std::min(*value, *places);
   return places;
 }
 
@@ -594,12 +596,15 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
 }
 
 // A decimal's text of the places the source shows where the target's differs: SQLite's REAL
-// leaves trailing zeros out (PRINTF writes them), MySQL's ROUND of an integer writes none and
-// DuckDB's ROUND keeps fewer where x has fewer (a cast to a DECIMAL of them).
+// leaves trailing zeros out (PRINTF writes them), MySQL's ROUND of an integer writes none,
+// DuckDB's ROUND keeps fewer where x has fewer and PostgreSQL's as many as asked (a cast to a
+// DECIMAL of them).
 ExprPtr places_as_source_text(const Expression& value, const NormalizationContext& context) {
   const bool sqlite = context.target == D::SQLite;
+  // PostgreSQL's ROUND keeps the places asked for, where Spark's keeps fewer that x has.
+  const bool spark_into_postgres = kSparkTexts.contains(context.source) && context.target == D::PostgreSQL;
   if (!kPlacesShown.contains(context.source) ||
-      !(sqlite || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
+      !(sqlite || spark_into_postgres || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
     return nullptr;
   const auto places = places_shown(value, context.source);
   if (!places || *places == kWhole || *places > 30) return nullptr;
@@ -608,7 +613,12 @@ ExprPtr places_as_source_text(const Expression& value, const NormalizationContex
     if (*places == 0 || !cut || !cut->places || !is_function_named_any(value, {"ROUND"})) return nullptr;
     return make_cast(copy_node(value), DataType{DT::Decimal{38, *places}});
   }
-  if (!dialects::copies_affordably(value)) return nullptr;
+  // A whole number is its integer's text, which needs no second copy of the value for NULL.
+  if (*places == 0 && !dialects::copies_affordably(value)) return make_cast(copy_node(value), DataType{DT::BigInt{}});
+  if (!dialects::copies_affordably(value)) {
+    dialects::note_unsupported("a decimal written as text with its places, which SQLite holds as a REAL,");
+    return nullptr;
+  }
   ExprPtr text = fn("PRINTF", str("%." + std::to_string(*places) + "f"), copy_node(value));
   return functions::case_when(functions::is_null(copy_node(value)), make_null(), std::move(text));
 }
@@ -1003,13 +1013,22 @@ bool spark_timestamp_call(const Expression& e) {
   return (timestamp && timestamp->timezone) || (custom && ascii_iequals(custom->name, "TIMESTAMPTZ"));
 }
 
+// Such a call or a value chosen among such (MAX's, COALESCE's, LAG's ...), a few levels deep.
+bool chooses_spark_timestamp_call(const Expression& e, int depth = 8) {
+  if (spark_timestamp_call(e)) return true;
+  if (depth == 0) return false;
+  return std::ranges::any_of(chosen_values(e), [&](const Expression* chosen) {
+    return chosen && chooses_spark_timestamp_call(*without_parens(chosen), depth - 1);
+  });
+}
+
 // On the value as written for the target: a decimal into SQLite and a timestamp by the
 // target's formatting call.
 void value_form_as_source_text(ExprPtr& value, const NormalizationContext& context) {
   const Expression* inner = without_parens(value.get());
   const DataType* type = inner ? type_of(*inner) : nullptr;
   if (inner && !type && kSparkTexts.contains(context.source) && context.target == D::DuckDB &&
-      spark_timestamp_call(*inner)) {
+      chooses_spark_timestamp_call(*inner)) {
     value = make_cast(std::move(value), DataType{DT::Timestamp{}});
     return;
   }

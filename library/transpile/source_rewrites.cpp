@@ -234,7 +234,14 @@ const Expression& moved_by_days(const Expression& e) {
   const auto whole = [](const ExprPtr& x) {
     return x && normalization::numeric_class_of(*x) == normalization::NumericClass::Integer;
   };
-  for (int steps = 0; (v->kind() == Kind::Add || v->kind() == Kind::Sub) && steps < kDayStepsFollowed; ++steps) {
+  for (int steps = 0; steps < kDayStepsFollowed; ++steps) {
+    // A step of days written already as the target's DATE_ADD (the inner steps of a chain).
+    if ((v->kind() == Kind::DateAdd || v->kind() == Kind::DateSub) && v->as<DateAddFunc>().unit == IntervalUnit::Day &&
+        v->as<DateAddFunc>().this_ && whole(v->as<DateAddFunc>().interval)) {
+      v = without_parens(v->as<DateAddFunc>().this_.get());
+      continue;
+    }
+    if (v->kind() != Kind::Add && v->kind() != Kind::Sub) break;
     const auto& op = v->as<BinaryOp>();
     if (op.left && whole(op.right)) v = without_parens(op.left.get());
     else if (v->kind() == Kind::Add && op.right && whole(op.left)) v = without_parens(op.right.get());

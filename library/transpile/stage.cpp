@@ -800,7 +800,7 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
          using namespace normalization::types;
-         return sqlite_decimal_tie_round(sqlite_negative_places_round(std::move(n)), c.source());
+         return sqlite_decimal_tie_round(sqlite_negative_places_round(std::move(n), c.source()), c.source());
        });
      }},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kUnpaddedCharTargets.contains(c.target()); },

@@ -163,6 +163,13 @@ CASES = [
     ("databricks", "SELECT id, TRY_DIVIDE(DATEDIFF(DATE '2024-12-31', d), 4), DATEDIFF(d, DATE '2024-01-01') / 8 "
                    "FROM e ORDER BY id",
      by_id([83.75, 76.5, 91.5, 76.25, 0.0, None], [3.75, 7.375, -0.125, 7.5, 45.625, None])),
+    # Its SUM of DATEDIFFs is a BIGINT, which ~ takes (PostgreSQL's a NUMERIC).
+    ("databricks", "SELECT ~SUM(DATEDIFF(d, DATE '2024-01-01')), ~MAX(DATEDIFF(d, DATE '2024-01-01')) FROM e",
+     [(-514, -366)]),
+    # Hive's text of a timestamp leaves trailing zeros of the second out, MySQL's DATETIME(6) writes six.
+    ("hive", "SELECT CAST(CAST(CAST('2000-01-01' AS DATE) AS TIMESTAMP) AS STRING), "
+             "CAST(TIMESTAMP '2024-01-01 10:00:00.500' AS STRING) FROM e WHERE id = 1",
+     [("2000-01-01 00:00:00", "2024-01-01 10:00:00.5")]),
     # Spark's DATE_TRUNC is a TIMESTAMP, of a DATE too: its text keeps the time of day.
     ("spark", "SELECT id, CAST(DATE_TRUNC('DAY', ts) AS STRING), CAST(DATE_TRUNC('MONTH', d) AS STRING) FROM e "
               "ORDER BY id",
@@ -173,6 +180,16 @@ CASES = [
     ("spark", "SELECT id, CAST(DATE_TRUNC('DAY', CAST(d AS TIMESTAMP)) AS STRING) || '|' FROM e ORDER BY id",
      by_id(["2024-01-31 00:00:00|", "2024-02-29 00:00:00|", "2023-12-31 00:00:00|", "2024-03-01 00:00:00|",
             "2024-12-31 00:00:00|", None])),
+    # A value chosen among them (MAX's, COALESCE's) is one too.
+    ("spark", "SELECT CAST(MAX(DATE_TRUNC('DAY', CAST(d AS TIMESTAMP))) AS STRING), "
+              "CAST(MIN(COALESCE(DATE_TRUNC('MONTH', CAST(d AS TIMESTAMP)), ts)) AS STRING) FROM e",
+     [("2024-12-31 00:00:00", "2023-12-01 00:00:00")]),
+    # Its units' aliases (YY, YYYY, MON, MM, DD) are named as the units elsewhere.
+    ("spark", "SELECT CAST(DATE_TRUNC('YY', ts) AS STRING), CAST(DATE_TRUNC('mon', ts) AS STRING), "
+              "CAST(DATE_TRUNC('MM', d) AS STRING), CAST(DATE_TRUNC('DD', ts) AS STRING), "
+              "CAST(DATE_TRUNC('yyyy', d) AS STRING) FROM e WHERE id = 2",
+     [("2024-01-01 00:00:00", "2024-02-01 00:00:00", "2024-02-01 00:00:00", "2024-02-29 00:00:00",
+       "2024-01-01 00:00:00")]),
     # Trino's DATE_TRUNC of a DATE is a DATE, DuckDB's and PostgreSQL's a timestamp: its text
     # has no time of day.
     ("trino", "SELECT id, CAST(DATE_TRUNC('quarter', DATE '2024-05-17') AS VARCHAR) || '|' FROM e ORDER BY id",
@@ -189,10 +206,20 @@ CASES = [
      by_id(["-0.250000"] * 6, ["-0.15625000"] * 6,
            ["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"], [3.5] * 6, [3.5] * 6, ["1"] * 6,
            ["2"] * 6)),
+    # A sum or product of decimals keeps its operands' places; ROUND to more places keeps x's.
+    ("databricks", "SELECT CAST(SUM(1.25) OVER (ORDER BY id) AS STRING), CAST(ROUND(2.5, 2) AS STRING), "
+                   "CAST(1.25 * 2 AS STRING) FROM e WHERE id < 3 ORDER BY id",
+     [("1.25", "2.5", "2.50"), ("2.50", "2.5", "2.50")]),
+    # Spark's ROUND of an exact number to no places or to places left of the point is whole.
+    ("databricks", "SELECT CAST(ROUND(2.5, -1) AS STRING), CAST(ROUND(25, -1) AS STRING), CAST(ROUND(2.5) AS STRING), "
+                   "LAG(CAST(ROUND(-7.5, -1) AS STRING)) OVER (ORDER BY id) FROM e WHERE id < 3 ORDER BY id",
+     [("0", "30", "3", None), ("0", "30", "3", "-10")]),
     # The text of a quotient of values whose types do not show: a decimal's keeps its zeros.
     ("databricks", "SELECT id, CAST(amt / 4 AS STRING) FROM e ORDER BY id",
      by_id(["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"])),
     ("databricks", "SELECT g, CAST(SUM(amt / 4) AS STRING) FROM e GROUP BY g ORDER BY g", [("a", "0.125000"), ("b", "0.312500")]),
+    ("databricks", "SELECT id, CAST(LAG(amt / 4) OVER (ORDER BY id) AS STRING) FROM e WHERE id < 3 ORDER BY id",
+     [(1, None), (2, "0.625000")]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # REGEXP_SUBSTR of no match is '' there.
@@ -202,6 +229,8 @@ CASES = [
      [(1,), (2,), (3,), (5,)]),
     # Teradata adds days to a DATE alone: a month step (ADD_MONTHS, + INTERVAL) under + n is a
     # DATE, whose month end is cut to the shorter month's.
+    ("teradata", "SELECT DATE '2023-12-28' + INTERVAL '1' MONTH + 366, DATE '2023-12-28' + INTERVAL '1' MONTH + 366 + 1 "
+                 "FROM e WHERE id = 1", [(day("2025-01-28"), day("2025-01-29"))]),
     ("teradata", "SELECT id, ADD_MONTHS(d, -1) + -30, (DATE '2023-12-28' + INTERVAL '1' MONTH) + 1 FROM e ORDER BY id",
      by_id([day(x) if x else None for x in ("2023-12-01", "2023-12-30", "2023-10-31", "2024-01-02", "2024-10-31", None)],
            [day("2024-01-29")] * 6)),
@@ -216,6 +245,9 @@ CASES = [
     ("redshift", "SELECT (TRUNC(2.5, 0))::VARCHAR, (CEILING(-0.5))::VARCHAR, (1.25 - 1.25)::VARCHAR, "
                  "(ROUND(2.5, 2))::VARCHAR, (TRUNC(1.25, -1))::VARCHAR, (CAST(7 AS DECIMAL(12, 2)))::VARCHAR "
                  "FROM e WHERE id = 1", [("2", "0", "0.00", "2.50", "0", "7.00")]),
+    # Over a window ordered by what is not copied, the whole number as its integer's text.
+    ("redshift", "SELECT id, (LEAD(CEILING(-0.5), 1) OVER (ORDER BY DATEADD(month, 13, d), id))::VARCHAR FROM e "
+                 "WHERE id < 3 ORDER BY id", [(1, "0"), (2, None)]),
     ("trino", "SELECT CAST(ROUND(-0.5, 0) AS VARCHAR), CAST(CEIL(2.5) AS VARCHAR), "
               "CAST(SUM(CAST(id AS DECIMAL(12, 2))) AS VARCHAR) FROM e", [("-1", "3", "21.00")]),
     # Teradata's FLOAT and REAL are doubles, its SUM of integers an integer, which divides as one.
@@ -477,9 +509,11 @@ REFUSED = {
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    _case("hive", "CAST(CAST(CAST('2000-01-01'"): {**noted("a timestamp's places of the second past the sixth", "duckdb")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
-                *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)")},
+                *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",
+                                                       "CAST(LAG(amt / 4) OVER")},
     _case("postgres", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("PostgreSQL", "double"), "sqlite", "duckdb")},
     _case("mysql", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("MySQL", "float"), "sqlite", "duckdb"),
                                              **noted(_ROUND_PLACES, "postgres")},

@@ -319,7 +319,7 @@ NOTED = [
     *[("duckdb", target, f"SELECT {call}(x) FROM t", call) for call in ("BIT_AND", "BIT_OR", "BIT_XOR")
       for target in ("sqlite", "tsql", "oracle")],
     *[("duckdb", target, "SELECT WIDTH_BUCKET(x, 0, 10, 5) FROM t", "WIDTH_BUCKET") for target in ("sqlite", "mysql", "tsql")],
-    *[("duckdb", target, "SELECT STARTS_WITH(a, 'x') FROM t", "STARTS_WITH") for target in ("sqlite", "mysql", "oracle")],
+    ("duckdb", "oracle", "SELECT STARTS_WITH(a, 'x') FROM t", "STARTS_WITH"),
     *[("duckdb", target, "SELECT ENDS_WITH(a, 'x') FROM t", "ENDS_WITH")
       for target in ("sqlite", "postgres", "mysql", "tsql", "oracle")],
     *[("duckdb", target, "SELECT LEVENSHTEIN(a, 'x') FROM t", "LEVENSHTEIN") for target in ("mysql", "tsql", "oracle")],
@@ -446,6 +446,7 @@ KEPT = [
     ("duckdb", "trino", "SELECT KURTOSIS(x), SKEWNESS(x), CORR(x, y), ENDS_WITH(a, 'x'), ARRAY_AGG(a) FROM t"),
     ("duckdb", "mysql", "SELECT BIT_AND(x), BIT_OR(x), BIT_XOR(x) FROM t"),
     ("duckdb", "tsql", "SELECT STARTS_WITH(a, 'x') FROM t"),
+    *[("duckdb", target, "SELECT STARTS_WITH(a, 'x') FROM t") for target in ("sqlite", "mysql")],
     ("spark", "databricks", "SELECT COLLECT_LIST(a), BASE64(a), HYPOT(x, y), RINT(x), SPACE(n) FROM t"),
     ("spark", "hive", "SELECT COLLECT_LIST(a), BASE64(a), RINT(x) FROM t"),
     ("postgres", "duckdb", "SELECT MODE() WITHIN GROUP (ORDER BY x), OVERLAY(a PLACING b FROM 2) FROM t"),

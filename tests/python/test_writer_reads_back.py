@@ -649,7 +649,10 @@ OWN_FORMS = [
     # A literal added to an interval keeps parentheses, or it reads as a second interval.
     ("trino", "SELECT INTERVAL '0' SECOND + $$a$$, x + INTERVAL '1' DAY + $$b$$ * 2, -INTERVAL '1' DAY + $$c$$",
      "SELECT INTERVAL '0' SECOND + ('a'), x + INTERVAL '1' DAY + ('b' * 2), -INTERVAL '1' DAY + ('c')"),
-    ("trino", "SELECT INTERVAL '1' DAY + '2' HOUR, INTERVAL '1' DAY + 1", "SELECT INTERVAL '1' DAY + INTERVAL '2' HOUR, INTERVAL '1' DAY + INTERVAL 1"),
+    # A number without a unit is no second interval: Teradata's date + INTERVAL + n adds days.
+    ("trino", "SELECT INTERVAL '1' DAY + '2' HOUR, INTERVAL '1' DAY + 1", "SELECT INTERVAL '1' DAY + INTERVAL '2' HOUR, INTERVAL '1' DAY + 1"),
+    ("teradata", "SELECT d + INTERVAL '1' MONTH + 366 + 1, d + INTERVAL '1' DAY + 2 HOUR",
+     "SELECT d + INTERVAL '1' MONTH + 366 + 1, d + INTERVAL '1' DAY + INTERVAL '2' HOUR"),
     # SingleStore writes every cast as :>, whose type reads as CAST's does.
     ("singlestore", "SELECT CAST(x AS STRING), CAST(y AS NUMBER), z :> GEOMETRY(POINT)",
      "SELECT x :> STRING, y :> NUMBER, z :> GEOMETRY(POINT)"),

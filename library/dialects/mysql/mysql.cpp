@@ -441,6 +441,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::CountIf, count_if},
     {Kind::ApproxCountDistinct, approx_count_distinct_as_count},
     {Kind::ApproxDistinct, approx_count_distinct_as_count},
+    {Kind::StartsWith, starts_with_as_position},
     {Kind::DataType, data_type},
     {Kind::CreateTable, unsigned_column_types},
     {Kind::ColumnDef, unsigned_column_types},

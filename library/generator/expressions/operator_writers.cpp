@@ -141,17 +141,18 @@ bool ends_in_interval(const Expression* e) {
   return e != nullptr;
 }
 
-bool starts_with_literal(const Expression* e) {
+// A literal other than a number: a number added without a unit reads as no interval.
+bool starts_with_unitless_literal(const Expression* e) {
   while (e && e->kind() != Kind::Literal)
     if (const auto* binary = e->try_as<ast::BinaryOp>()) e = binary->left.get();
     else return false;
-  return e != nullptr;
+  return e && !std::holds_alternative<ast::Literal::Number>(e->as<ast::Literal>().v);
 }
 
 // INTERVAL '1' DAY + '2' reads as a sum of two intervals: what is added to an interval keeps
-// parentheses where it opens with a literal, which most dialects write as a string or a number.
+// parentheses where it opens with a literal most dialects write as a string.
 bool reads_as_interval_sum(PrecedenceClass cls, const ast::BinaryOp& op) {
-  return cls == PrecedenceClass::Add && starts_with_literal(op.right.get()) && ends_in_interval(op.left.get());
+  return cls == PrecedenceClass::Add && starts_with_unitless_literal(op.right.get()) && ends_in_interval(op.left.get());
 }
 
 // An interval with neither a unit nor a string amount ends where its amount does, and the

@@ -183,6 +183,14 @@ std::string_view expand_unit_abbreviation(std::string_view u) {
   return u;
 }
 
+std::string_view spark_trunc_unit(std::string_view upper) {
+  static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+      {"YYYY", "YEAR"}, {"YY", "YEAR"}, {"MM", "MONTH"}, {"MON", "MONTH"}, {"DD", "DAY"}};
+  for (const auto& [alias, unit] : kAliases)
+    if (alias == upper) return unit;
+  return {};
+}
+
 bool is_week_unit_name(std::string_view u) { return u == "WEEK" || u == "WEEKS" || u == "W" || u == "WK" || u == "WW"; }
 
 bool is_snowflake_week_unit_name(std::string_view u) {

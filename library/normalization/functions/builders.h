@@ -112,6 +112,9 @@ bool is_text_type(const ast::DataType& t);
 bool names_date_part(const ast::Expression& unit);
 // T-SQL and Snowflake abbreviations (dd, mm, yy, ...) spelled out; other names unchanged.
 std::string_view expand_unit_abbreviation(std::string_view upper);
+// The unit a Spark DATE_TRUNC alias names (YY, YYYY, MM, MON, DD; upper-case), which the
+// others' read otherwise or not at all; empty for another name.
+std::string_view spark_trunc_unit(std::string_view upper);
 // Whether an upper-case unit name is a week's (WEEK, WEEKS, W, WK, WW).
 bool is_week_unit_name(std::string_view upper);
 // Whether an upper-case unit name is one of Snowflake's for its week (WEEK, W, WK, WY, WOY, ...).

@@ -1333,12 +1333,26 @@ Result<ExprPtr> date_trunc_in_zone(Call& c) {
   return temporal::truncation_in_zone(c.target(), c.take(2), c.take(3), cut);
 }
 
+// Spark's DATE_TRUNC reads YY, YYYY, MM, MON and DD as well: named as the unit, then the call
+// is translated as that one.
+std::string_view spark_trunc_alias(const Call& c) {
+  if ((c.source() != D::Spark && c.source() != D::Databricks) || c.n() != 2) return {};
+  const auto unit = plain_string_literal_text(*c.arg(1));
+  return unit ? spark_trunc_unit(ascii_uppercase(*unit)) : std::string_view{};
+}
+bool spark_trunc_unit_alias(const Call& c) { return !spark_trunc_alias(c).empty(); }
+Result<ExprPtr> spark_trunc_unit_named(Call& c) {
+  c.args()[0] = str(std::string(spark_trunc_alias(c)));
+  return translate_function_call(std::move(c.node), c.context);
+}
+
 constexpr CallRule kRules[] = {
     row("TIMESTAMPDIFF", {D::SQLite}, n_is<3>, timestampdiff_through_datediff),
     row("TIMESTAMPDIFF", kBoundaryCountingTargets, elapsed_difference, elapsed_on_boundary_target),
     row("TIMESTAMPDIFF", kPrestoFamily, elapsed_difference, timestampdiff_presto),
     row("TIMESTAMPDIFF", {D::Hive}, elapsed_difference, timestampdiff_through_datediff),
     {"TIMESTAMPDIFF", DialectSet{}, true, elapsed_difference, keep_call_noted, "TIMESTAMPDIFF in whole units elapsed"},
+    others("DATE_TRUNC", spark_trunc_unit_alias, spark_trunc_unit_named),
     row("DATE_TRUNC", {D::SQLite}, unit_first_trunc, date_trunc_sqlite),
     row("DATE_TRUNC", {D::PostgreSQL}, duckdb_trunc_of_date, plain_timestamp_trunc),
     row("DATE_TRUNC", {D::MySQL}, timestamp_trunc_to_days, plain_timestamp_trunc),

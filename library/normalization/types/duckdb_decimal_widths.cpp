@@ -396,11 +396,16 @@ bool unknown_quotient(const BinaryOp& div) {
 }
 
 // A quotient of values whose types do not show, or one under what keeps its type (parentheses,
-// a sign, ABS, ROUND, + - *, SUM, MIN and MAX of a window too), a few levels down.
+// a sign, ABS, ROUND, + - *, SUM, MIN and MAX of a window too, a value chosen among others or
+// taken from another row), a few levels down.
 bool holds_unknown_quotient(const Expression* e, int levels) {
   if (!e || levels == 0) return false;
+  auto chosen = [&] {
+    return std::ranges::any_of(chosen_values(*e), [&](const Expression* value) { return holds_unknown_quotient(value, levels - 1); });
+  };
   switch (e->kind()) {
-    case Kind::WindowFunction: return holds_unknown_quotient(e->as<WindowFunction>().this_.get(), levels - 1);
+    // SUM's value, or LAG's taken from another row.
+    case Kind::WindowFunction: return holds_unknown_quotient(e->as<WindowFunction>().this_.get(), levels - 1) || chosen();
     case Kind::Sum:
     case Kind::Min:
     case Kind::Max: return holds_unknown_quotient(e->as<AggFunc>().this_.get(), levels - 1);
@@ -415,8 +420,9 @@ bool holds_unknown_quotient(const Expression* e, int levels) {
       return holds_unknown_quotient(e->as<BinaryOp>().left.get(), levels - 1) ||
              holds_unknown_quotient(e->as<BinaryOp>().right.get(), levels - 1);
     default:
-      return is_function_named_any(*e, {"ROUND", "BROUND"}) && !e->as<Function>().args.empty() &&
-             holds_unknown_quotient(e->as<Function>().args.front().get(), levels - 1);
+      if (is_function_named_any(*e, {"ROUND", "BROUND"}))
+        return !e->as<Function>().args.empty() && holds_unknown_quotient(e->as<Function>().args.front().get(), levels - 1);
+      return chosen();
   }
 }
 
@@ -428,13 +434,30 @@ void note_spark_quotient_text(const Cast& cast) {
                              "places' zeros,");
 }
 
+namespace {
+
+// No places, 0 or a negative whole number literal: ROUND to them is a whole number.
+bool rounds_to_whole(const Expression* places) {
+  if (!places) return true;
+  const Expression* e = without_parens(places);
+  const bool negated = e->kind() == Kind::Neg && e->as<UnaryOp>().this_;
+  if (negated) e = without_parens(e->as<UnaryOp>().this_.get());
+  const auto written = number_literal_text(*e);
+  if (!written || written->empty() || !std::ranges::all_of(*written, [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  return negated || *written == "0";
+}
+
+}  // namespace
+
 bool exact_rounded_as_integer(ExprPtr& node) {
-  if (!is_function_named_any(*node, {"ROUND"}) || node->as<Function>().args.size() != 2) return false;
+  if (!is_function_named_any(*node, {"ROUND"})) return false;
   const auto& args = node->as<Function>().args;
-  const auto places = args[1] ? number_literal_text(*without_parens(args[1].get())) : std::nullopt;
-  const bool whole = places && *places == "0";
+  if (args.empty() || args.size() > 2) return false;
   const NumericClass c = args[0] ? numeric_class_of(*args[0]) : NumericClass::Unknown;
-  if (!whole || (c != NumericClass::Decimal && c != NumericClass::Integer)) return false;
+  if (!rounds_to_whole(args.size() == 2 ? args[1].get() : nullptr) ||
+      (c != NumericClass::Decimal && c != NumericClass::Integer))
+    return false;
   if (const auto p = places_of(args[0].get()); p && p->whole > 18) return false;
   node = make_cast(std::move(node), DataType{DataType::BigInt{}});
   return true;

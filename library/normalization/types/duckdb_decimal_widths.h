@@ -53,8 +53,8 @@ void note_spark_quotient_text(const ast::Cast& cast);
 // whose text has a fraction (-1.0): cast to a BIGINT where the value may be one of those
 // (`decimal_too` for SQLite). Whether it was.
 bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too);
-// Their ROUND of an exact number to no places is a DECIMAL(p, 0) too, SQLite's a REAL (1.0):
-// cast to a BIGINT. Whether it was.
+// Their ROUND of an exact number to no places (or to places left of the point) is a
+// DECIMAL(p, 0) or the integer's type too, SQLite's a REAL (1.0): cast to a BIGINT. Whether it was.
 bool exact_rounded_as_integer(ast::ExprPtr& node);
 
 }  // namespace trelvane::normalization::types

@@ -509,7 +509,7 @@ ExprPtr sqlite_places_below_zero_as_zero(ExprPtr node) {
   return node;
 }
 
-ExprPtr sqlite_negative_places_round(ExprPtr node) {
+ExprPtr sqlite_negative_places_round(ExprPtr node, DialectType source) {
   constexpr std::int64_t kMaxPlaces = 308;  // beyond, a double's 1e-d is no number
   auto [value, digits] = round_parts(node);
   if (!value || !digits) return node;
@@ -525,8 +525,12 @@ ExprPtr sqlite_negative_places_round(ExprPtr node) {
   }
   // x / 10^d to a whole number and back, the divisor a REAL so no integer division cuts it.
   const std::string scale = "1e" + std::to_string(-*places);
+  // The Hive family's ROUND of an exact number keeps a whole number's type, not SQLite's REAL.
+  const NumericClass exact = numeric_class_of(**value);
+  const bool whole = kHiveFamily.contains(source) && (exact == NumericClass::Integer || exact == NumericClass::Decimal);
   ExprPtr scaled = make_binary(Kind::Div, std::move(*value), make_number_text(scale));
-  return make_binary(Kind::Mul, rounded(std::move(scaled)), make_number_text(scale));
+  ExprPtr back = make_binary(Kind::Mul, rounded(std::move(scaled)), make_number_text(scale));
+  return whole ? make_cast(std::move(back), DataType{DT::BigInt{}}) : back;
 }
 
 namespace {

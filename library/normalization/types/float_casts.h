@@ -54,8 +54,9 @@ ast::ExprPtr float_round_half_even(ast::ExprPtr round, DialectType source, Diale
 // literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr sqlite_places_below_zero_as_zero(ast::ExprPtr round);
 // ROUND(x, -d) as ROUND(x / 10^d) * 10^d, as SQLite's ROUND reads negative places as 0; places
-// that are no whole number literal are noted. Any other ROUND is left as it is.
-ast::ExprPtr sqlite_negative_places_round(ast::ExprPtr round);
+// that are no whole number literal are noted; the Hive family's of an exact number is cast to
+// the integer it is there. Any other ROUND is left as it is.
+ast::ExprPtr sqlite_negative_places_round(ast::ExprPtr round, DialectType source);
 // ROUND(x, d) of an exact decimal of many digits, whose tie SQLite's ROUND of a double may miss,
 // with x moved one binary place away from zero. Any other ROUND is left as it is.
 ast::ExprPtr sqlite_decimal_tie_round(ast::ExprPtr round, DialectType source);

@@ -210,17 +210,26 @@ Result<ExprPtr> parse_interval_amount(Parser& p) {
   return amount;
 }
 
+// Whether an interval, or the first of a sum of them, names its unit.
+bool leads_with_unit(const ast::Expression& e) {
+  const ast::Expression* first = &e;
+  while (first->kind() == Kind::Add && first->as<ast::BinaryOp>().left) first = first->as<ast::BinaryOp>().left.get();
+  return first->kind() == Kind::Interval && first->as<ast::Interval>().unit.has_value();
+}
+
 // INTERVAL '1' DAY '2' HOUR and INTERVAL '1' DAY + '2' HOUR are sums.
 Result<ExprPtr> parse_interval_sum(Parser& p, ExprPtr interval) {
   const std::size_t plus = p.index;
-  p.consume(TT::Plus);
+  const bool added = p.consume(TT::Plus);
   // In INTERVAL '2' HOUR + '12:15'::TIMETZ the cast is the string's: the sum ends before it.
   if ((!p.at(TT::String) && !p.at(TT::Number)) || p.peek_is(1, TT::DColon)) {
     p.index = plus;
     return interval;
   }
+  // A number added without a unit is no interval: INTERVAL '1' MONTH + 366 adds days to the sum.
+  const bool number = added && p.at(TT::Number);
   ExprPtr next = TRY(parse_interval_guarded(p, false));
-  if (!next) {
+  if (!next || (number && !leads_with_unit(*next))) {
     p.index = plus;
     return interval;
   }

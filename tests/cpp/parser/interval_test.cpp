@@ -73,7 +73,7 @@ TEST(IntervalExpression, Sums) {
       {G, "INTERVAL '1' DAY + '2' HOUR",
        "add(interval('1', unit={type=simple, unit=Day}), interval('2', unit={type=simple, unit=Hour}))"},
       {G, "INTERVAL '1' DAY + x", "add(interval('1', unit={type=simple, unit=Day}), x)"},
-      {G, "INTERVAL '1' DAY + 1", "add(interval('1', unit={type=simple, unit=Day}), interval(1))"},
+      {G, "INTERVAL '1' DAY + 1", "add(interval('1', unit={type=simple, unit=Day}), 1)"},
   };
   expect_cases(cases);
   static constexpr ParseCase reshaped[] = {
