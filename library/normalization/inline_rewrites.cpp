@@ -908,11 +908,15 @@ bool median_with_a_place_more(ExprPtr& node, const NormalizationContext&) {
   m.this_ = make_binary(Kind::Mul, functions::parenthesized_arithmetic(std::move(m.this_)), make_number_text("1.0"));
   return false;
 }
-// PostgreSQL has no MEDIAN.
-bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
+// PostgreSQL has no MEDIAN. Its PERCENTILE_CONT is a double's, where Oracle's and Snowflake's
+// MEDIAN of an exact number is exact (a double's 1.25 is TO_CHAR'd as 1.2).
+bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext& context) {
   auto& m = node->as<AggFunc>();
   if (!plain_median(m)) return false;
+  const bool exact = DialectSet{D::Oracle, D::Snowflake}.contains(context.source) &&
+                     numeric_class_of(*m.this_) != NumericClass::Float;
   node = median_percentile(m);
+  if (exact) node = make_cast(std::move(node), DataType{DataType::Decimal{}});
   return true;
 }
 // T-SQL's and BigQuery's continuous percentile is a window function alone, of partitions and no

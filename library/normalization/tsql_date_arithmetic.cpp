@@ -582,8 +582,21 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const Norma
                                     context, time);
 }
 
+// NULLIF's value is its first: a NULLIF of a date is one.
+const Expression& nullif_value(const Expression& operand) {
+  const Expression* value = without_parens(&operand);
+  while (true) {
+    if (value->kind() == Kind::NullIf && value->as<BinaryFunc>().this_)
+      value = without_parens(value->as<BinaryFunc>().this_.get());
+    else if (is_function_named(*value, "NULLIF") && value->as<Function>().args.size() == 2)
+      value = without_parens(value->as<Function>().args.front().get());
+    else
+      return *value;
+  }
+}
+
 bool is_oracle_date_operand(const Expression& operand) {
-  const Expression& value = *without_parens(&operand);
+  const Expression& value = nullif_value(operand);
   const TemporalClass c = temporal_class_of(value);
   // An Oracle date cast reaches here already as SQLite's DATETIME(d), a timestamp literal as
   // its text (a text of Oracle's own takes no days).

@@ -100,6 +100,10 @@ CASES = [
     # Oracle takes a NUMBER's tie away from zero and a BINARY_DOUBLE's to the even neighbour.
     ("oracle", "SELECT id, ROUND(CAST(f AS BINARY_DOUBLE)), ROUND(amt), ROUND(amt, 1) FROM e ORDER BY id",
      by_id(_EVEN, _AWAY, _TENTHS_AWAY)),
+    # Its MEDIAN and VARIANCE of NUMBERs are NUMBERs too: TO_CHAR takes 0.25 to 0.3 and ROUND
+    # 0.5 to 1, where a double's go to 0.2 and 0.
+    ("oracle", "SELECT g, TO_CHAR(MEDIAN(amt), 'FM990D0') FROM e GROUP BY g ORDER BY g", [("a", "0.5"), ("b", "0.3")]),
+    ("oracle", "SELECT g, ROUND(VARIANCE(k)) FROM e GROUP BY g ORDER BY g", [("a", 1), ("b", 2)]),
     ("redshift", "SELECT id, ROUND(amt), ROUND(CAST(amt AS DECIMAL(8, 2)), 1) FROM e ORDER BY id",
      by_id(_AWAY, _TENTHS_AWAY)),
     # Spark's ROUND rounds half up (away from zero), BROUND to the even neighbour, for both types.
@@ -357,6 +361,9 @@ CASES = [
      by_id(_TS_DAYS, _TS_MONTH_STARTS)),
     ("oracle", "SELECT TRUNC(TO_DATE('2024-02-29 23:59', 'YYYY-MM-DD HH24:MI')), "
                "TRUNC(TIMESTAMP '2024-02-29 23:59:59', 'YYYY'), TRUNC(-2.75) FROM dual", [("2024-02-29", "2024-01-01", -2)]),
+    # NULLIF of a TRUNC'd date and another date: the same day at midnight is the same moment.
+    ("oracle", "SELECT id, NULLIF(TRUNC(d, 'MM'), NULLIF(DATE '2024-02-01', d)) FROM e ORDER BY id",
+     by_id(["2024-01-01", None, "2023-12-01", "2024-03-01", "2024-12-01", None])),
     ("snowflake", "SELECT id, TRUNC(ts, 'MONTH'), TRUNC(ts, 'DAY'), TRUNC(d, 'YEAR') FROM e ORDER BY id",
      by_id(_TS_MONTH_STARTS, _TS_DAYS, _D_YEAR_STARTS)),
     ("snowflake", "SELECT TRUNC('2024-02-29 23:59:59'::timestamp, 'HOUR'), TRUNC(2.75), TRUNC(-2.75, 1)",
@@ -508,6 +515,8 @@ REFUSED = {
     _case("tsql", "CAST(ts AS DATETIME) + 1"): {**noted("a timestamp's places of the second, which SQLite's DATETIME "
                                                           "drops,", "sqlite")},
     _case("redshift", "TRUNC(ts) FROM"): noted(_UNKNOWN_TRUNC, *TARGETS),
+    _case("oracle", "TO_CHAR(MEDIAN(amt)"): noted("TO_CHAR of a number format model", "duckdb", "mysql", "sqlite"),
+    _case("oracle", "ROUND(VARIANCE(k))"): noted("the STDDEV and VARIANCE family", "sqlite"),
     _case("oracle", "TO_DATE('2024-02-29"): {
         "sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
     _case("redshift", "d - DATE '2024-01-01' FROM"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
