@@ -443,6 +443,25 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
 }
 
 bool oracle_into_sqlite(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::SQLite; }
+bool oracle_into_mysql(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::MySQL; }
+// MySQL's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR and SUM
+// carry on), where Oracle's of a NUMBER is exact: a square or cube of a value that may be
+// written again is MySQL's exact product. An integer's stays a double, which BIGINT's product
+// could overflow.
+bool oracle_power_as_product(ExprPtr& node, const NormalizationContext&) {
+  if (!is_function_named_any(*node, {"POWER", "POW"})) return false;
+  auto& args = node->as<Function>().args;
+  if (args.size() != 2 || !args[0] || !args[1]) return false;
+  const auto exponent = number_literal_text(*args[1]);
+  if (!exponent || (*exponent != "2" && *exponent != "3")) return false;
+  const NumericClass k = numeric_class_of(*args[0]);
+  if (k == NumericClass::Float || k == NumericClass::Integer || !dialects::copies_affordably(*args[0])) return false;
+  ExprPtr base = functions::parenthesized_arithmetic(std::move(args[0]));
+  ExprPtr product = make_binary(Kind::Mul, copy_node(*base), copy_node(*base));
+  if (*exponent == "3") product = make_binary(Kind::Mul, std::move(product), copy_node(*base));
+  node = make_paren(std::move(product));
+  return true;
+}
 bool moments_compared_as_datetimes(ExprPtr& node, const NormalizationContext&) {
   return oracle_moments_compared_as_datetimes(node);
 }
@@ -3078,6 +3097,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
+    {Kind::Function, oracle_into_mysql, oracle_power_as_product},
     {Kind::Median, into_duckdb_from_another, median_with_a_place_more},
     {Kind::Lag, into_postgres, typed_window_value},
     {Kind::Lead, into_postgres, typed_window_value},
