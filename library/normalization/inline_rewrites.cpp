@@ -445,20 +445,22 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
 bool oracle_into_sqlite(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::SQLite; }
 bool oracle_into_mysql(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::MySQL; }
 // MySQL's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR and SUM
-// carry on), where Oracle's of a NUMBER is exact: a square or cube of a value that may be
-// written again is MySQL's exact product. An integer's stays a double, which BIGINT's product
-// could overflow.
+// carry on), where Oracle's of a NUMBER is exact: a square or cube of a column or a decimal
+// literal is MySQL's exact product. An integer's stays a double, which BIGINT's product could
+// overflow (MySQL's CEIL and FLOOR are BIGINTs too), and a product of products a double, past
+// the places MySQL keeps.
 bool oracle_power_as_product(ExprPtr& node, const NormalizationContext&) {
   if (!is_function_named_any(*node, {"POWER", "POW"})) return false;
   auto& args = node->as<Function>().args;
   if (args.size() != 2 || !args[0] || !args[1]) return false;
   const auto exponent = number_literal_text(*args[1]);
   if (!exponent || (*exponent != "2" && *exponent != "3")) return false;
-  const NumericClass k = numeric_class_of(*args[0]);
-  if (k == NumericClass::Float || k == NumericClass::Integer || !dialects::copies_affordably(*args[0])) return false;
-  ExprPtr base = functions::parenthesized_arithmetic(std::move(args[0]));
-  ExprPtr product = make_binary(Kind::Mul, copy_node(*base), copy_node(*base));
-  if (*exponent == "3") product = make_binary(Kind::Mul, std::move(product), copy_node(*base));
+  const Expression& base = *args[0];
+  const NumericClass k = numeric_class_of(base);
+  const bool column = base.kind() == Kind::Column && k == NumericClass::Unknown;
+  if (!column && !(number_literal_text(base) && k == NumericClass::Decimal)) return false;
+  ExprPtr product = make_binary(Kind::Mul, copy_node(base), copy_node(base));
+  if (*exponent == "3") product = make_binary(Kind::Mul, std::move(product), copy_node(base));
   node = make_paren(std::move(product));
   return true;
 }

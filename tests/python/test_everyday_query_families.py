@@ -105,8 +105,8 @@ CASES = [
     ("oracle", "SELECT g, TO_CHAR(MEDIAN(amt), 'FM990D0') FROM e GROUP BY g ORDER BY g", [("a", "0.5"), ("b", "0.3")]),
     ("oracle", "SELECT g, ROUND(VARIANCE(k)) FROM e GROUP BY g ORDER BY g", [("a", 1), ("b", 2)]),
     # A power of a NUMBER is exact, all 22 digits of it.
-    ("oracle", "SELECT id, TO_CHAR(FLOOR(POWER(12345678.9 - amt, 3))), POWER(amt, 2) FROM e WHERE id < 3 ORDER BY id",
-     [(1, "1881675228670980078071", Decimal("6.25")), (2, "1881677514907792606681", Decimal("6.25"))]),
+    ("oracle", "SELECT id, TO_CHAR(FLOOR(POWER(12345678.9, 3))), POWER(amt, 3) FROM e WHERE id < 3 ORDER BY id",
+     [(1, "1881676371789154860897", Decimal("15.625")), (2, "1881676371789154860897", Decimal("-15.625"))]),
     ("redshift", "SELECT id, ROUND(amt), ROUND(CAST(amt AS DECIMAL(8, 2)), 1) FROM e ORDER BY id",
      by_id(_AWAY, _TENTHS_AWAY)),
     # Spark's ROUND rounds half up (away from zero), BROUND to the even neighbour, for both types.
@@ -520,7 +520,7 @@ REFUSED = {
     _case("redshift", "TRUNC(ts) FROM"): noted(_UNKNOWN_TRUNC, *TARGETS),
     _case("oracle", "TO_CHAR(MEDIAN(amt)"): noted("TO_CHAR of a number format model", "duckdb", "mysql", "sqlite"),
     _case("oracle", "ROUND(VARIANCE(k))"): noted("the STDDEV and VARIANCE family", "sqlite"),
-    _case("oracle", "POWER(12345678.9 - amt"): noted("Oracle's text of a quotient, an average, a median, a power or a "
+    _case("oracle", "POWER(12345678.9, 3)"): noted("Oracle's text of a quotient, an average, a median, a power or a "
                                                      "deviation, of up to 40 digits,", "duckdb", "sqlite"),
     _case("oracle", "TO_DATE('2024-02-29"): {
         "sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
