@@ -367,6 +367,8 @@ CASES = [
     # NULLIF of a TRUNC'd date and another date: the same day at midnight is the same moment.
     ("oracle", "SELECT id, NULLIF(TRUNC(d, 'MM'), NULLIF(DATE '2024-02-01', d)) FROM e ORDER BY id",
      by_id(["2024-01-01", None, "2023-12-01", "2024-03-01", "2024-12-01", None])),
+    ("oracle", "SELECT id, NULLIF(ADD_MONTHS(d, 1), ADD_MONTHS(CAST(ts AS DATE), 1)) FROM e ORDER BY id",
+     by_id(["2024-02-29", "2024-03-31", None, "2024-04-01", "2025-01-31", None])),
     ("snowflake", "SELECT id, TRUNC(ts, 'MONTH'), TRUNC(ts, 'DAY'), TRUNC(d, 'YEAR') FROM e ORDER BY id",
      by_id(_TS_MONTH_STARTS, _TS_DAYS, _D_YEAR_STARTS)),
     ("snowflake", "SELECT TRUNC('2024-02-29 23:59:59'::timestamp, 'HOUR'), TRUNC(2.75), TRUNC(-2.75, 1)",
