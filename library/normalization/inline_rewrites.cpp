@@ -443,6 +443,27 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
 }
 
 bool oracle_into_sqlite(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::SQLite; }
+bool oracle_into_mysql(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::MySQL; }
+// MySQL's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR and SUM
+// carry on), where Oracle's of a NUMBER is exact: a square or cube of a column or a decimal
+// literal is MySQL's exact product. An integer's stays a double, which BIGINT's product could
+// overflow (MySQL's CEIL and FLOOR are BIGINTs too), and a product of products a double, past
+// the places MySQL keeps.
+bool oracle_power_as_product(ExprPtr& node, const NormalizationContext&) {
+  if (!is_function_named_any(*node, {"POWER", "POW"})) return false;
+  auto& args = node->as<Function>().args;
+  if (args.size() != 2 || !args[0] || !args[1]) return false;
+  const auto exponent = number_literal_text(*args[1]);
+  if (!exponent || (*exponent != "2" && *exponent != "3")) return false;
+  const Expression& base = *args[0];
+  const NumericClass k = numeric_class_of(base);
+  const bool column = base.kind() == Kind::Column && k == NumericClass::Unknown;
+  if (!column && !(number_literal_text(base) && k == NumericClass::Decimal)) return false;
+  ExprPtr product = make_binary(Kind::Mul, copy_node(base), copy_node(base));
+  if (*exponent == "3") product = make_binary(Kind::Mul, std::move(product), copy_node(base));
+  node = make_paren(std::move(product));
+  return true;
+}
 bool moments_compared_as_datetimes(ExprPtr& node, const NormalizationContext&) {
   return oracle_moments_compared_as_datetimes(node);
 }
@@ -910,11 +931,15 @@ bool median_with_a_place_more(ExprPtr& node, const NormalizationContext&) {
   m.this_ = make_binary(Kind::Mul, functions::parenthesized_arithmetic(std::move(m.this_)), make_number_text("1.0"));
   return false;
 }
-// PostgreSQL has no MEDIAN.
-bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext&) {
+// PostgreSQL has no MEDIAN. Its PERCENTILE_CONT is a double's, where Oracle's and Snowflake's
+// MEDIAN of an exact number is exact (a double's 1.25 is TO_CHAR'd as 1.2).
+bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext& context) {
   auto& m = node->as<AggFunc>();
   if (!plain_median(m)) return false;
+  const bool exact = DialectSet{D::Oracle, D::Snowflake}.contains(context.source) &&
+                     numeric_class_of(*m.this_) != NumericClass::Float;
   node = median_percentile(m);
+  if (exact) node = make_cast(std::move(node), DataType{DataType::Decimal{}});
   return true;
 }
 // T-SQL's and BigQuery's continuous percentile is a window function alone, of partitions and no
@@ -3076,6 +3101,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
+    {Kind::Function, oracle_into_mysql, oracle_power_as_product},
     {Kind::Median, into_duckdb_from_another, median_with_a_place_more},
     {Kind::Lag, into_postgres, typed_window_value},
     {Kind::Lead, into_postgres, typed_window_value},

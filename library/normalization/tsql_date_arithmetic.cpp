@@ -582,15 +582,52 @@ Result<ExprPtr> rewrite_sqlite_interval_arithmetic(Expression& node, const Norma
                                     context, time);
 }
 
+// NULLIF's value is its first: a NULLIF of a date is one.
+const Expression& nullif_value(const Expression& operand) {
+  const Expression* value = without_parens(&operand);
+  while (true) {
+    if (value->kind() == Kind::NullIf && value->as<BinaryFunc>().this_)
+      value = without_parens(value->as<BinaryFunc>().this_.get());
+    else if (is_function_named(*value, "NULLIF") && value->as<Function>().args.size() == 2)
+      value = without_parens(value->as<Function>().args.front().get());
+    else
+      return *value;
+  }
+}
+
+// SQLite's text of a date as ADD_MONTHS and LAST_DAY are written: a STRFTIME of a date's
+// format (or of the CASE that picks one by the text's length), and a CASE or MIN among such.
+bool sqlite_written_date(const Expression& value, int depth) {
+  constexpr int kDeepest = 4;
+  if (is_function_named(value, "STRFTIME") && !value.as<Function>().args.empty()) {
+    const Expression& format = *without_parens(value.as<Function>().args.front().get());
+    const auto text = plain_string_literal_text(format);
+    return format.kind() == Kind::Case || (text && text->starts_with("%Y-%m-%d"));
+  }
+  if (depth >= kDeepest) return false;
+  std::vector<const Expression*> values = chosen_values(value);
+  if (is_function_named_any(value, {"MIN", "MAX"}))
+    for (const ExprPtr& argument : value.as<Function>().args)
+      if (argument) values.push_back(argument.get());
+  bool any = false;
+  for (const Expression* v : values) {
+    const Expression& x = *without_parens(v);
+    if (x.kind() == Kind::Null) continue;
+    if (!is_function_named_any(x, {"DATE", "DATETIME"}) && !sqlite_written_date(x, depth + 1)) return false;
+    any = true;
+  }
+  return any;
+}
+
 bool is_oracle_date_operand(const Expression& operand) {
-  const Expression& value = *without_parens(&operand);
+  const Expression& value = nullif_value(operand);
   const TemporalClass c = temporal_class_of(value);
   // An Oracle date cast reaches here already as SQLite's DATETIME(d), a timestamp literal as
   // its text (a text of Oracle's own takes no days).
   const auto text = plain_string_literal_text(value);
   return c == TemporalClass::Date || c == TemporalClass::Timestamp || dialects::is_oracle_date_valued(value) ||
          is_function_named(value, "DATE") || is_function_named(value, "DATETIME") ||
-         (text && is_iso_timestamp_text(*text));
+         (text && is_iso_timestamp_text(*text)) || sqlite_written_date(value, 0);
 }
 
 bool is_day_count(const Expression& value) {

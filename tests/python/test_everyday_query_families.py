@@ -100,6 +100,13 @@ CASES = [
     # Oracle takes a NUMBER's tie away from zero and a BINARY_DOUBLE's to the even neighbour.
     ("oracle", "SELECT id, ROUND(CAST(f AS BINARY_DOUBLE)), ROUND(amt), ROUND(amt, 1) FROM e ORDER BY id",
      by_id(_EVEN, _AWAY, _TENTHS_AWAY)),
+    # Its MEDIAN and VARIANCE of NUMBERs are NUMBERs too: TO_CHAR takes 0.25 to 0.3 and ROUND
+    # 0.5 to 1, where a double's go to 0.2 and 0.
+    ("oracle", "SELECT g, TO_CHAR(MEDIAN(amt), 'FM990D0') FROM e GROUP BY g ORDER BY g", [("a", "0.5"), ("b", "0.3")]),
+    ("oracle", "SELECT g, ROUND(VARIANCE(k)) FROM e GROUP BY g ORDER BY g", [("a", 1), ("b", 2)]),
+    # A power of a NUMBER is exact, all 22 digits of it.
+    ("oracle", "SELECT id, TO_CHAR(FLOOR(POWER(12345678.9, 3))), POWER(amt, 3) FROM e WHERE id < 3 ORDER BY id",
+     [(1, "1881676371789154860897", Decimal("15.625")), (2, "1881676371789154860897", Decimal("-15.625"))]),
     ("redshift", "SELECT id, ROUND(amt), ROUND(CAST(amt AS DECIMAL(8, 2)), 1) FROM e ORDER BY id",
      by_id(_AWAY, _TENTHS_AWAY)),
     # Spark's ROUND rounds half up (away from zero), BROUND to the even neighbour, for both types.
@@ -389,6 +396,11 @@ CASES = [
      by_id(_TS_DAYS, _TS_MONTH_STARTS)),
     ("oracle", "SELECT TRUNC(TO_DATE('2024-02-29 23:59', 'YYYY-MM-DD HH24:MI')), "
                "TRUNC(TIMESTAMP '2024-02-29 23:59:59', 'YYYY'), TRUNC(-2.75) FROM dual", [("2024-02-29", "2024-01-01", -2)]),
+    # NULLIF of a TRUNC'd date and another date: the same day at midnight is the same moment.
+    ("oracle", "SELECT id, NULLIF(TRUNC(d, 'MM'), NULLIF(DATE '2024-02-01', d)) FROM e ORDER BY id",
+     by_id(["2024-01-01", None, "2023-12-01", "2024-03-01", "2024-12-01", None])),
+    ("oracle", "SELECT id, NULLIF(ADD_MONTHS(d, 1), ADD_MONTHS(CAST(ts AS DATE), 1)) FROM e ORDER BY id",
+     by_id(["2024-02-29", "2024-03-31", None, "2024-04-01", "2025-01-31", None])),
     ("snowflake", "SELECT id, TRUNC(ts, 'MONTH'), TRUNC(ts, 'DAY'), TRUNC(d, 'YEAR') FROM e ORDER BY id",
      by_id(_TS_MONTH_STARTS, _TS_DAYS, _D_YEAR_STARTS)),
     ("snowflake", "SELECT TRUNC('2024-02-29 23:59:59'::timestamp, 'HOUR'), TRUNC(2.75), TRUNC(-2.75, 1)",
@@ -402,6 +414,8 @@ CASES = [
     ("snowflake", "SELECT id, TO_DATE('2024-03-01') - d::date, d::date - '2024-01-01'::date FROM e ORDER BY id",
      by_id(_D_TO_MARCH, _D_SINCE_NEW_YEAR)),
     ("oracle", "SELECT id, DATE '2024-03-01' - TRUNC(CAST(ts AS DATE)) FROM e ORDER BY id", by_id(_TS_TO_MARCH)),
+    # MAX(d) - MIN(d) is days where d is a date, which the text does not tell.
+    ("oracle", "SELECT MAX(d) - MIN(d) FROM e", [(366,)]),
     ("postgres", "SELECT id, DATE '2024-03-01' - d, CAST(ts AS DATE) - DATE '2024-01-01', CURRENT_DATE - CURRENT_DATE "
                  "FROM e ORDER BY id",
      by_id(_D_TO_MARCH, [30, 59, -1, 60, None, 365], [0] * 6)),
@@ -542,6 +556,13 @@ REFUSED = {
     _case("tsql", "CAST(ts AS DATETIME) + 1"): {**noted("a timestamp's places of the second, which SQLite's DATETIME "
                                                           "drops,", "sqlite")},
     _case("redshift", "TRUNC(ts) FROM"): noted(_UNKNOWN_TRUNC, *TARGETS),
+    _case("oracle", "TO_CHAR(MEDIAN(amt)"): noted("TO_CHAR of a number format model", "duckdb", "mysql", "sqlite"),
+    _case("oracle", "ROUND(VARIANCE(k))"): noted("the STDDEV and VARIANCE family", "sqlite"),
+    _case("oracle", "MAX(d) - MIN(d)"): noted("Oracle's difference of values of unknown type chosen among rows (MIN, "
+                                              "MAX, LAG and the like), which counts days where they are dates,",
+                                              "mysql", "sqlite"),
+    _case("oracle", "POWER(12345678.9, 3)"): noted("Oracle's text of a quotient, an average, a median, a power or a "
+                                                     "deviation, of up to 40 digits,", "duckdb", "sqlite"),
     _case("oracle", "TO_DATE('2024-02-29"): {
         "sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
     _case("redshift", "d - DATE '2024-01-01' FROM"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},

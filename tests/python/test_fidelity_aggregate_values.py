@@ -501,6 +501,8 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     # A SUM of places known beside one of unknown type.
     ("tsql", "SELECT ISNULL(SUM(n), SUM(-2.5)) FROM t GROUP BY d"),
     ("tsql", "SELECT IIF(1 = 1, SUM(n), SUM(ROUND(1.25, 0))) FROM t"),
+    # ABS keeps its argument's places.
+    ("oracle", "SELECT GREATEST(SUM(ABS(0.5)), SUM(n)) FROM t GROUP BY id"),
     # NULLIF is of its first operand's type.
     ("snowflake", "SELECT GREATEST(SUM(FLOOR(n)) OVER (ORDER BY n), NULLIF(2.5, 0.05)) FROM t"),
 ])

@@ -96,6 +96,8 @@ CASES = [
     ("oracle", "SELECT INSTR('abcabc', 'b'), INSTR('abcabc', 'b', 3), INSTR('abcabc', 'z')",
      [(2, 5, 0)]),
     ("oracle", "SELECT INSTR('abcabc', 'b', 1, 2)", 5),
+    # DuckDB's form searches in a lambda, which binds no subquery: noted there.
+    ("oracle", "SELECT INSTR(CASE WHEN EXISTS (SELECT 1 FROM vals) THEN 'abcabc' END, 'b', 1, 2)", 5),
     # Later occurrences may overlap the earlier ones.
     ("oracle", "SELECT INSTR('aaaa', 'aa', 1, 3)", 3),
     ("oracle", "SELECT LPAD('abc', 5, '*'), LPAD('abcdef', 3), RPAD('abc', 5, '*'), RPAD('abcdef', 2)",
@@ -492,6 +494,12 @@ REFUSED = {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
     ("oracle", "SELECT INSTR('abcabc', 'b', 1, 2)"): {
+        "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
+        "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
+        "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
+    },
+    ("oracle", "SELECT INSTR(CASE WHEN EXISTS (SELECT 1 FROM vals) THEN 'abcabc' END, 'b', 1, 2)"): {
+        "duckdb": "Unsupported: a substring search for a later occurrence is not supported in duckdb",
         "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",

@@ -49,7 +49,7 @@ NULL_HANDLING = [
     *[("oracle", target, sql, "!Unsupported: Oracle's text of a quotient, an average, a median, a power or a deviation, of up "
        f"to 40 digits, is not supported in {name}", "raise")
       for sql, targets in (("SELECT s || (i / 3)", ("postgres", "sqlite")), ("SELECT 'a' || AVG(i)", ("postgres", "sqlite")),
-                           ("SELECT TO_CHAR(POWER(n, 3))", ("duckdb", "mysql")),
+                           ("SELECT TO_CHAR(POWER(n, 4))", ("duckdb", "mysql")),
                            ("SELECT CAST(STDDEV(n) AS VARCHAR2(9))", ("duckdb", "postgres")))
       for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"), ("mysql", "mysql"))
       if target in targets],

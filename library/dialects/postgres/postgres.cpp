@@ -362,7 +362,13 @@ bool ordered_set_aggregate(const Expression& e) {
   return e.kind() == Kind::WithinGroup || (percentile && e.as<PercentileFunc>().order_by);
 }
 Result<ExprPtr> window_function(ExprPtr n) {
-  const auto& w = n->as<WindowFunction>();
+  auto& w = n->as<WindowFunction>();
+  // An exact MEDIAN's percentile comes cast, which no window follows: the call alone is noted.
+  if (w.this_ && w.this_->kind() == Kind::Cast && w.this_->as<Cast>().this_ &&
+      ordered_set_aggregate(*w.this_->as<Cast>().this_)) {
+    ExprPtr call = std::move(w.this_->as<Cast>().this_);
+    w.this_ = std::move(call);
+  }
   if (w.this_ && ordered_set_aggregate(*w.this_)) note_unsupported("an ordered-set aggregate over a window");
   return n;
 }

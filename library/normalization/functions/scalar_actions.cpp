@@ -20,6 +20,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/postgres_interval_literal.h"
 #include "normalization/tsql_date_arithmetic.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -212,9 +213,12 @@ ExprPtr later_occurrence_for_duckdb(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr occ
   ExprPtr found = fn("COALESCE", make_node(Kind::Subscript, std::move(pick)), num(0));
   return case_when(is_null(std::move(s)), make_null(), std::move(found));
 }
+// DuckDB binds no subquery inside a lambda, which holds the text searched.
 bool later_occurrence_spelt_out(const Expression& s, const Expression& t, const Expression* p, const Expression* occurrence) {
   const auto text = plain_string_text(&t);
-  return text && !text->empty() && dialects::copies_affordably(s) && absent_or_positive(p) && absent_or_positive(occurrence);
+  static constexpr KindSet kQueries{Kind::Select, Kind::Subquery, Kind::Exists};
+  return text && !text->empty() && dialects::copies_affordably(s) && absent_or_positive(p) && absent_or_positive(occurrence) &&
+         !traversal::tree_may_hold(s, kQueries);
 }
 
 Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext& context) {

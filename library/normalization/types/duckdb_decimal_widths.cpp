@@ -177,6 +177,8 @@ std::optional<Places> places_of(const Expression* e) {
   switch (e->kind()) {
     case Kind::Paren: return places_of(e->as<Paren>().this_.get());
     case Kind::Neg: return places_of(e->as<UnaryOp>().this_.get());
+    // ABS keeps its argument's type.
+    case Kind::Abs: return places_of(e->as<UnaryFunc>().this_.get());
     case Kind::Cast:
     case Kind::TryCast: {
       const auto* decimal = std::get_if<DataType::Decimal>(&e->as<Cast>().to.v);

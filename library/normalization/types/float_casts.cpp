@@ -734,12 +734,14 @@ bool mysql_double_call(const Expression& e) {
 
 // An Oracle NUMBER that MySQL computes as a double, whose ROUND takes a tie to the even
 // neighbour: a power, root, exponential or logarithm (mysql_double_call), a MONTHS_BETWEEN, a
-// day count of DATE - DATE (or its form by then, a quotient by 86400E0), or a choice or sum
-// among them (LEAST(n, MONTHS_BETWEEN(d, e))).
+// day count of DATE - DATE (or its form by then, a quotient by 86400E0), a variance or deviation,
+// or a choice or sum among them (LEAST(n, MONTHS_BETWEEN(d, e))).
 bool oracle_number_as_mysql_double(const Expression& value) {
   if (is_oracle_binary_float(&value)) return false;
+  static constexpr KindSet kDoubles{Kind::MonthsBetween, Kind::Variance,   Kind::VarSamp,   Kind::VarPop,
+                                    Kind::Stddev,        Kind::StddevSamp, Kind::StddevPop};
   return traversal::any_node(value, [](const Expression& e) {
-    if (mysql_double_call(e) || e.kind() == Kind::MonthsBetween) return true;
+    if (mysql_double_call(e) || kDoubles.contains(e.kind())) return true;
     if (e.kind() == Kind::Div && e.as<BinaryOp>().right && is_exponent_literal(*without_parens(e.as<BinaryOp>().right.get())))
       return true;
     if (e.kind() != Kind::Sub) return false;
