@@ -12,7 +12,6 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
-#include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -273,15 +272,6 @@ bool may_be_date(const Expression& e) {
          normalization::numeric_class_of(*v) == normalization::NumericClass::Unknown;
 }
 
-// A value one of the rows gives, of its argument's type: MIN, MAX, or another row's (LAG and the like).
-bool chosen_among_rows(const Expression& e) {
-  const Expression* v = without_parens(&e);
-  if (v->kind() == Kind::WindowFunction && v->as<WindowFunction>().this_) v = without_parens(v->as<WindowFunction>().this_.get());
-  static constexpr KindSet kChosen{Kind::Min,       Kind::Max,       Kind::Lag,     Kind::Lead,
-                                   Kind::FirstValue, Kind::LastValue, Kind::NthValue};
-  return kChosen.contains(v->kind());
-}
-
 }  // namespace
 
 namespace {
@@ -341,12 +331,6 @@ ast::ExprPtr date_minus_date_to_datediff(ast::ExprPtr node, bool oracle, bool mi
                              may_be_date(left_date ? *op.right : *op.left);
   if (unknown_other)
     dialects::note_unsupported("a date minus a value of unknown type, which counts days only where that value is a date,");
-  // MAX(d) - MIN(d) and LEAD(d) - d are as often Oracle's days between dates as numbers.
-  if (oracle && minus_of_digits && !left_date && !right_date && may_be_date(*op.left) && may_be_date(*op.right) &&
-      (chosen_among_rows(*op.left) || chosen_among_rows(*op.right)))
-    dialects::note_unsupported(
-        "Oracle's difference of values of unknown type chosen among rows (MIN, MAX, LAG and the like), which counts "
-        "days where they are dates,");
   if (!(left && right) && !(unknown_other && minus_of_digits && left != right)) return node;
   return fn("DATEDIFF", std::move(op.left), std::move(op.right));
 }

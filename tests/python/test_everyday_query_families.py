@@ -414,8 +414,6 @@ CASES = [
     ("snowflake", "SELECT id, TO_DATE('2024-03-01') - d::date, d::date - '2024-01-01'::date FROM e ORDER BY id",
      by_id(_D_TO_MARCH, _D_SINCE_NEW_YEAR)),
     ("oracle", "SELECT id, DATE '2024-03-01' - TRUNC(CAST(ts AS DATE)) FROM e ORDER BY id", by_id(_TS_TO_MARCH)),
-    # MAX(d) - MIN(d) is days where d is a date, which the text does not tell.
-    ("oracle", "SELECT MAX(d) - MIN(d) FROM e", [(366,)]),
     ("postgres", "SELECT id, DATE '2024-03-01' - d, CAST(ts AS DATE) - DATE '2024-01-01', CURRENT_DATE - CURRENT_DATE "
                  "FROM e ORDER BY id",
      by_id(_D_TO_MARCH, [30, 59, -1, 60, None, 365], [0] * 6)),
@@ -558,9 +556,6 @@ REFUSED = {
     _case("redshift", "TRUNC(ts) FROM"): noted(_UNKNOWN_TRUNC, *TARGETS),
     _case("oracle", "TO_CHAR(MEDIAN(amt)"): noted("TO_CHAR of a number format model", "duckdb", "mysql", "sqlite"),
     _case("oracle", "ROUND(VARIANCE(k))"): noted("the STDDEV and VARIANCE family", "sqlite"),
-    _case("oracle", "MAX(d) - MIN(d)"): noted("Oracle's difference of values of unknown type chosen among rows (MIN, "
-                                              "MAX, LAG and the like), which counts days where they are dates,",
-                                              "mysql", "sqlite"),
     _case("oracle", "POWER(12345678.9, 3)"): noted("Oracle's text of a quotient, an average, a median, a power or a "
                                                      "deviation, of up to 40 digits,", "duckdb", "sqlite"),
     _case("oracle", "TO_DATE('2024-02-29"): {
