@@ -537,7 +537,6 @@ REFUSED = {
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "SUM(DAY(d)) OVER"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("trino", "MOD(DAY(d), 7) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "TRUNC(DATEADD(month"): {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
