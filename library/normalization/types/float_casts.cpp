@@ -177,7 +177,10 @@ bool quotient_or_average(const Expression& e) {
     } else if (x->kind() == Kind::Sum || x->kind() == Kind::Min || x->kind() == Kind::Max) {
       stack.push_back(x->as<AggFunc>().this_.get());
     } else if (x->kind() == Kind::WindowFunction) {
-      stack.push_back(x->as<WindowFunction>().this_.get());
+      // A value of another row (FIRST_VALUE, LAG and its default) is one of the value's.
+      const std::vector<const Expression*> chosen = chosen_values(*x);
+      if (chosen.empty()) stack.push_back(x->as<WindowFunction>().this_.get());
+      stack.insert(stack.end(), chosen.begin(), chosen.end());
     } else if (x->kind() == Kind::Greatest || x->kind() == Kind::Least || x->kind() == Kind::Coalesce) {
       for (const ExprPtr& chosen : x->as<VarArgFunc>().expressions) stack.push_back(chosen.get());
     } else if (kKeepers.contains(x->kind())) {
