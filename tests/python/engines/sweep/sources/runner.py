@@ -173,6 +173,29 @@ def _or_of_and_over_window(text):
     return False
 
 
+_VARIANCE_CALL = re.compile(r"\b(VAR_POP|VAR_SAMP|VARIANCE|STDDEV_POP|STDDEV_SAMP|STDDEV|STD)\(", re.IGNORECASE)
+_IS_NULL = re.compile(r"\)?\s+IS\s+(NOT\s+)?NULL\b", re.IGNORECASE)
+
+
+def _variance_null_in_having(text):
+    """A variance IS [NOT] NULL in the HAVING of a query with a GROUP_CONCAT."""
+    having = re.search(r"\bHAVING\b", text, re.IGNORECASE)
+    if not having or not re.search(r"\bGROUP_CONCAT\(", text, re.IGNORECASE):
+        return False
+    return any(_IS_NULL.match(text, engine_families.closing(text, call.end()))
+               for call in _VARIANCE_CALL.finditer(text, having.end()))
+
+
+_AGGREGATE_CALL = re.compile(r"\b(COUNT|SUM|AVG|MIN|MAX)\(", re.IGNORECASE)
+_IN_SUBQUERY = re.compile(r"\s+(NOT\s+)?IN \(SELECT\b", re.IGNORECASE)
+
+
+def _aggregate_in_subquery(text):
+    """An aggregate's value [NOT] IN a subquery, the call's own parentheses at any depth."""
+    return any(_IN_SUBQUERY.match(text, engine_families.closing(text, call.end()))
+               for call in _AGGREGATE_CALL.finditer(text))
+
+
 _SUM_CALL = re.compile(r"\b(AVG|SUM)\(", re.IGNORECASE)
 _OVER = re.compile(r"\s*OVER\s*\(", re.IGNORECASE)
 _MOVING_START = re.compile(r"\bROWS\s+BETWEEN\s+\d+\s+(PRECEDING|FOLLOWING)\b", re.IGNORECASE)
@@ -194,12 +217,10 @@ MARIADB_DEVIATIONS = [
      "(CASE WHEN id = 1 OR (id = 2 AND MAX(id) OVER () = 12) THEN 1 ELSE 0 END is 0 for id 2; MySQL 8 gives 1)"),
     (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
      "MariaDB's HAVING of an aggregate IN a subquery keeps no group (HAVING (MIN(i) IN (SELECT k FROM u)))"),
-    (lambda text: re.search(r"\b(?:COUNT|SUM|AVG|MIN|MAX)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\s+(?:NOT\s+)?IN \(SELECT\b", text,
-                            re.IGNORECASE) is not None,
+    (_aggregate_in_subquery,
      "MariaDB's aggregate [NOT] IN a subquery in the select list of groups gives NULL or the wrong truth "
      "(MIN(i) NOT IN (SELECT k FROM u WHERE k IS NOT NULL) is 1 where the MIN is in u)"),
-    (lambda text: re.search(r"\bGROUP_CONCAT\(.*\bHAVING\b.*\b(VAR_POP|VAR_SAMP|VARIANCE|STDDEV_POP|STDDEV_SAMP|STDDEV|STD)"
-                            r"\([^()]*\)\)? IS (NOT )?NULL", text, re.IGNORECASE) is not None,
+    (_variance_null_in_having,
      "MariaDB's HAVING of a variance IS [NOT] NULL beside a GROUP_CONCAT keeps every group or none "
      "(HAVING VAR_POP(f) IS NULL keeps the groups whose VAR_POP is 0)"),
     (lambda text: re.search(r"\bOVER\s*\(", text, re.IGNORECASE) is not None
