@@ -653,6 +653,7 @@ const Expression* float64_call_argument(const Expression& e) {
 }
 
 bool shows_float64(const Expression& value);
+bool averages_integers(const Expression& e);
 
 // What such a call's argument shows: a FLOAT64 or an INT64 (true), a NUMERIC (false), or none.
 std::optional<bool> float64_argument(const Expression& argument) {
@@ -676,6 +677,10 @@ Shown shown_type(const Expression& value) {
     if (!inner || inner->kind() == Kind::Null) continue;
     // BigQuery's literal of a point or an exponent is a FLOAT64.
     if (const auto written = number_literal_text(*inner); written && written->find_first_of(".eE") != written->npos) {
+      other = true;
+      continue;
+    }
+    if (averages_integers(*inner)) {
       other = true;
       continue;
     }
@@ -707,6 +712,24 @@ Shown shown_type(const Expression& value) {
   return numeric && !other ? Shown::Numeric : Shown::Other;
 }
 
+// An INT64 as BigQuery reads it: EXTRACT gives one, and arithmetic of INT64s without a quotient.
+bool bigquery_integer(const Expression& value) {
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* inner = without_parens(pending.back());
+    pending.pop_back();
+    if (!inner) return false;
+    if (inner->kind() == Kind::Extract) continue;
+    if (inner->kind() == Kind::Add || inner->kind() == Kind::Sub || inner->kind() == Kind::Mul) {
+      pending.push_back(inner->as<BinaryOp>().left.get());
+      pending.push_back(inner->as<BinaryOp>().right.get());
+      continue;
+    }
+    if (division_operand_class(*inner) != NumericClass::Integer) return false;
+  }
+  return true;
+}
+
 // An AVG of INT64s (a DIV's too) is a FLOAT64, where PostgreSQL's is a NUMERIC.
 bool averages_integers(const Expression& e) {
   constexpr KindSet kDifferences{Kind::DateDiff, Kind::DatetimeDiff, Kind::TimestampDiff};
@@ -717,7 +740,7 @@ bool averages_integers(const Expression& e) {
                                                            : averaged->as<UnaryFunc>().this_.get());
   return averaged && (kDifferences.contains(averaged->kind()) ||
                       is_function_named_any(*averaged, {"DIV", "DATE_DIFF", "DATETIME_DIFF", "TIMESTAMP_DIFF"}) ||
-                      division_operand_class(*averaged) == NumericClass::Integer);
+                      bigquery_integer(*averaged));
 }
 
 // BigQuery's FLOAT64 calls and quotients, and what keeps or chooses among their type (a FLOAT64

@@ -223,6 +223,8 @@ CASES = [
     # of a column of unknown type either.
     ("bigquery", "SELECT CAST(AVG(MOD(0, -3)) AS STRING), CAST(SQRT(CAST(2 AS NUMERIC)) AS STRING)", [("0", "1.414213562")]),
     ("bigquery", "SELECT CAST(POW(n, 2) AS STRING) FROM vals WHERE id = 1", "49"),
+    # EXTRACT gives an INT64, whose AVG is a FLOAT64.
+    ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING)", "30"),
     # SQLite's ROUND takes the double just below a half to 1, the cast to INT64 to 0.
     ("bigquery", "SELECT CAST(0.49999999999999994 AS INT64), CAST(-0.49999999999999994 AS INT64), CAST(0.5 AS INT64)",
      [(0, 0, 1)]),
@@ -580,6 +582,10 @@ REFUSED = {
                 f"not supported in {target}" for target in ("sqlite", "mysql")
     },
     ("bigquery", "SELECT CAST(AVG(MOD(0, -3)) AS STRING), CAST(SQRT(CAST(2 AS NUMERIC)) AS STRING)"): {
+        target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
+                f"not supported in {target}" for target in ("sqlite", "mysql")
+    },
+    ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING)"): {
         target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
                 f"not supported in {target}" for target in ("sqlite", "mysql")
     },
