@@ -35,8 +35,10 @@ _PATHS = Lit(("'$.a.b'", "'{a,b}'"), ("'$.n'", "'{n}'"), ("'$.s'", "'{s}'"), ("'
 _DATE_PARTS = Lit(("DAY", "days"), ("MONTH", "months"), ("YEAR", "years"), ("WEEK", "weeks"))
 _COUNTS = Lit("1", "-1", "12", "30")
 # A FLOAT64's half rounds away from zero, in doubles: PostgreSQL's NUMERIC of a double keeps
-# fifteen digits (0.49999999999999994 is 0.5 there), and a double's fraction is exact.
-_ROUNDED = ("(SIGN({0}) * (FLOOR(ABS({0})) + CASE WHEN ABS({0}) - FLOOR(ABS({0})) >= 0.5 THEN 1 ELSE 0 END))")
+# fifteen digits (0.49999999999999994 is 0.5 there), and a double's fraction is exact. A zero
+# keeps its sign (ROUND(0 / -4) is -0), which SIGN(-0) would lose.
+_ROUNDED = ("(CASE WHEN {0} = 0 THEN {0} "
+            "ELSE SIGN({0}) * (FLOOR(ABS({0})) + CASE WHEN ABS({0}) - FLOOR(ABS({0})) >= 0.5 THEN 1 ELSE 0 END) END)")
 
 
 def _diff_months(a, b):
