@@ -712,14 +712,18 @@ Shown shown_type(const Expression& value) {
   return numeric && !other ? Shown::Numeric : Shown::Other;
 }
 
-// An INT64 as BigQuery reads it: EXTRACT gives one, and arithmetic of INT64s without a quotient.
+// An INT64 as BigQuery reads it: EXTRACT, STRPOS, UNIX_DATE and the like give one, and arithmetic
+// of INT64s without a quotient.
 bool bigquery_integer(const Expression& value) {
   std::vector<const Expression*> pending{&value};
   while (!pending.empty()) {
     const Expression* inner = without_parens(pending.back());
     pending.pop_back();
     if (!inner) return false;
-    if (inner->kind() == Kind::Extract) continue;
+    if (inner->kind() == Kind::Extract || inner->kind() == Kind::StrPosition || inner->kind() == Kind::ArrayLength ||
+        is_function_named_any(*inner, {"UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "STRPOS", "INSTR",
+                                       "ASCII", "UNICODE", "BYTE_LENGTH", "ARRAY_LENGTH"}))
+      continue;
     if (inner->kind() == Kind::Add || inner->kind() == Kind::Sub || inner->kind() == Kind::Mul) {
       pending.push_back(inner->as<BinaryOp>().left.get());
       pending.push_back(inner->as<BinaryOp>().right.get());

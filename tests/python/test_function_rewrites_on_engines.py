@@ -224,7 +224,8 @@ CASES = [
     ("bigquery", "SELECT CAST(AVG(MOD(0, -3)) AS STRING), CAST(SQRT(CAST(2 AS NUMERIC)) AS STRING)", [("0", "1.414213562")]),
     ("bigquery", "SELECT CAST(POW(n, 2) AS STRING) FROM vals WHERE id = 1", "49"),
     # EXTRACT gives an INT64, whose AVG is a FLOAT64.
-    ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING)", "30"),
+    ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING), CAST(AVG(STRPOS('abc', 'c')) AS STRING)",
+     [("30", "3")]),
     # SQLite's ROUND takes the double just below a half to 1, the cast to INT64 to 0.
     ("bigquery", "SELECT CAST(0.49999999999999994 AS INT64), CAST(-0.49999999999999994 AS INT64), CAST(0.5 AS INT64)",
      [(0, 0, 1)]),
@@ -585,7 +586,7 @@ REFUSED = {
         target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
                 f"not supported in {target}" for target in ("sqlite", "mysql")
     },
-    ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING)"): {
+    ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING), CAST(AVG(STRPOS('abc', 'c')) AS STRING)"): {
         target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
                 f"not supported in {target}" for target in ("sqlite", "mysql")
     },
