@@ -96,7 +96,8 @@ FORMS = [
     Form("*", "number", ("same", Lit("2", "-3", "0")), "({0} * {1})", "({0} * {1})"),
     Form("/ of integers", "dbl", ("int", Lit("2", "-4", "3")), "({0} / {1})",
          "(CAST({0} AS DOUBLE PRECISION) / {1})", weight=3),
-    Form("DIV", "int", ("int", Lit("2", "-4", "3")), "DIV({0}, {1})", "({0} / {1})", weight=2),
+    # PostgreSQL's SUM of BIGINTs is a NUMERIC, whose / is no integer division: its DIV is.
+    Form("DIV", "int", ("int", Lit("2", "-4", "3")), "DIV({0}, {1})", "CAST(DIV({0}, {1}) AS BIGINT)", weight=2),
     Form("SAFE_DIVIDE", "dbl", ("int", Lit("0", "2", "-4")), "SAFE_DIVIDE({0}, {1})",
          "(CAST({0} AS DOUBLE PRECISION) / NULLIF({1}, 0))", weight=2),
     Form("MOD", "int", ("int", Lit("2", "-3")), "MOD({0}, {1})", "MOD({0}, {1})"),
