@@ -232,6 +232,10 @@ NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
     }
     // DATEPART and DATEDIFF count whole parts in every dialect that has them.
     if (is_function_named_any(*e, {"DATEPART", "DATEDIFF"})) return C::Integer;
+    // MOD not yet made its operator keeps its operands' type, as % does.
+    if (e->kind() == Kind::ModFunc && e->as<BinaryFunc>().this_ && e->as<BinaryFunc>().expression)
+      return combine_inferred(numeric_class_of(*e->as<BinaryFunc>().this_, memo),
+                              numeric_class_of(*e->as<BinaryFunc>().expression, memo), C::Integer);
     if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return chosen_class(chosen, memo);
     if (is_literal_of<Literal::HexNumber>(*e)) return C::Integer;
     if (auto text = number_literal_text(*e)) {

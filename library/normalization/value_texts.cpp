@@ -17,6 +17,7 @@
 #include "core/node_builders.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "core/timestamp_places.h"
 #include "dialects/transform_notes.h"
@@ -646,10 +647,38 @@ const Expression* kept_type_argument(const Expression& e) {
   return nullptr;
 }
 
+// The argument of BigQuery's SQRT, POW, EXP, LN or LOG10, whose NUMERIC gives a NUMERIC and
+// whose INT64 or FLOAT64 gives a FLOAT64; none for another node.
+const Expression* float64_call_argument(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Power: return e.as<BinaryFunc>().this_.get();
+    case Kind::Sqrt:
+    case Kind::Exp:
+    case Kind::Ln: return e.as<UnaryFunc>().this_.get();
+    default: break;
+  }
+  if (is_function_named_any(e, {"SQRT", "POW", "POWER", "EXP", "LN", "LOG10"}) && !e.as<Function>().args.empty())
+    return e.as<Function>().args.front().get();
+  return nullptr;
+}
+
+bool shows_float64(const Expression& value);
+bool averages_integers(const Expression& e);
+
+// What such a call's argument shows: a FLOAT64 or an INT64 (true), a NUMERIC (false), or none.
+std::optional<bool> float64_argument(const Expression& argument) {
+  return with_stack_growth([&]() -> std::optional<bool> {
+    if (shows_float64(argument)) return true;
+    const NumericClass number = numeric_class_of(argument);
+    if (number == NumericClass::Unknown) return std::nullopt;
+    return number != NumericClass::Decimal;
+  });
+}
+
 // Walked with a list of its own, for choices nested deep.
 Shown shown_type(const Expression& value) {
   constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Dot};
-  constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::Neg};
+  constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::ModFunc, Kind::Neg};
   bool numeric = false, other = false;
   std::vector<const Expression*> pending{&value};
   while (!pending.empty()) {
@@ -661,8 +690,18 @@ Shown shown_type(const Expression& value) {
       other = true;
       continue;
     }
+    if (averages_integers(*inner)) {
+      other = true;
+      continue;
+    }
     if (const Expression* argument = kept_type_argument(*inner)) {
       pending.push_back(argument);
+      continue;
+    }
+    if (const Expression* argument = float64_call_argument(*inner)) {
+      const auto float64 = float64_argument(*argument);
+      if (!float64) return Shown::Unknown;
+      (*float64 ? other : numeric) = true;
       continue;
     }
     const NumericClass number = numeric_class_of(*inner);
@@ -683,6 +722,28 @@ Shown shown_type(const Expression& value) {
   return numeric && !other ? Shown::Numeric : Shown::Other;
 }
 
+// An INT64 as BigQuery reads it: EXTRACT, STRPOS, UNIX_DATE and the like give one, and arithmetic
+// of INT64s without a quotient.
+bool bigquery_integer(const Expression& value) {
+  std::vector<const Expression*> pending{&value};
+  while (!pending.empty()) {
+    const Expression* inner = without_parens(pending.back());
+    pending.pop_back();
+    if (!inner) return false;
+    if (inner->kind() == Kind::Extract || inner->kind() == Kind::StrPosition || inner->kind() == Kind::ArrayLength ||
+        is_function_named_any(*inner, {"UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "STRPOS", "INSTR",
+                                       "ASCII", "UNICODE", "BYTE_LENGTH", "ARRAY_LENGTH"}))
+      continue;
+    if (inner->kind() == Kind::Add || inner->kind() == Kind::Sub || inner->kind() == Kind::Mul) {
+      pending.push_back(inner->as<BinaryOp>().left.get());
+      pending.push_back(inner->as<BinaryOp>().right.get());
+      continue;
+    }
+    if (division_operand_class(*inner) != NumericClass::Integer) return false;
+  }
+  return true;
+}
+
 // An AVG of INT64s (a DIV's too) is a FLOAT64, where PostgreSQL's is a NUMERIC.
 bool averages_integers(const Expression& e) {
   constexpr KindSet kDifferences{Kind::DateDiff, Kind::DatetimeDiff, Kind::TimestampDiff};
@@ -693,7 +754,7 @@ bool averages_integers(const Expression& e) {
                                                            : averaged->as<UnaryFunc>().this_.get());
   return averaged && (kDifferences.contains(averaged->kind()) ||
                       is_function_named_any(*averaged, {"DIV", "DATE_DIFF", "DATETIME_DIFF", "TIMESTAMP_DIFF"}) ||
-                      division_operand_class(*averaged) == NumericClass::Integer);
+                      bigquery_integer(*averaged));
 }
 
 // BigQuery's FLOAT64 calls and quotients, and what keeps or chooses among their type (a FLOAT64
@@ -708,9 +769,12 @@ bool shows_float64(const Expression& value) {
       return true;
     // A quotient of NUMERICs is one.
     if (inner->kind() == Kind::Div && numeric_class_of(*inner) == NumericClass::Decimal) continue;
-    if (inner->kind() == Kind::Div || inner->kind() == Kind::SafeDivide || inner->kind() == Kind::Sqrt ||
-        inner->kind() == Kind::Power || inner->kind() == Kind::StddevSamp || inner->kind() == Kind::Stddev ||
-        is_function_named_any(*inner, {"SQRT", "POW", "POWER", "EXP", "LN", "LOG", "LOG10", "SAFE_DIVIDE", "STDDEV"}))
+    if (const Expression* argument = float64_call_argument(*inner)) {
+      if (float64_argument(*argument).value_or(false)) return true;
+      continue;
+    }
+    if (inner->kind() == Kind::Div || inner->kind() == Kind::SafeDivide || inner->kind() == Kind::StddevSamp ||
+        inner->kind() == Kind::Stddev || is_function_named_any(*inner, {"LOG", "SAFE_DIVIDE", "STDDEV"}))
       return true;
     if (is_cast_like(*inner)) {
       const DataType& to = inner->as<Cast>().to;

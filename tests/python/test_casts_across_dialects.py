@@ -150,7 +150,8 @@ CASTS = [
      "SELECT CAST(x AS VARCHAR(3)), CAST(x - 1 AS BIGINT), CAST(x AS DECIMAL(5, 2))"),
     ("mysql", "mysql", "SELECT CONVERT(x, CHAR(3)), CONVERT(x USING utf8mb4), CONVERT(x, y + 1)",
      "SELECT CAST(x AS CHAR(3)), CAST(x AS CHAR CHARACTER SET utf8mb4), CONVERT(x, y + 1)"),
-    ("tidb", "sqlite", "SELECT CONVERT(x, SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
+    # SQLite's ROUND takes the double just below a half to 1.
+    ("tidb", "sqlite", "SELECT CONVERT(x, SIGNED)", "SELECT CAST(CASE WHEN ABS(x) < 0.5 THEN 0 ELSE ROUND(x, 0) END AS BIGINT)"),
     ("mysql", "mysql", "SELECT TRY_CONVERT(x, y)", "SELECT TRY_CONVERT(x, y)"),
     # Oracle's date plus a number adds days and keeps the time of day.
     ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, n + 1, d + 1 FROM t",
@@ -259,7 +260,8 @@ CASTS = [
        f"!Unsupported: PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour, "
        f"is not supported in {target}", "raise") for target in ("sqlite", "tsql", "duckdb")],
     ("postgres", "sqlite", "SELECT ROUND(CAST(x AS INT)), ROUND(2.5), ROUND(x, 2) FROM t",
-     "SELECT ROUND(CAST(ROUND(x, 0) AS INTEGER)), ROUND(2.5), ROUND(x, 2) FROM t", "raise"),
+     "SELECT ROUND(CAST(CASE WHEN ABS(x) < 0.5 THEN 0 ELSE ROUND(x, 0) END AS INTEGER)), ROUND(2.5), ROUND(x, 2) FROM t",
+     "raise"),
     # SQLite rounds the double nearest a decimal, and from thirteen digits it may take a tie
     # (85744762168.2755 to 3 places) the wrong way: an exact decimal of so many digits is moved
     # one binary place away from zero first, where its digits to the places are fifteen at most.

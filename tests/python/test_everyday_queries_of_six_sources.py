@@ -258,6 +258,10 @@ CASES = [
     ("snowflake", "SELECT COUNT(DISTINCT grp), COUNT(*), APPROX_COUNT_DISTINCT(n) > 0, SUM(n) / COUNT(n) FROM t",
      [(2, 6, True, 1.4)]),
     ("snowflake", "SELECT id, TRY_CAST(code AS INT) FROM t WHERE id IN (1, 6) ORDER BY id", [(1, 42), (6, -3)]),
+    # A cast of an exact quotient to an integer takes its tie away from zero, of another row's too.
+    ("snowflake", "SELECT id, CAST(FIRST_VALUE(DIV0(n, 2)) OVER (PARTITION BY id) AS INT), "
+                  "CAST(LAG(n / 2) OVER (ORDER BY id) AS INT) FROM t ORDER BY id",
+     [(1, 4, None), (2, 1, 4), (3, None, 1), (4, 0, None), (5, -4, 0), (6, 3, -4)]),
 
     # --- BigQuery: DIV and MOD cut toward zero, / is a float; NULLs sort first ascending and
     # last descending; weeks start on Sunday and DAYOFWEEK counts from Sunday as 1; DATE_DIFF

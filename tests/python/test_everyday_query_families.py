@@ -376,6 +376,11 @@ CASES = [
              "NULLIF(DATETRUNC(day, ts), CAST('2024-03-01 00:00:00' AS DATETIME2)) FROM e ORDER BY id",
      by_id([None, "2024-02-01", "2023-12-01", "2024-03-01", None, "2024-12-01"],
            ["2024-01-31", "2024-02-29", "2023-12-31", None, None, "2024-12-31"])),
+    # A cut of a cut keeps the type too (SQLite tells a DATETIME2's by the inner cut's own test).
+    ("tsql", "SELECT id, NULLIF(DATETRUNC(month, DATETRUNC(day, ts)), CAST('2024-01-01 00:00:00' AS DATETIME2)) "
+             "FROM e ORDER BY id", by_id([None, "2024-02-01", "2023-12-01", "2024-03-01", None, "2024-12-01"])),
+    # ASCII('') is NULL, of an INT (PostgreSQL reads no SIGN(NULL - NULL) of bare NULLs).
+    ("tsql", "SELECT SIGN(ASCII('')), ASCII('') + 1 FROM e WHERE id = 1", [(None, None)]),
     ("tsql", "SELECT CHARINDEX('', STRING_AGG(v, ',')) FROM e", [(0,)]),
     # CHAR(n) is a character of the code page, which LOWER cases (MySQL's bare CHAR a binary text).
     ("tsql", "SELECT LOWER(CHAR(65)), CHAR(97) + 'b' FROM e WHERE id = 1", [("a", "ab")]),
@@ -587,7 +592,6 @@ REFUSED = {
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "SUM(DAY(d)) OVER"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("trino", "MOD(DAY(d), 7) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "TRUNC(DATEADD(month"): {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},

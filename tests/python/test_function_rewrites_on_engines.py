@@ -221,6 +221,16 @@ CASES = [
     # So is arithmetic with one, whose zero keeps its sign, and an AVG of integers.
     ("bigquery", "SELECT CAST(-0.5 * 0 AS STRING), CAST(CEIL(-0.5) AS STRING), CAST(AVG(ABS(-7)) AS STRING)",
      [("-0", "-0", "7")]),
+    # MOD keeps its INT64 operands' type, whose AVG is a FLOAT64; SQRT of a NUMERIC is a NUMERIC,
+    # of a column of unknown type either.
+    ("bigquery", "SELECT CAST(AVG(MOD(0, -3)) AS STRING), CAST(SQRT(CAST(2 AS NUMERIC)) AS STRING)", [("0", "1.414213562")]),
+    ("bigquery", "SELECT CAST(POW(n, 2) AS STRING) FROM vals WHERE id = 1", "49"),
+    # EXTRACT gives an INT64, whose AVG is a FLOAT64.
+    ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING), CAST(AVG(STRPOS('abc', 'c')) AS STRING)",
+     [("30", "3")]),
+    # SQLite's ROUND takes the double just below a half to 1, the cast to INT64 to 0.
+    ("bigquery", "SELECT CAST(0.49999999999999994 AS INT64), CAST(-0.49999999999999994 AS INT64), CAST(0.5 AS INT64)",
+     [(0, 0, 1)]),
     # A FLOAT64 cast to INT64 takes its tie away from zero; a column's type is not known.
     ("bigquery", "SELECT CAST(CAST(2.5 AS FLOAT64) AS INT64), CAST(-2.5e0 AS INT64), CAST(CAST(x AS FLOAT64) AS INT64) "
      "FROM vals WHERE id = 2", [(3, -3, -3)]),
@@ -579,6 +589,19 @@ REFUSED = {
     ("bigquery", "SELECT CAST(-0.5 * 0 AS STRING), CAST(CEIL(-0.5) AS STRING), CAST(AVG(ABS(-7)) AS STRING)"): {
         target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
                 f"not supported in {target}" for target in ("sqlite", "mysql")
+    },
+    ("bigquery", "SELECT CAST(AVG(MOD(0, -3)) AS STRING), CAST(SQRT(CAST(2 AS NUMERIC)) AS STRING)"): {
+        target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
+                f"not supported in {target}" for target in ("sqlite", "mysql")
+    },
+    ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING), CAST(AVG(STRPOS('abc', 'c')) AS STRING)"): {
+        target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
+                f"not supported in {target}" for target in ("sqlite", "mysql")
+    },
+    ("bigquery", "SELECT CAST(POW(n, 2) AS STRING) FROM vals WHERE id = 1"): {
+        target: f"Unsupported: BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros) is not "
+                f"supported in {name}" for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"),
+                                                            ("mysql", "mysql"), ("duckdb", "duckdb"))
     },
     ("bigquery", "SELECT CAST(x AS INT64) FROM vals WHERE id = 5"): {
         target: f"Unsupported: BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away "

@@ -42,7 +42,8 @@ NULL_HANDLING = [
     # An integer's text is the same everywhere; a decimal's needs no test of its type, but one of
     # NULL, which PRINTF writes as 0.
     ("oracle", "sqlite", "SELECT 'a' || CAST(x AS INTEGER), 'b' || CAST(x AS NUMBER(9, 2))",
-     "SELECT 'a' || COALESCE(CAST(ROUND(x, 0) AS INTEGER), ''), 'b' || COALESCE(CASE WHEN CAST(ROUND(x, 2) AS "
+     "SELECT 'a' || COALESCE(CAST(CASE WHEN ABS(x) < 0.5 THEN 0 ELSE ROUND(x, 0) END AS INTEGER), ''), "
+     "'b' || COALESCE(CASE WHEN CAST(ROUND(x, 2) AS "
      "DECIMAL(9, 2)) IS NULL THEN NULL ELSE LTRIM(REPLACE(REPLACE(PRINTF('#%.15g', CAST(ROUND(x, 2) AS "
      "DECIMAL(9, 2))), '#0.', '.'), '#-0.', '-.'), '#') END, '')"),
     # A quotient, an AVG and a POWER are NUMBERs of up to 40 digits, which the targets' are not.

@@ -1,5 +1,8 @@
 // Date parts and truncation: DATEPART / DATE_PART, DATENAME, MONTHNAME, DATETRUNC, TOMONDAY,
 // LAST_DAY, EPOCH_MS and MAKE_DATE; MySQL's WEEKDAY, WEEK, YEARWEEK, DAYNAME and MAKEDATE.
+#include <algorithm>
+#include <vector>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
@@ -857,20 +860,40 @@ bool day_cut(const Expression& cut) {
   const auto format = plain_string_literal_text(*cut.as<Function>().args[0]);
   return format && format->find(':') == std::string_view::npos;
 }
+// A DATETIME2 reaches SQLite as its DATETIME() already; a choice between a date and a timestamp
+// (the cut of an operand of unknown type) is of unknown type.
+TemporalClass sqlite_moment_class(const Expression& x) {
+  return is_function_named(x, "DATETIME") ? TemporalClass::Timestamp : temporal_class_of(x);
+}
+TemporalClass sqlite_cut_operand_class(const Expression& x) {
+  const std::vector<const Expression*> chosen = chosen_values(x);
+  const auto mixed = [&](const Expression* value) {
+    return sqlite_moment_class(*value) != sqlite_moment_class(*chosen.front());
+  };
+  if (!chosen.empty() && std::ranges::any_of(chosen, mixed)) return TemporalClass::Unknown;
+  return sqlite_moment_class(x);
+}
+// The test of a timestamp by its length: the one of a cut of this rule's own, or LENGTH(x) > 10
+// where x copies affordably; none else.
+ExprPtr sqlite_timestamp_test(const Expression& x) {
+  if (x.kind() == Kind::Case && !x.as<Case>().operand && x.as<Case>().whens.size() == 1) {
+    const Expression* test = std::get<0>(x.as<Case>().whens.front()).get();
+    if (test && test->kind() == Kind::Gt && is_function_named(*test->as<BinaryOp>().left, "LENGTH")) return copy_node(*test);
+  }
+  return dialects::copies_affordably(x) ? bin(Kind::Gt, fn("LENGTH", copy_node(x)), num(10)) : nullptr;
+}
 Result<ExprPtr> datetrunc_sqlite(Call& c) {
   const std::string unit = trunc_unit(c);
-  // A DATETIME2 reaches SQLite as its DATETIME() already.
-  const TemporalClass operand = is_function_named(*c.arg(2), "DATETIME") ? TemporalClass::Timestamp : temporal_class_of(*c.arg(2));
-  ExprPtr copy = dialects::copies_affordably(*c.arg(2)) ? c.copy(2) : nullptr;
+  const TemporalClass operand = sqlite_cut_operand_class(*c.arg(2));
+  ExprPtr timestamp = sqlite_timestamp_test(*c.arg(2));
   ExprPtr x = c.copy(2);
   Result<ExprPtr> cut = sqlite_truncated(std::move(x), unit, c.context, std::move(c.node));
   if (!cut || !*cut || !kTsqlFamily.contains(c.source()) || operand == TemporalClass::Date || !day_cut(**cut)) return cut;
   if (operand == TemporalClass::Timestamp) return fn("DATETIME", std::move(*cut));
-  if (!copy) {
+  if (!timestamp) {
     dialects::note_unsupported("T-SQL's DATETRUNC of a value of unknown type (of a DATETIME2 it keeps the time of day)");
     return cut;
   }
-  ExprPtr timestamp = bin(Kind::Gt, fn("LENGTH", std::move(copy)), num(10));
   ExprPtr with_time = fn("DATETIME", copy_node(**cut));
   return case_when(std::move(timestamp), std::move(with_time), std::move(*cut));
 }

@@ -380,6 +380,8 @@ Result<ExprPtr> keeping_empty_code(Call& c) {
                                                           : EmptyCode::Zero;
   const auto text = plain_string_text(c.arg(1));
   if (wanted == target_code || (text && !text->empty()) || c.arg(1)->kind() == Kind::Null) return Build(c);
+  // A NULL alone is typed, for the calls around it (PostgreSQL's NULL - NULL has no type).
+  if (text && wanted == EmptyCode::Null) return cast_to(make_null(), DataType{DataType::Int{}});
   if (text) return empty_code_value(wanted);
   if (!dialects::repeats_its_value(*c.arg(1))) return unkept(c.context, "the code point of a text that may be empty", *Build(c));
   ExprPtr empty = is_empty_text(c.target(), c.copy(1));

@@ -177,7 +177,10 @@ bool quotient_or_average(const Expression& e) {
     } else if (x->kind() == Kind::Sum || x->kind() == Kind::Min || x->kind() == Kind::Max) {
       stack.push_back(x->as<AggFunc>().this_.get());
     } else if (x->kind() == Kind::WindowFunction) {
-      stack.push_back(x->as<WindowFunction>().this_.get());
+      // A value of another row (FIRST_VALUE, LAG and its default) is one of the value's.
+      const std::vector<const Expression*> chosen = chosen_values(*x);
+      if (chosen.empty()) stack.push_back(x->as<WindowFunction>().this_.get());
+      stack.insert(stack.end(), chosen.begin(), chosen.end());
     } else if (x->kind() == Kind::Greatest || x->kind() == Kind::Least || x->kind() == Kind::Coalesce) {
       for (const ExprPtr& chosen : x->as<VarArgFunc>().expressions) stack.push_back(chosen.get());
     } else if (kKeepers.contains(x->kind())) {
@@ -365,6 +368,20 @@ ExprPtr rounded(ExprPtr x) {
   round.this_ = std::move(x);
   round.decimals = make_number_text("0");
   return make_node(Kind::Round, std::move(round));
+}
+
+// SQLite's ROUND(x) adds a half and cuts, which takes the double just below a half up to 1: a
+// value below a half is cut to 0 first.
+ExprPtr sqlite_rounded(ExprPtr x) {
+  const Expression* shown = without_parens(x.get());
+  while (shown && shown->kind() == Kind::Neg) shown = without_parens(shown->as<UnaryOp>().this_.get());
+  double literal = 0;
+  const auto text = shown ? number_literal_text(*shown) : std::nullopt;
+  const bool half_or_more = text && std::from_chars(text->data(), text->data() + text->size(), literal).ec ==
+                                        std::errc{} && literal >= 0.5;
+  if (half_or_more || !dialects::copies_affordably(*x)) return rounded(std::move(x));
+  ExprPtr below = make_binary(Kind::Lt, functions::fn("ABS", copy_node(*x)), make_number_text("0.5"));
+  return functions::case_when(std::move(below), make_number_text("0"), rounded(std::move(x)));
 }
 
 // A tie (a fraction of exactly one half) goes to 2 * ROUND(x / 2), its even neighbour.
@@ -1312,7 +1329,9 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     return node;
   }
   const bool even_ties = float_ties_round_to_even(cast, source, target);
-  cast.this_ = even_ties ? rounded_half_to_even(std::move(cast.this_)) : rounded(std::move(cast.this_));
+  cast.this_ = even_ties                         ? rounded_half_to_even(std::move(cast.this_))
+               : target == DialectType::SQLite ? sqlite_rounded(std::move(cast.this_))
+                                               : rounded(std::move(cast.this_));
   return node;
 }
 

@@ -35,8 +35,10 @@ _PATHS = Lit(("'$.a.b'", "'{a,b}'"), ("'$.n'", "'{n}'"), ("'$.s'", "'{s}'"), ("'
 _DATE_PARTS = Lit(("DAY", "days"), ("MONTH", "months"), ("YEAR", "years"), ("WEEK", "weeks"))
 _COUNTS = Lit("1", "-1", "12", "30")
 # A FLOAT64's half rounds away from zero, in doubles: PostgreSQL's NUMERIC of a double keeps
-# fifteen digits (0.49999999999999994 is 0.5 there), and a double's fraction is exact.
-_ROUNDED = ("(SIGN({0}) * (FLOOR(ABS({0})) + CASE WHEN ABS({0}) - FLOOR(ABS({0})) >= 0.5 THEN 1 ELSE 0 END))")
+# fifteen digits (0.49999999999999994 is 0.5 there), and a double's fraction is exact. A zero
+# keeps its sign (ROUND(0 / -4) is -0), which SIGN(-0) would lose.
+_ROUNDED = ("(CASE WHEN {0} = 0 THEN {0} "
+            "ELSE SIGN({0}) * (FLOOR(ABS({0})) + CASE WHEN ABS({0}) - FLOOR(ABS({0})) >= 0.5 THEN 1 ELSE 0 END) END)")
 
 
 def _diff_months(a, b):
@@ -94,7 +96,8 @@ FORMS = [
     Form("*", "number", ("same", Lit("2", "-3", "0")), "({0} * {1})", "({0} * {1})"),
     Form("/ of integers", "dbl", ("int", Lit("2", "-4", "3")), "({0} / {1})",
          "(CAST({0} AS DOUBLE PRECISION) / {1})", weight=3),
-    Form("DIV", "int", ("int", Lit("2", "-4", "3")), "DIV({0}, {1})", "({0} / {1})", weight=2),
+    # PostgreSQL's SUM of BIGINTs is a NUMERIC, whose / is no integer division: its DIV is.
+    Form("DIV", "int", ("int", Lit("2", "-4", "3")), "DIV({0}, {1})", "CAST(DIV({0}, {1}) AS BIGINT)", weight=2),
     Form("SAFE_DIVIDE", "dbl", ("int", Lit("0", "2", "-4")), "SAFE_DIVIDE({0}, {1})",
          "(CAST({0} AS DOUBLE PRECISION) / NULLIF({1}, 0))", weight=2),
     Form("MOD", "int", ("int", Lit("2", "-3")), "MOD({0}, {1})", "MOD({0}, {1})"),

@@ -173,6 +173,29 @@ def _or_of_and_over_window(text):
     return False
 
 
+_VARIANCE_CALL = re.compile(r"\b(VAR_POP|VAR_SAMP|VARIANCE|STDDEV_POP|STDDEV_SAMP|STDDEV|STD)\(", re.IGNORECASE)
+_IS_NULL = re.compile(r"\)?\s+IS\s+(NOT\s+)?NULL\b", re.IGNORECASE)
+
+
+def _variance_null_in_having(text):
+    """A variance IS [NOT] NULL in the HAVING of a query with a GROUP_CONCAT."""
+    having = re.search(r"\bHAVING\b", text, re.IGNORECASE)
+    if not having or not re.search(r"\bGROUP_CONCAT\(", text, re.IGNORECASE):
+        return False
+    return any(_IS_NULL.match(text, engine_families.closing(text, call.end()))
+               for call in _VARIANCE_CALL.finditer(text, having.end()))
+
+
+_AGGREGATE_CALL = re.compile(r"\b(COUNT|SUM|AVG|MIN|MAX)\(", re.IGNORECASE)
+_IN_SUBQUERY = re.compile(r"\s+(NOT\s+)?IN \(SELECT\b", re.IGNORECASE)
+
+
+def _aggregate_in_subquery(text):
+    """An aggregate's value [NOT] IN a subquery, the call's own parentheses at any depth."""
+    return any(_IN_SUBQUERY.match(text, engine_families.closing(text, call.end()))
+               for call in _AGGREGATE_CALL.finditer(text))
+
+
 _SUM_CALL = re.compile(r"\b(AVG|SUM)\(", re.IGNORECASE)
 _OVER = re.compile(r"\s*OVER\s*\(", re.IGNORECASE)
 _MOVING_START = re.compile(r"\bROWS\s+BETWEEN\s+\d+\s+(PRECEDING|FOLLOWING)\b", re.IGNORECASE)
@@ -194,10 +217,16 @@ MARIADB_DEVIATIONS = [
      "(CASE WHEN id = 1 OR (id = 2 AND MAX(id) OVER () = 12) THEN 1 ELSE 0 END is 0 for id 2; MySQL 8 gives 1)"),
     (lambda text: re.search(r"\bHAVING\b.*\bIN \(SELECT\b", text, re.IGNORECASE) is not None,
      "MariaDB's HAVING of an aggregate IN a subquery keeps no group (HAVING (MIN(i) IN (SELECT k FROM u)))"),
-    (lambda text: re.search(r"\b(?:COUNT|SUM|AVG|MIN|MAX)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\s+(?:NOT\s+)?IN \(SELECT\b", text,
-                            re.IGNORECASE) is not None,
+    (_aggregate_in_subquery,
      "MariaDB's aggregate [NOT] IN a subquery in the select list of groups gives NULL or the wrong truth "
      "(MIN(i) NOT IN (SELECT k FROM u WHERE k IS NOT NULL) is 1 where the MIN is in u)"),
+    (_variance_null_in_having,
+     "MariaDB's HAVING of a variance IS [NOT] NULL beside a GROUP_CONCAT keeps every group or none "
+     "(HAVING VAR_POP(f) IS NULL keeps the groups whose VAR_POP is 0)"),
+    (lambda text: re.search(r"\bOVER\s*\(", text, re.IGNORECASE) is not None
+     and re.search(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?(POWER|EXP)\(", text, re.IGNORECASE) is not None,
+     "MariaDB's FLOOR, CEIL, ROUND or TRUNCATE of a large double is 1e+17 in a query with a window "
+     "(FLOOR(POWER(f, 3)) beside ROW_NUMBER() OVER () for f = 123456789.25)"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
     (sliding_sum, "MariaDB's SUM and AVG over a sliding frame add each row and take it off again, so a double long "
                   "left the frame still rounds the sum by its magnitude"),
@@ -222,6 +251,16 @@ def _engine_limit(target, text, error):
 
 # A drawn value past its type's range: the source fails on it as its reference does.
 _OVERFLOW = re.compile(r"out of range|overflow", re.IGNORECASE)
+# PostgreSQL reads a window value function's argument only at the rows it takes, where the
+# sources (and the other targets) work it out for every row first: a value past its range
+# fails there and not in the reference.
+_LAZY_WINDOW_VALUE = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(", re.IGNORECASE)
+
+
+def _overflow_unread(reference_sql, error):
+    if _OVERFLOW.search(str(error)) and _LAZY_WINDOW_VALUE.search(reference_sql):
+        return "a value past its type's range, in a window value function's argument the reference reads lazily"
+    return None
 
 
 def _known_limit(target, sql):
@@ -251,7 +290,7 @@ def outcome(m, engines, source, grammar, shape, node, target, reference=None):
         if why := _engine_limit(target, "; ".join(texts), error):
             return dataclasses.replace(found, status="engine limit", detail=why)
         # MySQL's strict UPDATE refuses the digits a day step of d makes, which a SELECT shows.
-        if why := _known_limit(target, sql):
+        if why := _known_limit(target, sql) or _overflow_unread(reference.sql, error):
             return dataclasses.replace(found, status="known limit", detail=why)
         return dataclasses.replace(found, status="silent difference", detail=f"{target} rejects it: {_first_line(error)}")
     order = query_shape.shape_of(m, statements(reference.sql)[-1], grammar.engine)
