@@ -135,17 +135,27 @@ def reference_of(engines, grammar, node, shape):
 
 
 # A day step of a value of the column d alone: a window's value of it (LEAD(d, 2) OVER (ORDER
-# BY id) + 1), or a choice among its values (LEAST(d, d) + 1, COALESCE(d, d) - 30).
+# BY id) + 1), a choice among its values (LEAST(d, d) + 1, COALESCE(d, d) - 30), or an aggregate's or
+# window's value of such a choice (MIN(d) - MAX(NVL(d, d))).
 _WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MIN|MAX)"
                                r"\((d\b[^()]*|(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)[^()]*)\) OVER "
                                r"\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\)?\s*[-+]"
                                r"|\b(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)\)?\s*[-+]"
-                               r"|[-+]\s*\(?(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)", re.IGNORECASE)
+                               r"|[-+]\s*\(?(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)"
+                               r"|[-+]\s*\(?(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\("
+                               r"(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)", re.IGNORECASE)
 
 
 # Differences that are the sweep's tables', not the translation's: (target, test of the source
 # text, why).
+_DOUBLE_VALUE = re.compile(r"(?<![\w.'])f\b(?!')|\b\d+(\.\d+)?[eE][-+]?\d+\b")
+
+
 KNOWN_LIMITS = [
+    # SQLite's window SUM and AVG take each leaving row back off the running sum.
+    ("sqlite", lambda sql: _DOUBLE_VALUE.search(sql) is not None and sliding_sum(sql),
+     "SQLite's SUM and AVG of doubles over a sliding frame subtract each row that leaves the frame, so a large "
+     "double long gone still rounds the sum"),
     ("sqlite", lambda sql: re.search(r"(?<![\w.'])n\b(?!')", sql) is not None,
      "SQLite holds the decimal column n as a double, which the other engines hold exact"),
     *((target, lambda sql: engine_families.BARE_DATE_STEP.search(sql) is not None or _WINDOW_DATE_STEP.search(sql) is not None,
