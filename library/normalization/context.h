@@ -45,7 +45,7 @@ Result<ast::ExprPtr> unkept(const NormalizationContext& context, std::string_vie
 enum class ActionFamily : std::uint8_t { Scalar, Temporal, Type, Statement, Aggregate, Collection, Json, Operator };
 
 // How many actions each family has, in the order above.
-inline constexpr std::uint8_t kFamilyActionCounts[] = {25, 40, 23, 12, 41, 27, 33, 37};
+inline constexpr std::uint8_t kFamilyActionCounts[] = {25, 40, 23, 12, 41, 27, 32, 37};
 
 struct PlannedAction {
   ActionFamily family;
