@@ -106,6 +106,11 @@ EXTRACTION = [
      "ELSE CAST(doc AS JSON) ->> 'a' END, JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) FROM t"),
     ("tsql", "postgres", "SELECT ISNULL(JSON_QUERY(doc, '$.a'), 'x') FROM t",
      "SELECT COALESCE(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a'), 'x') FROM t"),
+    # The empty key, quoted in a path or an arrow's whole text, is a key.
+    ("mysql", "singlestore", "SELECT JSON_EXTRACT(doc, '$.\"\"'), JSON_EXTRACT(doc, '$[\"\"].a') FROM t",
+     "SELECT JSON_EXTRACT_JSON(doc, ''), JSON_EXTRACT_JSON(doc, '', 'a') FROM t"),
+    ("singlestore", "singlestore", 'SELECT b->"""""" FROM t', "SELECT JSON_EXTRACT_JSON(b, '') FROM t"),
+    ("duckdb", "postgres", "SELECT doc -> '' FROM t", "SELECT JSON_EXTRACT_PATH(CAST(doc AS JSON), '') FROM t"),
 ]
 
 
