@@ -32,7 +32,13 @@ struct NormalizationContext {
   // Set while the extractions a rewrite built around MySQL's position [0] are written: their
   // position is read already.
   bool mysql_positions_read = false;
+  // The statement's numbered parameters ($n) stand as 1, 2, ... in order: a target that binds
+  // its own in the order they stand keeps their binding.
+  bool numbered_parameters_in_order = true;
 };
+
+// Whether the numbered parameters of the tree stand as 1, 2, ... in order, each once.
+bool numbered_parameters_in_order(const ast::Expression& tree);
 
 // A rewrite that cannot keep `feature` on the target: a strict call fails with the
 // `Unsupported` error naming the target; otherwise the feature is noted (at the warn level)
