@@ -57,6 +57,14 @@ ExprPtr make_function_expr(std::string name, std::vector<ExprPtr> args) {
   return make_node(Kind::Function, new_function_call(std::move(name), std::move(args)));
 }
 
+ExprPtr make_get_json_object(ExprPtr doc, ExprPtr path) {
+  if (doc->kind() == Kind::ParseJson && doc->as<UnaryFunc>().this_) doc = std::move(doc->as<UnaryFunc>().this_);
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(doc));
+  args.push_back(std::move(path));
+  return make_function_expr("GET_JSON_OBJECT", std::move(args));
+}
+
 ExprPtr make_in(ExprPtr expression, std::vector<ExprPtr> list) {
   In in;
   in.this_ = std::move(expression);

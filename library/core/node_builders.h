@@ -32,6 +32,9 @@ ast::ExprPtr make_number_literal(std::int64_t value);
 // A call of a named function without a dedicated kind; the name is written as given.
 ast::Function new_function_call(std::string name, std::vector<ast::ExprPtr> args);
 ast::ExprPtr make_function_expr(std::string name, std::vector<ast::ExprPtr> args);
+// GET_JSON_OBJECT(doc, path), which reads its document as text: a parsed one is given as the
+// text parsed.
+ast::ExprPtr make_get_json_object(ast::ExprPtr doc, ast::ExprPtr path);
 
 ast::ExprPtr make_in(ast::ExprPtr expression, std::vector<ast::ExprPtr> list);
 ast::ExprPtr make_not_in(ast::ExprPtr expression, std::vector<ast::ExprPtr> list);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "traversal/rewrite_walk.h"
+
 namespace trelvane::normalization {
 
 Result<void> note_unkept(const NormalizationContext& context, std::string_view feature) {
@@ -11,6 +13,16 @@ Result<void> note_unkept(const NormalizationContext& context, std::string_view f
   std::string note = std::string(feature) + " is not supported in " + target;
   if (std::ranges::find(*context.notes, note) == context.notes->end()) context.notes->push_back(std::move(note));
   return {};
+}
+
+bool numbered_parameters_in_order(const ast::Expression& tree) {
+  std::uint32_t next = 1;
+  return !traversal::any_node(tree, [&](const ast::Expression& node) {
+    if (node.kind() != ast::Kind::Parameter) return false;
+    const auto& parameter = node.as<ast::Parameter>();
+    if (parameter.style != ast::ParameterStyle::Dollar || !parameter.index) return false;
+    return *parameter.index != next++;
+  });
 }
 
 Result<ast::ExprPtr> unkept(const NormalizationContext& context, std::string_view feature, ast::ExprPtr nearest) {

@@ -32,7 +32,13 @@ struct NormalizationContext {
   // Set while the extractions a rewrite built around MySQL's position [0] are written: their
   // position is read already.
   bool mysql_positions_read = false;
+  // The statement's numbered parameters ($n) stand as 1, 2, ... in order: a target that binds
+  // its own in the order they stand keeps their binding.
+  bool numbered_parameters_in_order = true;
 };
+
+// Whether the numbered parameters of the tree stand as 1, 2, ... in order, each once.
+bool numbered_parameters_in_order(const ast::Expression& tree);
 
 // A rewrite that cannot keep `feature` on the target: a strict call fails with the
 // `Unsupported` error naming the target; otherwise the feature is noted (at the warn level)
@@ -45,7 +51,7 @@ Result<ast::ExprPtr> unkept(const NormalizationContext& context, std::string_vie
 enum class ActionFamily : std::uint8_t { Scalar, Temporal, Type, Statement, Aggregate, Collection, Json, Operator };
 
 // How many actions each family has, in the order above.
-inline constexpr std::uint8_t kFamilyActionCounts[] = {25, 40, 23, 12, 41, 27, 33, 37};
+inline constexpr std::uint8_t kFamilyActionCounts[] = {25, 40, 23, 12, 41, 27, 32, 37};
 
 struct PlannedAction {
   ActionFamily family;

@@ -228,6 +228,8 @@ Result<ExprPtr> normalize_in_context(ExprPtr statement, const NormalizationConte
   NumericClassMemo numeric_classes;
   NormalizationContext walk_context = context;
   walk_context.numeric_classes = &numeric_classes;
+  if (source != target && (target == DialectType::Oracle || kMySqlFamily.contains(target)))
+    walk_context.numbered_parameters_in_order = numbered_parameters_in_order(*statement);
   const bool keep_comments = RewritesKeepComments::on();
   const FamiliesByKind& families = families_of(source, target);
   // The walk hands over only the nodes of kinds some family of the pair acts on.

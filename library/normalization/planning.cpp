@@ -1243,7 +1243,7 @@ constexpr KindSet kPlannedByKind{
     Kind::JsonQuery, Kind::JsonType, Kind::JsonValue, Kind::LastDay, Kind::ListAgg, Kind::Literal,
     Kind::Localtime, Kind::Localtimestamp, Kind::Lower, Kind::MapFromArrays, Kind::MapFunc, Kind::Median,
     Kind::Month, Kind::Monthname, Kind::MonthsBetween, Kind::Mul, Kind::NextDay, Kind::Nvl, Kind::Nvl2,
-    Kind::Parameter, Kind::ParseJson, Kind::RegexpILike, Kind::RegexpLike, Kind::Round,
+    Kind::Parameter, Kind::RegexpILike, Kind::RegexpLike, Kind::Round,
     Kind::SafeCast, Kind::SafeDivide, Kind::SetStatement, Kind::SimilarTo, Kind::Split, Kind::Stddev,
     Kind::StrPosition, Kind::StringAgg, Kind::Struct, Kind::Sub, Kind::Subscript,
     Kind::TableSample, Kind::TimestampTrunc, Kind::ToJson, Kind::ToNumber, Kind::TryCast, Kind::Union,
@@ -1572,7 +1572,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::ArraySize: return p.t == D::Drill ? collection(17) : collection(1);
     // BigQuery's length of a JSON array it extracted is the target's JSON array length.
     case Kind::ArrayLength:
-      return p.s == D::BigQuery && json::json_type_names_known(p.t) && extracts_json_array(node) ? json(32) : collection(1);
+      return p.s == D::BigQuery && json::json_type_names_known(p.t) && extracts_json_array(node) ? json(24) : collection(1);
     case Kind::Cardinality: return p.s == D::DuckDB && p.t == D::DuckDB ? std::nullopt : collection(1);
     case Kind::ArrayContains:
       if (p.target({D::Trino, D::Presto, D::Snowflake}) && !(p.s == D::Snowflake && p.t == D::Snowflake)) return collection(9);
@@ -1611,7 +1611,6 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
     case Kind::JsonType: return json::json_kinds_move(p.s, p.t) ? json(29) : std::nullopt;
     case Kind::JsonArrayLength: return json::json_kinds_move(p.s, p.t) ? json(30) : std::nullopt;
-    case Kind::ParseJson: return p.target({D::MySQL, D::SQLite, D::Doris, D::StarRocks}) ? json(24) : std::nullopt;
     case Kind::ToJson: return p.s != p.t && p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;
     case Kind::Parameter: {
       const ParameterStyle style = node.as<Parameter>().style;

@@ -276,6 +276,40 @@ bool colon_parameter_for_target(ExprPtr& node, const NormalizationContext& conte
   return false;
 }
 
+// A numbered $n is bound by its number in the PostgreSQL family and DuckDB (T-SQL's writer
+// spells it @pn). Oracle's :n and the MySQL family's ? are bound in the order they stand, so a
+// numbering other than 1, 2, ... in order is noted; Snowflake's :n is bound by its number.
+// ClickHouse binds only {name: Type}, and reads $1 as a name.
+struct NumberedParameterForm {
+  DialectSet targets;
+  std::optional<ParameterStyle> style;
+  bool bound_in_order;
+};
+constexpr NumberedParameterForm kNumberedParameterForms[] = {
+    {{D::Oracle}, ParameterStyle::Colon, true},
+    {{D::Snowflake}, ParameterStyle::Colon, false},
+    {kMySqlFamily, ParameterStyle::Question, true},
+    {{D::ClickHouse}, std::nullopt, false},
+};
+
+bool numbered_parameter_for_target(ExprPtr& node, const NormalizationContext& context) {
+  auto& parameter = node->as<Parameter>();
+  if (parameter.style != ParameterStyle::Dollar || !parameter.index) return false;
+  for (const NumberedParameterForm& form : kNumberedParameterForms) {
+    if (!form.targets.contains(context.target)) continue;
+    if (!form.style) {
+      note_unsupported("a numbered parameter $n");
+      return false;
+    }
+    if (form.bound_in_order && !context.numbered_parameters_in_order)
+      note_unsupported("numbered parameters that do not stand as 1, 2, ... in order, each once (bound in the order they stand)");
+    parameter.style = *form.style;
+    if (form.style == ParameterStyle::Question) parameter.index.reset();
+    return false;
+  }
+  return false;
+}
+
 // T-SQL's @@ROWCOUNT, @@SPID and the like read the session's state, as the MySQL family's
 // @@sql_mode and BigQuery's @@project_id read their systems' variables: no other target has
 // them under these names (PostgreSQL and DuckDB read @@x as an operator on a column x).
@@ -615,6 +649,7 @@ constexpr QueryFormRule kQueryFormRules[] = {
     {Kind::Column, from_nextval_column_dialect, sequence_nextval_for_target},
     {Kind::Dot, from_nextval_column_dialect, sequence_nextval_for_target},
     {Kind::Parameter, into_another, colon_parameter_for_target},
+    {Kind::Parameter, into_another, numbered_parameter_for_target},
     {Kind::Parameter, reads_system_values, system_value_noted},
     {Kind::Parameter, snowflake_to_another, snowflake_column_position_noted},
     {Kind::Column, snowflake_to_another, snowflake_column_position_noted},

@@ -984,6 +984,21 @@ constexpr DialectSet kWithoutSequences =
     kMySqlFamily.without(DialectSet{D::TiDB}) | kHiveFamily | kTrinoFamily |
     DialectSet{D::SQLite, D::BigQuery, D::ClickHouse, D::Redshift};
 
+// Another dialect's clone (or copy) holds the rows: ClickHouse's CLONE AS copies them (its AS
+// the structure only, which no other clone is), at no point in time; elsewhere outside
+// kCloneTargets it is noted.
+void clone_for_target(CreateTable& table, D source, D target) {
+  if (!table.clone_source) return;
+  if (source == D::ClickHouse && target != D::ClickHouse && !table.clones_rows)
+    return dialects::note_unsupported("ClickHouse's CREATE TABLE ... AS another table, its structure without rows");
+  if (target == D::ClickHouse && source != D::ClickHouse) {
+    table.clones_rows = true;
+    if (table.clone_at_clause) dialects::note_unsupported("a CLONE's point in time");
+    return;
+  }
+  if (!kCloneTargets.contains(target)) dialects::note_unsupported("CREATE TABLE ... CLONE");
+}
+
 void create_table_kind_for_target(CreateTable& table, D target) {
   // Trino's and Presto's Hive connector makes a table on files by its external_location, its
   // columns named (it reads none from the files).
@@ -1004,7 +1019,6 @@ void create_table_kind_for_target(CreateTable& table, D target) {
   if (table.table_modifier && ascii_iequals(*table.table_modifier, "EXTERNAL") && table.columns.empty() && !table.as_select &&
       kTrinoFamily.contains(target))
     dialects::note_unsupported("an EXTERNAL table without its columns");
-  if (table.clone_source && !kCloneTargets.contains(target)) dialects::note_unsupported("CREATE TABLE ... CLONE");
   if (target != D::ClickHouse)
     for (const ColumnDef& column : table.columns)
       if (column.codec && target != D::Generic) dialects::note_unsupported("ClickHouse's column CODEC");
@@ -1759,6 +1773,7 @@ ExprPtr ddl_forms_for_target(ExprPtr statement, D source, D target, std::span<co
       note_columns_beside_query(node.as<CreateTable>(), target);
       create_table_for_target(node.as<CreateTable>(), source, target);
       table_clauses_for_target(node.as<CreateTable>(), source, target);
+      clone_for_target(node.as<CreateTable>(), source, target);
       create_table_kind_for_target(node.as<CreateTable>(), target);
       break;
     case Kind::CreateView:

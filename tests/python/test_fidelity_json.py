@@ -191,6 +191,10 @@ ON_ENGINES = [
      ("sqlite", "mysql"), ('"v"', '"w"', '"q"', '"x"')),
     ("snowflake", """SELECT GET_PATH(j, 'k'), GET_PATH(j, '"x.y"'), GET_PATH(j, 'c[1]'), GET_PATH(j, 'a.b') FROM docs""",
      ("postgres",), ("v", "w", "q", "x")),
+    # PARSE_JSON gives the parsed document, as JSON_EXTRACT at the root does in MariaDB and JSON
+    # in SQLite, and its extraction reads the text parsed.
+    ("snowflake", """SELECT PARSE_JSON('"v"'), PARSE_JSON('12'), GET_PATH(PARSE_JSON(j), 'k'), PARSE_JSON(j):a.b FROM docs""",
+     ("sqlite", "mysql"), ('"v"', "12", '"v"', '"x"')),
     # JSON_VALUE, MySQL's as the others', is NULL for an object, an array and a JSON null.
     *[(source, "SELECT JSON_VALUE(j, '$.a'), JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_VALUE(j, '$.n') FROM docs",
        ("sqlite", "postgres"), (None, None, "v", None)) for source in ("bigquery", "oracle", "tsql", "mysql")],

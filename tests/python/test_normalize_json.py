@@ -28,7 +28,11 @@ CONSTRUCTORS_AND_CASTS = [
     ("mysql", "snowflake", "SELECT JSON_KEYS(x) FROM t", "SELECT OBJECT_KEYS(x) FROM t"),
     ("mysql", "spark", "SELECT JSON_KEYS(x) FROM t", "SELECT JSON_OBJECT_KEYS(x) FROM t"),
     ("mysql", "postgres", "SELECT JSON_KEYS(x) FROM t", "SELECT JSON_KEYS(x) FROM t"),
-    ("snowflake", "mysql", "SELECT PARSE_JSON(x) FROM t", "SELECT x FROM t"),
+    ("snowflake", "mysql", "SELECT PARSE_JSON(x) FROM t", "SELECT JSON_EXTRACT(x, '$') FROM t"),
+    ("snowflake", "tidb", "SELECT PARSE_JSON(x) FROM t", "SELECT JSON_EXTRACT(x, '$') FROM t"),
+    ("snowflake", "sqlite", "SELECT PARSE_JSON(x) FROM t", "SELECT JSON(x) FROM t"),
+    ("snowflake", "spark", "SELECT PARSE_JSON(x), GET_PATH(PARSE_JSON(x), 'a') FROM t",
+     "SELECT PARSE_JSON(x), GET_JSON_OBJECT(x, '$.a') FROM t"),
     ("postgres", "spark", "SELECT CAST(PARSE_JSON(s) AS STRUCT<a INT>), CAST(col AS MAP<STRING, INT>) FROM t",
      "SELECT FROM_JSON(s, 'STRUCT<a: INT>'), CAST(col AS MAP<STRING, INT>) FROM t"),
     ("duckdb", "spark", "SELECT CAST(PARSE_JSON(s) AS STRUCT(a INT, b VARCHAR[])) FROM t",
@@ -102,6 +106,11 @@ EXTRACTION = [
      "ELSE CAST(doc AS JSON) ->> 'a' END, JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) FROM t"),
     ("tsql", "postgres", "SELECT ISNULL(JSON_QUERY(doc, '$.a'), 'x') FROM t",
      "SELECT COALESCE(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a'), 'x') FROM t"),
+    # The empty key, quoted in a path or an arrow's whole text, is a key.
+    ("mysql", "singlestore", "SELECT JSON_EXTRACT(doc, '$.\"\"'), JSON_EXTRACT(doc, '$[\"\"].a') FROM t",
+     "SELECT JSON_EXTRACT_JSON(doc, ''), JSON_EXTRACT_JSON(doc, '', 'a') FROM t"),
+    ("singlestore", "singlestore", 'SELECT b->"""""" FROM t', "SELECT JSON_EXTRACT_JSON(b, '') FROM t"),
+    ("duckdb", "postgres", "SELECT doc -> '' FROM t", "SELECT JSON_EXTRACT_PATH(CAST(doc AS JSON), '') FROM t"),
 ]
 
 
@@ -136,3 +145,11 @@ def test_tsql_json_fallback_runs_on_postgres(postgres):
                   "NVARCHAR(100)) FROM t ORDER BY id")
     cursor.execute(sql)
     assert cursor.fetchall() == [('{"b": 1}',), ("[1, 2]",), ("5",), (None,)], sql
+
+
+# T-SQL has no parsed JSON: its JSON functions take the text, which is written with a note.
+@pytest.mark.parametrize("source", ["snowflake", "tsql", "fabric"])
+def test_parse_json_into_tsql_is_noted(source):
+    target = "fabric" if source == "fabric" else "tsql"
+    with pytest.warns(UserWarning, match=f"PARSE_JSON is not supported in {target}"):
+        assert m.transpile("SELECT PARSE_JSON(s) FROM t", read=source, write=target) == ["SELECT s FROM t"]

@@ -32,6 +32,10 @@ STATEMENT_ACTIONS = [
     ("clickhouse", "clickhouse", "CREATE TABLE t CLONE AS s", "CREATE TABLE t CLONE AS s"),
     ("clickhouse", "clickhouse", "CREATE TABLE t CLONE s", "CREATE TABLE t CLONE AS s"),
     ("clickhouse", "clickhouse", "CREATE TABLE t AS s", "CREATE TABLE t AS s"),
+    # Another dialect's clone holds the rows: ClickHouse's CLONE AS, not its AS.
+    ("snowflake", "clickhouse", "CREATE TABLE t CLONE s", "CREATE TABLE t CLONE AS s"),
+    ("databricks", "clickhouse", "CREATE TABLE t SHALLOW CLONE s", "CREATE TABLE t CLONE AS s"),
+    ("bigquery", "clickhouse", "CREATE TABLE t COPY s", "CREATE TABLE t CLONE AS s"),
     ("postgres", "duckdb", "CREATE TABLE t (LIKE s)", "CREATE TABLE t AS SELECT * FROM s LIMIT 0"),
     ("postgres", "tsql", "CREATE TABLE t (LIKE s)", "SELECT TOP 0 * INTO t FROM s AS temp"),
     ("duckdb", "mysql", "SELECT STRAIGHT_JOIN FROM t", "SELECT `straight_join` FROM t"),
@@ -42,6 +46,20 @@ def test_statement_forms_are_translated():
     mismatches = [(s, t, sql, written(s, t, sql), want)
                   for s, t, sql, want in STATEMENT_ACTIONS if written(s, t, sql) != want]
     assert not mismatches
+
+
+# A clone the target cannot write with its rows, or ClickHouse's copy of a structure that no
+# other dialect's clone is, is noted.
+@pytest.mark.parametrize("source, target, sql, note", [
+    ("snowflake", "clickhouse", "CREATE TABLE t CLONE s AT (OFFSET => -60)", "a CLONE's point in time is not supported in clickhouse"),
+    ("clickhouse", "snowflake", "CREATE TABLE t AS s",
+     "ClickHouse's CREATE TABLE ... AS another table, its structure without rows is not supported in snowflake"),
+    ("snowflake", "postgres", "CREATE TABLE t CLONE s", "CREATE TABLE ... CLONE is not supported in postgresql"),
+    ("snowflake", "duckdb", "CREATE TABLE t CLONE s", "CREATE TABLE ... CLONE is not supported in duckdb"),
+])
+def test_a_clone_the_target_cannot_keep_is_noted(source, target, sql, note):
+    with pytest.warns(UserWarning, match=re.escape(note)):
+        m.transpile(sql, read=source, write=target)
 
 
 SERIES_IN_FROM = [

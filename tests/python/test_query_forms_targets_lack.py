@@ -226,6 +226,16 @@ WRITTEN_OR_NOTED = [
         **dict.fromkeys(("duckdb", "postgres", "cockroachdb", "materialize", "risingwave"), "SELECT a FROM t WHERE b = $1"),
         **dict.fromkeys(("oracle", "sqlite", "snowflake", "spark", "databricks", "hana", "teradata", "exasol", "generic"),
                         "SELECT a FROM t WHERE b = :1")}, "a bind variable :name"),
+    # A numbered $n is Oracle's and Snowflake's :n and the MySQL family's ?; Oracle and the MySQL
+    # family bind theirs in the order they stand, so another numbering is noted there.
+    ("postgres", "SELECT a FROM t WHERE b = $1 AND c = $2", {
+        **dict.fromkeys(("oracle", "snowflake"), "SELECT a FROM t WHERE b = :1 AND c = :2"),
+        **dict.fromkeys(("mysql", "tidb", "singlestore", "doris", "starrocks"), "SELECT a FROM t WHERE b = ? AND c = ?"),
+        **dict.fromkeys(("duckdb", "postgres"), "SELECT a FROM t WHERE b = $1 AND c = $2"),
+        "tsql": "SELECT a FROM t WHERE b = @p1 AND c = @p2", "clickhouse": Noted("a numbered parameter $n")}, None),
+    ("postgres", "SELECT a FROM t WHERE b = $2 AND c = $1 OR d = $1", {
+        **dict.fromkeys(("oracle", "mysql", "tidb", "singlestore", "doris", "starrocks"), Noted("numbered parameters that do not stand")),
+        "snowflake": "SELECT a FROM t WHERE b = :2 AND c = :1 OR d = :1", "clickhouse": Noted("a numbered parameter $n")}, None),
     # BigQuery, Oracle, Hive and ClickHouse read no VALUES table: its rows are a union of selects.
     ("postgres", "SELECT v.b FROM (VALUES (1, 'x'), (2, 'y')) AS v(a, b)", {
         **dict.fromkeys(("bigquery", "hive", "clickhouse"), "SELECT v.b FROM (SELECT 1 AS a, 'x' AS b UNION ALL SELECT 2, 'y') AS v"),

@@ -1,5 +1,7 @@
 """BigQuery's own spellings: what a query read elsewhere becomes when written for BigQuery."""
 
+import re
+
 import pytest
 
 from transpiled import check
@@ -70,7 +72,28 @@ TYPES = [
      "CAST(x AS DATETIME)"),
     ("bigquery", "postgres", "SELECT CAST(x AS INT64), CAST(x AS STRING), CAST(x AS TIMESTAMP), CAST(x AS DATETIME)",
      "SELECT CAST(x AS BIGINT), CAST(x AS TEXT), CAST(x AS TIMESTAMPTZ), CAST(x AS TIMESTAMP)"),
+    # STRING(L) and BYTES(L) bound the length (a cast raises past it): kept within BigQuery and
+    # in columns; another source's cast that neither cuts nor raises takes no bound.
+    ("bigquery", "bigquery", "SELECT CAST(x AS STRING(3)), CAST(x AS BYTES(3)), CAST(x AS NVARCHAR(10)), 'x'::varchar(3)",
+     "SELECT CAST(x AS STRING(3)), CAST(x AS BYTES(3)), CAST(x AS STRING(10)), CAST('x' AS STRING(3))"),
+    ("tsql", "bigquery", "CREATE TABLE t (a NVARCHAR(10), b VARCHAR(3), c VARBINARY(4))",
+     "CREATE TABLE t (a STRING(10), b STRING(3), c BYTES(4))"),
+    ("spark", "bigquery", "SELECT CAST(s AS VARCHAR(2)), CAST(b AS VARBINARY(3))", "SELECT SAFE_CAST(s AS STRING), SAFE_CAST(b AS BYTES)"),
 ]
+
+
+# A cast to a bounded STRING raises past its length, which the other targets' casts cut or
+# keep; BINARY(n) pads, which BYTES does not.
+@pytest.mark.parametrize("read, write, sql, note", [
+    ("bigquery", "postgres", "SELECT CAST(x AS STRING(3))",
+     "BigQuery's cast to STRING(L), which raises past its length, is not supported in postgresql"),
+    ("bigquery", "duckdb", "SELECT CAST(x AS STRING(3))",
+     "BigQuery's cast to STRING(L), which raises past its length, is not supported in duckdb"),
+    ("bigquery", "bigquery", "SELECT CAST(x AS BINARY(3))", "The target's bytes have no length to be padded to"),
+])
+def test_bounded_bigquery_types_the_target_cannot_keep_are_noted(m, read, write, sql, note):
+    with pytest.warns(UserWarning, match=re.escape(note)):
+        m.transpile(sql, read=read, write=write)
 
 
 @pytest.mark.parametrize("read, write, sql, expected", TYPES)

@@ -271,7 +271,7 @@ MYSQL = [
     ("postgres", "SELECT ts AT TIME ZONE 'UTC', SUBSTRING(s FROM 1 FOR 2), RANDOM(), a IS DISTINCT FROM b, a && b",
      "SELECT ts, SUBSTRING(s, 1, 2), RAND(), NOT a <=> b, a AND b"),
     ("snowflake", "SELECT NVL(a, b), MOD(a, b), INSTR(s, 'x'), PARSE_JSON(s)",
-     "SELECT COALESCE(a, b), a % b, LOCATE('x', s), s"),
+     "SELECT COALESCE(a, b), a % b, LOCATE('x', s), JSON_EXTRACT(s, '$')"),
     # DATE_TRUNC through MySQL's date functions: a date for a day or longer, a DATETIME below;
     # weeks start on Monday, BigQuery's on Sunday.
     ("snowflake", "SELECT DATE_TRUNC('day', d), DATE_TRUNC('month', d), DATE_TRUNC('year', d)",

@@ -50,7 +50,7 @@ SPARK = [
     ("generic", "SELECT UNIX_TIMESTAMP(t)", "SELECT UNIX_TIMESTAMP(t)"),
     ("generic", "SELECT STR_TO_MAP(s)", "SELECT STR_TO_MAP(s, ',', ':')"),
     ("generic", "SELECT STR_TO_MAP(s, ';')", "SELECT STR_TO_MAP(s, ';')"),
-    ("generic", "SELECT PARSE_JSON(s)", "SELECT s"),
+    ("generic", "SELECT PARSE_JSON(s)", "SELECT PARSE_JSON(s)"),
     ("generic", "SELECT UUID_STRING()", "SELECT UUID()"),
     ("generic", "SELECT ARRAY_CONSTRUCT_COMPACT(1, NULL)", "SELECT ARRAY_COMPACT(ARRAY(1, NULL))"),
     ("generic", "SELECT BITWISE_LEFT_SHIFT(a, 1), GENERATE_SERIES(1, 3)", "SELECT SHIFTLEFT(a, 1), SEQUENCE(1, 3)"),

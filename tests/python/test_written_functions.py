@@ -366,7 +366,8 @@ def test_kinds_written_through_the_shared_call_shapes():
           + forms(node("greatest", expressions=[]), ("generic", "GREATEST()"))
           + forms(node("array_flatten", this=a), ("snowflake", "FLATTEN(a)"))
           + forms(node("parse_json", this=a), ("trino", "JSON_PARSE(a)"), ("duckdb", "JSON(a)"),
-                  ("postgresql", "CAST(a AS JSON)"), ("mysql", "a"), ("snowflake", "PARSE_JSON(a)"))
+                  ("postgresql", "CAST(a AS JSON)"), ("mysql", "JSON_EXTRACT(a, '$')"), ("sqlite", "JSON(a)"),
+                  ("spark", "PARSE_JSON(a)"), ("snowflake", "PARSE_JSON(a)"))
           + forms(node("array_compact", this=a), ("duckdb", "LIST_FILTER(a, LAMBDA _u : NOT _u IS NULL)"),
                   ("snowflake", "ARRAY_COMPACT(a)")))
 

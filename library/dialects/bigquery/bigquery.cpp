@@ -858,11 +858,13 @@ T map_bigquery_data_type(T type) {
                            std::is_same_v<V, T::BigInt>)
           return bigquery_type("INT64");
         else if constexpr (std::is_same_v<V, T::Float> || std::is_same_v<V, T::Double>) return bigquery_type("FLOAT64");
-        else if constexpr (std::is_same_v<V, T::Char> || std::is_same_v<V, T::VarChar> || std::is_same_v<V, T::String> ||
-                           std::is_same_v<V, T::Text> || std::is_same_v<V, T::Uuid>)
-          return bigquery_type("STRING");
-        else if constexpr (std::is_same_v<V, T::Binary> || std::is_same_v<V, T::VarBinary> || std::is_same_v<V, T::Blob>)
-          return bigquery_type("BYTES");
+        // A length is the writer's to keep (STRING(L), BYTES(L)) or drop; BINARY(n)'s padding its to note.
+        else if constexpr (std::is_same_v<V, T::Char> || std::is_same_v<V, T::VarChar> || std::is_same_v<V, T::String>)
+          return v.length ? std::move(type) : bigquery_type("STRING");
+        else if constexpr (std::is_same_v<V, T::Text> || std::is_same_v<V, T::Uuid>) return bigquery_type("STRING");
+        else if constexpr (std::is_same_v<V, T::Binary>) return std::move(type);
+        else if constexpr (std::is_same_v<V, T::VarBinary>) return v.length ? std::move(type) : bigquery_type("BYTES");
+        else if constexpr (std::is_same_v<V, T::Blob>) return bigquery_type("BYTES");
         // A timestamp without a zone is a civil date and time: BigQuery's DATETIME.
         else if constexpr (std::is_same_v<V, T::Timestamp>) return bigquery_type(v.timezone ? "TIMESTAMP" : "DATETIME");
         else if constexpr (std::is_same_v<V, T::Decimal>) return bigquery_decimal(v);

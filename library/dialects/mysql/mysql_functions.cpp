@@ -205,8 +205,6 @@ Result<ExprPtr> trunc_call(ExprPtr n) {
   return date_trunc(make_function_expr("DATE_TRUNC", std::move(args)));
 }
 
-Result<ExprPtr> parse_json(ExprPtr n) { return std::move(args_of(n)[0]); }
-
 Result<ExprPtr> date_format(ExprPtr n) {
   Args& a = args_of(n);
   auto text = plain_string_literal_text(*a[1]);
@@ -328,7 +326,6 @@ constexpr NamedRule kRules[] = {
     exactly("TIMESTAMP_TRUNC", 2, date_trunc_call),
     exactly("DATETIME_TRUNC", 2, date_trunc_call),
     exactly("TIMESTAMP_TRUNC", 3, zoned_trunc),
-    exactly("PARSE_JSON", 1, parse_json),
     at_least("DATE_FORMAT", 2, date_format),
     at_least("DAY_OF_WEEK", 0, rename<kDayOfWeek>),
     at_least("DAY_OF_YEAR", 0, rename<kDayOfYear>),

@@ -57,8 +57,9 @@ ExprPtr to_array(ast::Function& call, const CallRow&) {
   return make_node(Kind::IfFunc, std::move(choice));
 }
 
+// One argument is Spark 4's own PARSE_JSON.
 ExprPtr parse_json(ast::Function& call, const CallRow&) {
-  if (call.args.size() == 1) return std::move(call.args[0]);
+  if (call.args.size() == 1) return nullptr;
   return make_function_expr("FROM_JSON", std::move(call.args));
 }
 
@@ -323,10 +324,7 @@ ExprPtr colon_path_as_get_json_object(ExprPtr node) {
     const std::string text = string_literal_value(*path);
     path = make_string_literal(text.starts_with('[') ? "$" + text : "$." + text);
   }
-  std::vector<ExprPtr> args;
-  args.push_back(std::move(extract.this_));
-  args.push_back(std::move(path));
-  return make_function_expr("GET_JSON_OBJECT", std::move(args));
+  return make_get_json_object(std::move(extract.this_), std::move(path));
 }
 
 const KindSet& spark_transform_kinds() {
@@ -342,7 +340,7 @@ ExprPtr get_path_call(ast::Function& call, const CallRow&) {
   if (call.args.size() != 2) return nullptr;
   if (auto path = plain_string_literal_text(*call.args[1]))
     call.args[1] = make_string_literal(single_quoted_brackets(to_spark_get_path_json_path(*path)));
-  return make_function_expr("GET_JSON_OBJECT", std::move(call.args));
+  return make_get_json_object(std::move(call.args[0]), std::move(call.args[1]));
 }
 
 std::vector<ExprPtr> alias_struct_fields(std::vector<ExprPtr> args, std::size_t position) {

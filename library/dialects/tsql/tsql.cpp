@@ -523,8 +523,6 @@ ExprPtr make_time(std::string_view, ast::Function& call) {
 
 ExprPtr md5(std::string_view, ast::Function& call) { return md5_hex(std::move(call.args[0])); }
 
-ExprPtr first_argument(std::string_view, ast::Function& call) { return std::move(call.args[0]); }
-
 ExprPtr rand_call(std::string_view, ast::Function&) { return random_to_rand(nullptr); }
 
 ExprPtr hashbytes(std::string_view algorithm, ast::Function& call) {
@@ -617,7 +615,6 @@ constexpr CallRow kCallRows[] = {
     {"MAKE_TIME", 3, 3, make_time},
     {"MD5", 1, 1, md5},
     {"OCTET_LENGTH", 1, 1, renamed, "DATALENGTH"},
-    {"PARSE_JSON", 1, 1, first_argument},
     {"POSITION", 2, kAny, renamed, "CHARINDEX"},
     {"STRPOS", 2, kAny, renamed, "CHARINDEX"},
     {"RANDOM", 0, kAny, rand_call},

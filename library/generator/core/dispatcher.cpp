@@ -185,7 +185,17 @@ Status write_parse_json(Generator& g, const ast::UnaryFunc& f) {
     g.write(')');
     return {};
   }
-  if (g.target_in(dialects({D::MySQL, D::Spark, D::TSQL, D::SingleStore, D::TiDB}))) return generate_optional_child(g, f.this_);
+  // JSON_EXTRACT at the root gives the parsed document in the MySQL family (MariaDB too, which
+  // has no CAST(... AS JSON)).
+  const std::optional<D> target = g.cfg().target_dialect;
+  if (target && kMySqlFamily.contains(*target)) return CallWriter(g, "JSON_EXTRACT").arg(f.this_).string_arg("$").close();
+  if (g.target_is(D::SQLite)) return generate_unary_function(g, "JSON", *f.this_);
+  // T-SQL's JSON functions take the text: it has no parsed JSON to give.
+  if (target && kTsqlFamily.contains(*target)) {
+    if (auto s = report_unsupported(g, "PARSE_JSON is not supported in " + target_dialect_name(g) + ": its text is written"); !s)
+      return s;
+    return generate_optional_child(g, f.this_);
+  }
   return generate_unary_function(g, "PARSE_JSON", *f.this_);
 }
 

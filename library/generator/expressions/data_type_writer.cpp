@@ -690,6 +690,11 @@ Status write_oracle_data_type(Generator& g, const ast::OracleDataType& t) {
       t.v);
 }
 
+// BigQuery's STRING(L) and BYTES(L) bound a column's length, and a cast's, which raises past
+// it: kept from BigQuery and in columns; another source's cast that cuts is rewritten before,
+// and one that neither cuts nor raises takes no bound.
+bool bigquery_keeps_length(const Generator& g) { return !g.in_cast_type || g.source_is(D::BigQuery); }
+
 // ---- Decimal, struct and custom names ----
 
 Status write_decimal(Generator& g, const DT::Decimal& d) {
@@ -1288,7 +1293,7 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
   if (b == "FLOAT64") return in({D::BigQuery}) ? raw : as(DT{DT::Double{}});
   if (b == "NCHAR" || b == "NVARCHAR") {
     const bool n = b == "NCHAR";
-    if (in({D::BigQuery})) return dropped("STRING");
+    if (in({D::BigQuery})) return precision_suffix(suffix) && bigquery_keeps_length(g) ? kept("STRING") : dropped("STRING");
     // A length is kept where the target's text takes one (Hive's VARCHAR(n)).
     if (in({D::Hive})) return precision_suffix(suffix) ? national_with_suffix(n, suffix) : dropped("STRING");
     if (in({D::DuckDB, D::SQLite})) return kept("TEXT");
@@ -1305,7 +1310,7 @@ CustomRule general_custom_rule(const Generator& g, std::string_view b, std::stri
     return national_with_suffix(n, suffix);
   }
   if (b == "VARCHAR2" || b == "NVARCHAR2") {
-    if (in({D::BigQuery})) return dropped("STRING");
+    if (in({D::BigQuery})) return precision_suffix(suffix) && bigquery_keeps_length(g) ? kept("STRING") : dropped("STRING");
     if (in({D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}))
       return precision_suffix(suffix) ? varchar_with_suffix(suffix) : dropped("STRING");
     if (in({D::DuckDB, D::SQLite})) return dropped("TEXT");
@@ -1828,7 +1833,7 @@ Status write_data_type(Generator& g, const DT& t) {
           else if (g.target_in(dialects({D::DuckDB, D::SQLite}))) n = "TEXT";
           else if (g.target_is(D::Dremio)) n = "VARCHAR";
           g.write_keyword(n);
-          if (n == "CHAR" || n == "VARCHAR" || g.target_is(D::BigQuery)) write_params(g, v.length);
+          if (n == "CHAR" || n == "VARCHAR" || (g.target_is(D::BigQuery) && bigquery_keeps_length(g))) write_params(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::VarChar>) {
           // ClickHouse reads VARCHAR(n) as String, its one text type.
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
@@ -1846,10 +1851,15 @@ Status write_data_type(Generator& g, const DT& t) {
             g.write("((");
             g.write_number(*v.length);
             g.write("))");
-          } else if ((n != "STRING" || g.target_is(D::BigQuery)) && !(n == "TEXT" && g.target_is(D::MySQL))) {
+          } else if ((n != "STRING" || (g.target_is(D::BigQuery) && bigquery_keeps_length(g))) && !(n == "TEXT" && g.target_is(D::MySQL))) {
             write_params(g, v.length);
           }
         } else if constexpr (std::is_same_v<V, DT::String>) {
+          if (g.in_cast_type && v.length && g.source_is(D::BigQuery) && g.has_target() && !g.target_is(D::BigQuery))
+            if (auto s = report_unsupported(g, "BigQuery's cast to STRING(L), which raises past its length, is not supported in " +
+                                                   target_dialect_name(g));
+                !s)
+              return s;
           if (ch) {
             g.write("String");
             write_params(g, v.length);
@@ -1869,7 +1879,7 @@ Status write_data_type(Generator& g, const DT& t) {
           else if (g.target_in(dialects({D::Redshift, D::TSQL, D::Fabric}))) n = v.length ? "VARCHAR" : "VARCHAR(MAX)";
           else if (g.target_is(D::Oracle)) n = "CLOB";
           g.write_keyword(n);
-          if (!g.target_is(D::Oracle)) write_params(g, v.length);
+          if (!g.target_is(D::Oracle) && (!g.target_is(D::BigQuery) || bigquery_keeps_length(g))) write_params(g, v.length);
         } else if constexpr (std::is_same_v<V, DT::Text>) {
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
           g.write_keyword(pick(g, "TEXT", {{dialects({D::BigQuery, D::Hive, D::Spark, D::Databricks, D::Doris, D::StarRocks}), "STRING"},
@@ -1915,7 +1925,11 @@ Status write_data_type(Generator& g, const DT& t) {
           return write_binary_length(g, v.length, "padded to");
         } else if constexpr (std::is_same_v<V, DT::VarBinary>) {
           if (ch) return write_nullable_wrapper(g, "String"), Status{};
-          if (g.target_is(D::BigQuery)) return g.write_keyword("BYTES"), Status{};
+          if (g.target_is(D::BigQuery)) {
+            g.write_keyword("BYTES");
+            if (bigquery_keeps_length(g)) write_params(g, v.length);
+            return {};
+          }
           // The MySQL family's VARBINARY takes a length: unbounded bytes are a BLOB there.
           if (!v.length && g.target_in(dialects({D::MySQL, D::SingleStore, D::TiDB}))) return g.write_keyword("BLOB"), Status{};
           g.write_keyword(pick(g, "VARBINARY", {{dialects({D::PostgreSQL, D::Materialize}), "BYTEA"},

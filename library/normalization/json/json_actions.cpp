@@ -30,7 +30,7 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       json_extract_scalar_for_target,            // 21
       json_extract_path_for_target,              // 22
       json_keys_for_target,                      // 23
-      parse_json_unwrap,                         // 24
+      extracted_array_length_for_target,         // 24
       json_extract_to_key_arrows,                // 25
       json_extract_to_key_list_call,             // 26
       json_extract_to_path_call,                 // 27
@@ -38,7 +38,6 @@ const std::array<ActionExecutor, kJsonActionCount>& json_executors() {
       json_type_for_target,                      // 29
       json_array_length_for_target,              // 30
       mysql_text_for_target,                     // 31
-      extracted_array_length_for_target,         // 32
   };
   return kExecutors;
 }

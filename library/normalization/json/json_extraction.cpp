@@ -92,7 +92,7 @@ ExprPtr hive_get_json_object(ExprPtr doc, ExprPtr path) {
     if (auto keys = single_quoted_bracket_keys(*text)) path = make_string_literal(std::move(*keys));
     else dialects::note_unsupported("a JSON key with a quote or a backslash in GET_JSON_OBJECT's path");
   }
-  return fn("GET_JSON_OBJECT", std::move(doc), std::move(path));
+  return make_get_json_object(std::move(doc), std::move(path));
 }
 
 namespace {

@@ -74,12 +74,17 @@ std::string rewrite_quoted_brackets(std::string_view path, Write write) {
 
 std::optional<std::vector<std::string>> json_path_segments(std::string_view path) {
   if (path.size() >= 2 && path.front() == '{' && path.back() == '}') return text_array_items(path);
+  // An empty text is the empty key (an arrow's ''), where $ is the root.
+  if (path.empty()) return std::vector<std::string>{""};
   const std::string text = strip_json_path_root(path);
   std::vector<std::string> segments;
   std::string current;
+  // A quoted key is a key, the empty one too.
+  bool quoted = false;
   auto flush = [&] {
-    if (!current.empty()) segments.push_back(std::move(current));
+    if (!current.empty() || quoted) segments.push_back(std::move(current));
     current.clear();
+    quoted = false;
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -90,6 +95,7 @@ std::optional<std::vector<std::string>> json_path_segments(std::string_view path
       const std::size_t close = text.find('"', i + 1);
       if (close == std::string::npos) return std::nullopt;
       current = text.substr(i + 1, close - i - 1);
+      quoted = true;
       i = close;
     } else if (c == '[') {
       flush();
@@ -97,6 +103,7 @@ std::optional<std::vector<std::string>> json_path_segments(std::string_view path
       if (!close) return std::nullopt;
       std::string_view inside = std::string_view(text).substr(i + 1, *close - i - 1);
       if (inside != "*") current = std::string(unquoted(inside));
+      quoted = inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\'');
       flush();
       i = *close;
     } else {

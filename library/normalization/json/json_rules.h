@@ -27,7 +27,6 @@ Rewrite to_json_for_target(ExprPtr node, const Ctx& context);
 Rewrite json_object_agg_to_group_object(ExprPtr node, const Ctx& context);
 Rewrite jsonb_exists_to_json_exists(ExprPtr node, const Ctx& context);
 Rewrite json_keys_for_target(ExprPtr node, const Ctx& context);
-Rewrite parse_json_unwrap(ExprPtr node, const Ctx& context);
 
 // A JSON_VALUE's text read from Oracle, whose empty text is NULL: NULL where it is ''.
 Rewrite oracle_empty_text_as_null(Rewrite value, const Ctx& context);

@@ -131,9 +131,4 @@ Rewrite json_keys_for_target(ExprPtr node, const Ctx& context) {
   return node;
 }
 
-Rewrite parse_json_unwrap(ExprPtr node, const Ctx&) {
-  if (node->kind() != Kind::ParseJson || !node->as<UnaryFunc>().this_) return node;
-  return std::move(node->as<UnaryFunc>().this_);
-}
-
 }  // namespace trelvane::normalization::json

@@ -3,6 +3,7 @@
 
 #include "core/dialect_families.h"
 #include "core/text_case.h"
+#include "dialects/transform_notes.h"
 #include "normalization/statements/statement_normalization.h"
 
 namespace trelvane::normalization::statements {
@@ -96,7 +97,9 @@ void normalize_table_columns(CreateTable& table, D source, D target) {
   for (ColumnDef& column : table.columns) {
     if (source == D::Oracle && target != D::Oracle) oracle_identity_as_integer(column);
     auto* integer = std::get_if<DT::Int>(&column.data_type.v);
+    // Databricks' identity columns are BIGINT only: a narrower one widens, which it says.
     if (target == D::Databricks && column.auto_increment && integer) {
+      dialects::note_unsupported("an INT identity column (written BIGINT, the one type of its identity)");
       column.data_type = DataType{DT::BigInt{}};
       integer = nullptr;
     }
