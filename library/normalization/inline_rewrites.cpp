@@ -3776,10 +3776,11 @@ bool array_concat_agg_as_flatten(ExprPtr& node, const NormalizationContext& cont
   return true;
 }
 
-// Every kind a rule of any_pair_rewrite reads.
-constexpr KindSet kAnyPairKinds{Kind::Delete, Kind::Union,          Kind::Intersect,    Kind::Except,
-                                Kind::Function, Kind::Div,          Kind::Literal,      Kind::CreateDatabase,
-                                Kind::DropDatabase, Kind::ArrayConcatAgg};
+// Every kind a rule of any_pair_rewrite reads for any pair (its hex strings' rule acts between
+// two dialects only).
+constexpr KindSet kAnyPairKinds{Kind::Delete, Kind::Union,          Kind::Intersect,     Kind::Except,
+                                Kind::Function, Kind::Div,          Kind::CreateDatabase, Kind::DropDatabase,
+                                Kind::ArrayConcatAgg};
 
 bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   const D t = context.target;
@@ -3838,6 +3839,7 @@ KindSet cross_dialect_kinds(DialectType source, DialectType target) {
   KindSet kinds = lacked_query_form_kinds(source, target);
   if (target == D::SQLite || kExtractOnlyTargets.contains(target) || kQuarterExtractTargets.contains(target))
     kinds.add(kDatePartKinds);
+  // A literal's rules (typed times, hex strings) act between two dialects only.
   if (source != target) kinds.add(Kind::Literal);
   kinds.add(kAnyPairKinds);
   return kinds;
