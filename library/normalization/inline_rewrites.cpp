@@ -45,6 +45,7 @@
 #include "normalization/operators/pattern_substring.h"
 #include "normalization/operators/regexp_flags.h"
 #include "normalization/order_by_output_aliases.h"
+#include "normalization/pair_tables.h"
 #include "normalization/query_forms.h"
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
@@ -3846,19 +3847,7 @@ KindSet cross_dialect_kinds(DialectType source, DialectType target) {
 }
 
 bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& context) {
-  // Every node of every statement comes here: the rules of its kind, in table order.
-  static const auto kRulesByKind = [] {
-    std::array<std::vector<const InlineRule*>, kKindCount> by_kind;
-    for (const InlineRule& rule : kSourceRules) by_kind[static_cast<std::size_t>(rule.kind)].push_back(&rule);
-    return by_kind;
-  }();
-  const Kind kind = node->kind();
-  for (const InlineRule* rule : kRulesByKind[static_cast<std::size_t>(kind)]) {
-    if (rule->applies(context) && rule->rewrite(node, context)) return true;
-    // A rule that rebuilt the node as another kind leaves it to that kind's own rules.
-    if (node->kind() != kind) return false;
-  }
-  return false;
+  return PairRules<kSourceRules>::apply(node, context);
 }
 
 bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& context) {
@@ -3869,6 +3858,8 @@ bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& cont
   if (context.source != context.target && node->kind() == Kind::Literal &&
       (timestamp_literal_for_target(node, context) || time_literal_for_target(node, context)))
     return true;
+  // Tables and queries reach here for the query forms alone.
+  if (!kAnyPairKinds.contains(node->kind()) && node->kind() != Kind::Literal) return false;
   return any_pair_rewrite(node, context);
 }
 
