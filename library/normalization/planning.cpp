@@ -1170,6 +1170,12 @@ bool plans_arithmetic(D s, D t) {
 }
 // The targets a COUNT has a rule for: Snowflake's filter, the others' distinct tuples.
 constexpr DialectSet kCountPlanTargets{D::Snowflake, D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
+// The pairs an INTERVAL has a rule for: its text read across dialects, a unit's amount spelled
+// into PostgreSQL, Snowflake and Redshift.
+bool plans_intervals(D s, D t) { return s != t || t == D::PostgreSQL || t == D::Snowflake || t == D::Redshift; }
+// The pairs YEAR, MONTH and DAY of a text have a rule for: the Hive family's, read as a date.
+constexpr DialectSet kDatePartTextTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena};
+bool plans_date_parts(D s, D t) { return kHiveFamily.contains(s) && kDatePartTextTargets.contains(t); }
 bool plans_tables(D s, D t) {
   return (kTsqlTargets.contains(s) && !kTsqlTargets.contains(t)) || (s != D::Snowflake && t == D::Snowflake);
 }
@@ -1238,20 +1244,19 @@ constexpr KindSet kPlannedByKind{
     Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::Cardinality, Kind::Cast, Kind::Cbrt, Kind::Ceil,
     Kind::Coalesce, Kind::CombinedParameterizedAgg, Kind::Concat, Kind::CreateTable,
     Kind::CurrentTime, Kind::CurrentTimestamp, Kind::CurrentTimestampLTZ, Kind::CurrentUser, Kind::DataType,
-    Kind::DateDiff, Kind::DateTrunc, Kind::Day, Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso,
+    Kind::DateDiff, Kind::DateTrunc, Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso,
     Kind::DayOfYear, Kind::Dayname, Kind::Decode, Kind::DecodeCase, Kind::Div, Kind::DropTable, Kind::ElementAt,
     Kind::Epoch, Kind::EpochMs, Kind::Except, Kind::Filter, Kind::First, Kind::Floor, Kind::GroupConcat,
-    Kind::IfFunc, Kind::Intersect, Kind::Interval, Kind::JSONArray, Kind::JSONArrayAgg, Kind::JsonArray,
+    Kind::IfFunc, Kind::Intersect, Kind::JSONArray, Kind::JSONArrayAgg, Kind::JsonArray,
     Kind::JsonArrayLength, Kind::JsonExtract, Kind::JsonExtractPath, Kind::JsonExtractScalar, Kind::JsonKeys,
     Kind::JsonQuery, Kind::JsonType, Kind::JsonValue, Kind::LastDay, Kind::ListAgg, Kind::Literal,
     Kind::Localtime, Kind::Localtimestamp, Kind::Lower, Kind::MapFromArrays, Kind::MapFunc, Kind::Median,
-    Kind::Month, Kind::Monthname, Kind::MonthsBetween, Kind::NextDay, Kind::Nvl, Kind::Nvl2,
+    Kind::Monthname, Kind::MonthsBetween, Kind::NextDay, Kind::Nvl, Kind::Nvl2,
     Kind::Parameter, Kind::ParseJson, Kind::RegexpILike, Kind::RegexpLike, Kind::Round,
     Kind::SafeCast, Kind::SafeDivide, Kind::SetStatement, Kind::SimilarTo, Kind::Split, Kind::Stddev,
     Kind::StrPosition, Kind::StringAgg, Kind::Struct, Kind::Subscript,
     Kind::TableSample, Kind::TimestampTrunc, Kind::ToJson, Kind::ToNumber, Kind::TryCast, Kind::Union,
     Kind::Upper, Kind::Variance, Kind::WeekOfYear, Kind::WindowFunction, Kind::WithinGroup, Kind::Xor,
-    Kind::Year,
 };
 
 Plan plan_by_kind(const Expression& node, const Pair& p) {
@@ -1402,6 +1407,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? scalar(7) : std::nullopt;
     case Kind::Array: return p.target({D::PostgreSQL, D::Redshift}) ? collection(6) : std::nullopt;
     case Kind::Interval: {
+      if (!plans_intervals(p.s, p.t)) return std::nullopt;
       const auto& i = node.as<Interval>();
       // MySQL's DAY_HOUR and the other compound units read their amount's text in MySQL's way.
       const bool compound = i.unit && std::holds_alternative<IntervalUnitSpec::Span>(i.unit->v);
@@ -1528,9 +1534,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Year:
     case Kind::Month:
     case Kind::Day:
-      return kHiveFamily.contains(p.s) && is_string_literal(node.as<UnaryFunc>().this_.get()) &&
-                     p.target({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena})
-                 ? type_action(14) : std::nullopt;
+      return plans_date_parts(p.s, p.t) && is_string_literal(node.as<UnaryFunc>().this_.get()) ? type_action(14)
+                                                                                              : std::nullopt;
     case Kind::DayOfWeek:
     case Kind::DayOfWeekIso:
     case Kind::DayOfMonth:
@@ -1723,6 +1728,8 @@ KindSet planned_action_kinds(DialectType source, DialectType target) {
   if (plans_tables(source, target)) kinds.add(Kind::Table);
   if (plans_arithmetic(source, target)) kinds.add(KindSet{Kind::Add, Kind::Sub, Kind::Mul});
   if (kCountPlanTargets.contains(target)) kinds.add(Kind::Count);
+  if (plans_intervals(source, target)) kinds.add(Kind::Interval);
+  if (plans_date_parts(source, target)) kinds.add(KindSet{Kind::Year, Kind::Month, Kind::Day});
   if (kTsqlTargets.contains(target)) kinds.add(Kind::Subquery);
   if (kTsqlTargets.contains(target) && source != target) kinds.add(kJsonReturningKinds);
   return kinds;
