@@ -45,6 +45,7 @@
 #include "normalization/operators/pattern_substring.h"
 #include "normalization/operators/regexp_flags.h"
 #include "normalization/order_by_output_aliases.h"
+#include "normalization/pair_tables.h"
 #include "normalization/query_forms.h"
 #include "normalization/substring_starts.h"
 #include "normalization/text_patterns.h"
@@ -3805,10 +3806,11 @@ bool array_concat_agg_as_flatten(ExprPtr& node, const NormalizationContext& cont
   return true;
 }
 
-// Every kind a rule of any_pair_rewrite reads.
-constexpr KindSet kAnyPairKinds{Kind::Delete, Kind::Union,          Kind::Intersect,    Kind::Except,
-                                Kind::Function, Kind::Div,          Kind::Literal,      Kind::CreateDatabase,
-                                Kind::DropDatabase, Kind::ArrayConcatAgg};
+// Every kind a rule of any_pair_rewrite reads for any pair (its hex strings' rule acts between
+// two dialects only).
+constexpr KindSet kAnyPairKinds{Kind::Delete, Kind::Union,          Kind::Intersect,     Kind::Except,
+                                Kind::Function, Kind::Div,          Kind::CreateDatabase, Kind::DropDatabase,
+                                Kind::ArrayConcatAgg};
 
 bool any_pair_rewrite(ExprPtr& node, const NormalizationContext& context) {
   const D t = context.target;
@@ -3867,25 +3869,14 @@ KindSet cross_dialect_kinds(DialectType source, DialectType target) {
   KindSet kinds = lacked_query_form_kinds(source, target);
   if (target == D::SQLite || kExtractOnlyTargets.contains(target) || kQuarterExtractTargets.contains(target))
     kinds.add(kDatePartKinds);
+  // A literal's rules (typed times, hex strings) act between two dialects only.
   if (source != target) kinds.add(Kind::Literal);
   kinds.add(kAnyPairKinds);
   return kinds;
 }
 
 bool apply_source_specific_rewrite(ExprPtr& node, const NormalizationContext& context) {
-  // Every node of every statement comes here: the rules of its kind, in table order.
-  static const auto kRulesByKind = [] {
-    std::array<std::vector<const InlineRule*>, kKindCount> by_kind;
-    for (const InlineRule& rule : kSourceRules) by_kind[static_cast<std::size_t>(rule.kind)].push_back(&rule);
-    return by_kind;
-  }();
-  const Kind kind = node->kind();
-  for (const InlineRule* rule : kRulesByKind[static_cast<std::size_t>(kind)]) {
-    if (rule->applies(context) && rule->rewrite(node, context)) return true;
-    // A rule that rebuilt the node as another kind leaves it to that kind's own rules.
-    if (node->kind() != kind) return false;
-  }
-  return false;
+  return PairRules<kSourceRules>::apply(node, context);
 }
 
 bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& context) {
@@ -3896,6 +3887,8 @@ bool apply_cross_dialect_rewrite(ExprPtr& node, const NormalizationContext& cont
   if (context.source != context.target && node->kind() == Kind::Literal &&
       (timestamp_literal_for_target(node, context) || time_literal_for_target(node, context)))
     return true;
+  // Tables and queries reach here for the query forms alone.
+  if (!kAnyPairKinds.contains(node->kind()) && node->kind() != Kind::Literal) return false;
   return any_pair_rewrite(node, context);
 }
 

@@ -1,10 +1,8 @@
 #include "normalization/normalize.h"
 
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstdint>
-#include <memory>
 
 #include "ast/ast_records.h"
 #include "core/column_definitions.h"
@@ -18,6 +16,7 @@
 #include "normalization/functions/integer_parameters.h"
 #include "normalization/later_passes.h"
 #include "normalization/numeric_class.h"
+#include "normalization/pair_tables.h"
 #include "normalization/pending_refusals.h"
 #include "normalization/rules.h"
 #include "normalization/statements/statement_normalization.h"
@@ -165,16 +164,8 @@ FamiliesByKind families_by_kind(DialectType source, DialectType target) {
   return by_kind;
 }
 
-// Built once per pair, on its first statement; a pair built twice at once keeps one table.
 const FamiliesByKind& families_of(DialectType source, DialectType target) {
-  static std::array<std::atomic<const FamiliesByKind*>, kDialectCount * kDialectCount> tables{};
-  std::atomic<const FamiliesByKind*>& slot =
-      tables[static_cast<std::size_t>(source) * kDialectCount + static_cast<std::size_t>(target)];
-  if (const FamiliesByKind* built = slot.load(std::memory_order_acquire)) return *built;
-  auto made = std::make_unique<FamiliesByKind>(families_by_kind(source, target));
-  const FamiliesByKind* expected = nullptr;
-  if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
-  return *expected;
+  return pair_table<FamiliesByKind, families_by_kind>(source, target);
 }
 
 // The node's rewrites for the target: the families of its kind, in order, until one decides.

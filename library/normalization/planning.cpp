@@ -1167,6 +1167,19 @@ Plan filter_rule(const AggFunc& f, const Pair& p) { return p.t == D::Snowflake &
 // The pairs a column or a table reference has a rule for: DuckDB's STRAIGHT_JOIN read as a
 // column; T-SQL's temporary tables and Snowflake's samples of a table.
 bool plans_columns(D s, D t) { return s == D::DuckDB && (t == D::MySQL || t == D::DuckDB); }
+// The pairs sums, differences and products have a rule for: MySQL's exact quotients into
+// PostgreSQL, exact decimals into SQLite.
+bool plans_arithmetic(D s, D t) {
+  return (s == D::MySQL && t == D::PostgreSQL) || (t == D::SQLite && s != D::SQLite && s != D::BigQuery);
+}
+// The targets a COUNT has a rule for: Snowflake's filter, the others' distinct tuples.
+constexpr DialectSet kCountPlanTargets{D::Snowflake, D::PostgreSQL, D::DuckDB, D::Trino, D::Presto};
+// The pairs an INTERVAL has a rule for: its text read across dialects, a unit's amount spelled
+// into PostgreSQL, Snowflake and Redshift.
+bool plans_intervals(D s, D t) { return s != t || t == D::PostgreSQL || t == D::Snowflake || t == D::Redshift; }
+// The pairs YEAR, MONTH and DAY of a text have a rule for: the Hive family's, read as a date.
+constexpr DialectSet kDatePartTextTargets{D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena};
+bool plans_date_parts(D s, D t) { return kHiveFamily.contains(s) && kDatePartTextTargets.contains(t); }
 bool plans_tables(D s, D t) {
   return (kTsqlTargets.contains(s) && !kTsqlTargets.contains(t)) || (s != D::Snowflake && t == D::Snowflake);
 }
@@ -1228,27 +1241,26 @@ constexpr DialectSet kIsoWeekCalls{D::BigQuery, D::PostgreSQL, D::Redshift, D::S
 // The kinds of the switch below, Extract, the tests before it and the kinds planned for some
 // pairs only aside: a kind added there is added here, or its nodes are never planned.
 constexpr KindSet kPlannedByKind{
-    Kind::Add, Kind::AddMonths, Kind::AlterTable, Kind::Any, Kind::AnyValue, Kind::ApproxCountDistinct,
+    Kind::AddMonths, Kind::AlterTable, Kind::Any, Kind::AnyValue, Kind::ApproxCountDistinct,
     Kind::ApproxQuantile, Kind::Array, Kind::ArrayAgg, Kind::ArrayContains, Kind::ArrayDistinct,
     Kind::ArrayExcept, Kind::ArrayFunc, Kind::ArrayLength, Kind::ArrayPosition, Kind::ArrayRemove,
     Kind::ArrayReverse, Kind::ArraySize, Kind::ArrayUniqueAgg, Kind::AtTimeZone, Kind::BitwiseAndAgg,
     Kind::BitwiseOrAgg, Kind::BitwiseXorAgg, Kind::Cardinality, Kind::Cast, Kind::Cbrt, Kind::Ceil,
-    Kind::Coalesce, Kind::CombinedParameterizedAgg, Kind::Concat, Kind::Count, Kind::CreateTable,
+    Kind::Coalesce, Kind::CombinedParameterizedAgg, Kind::Concat, Kind::CreateTable,
     Kind::CurrentTime, Kind::CurrentTimestamp, Kind::CurrentTimestampLTZ, Kind::CurrentUser, Kind::DataType,
-    Kind::DateDiff, Kind::DateTrunc, Kind::Day, Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso,
+    Kind::DateDiff, Kind::DateTrunc, Kind::DayOfMonth, Kind::DayOfWeek, Kind::DayOfWeekIso,
     Kind::DayOfYear, Kind::Dayname, Kind::Decode, Kind::DecodeCase, Kind::Div, Kind::DropTable, Kind::ElementAt,
     Kind::Epoch, Kind::EpochMs, Kind::Except, Kind::Filter, Kind::First, Kind::Floor, Kind::GroupConcat,
-    Kind::IfFunc, Kind::Intersect, Kind::Interval, Kind::JSONArray, Kind::JSONArrayAgg, Kind::JsonArray,
+    Kind::IfFunc, Kind::Intersect, Kind::JSONArray, Kind::JSONArrayAgg, Kind::JsonArray,
     Kind::JsonArrayLength, Kind::JsonExtract, Kind::JsonExtractPath, Kind::JsonExtractScalar, Kind::JsonKeys,
     Kind::JsonQuery, Kind::JsonType, Kind::JsonValue, Kind::LastDay, Kind::ListAgg, Kind::Literal,
     Kind::Localtime, Kind::Localtimestamp, Kind::Lower, Kind::MapFromArrays, Kind::MapFunc, Kind::Median,
-    Kind::Month, Kind::Monthname, Kind::MonthsBetween, Kind::Mul, Kind::NextDay, Kind::Nvl, Kind::Nvl2,
+    Kind::Monthname, Kind::MonthsBetween, Kind::NextDay, Kind::Nvl, Kind::Nvl2,
     Kind::Parameter, Kind::RegexpILike, Kind::RegexpLike, Kind::Round,
     Kind::SafeCast, Kind::SafeDivide, Kind::SetStatement, Kind::SimilarTo, Kind::Split, Kind::Stddev,
-    Kind::StrPosition, Kind::StringAgg, Kind::Struct, Kind::Sub, Kind::Subscript,
+    Kind::StrPosition, Kind::StringAgg, Kind::Struct, Kind::Subscript,
     Kind::TableSample, Kind::TimestampTrunc, Kind::ToJson, Kind::ToNumber, Kind::TryCast, Kind::Union,
     Kind::Upper, Kind::Variance, Kind::WeekOfYear, Kind::WindowFunction, Kind::WithinGroup, Kind::Xor,
-    Kind::Year,
 };
 
 Plan plan_by_kind(const Expression& node, const Pair& p) {
@@ -1399,6 +1411,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                  ? scalar(7) : std::nullopt;
     case Kind::Array: return p.target({D::PostgreSQL, D::Redshift}) ? collection(6) : std::nullopt;
     case Kind::Interval: {
+      if (!plans_intervals(p.s, p.t)) return std::nullopt;
       const auto& i = node.as<Interval>();
       // MySQL's DAY_HOUR and the other compound units read their amount's text in MySQL's way.
       const bool compound = i.unit && std::holds_alternative<IntervalUnitSpec::Span>(i.unit->v);
@@ -1485,6 +1498,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
         return type_action(1);
       return p.s == D::BigQuery && p.t != D::BigQuery && node.as<Cast>().format ? type_action(6) : std::nullopt;
     case Kind::Count: {
+      if (!kCountPlanTargets.contains(p.t)) return std::nullopt;
       const auto& c = node.as<CountFunc>();
       if (p.t == D::Snowflake && c.filter) return aggregate(19);
       const Expression* counted = without_parens(c.this_.get());
@@ -1524,9 +1538,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Year:
     case Kind::Month:
     case Kind::Day:
-      return kHiveFamily.contains(p.s) && is_string_literal(node.as<UnaryFunc>().this_.get()) &&
-                     p.target({D::PostgreSQL, D::DuckDB, D::Trino, D::Presto, D::Redshift, D::Athena})
-                 ? type_action(14) : std::nullopt;
+      return plans_date_parts(p.s, p.t) && is_string_literal(node.as<UnaryFunc>().this_.get()) ? type_action(14)
+                                                                                              : std::nullopt;
     case Kind::DayOfWeek:
     case Kind::DayOfWeekIso:
     case Kind::DayOfMonth:
@@ -1544,9 +1557,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul:
+      if (!plans_arithmetic(p.s, p.t)) return std::nullopt;
       if (p.s == D::MySQL && p.t == D::PostgreSQL && operators::holds_mysql_exact_quotient(node)) return op(34);
-      return p.t == D::SQLite && !p.source({D::SQLite, D::BigQuery}) && operators::is_exact_decimal_arithmetic(node)
-                 ? op(33) : std::nullopt;
+      return p.t == D::SQLite && operators::is_exact_decimal_arithmetic(node) ? op(33) : std::nullopt;
     case Kind::MonthsBetween: return !kHiveFamily.contains(p.t) ? temporal(10) : std::nullopt;
     case Kind::LastDay:
       // Oracle's keeps the DATE's time of day.
@@ -1716,6 +1729,10 @@ KindSet planned_action_kinds(DialectType source, DialectType target) {
   if (target == D::Snowflake) kinds.add(kFilterRuleKinds);
   if (plans_columns(source, target)) kinds.add(Kind::Column);
   if (plans_tables(source, target)) kinds.add(Kind::Table);
+  if (plans_arithmetic(source, target)) kinds.add(KindSet{Kind::Add, Kind::Sub, Kind::Mul});
+  if (kCountPlanTargets.contains(target)) kinds.add(Kind::Count);
+  if (plans_intervals(source, target)) kinds.add(Kind::Interval);
+  if (plans_date_parts(source, target)) kinds.add(KindSet{Kind::Year, Kind::Month, Kind::Day});
   if (kTsqlTargets.contains(target)) kinds.add(Kind::Subquery);
   if (kTsqlTargets.contains(target) && source != target) kinds.add(kJsonReturningKinds);
   return kinds;

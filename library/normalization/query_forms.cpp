@@ -19,6 +19,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "normalization/numeric_class.h"
+#include "normalization/pair_tables.h"
 #include "traversal/walks.h"
 
 namespace trelvane::normalization {
@@ -693,12 +694,6 @@ constexpr QueryFormRule kQueryFormRules[] = {
      tuple_position_noted},
 };
 
-constexpr KindSet kQueryFormKinds = [] {
-  KindSet kinds{};
-  for (const QueryFormRule& rule : kQueryFormRules) kinds.add(rule.kind);
-  return kinds;
-}();
-
 }  // namespace
 
 bool json_array_agg_keeps_nulls(const JSONArrayAgg& agg, DialectType source) {
@@ -716,20 +711,7 @@ bool json_object_agg_is_plain(const JSONObjectAgg& agg) {
 KindSet lacked_query_form_kinds(DialectType source, DialectType target) { return kinds_of_rules(kQueryFormRules, source, target); }
 
 bool lacked_query_form_rewrite(ExprPtr& node, const NormalizationContext& context) {
-  // Every node comes here: the rules of its kind, in table order, found once.
-  static const auto kRulesByKind = [] {
-    std::array<std::vector<const QueryFormRule*>, kKindCount> by_kind;
-    for (const QueryFormRule& rule : kQueryFormRules) by_kind[static_cast<std::size_t>(rule.kind)].push_back(&rule);
-    return by_kind;
-  }();
-  const Kind kind = node->kind();
-  if (!kQueryFormKinds.contains(kind)) return false;
-  for (const QueryFormRule* rule : kRulesByKind[static_cast<std::size_t>(kind)]) {
-    if (!rule->applies(context)) continue;
-    if (rule->rewrite(node, context)) return true;
-    if (node->kind() != kind) return false;
-  }
-  return false;
+  return PairRules<kQueryFormRules>::apply(node, context);
 }
 
 }  // namespace trelvane::normalization

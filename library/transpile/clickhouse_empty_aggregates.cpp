@@ -19,6 +19,7 @@
 #include "parser/functions/function_registry.h"
 #include "traversal/children.h"
 #include "traversal/rewrite_walk.h"
+#include "traversal/scratch_vector.h"
 #include "traversal/walks.h"
 #include "transpile/semantics_checks.h"
 
@@ -34,7 +35,8 @@ constexpr std::string_view kNullForEmpty = "aggregate_functions_null_for_empty";
 // change nothing of one another.
 template <class Visit>
 void visit_levels(Expression& statement, Visit&& visit) {
-  std::vector<Expression*> selects;
+  traversal::ScratchVector<Expression*> scratch;
+  std::vector<Expression*>& selects = *scratch;
   traversal::any_node_of(statement, KindSet{Kind::Select}, [&](const Expression& node) {
     selects.push_back(const_cast<Expression*>(&node));
     return false;

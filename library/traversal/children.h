@@ -20,6 +20,7 @@
 #include "core/sql_error.h"
 #include "core/stack_growth.h"
 #include "traversal/child_visitor.h"
+#include "traversal/scratch_vector.h"
 
 namespace trelvane::traversal {
 
@@ -138,7 +139,10 @@ void visit_query_level(ast::ExprPtr& root, Visit&& visit) {
   static constexpr KindSet kOwnLevels{ast::Kind::Select,   ast::Kind::Union,  ast::Kind::Intersect,
                                       ast::Kind::Except,   ast::Kind::Subquery, ast::Kind::Exists,
                                       ast::Kind::WindowFunction};
-  std::vector<ast::ExprPtr*> stack{&root};
+  // Borrowed from the thread: a query's levels are visited one select item at a time.
+  ScratchVector<ast::ExprPtr*> scratch;
+  std::vector<ast::ExprPtr*>& stack = *scratch;
+  stack.push_back(&root);
   while (!stack.empty()) {
     ast::ExprPtr* slot = stack.back();
     stack.pop_back();
