@@ -155,6 +155,20 @@ Result<ExprPtr> group_by_distinct(ExprPtr s) {
                             [](ExprPtr n) { return expand_group_by_distinct(std::move(n), Dialect); });
 }
 
+// T-SQL's GROUP BY: its items, its grouping sets, its DISTINCT, in that order. A statement
+// none of the three acts on is told by one scan of its queries, not three.
+bool regroups_for_tsql(const ast::Expression& node) noexcept {
+  return groups_rows(node) || groups_by_constructs(node) || groups_distinct_rows(node);
+}
+
+template <D Dialect>
+Result<ExprPtr> tsql_group_by(ExprPtr s) {
+  if (!s || !traversal::any_node_of(*s, kSelectKind, regroups_for_tsql)) return s;
+  Result<ExprPtr> items = group_by_items(std::move(s));
+  Result<ExprPtr> sets = items ? plain_grouping_sets(std::move(*items)) : std::move(items);
+  return sets ? group_by_distinct<Dialect>(std::move(*sets)) : sets;
+}
+
 template <D Dialect>
 Result<ExprPtr> explode_for(ExprPtr s) {
   return explode_to_unnest(std::move(s), Dialect);
@@ -198,8 +212,7 @@ constexpr StatementPass kPresto[] = {qualify_as_subqueries, inline_named_windows
 constexpr StatementPass kRedshift[] = {statement_qualify_as_subqueries, inline_named_windows,
                                        date_series_to_recursive_cte, trailing_rollup};
 constexpr StatementPass kTSQL[] = {qualify_as_subqueries,       semi_anti_joins_to_exists,
-                                   group_by_items,                      plain_grouping_sets,
-                                   group_by_distinct<D::TSQL>,
+                                   tsql_group_by<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
                                    clear_cte_materialization, hoist_nested_ctes,
                                    name_unaliased, name_derived_table_columns};
@@ -207,7 +220,7 @@ constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union, val
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {qualify_as_subqueries, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
-constexpr StatementPass kFabric[] = {group_by_items, plain_grouping_sets, group_by_distinct<D::Fabric>, ensure_bools,
+constexpr StatementPass kFabric[] = {tsql_group_by<D::Fabric>, ensure_bools,
                                      clear_cte_materialization, hoist_nested_ctes,
                                      name_unaliased};
 constexpr StatementPass kVertica[] = {qualify_as_subqueries, semi_anti_joins_to_exists, trailing_rollup};
