@@ -1052,7 +1052,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }, KindSet{Kind::Cast}},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
-    {into_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Count>(std::move(s), count_to_count_big); }},
+    {into_tsql, [](const Ctx&, ExprPtr s) { return counts_as_count_big(std::move(s)); }, KindSet{Kind::Count}},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }, KindSet{Kind::Eq}},
     {into_tsql,
