@@ -1013,8 +1013,10 @@ struct RowsOfTarget {
   std::vector<std::pair<Kind, Rows>> typed;
 
   std::span<const LackedFunction* const> of_name(std::string_view name) const {
-    const std::string upper = ascii_uppercase(name);
-    auto found = std::ranges::lower_bound(named, upper, {}, [](const auto& entry) -> const std::string& { return entry.first; });
+    const UppercaseName held(name);
+    const std::string longer = held.fits(name) ? std::string() : ascii_uppercase(name);
+    const std::string_view upper = held.fits(name) ? held.view() : std::string_view(longer);
+    auto found = std::ranges::lower_bound(named, upper, {}, [](const auto& entry) -> std::string_view { return entry.first; });
     return found != named.end() && found->first == upper ? std::span<const LackedFunction* const>(found->second)
                                                           : std::span<const LackedFunction* const>();
   }

@@ -65,14 +65,10 @@ const TargetFunctions* listed_functions(DialectType target) noexcept {
 std::optional<bool> target_has_function(std::string_view name, DialectType target) noexcept {
   const TargetFunctions* listed = listed_functions(target);
   if (!listed) return std::nullopt;
-  // A name of ordinary length is put in capitals once, to be searched for as it is: the lists'
-  // plain order, with no case folding at every step of every search.
-  std::array<char, 64> upper;
-  const bool short_name = name.size() <= upper.size();
-  if (short_name) std::ranges::transform(name, upper.begin(), ascii_upper);
-  const std::string_view key(upper.data(), short_name ? name.size() : 0);
+  const UppercaseName key(name);
   for (; listed; listed = listed->base == DialectType::Generic ? nullptr : listed_functions(listed->base))
-    if (short_name ? std::ranges::binary_search(listed->names, key) : std::ranges::binary_search(listed->names, name, name_less))
+    if (key.fits(name) ? std::ranges::binary_search(listed->names, key.view())
+                       : std::ranges::binary_search(listed->names, name, name_less))
       return true;
   return false;
 }

@@ -90,12 +90,18 @@ constexpr LackedName kLackedNames[] = {
 constexpr bool name_less(std::string_view a, std::string_view b) noexcept {
   return std::ranges::lexicographical_compare(a, b, {}, ascii_upper, ascii_upper);
 }
-static_assert(std::ranges::is_sorted(kLackedNames, name_less, &LackedName::name));
+// In capitals and sorted, so that a name put in capitals once is searched for by plain order.
+static_assert(std::ranges::is_sorted(kLackedNames, {}, &LackedName::name));
+static_assert(std::ranges::none_of(kLackedNames, [](const LackedName& row) {
+  return std::ranges::any_of(row.name, [](char c) { return c >= 'a' && c <= 'z'; });
+}));
 
 }  // namespace
 
 std::optional<std::string_view> name_lacked_by(std::string_view name, DialectType target) noexcept {
-  const auto* row = std::ranges::lower_bound(kLackedNames, name, name_less, &LackedName::name);
+  const UppercaseName key(name);
+  const auto* row = key.fits(name) ? std::ranges::lower_bound(kLackedNames, key.view(), {}, &LackedName::name)
+                                   : std::ranges::lower_bound(kLackedNames, name, name_less, &LackedName::name);
   if (row == std::end(kLackedNames) || !ascii_iequals(row->name, name) || !row->targets.contains(target))
     return std::nullopt;
   return row->name;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,24 @@ inline std::string ascii_uppercase(std::string_view text) {
   std::ranges::transform(out, out.begin(), ascii_upper);
   return out;
 }
+
+// A name of ordinary length in capitals, on the stack: for searching lists held in capitals by
+// plain comparison, without folding case at every step of every search. A longer name does not
+// fit (`view` is empty) and is searched for as it is.
+class UppercaseName {
+ public:
+  explicit UppercaseName(std::string_view name) noexcept : size_(name.size() <= held_.size() ? name.size() : 0) {
+    if (fits(name)) std::ranges::transform(name, held_.begin(), ascii_upper);
+  }
+  UppercaseName(const UppercaseName&) = delete;
+  UppercaseName& operator=(const UppercaseName&) = delete;
+  bool fits(std::string_view name) const noexcept { return name.size() <= held_.size(); }
+  std::string_view view() const noexcept { return {held_.data(), size_}; }
+
+ private:
+  std::array<char, 64> held_;
+  std::size_t size_;
+};
 
 // 'x' as a string in SQL text; a quote inside is doubled so that it cannot end the string.
 inline std::string sql_quoted(std::string_view text) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "ast/ast_records.h"
+#include "ast/nodes_freed.h"
 #include "core/node_accessors.h"
 #include "core/node_classification.h"
 #include "core/stack_growth.h"
@@ -70,6 +73,40 @@ constexpr KindSet kCteHolderKinds{ast::Kind::Select, ast::Kind::Union,  ast::Kin
                                    ast::Kind::CreateTable, ast::Kind::With, ast::Kind::Cte};
 constexpr KindSet kSelectKind{ast::Kind::Select};
 
+// The queries of the tree a chain is at, as its census lists them, kept while no node is built
+// or freed: the chain's passes over queries then share one scan of the census.
+const std::vector<const ast::Expression*>& queries_in(const ast::Expression& root) {
+  struct Kept {
+    const ast::Expression* root = nullptr;
+    std::uint64_t built = 0;
+    std::uint64_t freed = 0;
+    std::vector<const ast::Expression*> queries;
+  };
+  thread_local Kept kept;
+  if (kept.root == &root && kept.built == ast::nodes_built && kept.freed == ast::nodes_freed) return kept.queries;
+  kept.queries.clear();
+  traversal::any_node_of(root, kSelectKind, [&](const ast::Expression& query) {
+    kept.queries.push_back(&query);
+    return false;
+  });
+  kept.root = &root;
+  kept.built = ast::nodes_built;
+  kept.freed = ast::nodes_freed;
+  return kept.queries;
+}
+
+template <class Test>
+bool any_query(const ast::Expression& root, Test&& test) {
+  return std::ranges::any_of(queries_in(root), [&](const ast::Expression* query) { return test(*query); });
+}
+
+// The walk of a rewrite of queries, when some query passes `acts_on`.
+template <class Test, class Rewrite>
+Result<ExprPtr> walk_queries_if(ExprPtr s, Test&& acts_on, Rewrite&& rewrite) {
+  if (!s || !any_query(*s, acts_on)) return s;
+  return traversal::walk(std::move(s), std::forward<Rewrite>(rewrite));
+}
+
 Result<ExprPtr> clear_cte_materialization(ExprPtr s) {
   return traversal::walk_if(std::move(s), kCteHolderKinds, holds_materialized_cte, drop_cte_materialization);
 }
@@ -79,7 +116,7 @@ Result<ExprPtr> clear_cte_materialization(ExprPtr s) {
 bool qualifies(const ast::Expression& node) { return node.as<ast::Select>().qualify.has_value(); }
 
 Result<ExprPtr> qualify_as_subqueries(ExprPtr s) {
-  return traversal::walk_if(std::move(s), kSelectKind, qualifies, rewrite_qualify_as_subquery);
+  return walk_queries_if(std::move(s), qualifies, rewrite_qualify_as_subquery);
 }
 
 Result<ExprPtr> statement_qualify_as_subqueries(ExprPtr s);
@@ -109,17 +146,17 @@ Result<ExprPtr> statement_qualify_as_subqueries(ExprPtr s) {
 }
 
 Result<ExprPtr> group_by_items(ExprPtr s) {
-  return traversal::walk_if(std::move(s), kSelectKind, groups_rows, rewrite_group_by_items);
+  return walk_queries_if(std::move(s), groups_rows, rewrite_group_by_items);
 }
 
 // T-SQL reads a grouping set only as a flat list, and no GROUPING SETS inside another.
 Result<ExprPtr> plain_grouping_sets(ExprPtr s) {
-  return traversal::walk_if(std::move(s), kSelectKind, groups_by_constructs, normalize_group_by_grouping_sets);
+  return walk_queries_if(std::move(s), groups_by_constructs, normalize_group_by_grouping_sets);
 }
 
 // Most statements have no derived table without a name: the census spares the walk.
 Result<ExprPtr> name_unaliased(ExprPtr s) {
-  if (!s || !traversal::any_node_of(*s, kSelectKind, holds_unaliased_derived_table)) return s;
+  if (!s || !any_query(*s, holds_unaliased_derived_table)) return s;
   return walk_with<name_unaliased_derived_tables>(std::move(s));
 }
 
@@ -129,7 +166,7 @@ bool joins_fully(const ast::Expression& node) {
 }
 
 Result<ExprPtr> full_outer_joins(ExprPtr s) {
-  if (!s || !traversal::any_node_of(*s, kSelectKind, joins_fully)) return s;
+  if (!s || !any_query(*s, joins_fully)) return s;
   return walk_with<emulate_full_outer_join>(std::move(s));
 }
 
@@ -141,18 +178,32 @@ Result<ExprPtr> limited_quantified_queries(ExprPtr s) {
 }
 
 Result<ExprPtr> mysql_rollup(ExprPtr s) {
-  return traversal::walk_if(std::move(s), kSelectKind, groups_by_lone_rollup, rollup_as_with_rollup);
+  return walk_queries_if(std::move(s), groups_by_lone_rollup, rollup_as_with_rollup);
 }
 
 // Only MySQL's family, T-SQL, Hive's family and ClickHouse read GROUP BY a WITH ROLLUP.
 Result<ExprPtr> trailing_rollup(ExprPtr s) {
-  return traversal::walk_if(std::move(s), kSelectKind, groups_with_trailing_modifier, trailing_modifier_as_construct);
+  return walk_queries_if(std::move(s), groups_with_trailing_modifier, trailing_modifier_as_construct);
 }
 
 template <D Dialect>
 Result<ExprPtr> group_by_distinct(ExprPtr s) {
-  return traversal::walk_if(std::move(s), kSelectKind, groups_distinct_rows,
+  return walk_queries_if(std::move(s), groups_distinct_rows,
                             [](ExprPtr n) { return expand_group_by_distinct(std::move(n), Dialect); });
+}
+
+// T-SQL's GROUP BY: its items, its grouping sets, its DISTINCT, in that order. A statement
+// none of the three acts on is told by one scan of its queries, not three.
+bool regroups_for_tsql(const ast::Expression& node) noexcept {
+  return groups_rows(node) || groups_by_constructs(node) || groups_distinct_rows(node);
+}
+
+template <D Dialect>
+Result<ExprPtr> tsql_group_by(ExprPtr s) {
+  if (!s || !any_query(*s, regroups_for_tsql)) return s;
+  Result<ExprPtr> items = group_by_items(std::move(s));
+  Result<ExprPtr> sets = items ? plain_grouping_sets(std::move(*items)) : std::move(items);
+  return sets ? group_by_distinct<Dialect>(std::move(*sets)) : sets;
 }
 
 template <D Dialect>
@@ -163,7 +214,7 @@ Result<ExprPtr> explode_for(ExprPtr s) {
 bool distinct_on(const ast::Expression& node) { return node.as<ast::Select>().distinct_on.has_value(); }
 
 Result<ExprPtr> starrocks_distinct_on(ExprPtr s) {
-  return traversal::walk_if(std::move(s), kSelectKind, distinct_on,
+  return walk_queries_if(std::move(s), distinct_on,
                             [](ExprPtr n) { return eliminate_distinct_on(std::move(n), 0, D::StarRocks); });
 }
 
@@ -198,8 +249,7 @@ constexpr StatementPass kPresto[] = {qualify_as_subqueries, inline_named_windows
 constexpr StatementPass kRedshift[] = {statement_qualify_as_subqueries, inline_named_windows,
                                        date_series_to_recursive_cte, trailing_rollup};
 constexpr StatementPass kTSQL[] = {qualify_as_subqueries,       semi_anti_joins_to_exists,
-                                   group_by_items,                      plain_grouping_sets,
-                                   group_by_distinct<D::TSQL>,
+                                   tsql_group_by<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
                                    clear_cte_materialization, hoist_nested_ctes,
                                    name_unaliased, name_derived_table_columns};
@@ -207,7 +257,7 @@ constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union, val
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {qualify_as_subqueries, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
-constexpr StatementPass kFabric[] = {group_by_items, plain_grouping_sets, group_by_distinct<D::Fabric>, ensure_bools,
+constexpr StatementPass kFabric[] = {tsql_group_by<D::Fabric>, ensure_bools,
                                      clear_cte_materialization, hoist_nested_ctes,
                                      name_unaliased};
 constexpr StatementPass kVertica[] = {qualify_as_subqueries, semi_anti_joins_to_exists, trailing_rollup};

@@ -1,5 +1,6 @@
 #include "transpile/stage.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -350,8 +351,12 @@ constexpr ArgumentBound kArgumentBounds[] = {
 // Targets whose RANDOM takes the bounds of RAND(lower, upper).
 constexpr DialectSet kRandomBoundsRead{D::PostgreSQL, D::Teradata, D::Generic};
 
+// A call of no more arguments than the lowest bound passes every bound, whatever its name.
+constexpr std::size_t kLowestBound = std::ranges::min(kArgumentBounds, {}, &ArgumentBound::most).most;
+
 template <class Call>
 void note_call_past_bound(const Call& call, D source) {
+  if (call.args.size() <= kLowestBound) return;
   const std::string name = dialects::upper_name(call.name);
   for (const ArgumentBound& bound : kArgumentBounds)
     if (bound.name == name && call.args.size() > bound.most && !bound.longer_in.contains(source))
@@ -1047,7 +1052,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }, KindSet{Kind::Cast}},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
-    {into_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Count>(std::move(s), count_to_count_big); }},
+    {into_tsql, [](const Ctx&, ExprPtr s) { return counts_as_count_big(std::move(s)); }, KindSet{Kind::Count}},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }, KindSet{Kind::Eq}},
     {into_tsql,
@@ -1204,6 +1209,23 @@ StepRows applying_rows(const StageContext& context) {
   return rows;
 }
 
+// What the loop reads of each row, packed: the rows' kind sets, read only for the few rows
+// that have one, stay out of the cache lines the loop walks.
+struct PackedStep {
+  Step run;
+  const KindSet* kinds;  // none: every kind
+};
+
+const std::array<PackedStep, kStepCount>& packed_steps() {
+  static const std::array<PackedStep, kStepCount> packed = [] {
+    std::array<PackedStep, kStepCount> rows{};
+    for (std::size_t row = 0; row < kStepCount; ++row)
+      rows[row] = {kStageSteps[row].run, kStageSteps[row].kinds ? &*kStageSteps[row].kinds : nullptr};
+    return rows;
+  }();
+  return packed;
+}
+
 }  // namespace
 
 DialectType StageContext::configured_target() const noexcept {
@@ -1227,9 +1249,10 @@ Result<std::vector<std::string>> transform_and_generate(const StageContext& give
     const dialects::TransformNoteScope collecting(noted);
     const RewritesKeepComments keeping(!root_holds_all && !held_before.empty());
     const StepRows rows = applying_rows(context);
+    const std::array<PackedStep, kStepCount>& steps = packed_steps();
     for (std::size_t word = 0; word < rows.size(); ++word)
       for (std::uint64_t left = rows[word]; left; left &= left - 1) {
-        const StageStep& step = kStageSteps[word * 64 + static_cast<std::size_t>(std::countr_zero(left))];
+        const PackedStep& step = steps[word * 64 + static_cast<std::size_t>(std::countr_zero(left))];
         // The census of the statement's kinds is taken again only after a step built nodes.
         if (step.kinds && statement && !traversal::tree_may_hold(*statement, *step.kinds)) continue;
         Result<ExprPtr> next = step.run(context, std::move(statement));

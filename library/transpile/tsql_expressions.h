@@ -24,8 +24,8 @@ bool tsql_select_value_rewrite_applies(const ast::Expression& node) noexcept;
 ast::ExprPtr overlaps_to_comparisons(ast::ExprPtr node);
 // TRIM(LEADING c FROM s) as LTRIM(s, c), TRAILING as RTRIM, BOTH as TRIM(c FROM s).
 ast::ExprPtr trim_to_ltrim_rtrim(ast::ExprPtr node);
-// COUNT as COUNT_BIG with the same DISTINCT and FILTER.
-ast::ExprPtr count_to_count_big(ast::ExprPtr node);
+// Every COUNT of the statement as COUNT_BIG with the same DISTINCT and FILTER.
+Result<ast::ExprPtr> counts_as_count_big(ast::ExprPtr statement);
 // T-SQL's LEN leaves out trailing blanks, which every other LENGTH counts.
 ast::ExprPtr length_counting_trailing_blanks(ast::ExprPtr node);
 

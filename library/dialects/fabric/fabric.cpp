@@ -145,43 +145,56 @@ ExprPtr zoned_cast_at_time_zone(ExprPtr node, std::optional<std::uint32_t> preci
   return make_cast(std::move(shifted), custom(with_digits("DATETIME2", precision)));
 }
 
-// The kinds `own_rewrite` acts on.
-constexpr KindSet kOwnKinds{Kind::CreateTable, Kind::AnyValue, Kind::DataType, Kind::Function, Kind::UnixToTime,
-                            Kind::AtTimeZone};
+// Rows 1 to 8: the nodes Fabric rewrites without the T-SQL transform, each rule giving none
+// when it does not.
+struct OwnRow {
+  Kind kind;
+  ExprPtr (*rule)(ExprPtr& node);
+};
+constexpr OwnRow kOwnRows[] = {
+    {Kind::CreateTable, [](ExprPtr& node) { return create_table_types(std::move(node)); }},
+    {Kind::AnyValue,
+     [](ExprPtr& node) {
+       node->as<ast::AggFunc>().order_by.clear();
+       return std::move(node);
+     }},
+    {Kind::DataType,
+     [](ExprPtr& node) {
+       auto own = own_type(node->as<ast::DataType>());
+       return own ? data_type_node(std::move(*own)) : nullptr;
+     }},
+    {Kind::Function,
+     [](ExprPtr& node) {
+       auto& call = node->as<ast::Function>();
+       // TO_TIMESTAMP of one value counts seconds since 1970, as T-SQL's rule reads it.
+       const bool seconds = ascii_iequals(call.name, "UNIX_TO_TIME") ? !call.args.empty()
+                                                                     : ascii_iequals(call.name, "TO_TIMESTAMP") && call.args.size() == 1;
+       return seconds ? epoch_seconds(std::move(call.args.front())) : nullptr;
+     }},
+    {Kind::UnixToTime,
+     [](ExprPtr& node) {
+       // Milliseconds and the like are divided down first; a zone or format stays unwritten.
+       ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
+       return seconds ? epoch_seconds(std::move(seconds)) : nullptr;
+     }},
+    {Kind::AtTimeZone,
+     [](ExprPtr& node) {
+       auto precision = zoned_cast_precision(node->as<ast::AtTimeZone>());
+       return precision ? zoned_cast_at_time_zone(std::move(node), *precision) : nullptr;
+     }},
+};
 
-// Rows 1 to 8: the nodes Fabric rewrites without the T-SQL transform; none when it does not.
-// A case added here belongs in kOwnKinds too.
+// The kinds `own_rewrite` acts on: those of its rows.
+constexpr KindSet kOwnKinds = [] {
+  KindSet kinds;
+  for (const OwnRow& row : kOwnRows) kinds.add(row.kind);
+  return kinds;
+}();
+
 ExprPtr own_rewrite(ExprPtr& node) {
-  switch (node->kind()) {
-    case Kind::CreateTable:
-      return create_table_types(std::move(node));
-    case Kind::AnyValue:
-      node->as<ast::AggFunc>().order_by.clear();
-      return std::move(node);
-    case Kind::DataType: {
-      auto own = own_type(node->as<ast::DataType>());
-      return own ? data_type_node(std::move(*own)) : nullptr;
-    }
-    case Kind::Function: {
-      auto& call = node->as<ast::Function>();
-      // TO_TIMESTAMP of one value counts seconds since 1970, as T-SQL's rule reads it.
-      const bool seconds = ascii_iequals(call.name, "UNIX_TO_TIME") ? !call.args.empty()
-                                                                    : ascii_iequals(call.name, "TO_TIMESTAMP") && call.args.size() == 1;
-      if (!seconds) return nullptr;
-      return epoch_seconds(std::move(call.args.front()));
-    }
-    case Kind::UnixToTime: {
-      // Milliseconds and the like are divided down first; a zone or format stays unwritten.
-      ExprPtr seconds = unix_seconds(node->as<ast::UnixToTime>());
-      return seconds ? epoch_seconds(std::move(seconds)) : nullptr;
-    }
-    case Kind::AtTimeZone:
-      if (auto precision = zoned_cast_precision(node->as<ast::AtTimeZone>()))
-        return zoned_cast_at_time_zone(std::move(node), *precision);
-      return nullptr;
-    default:
-      return nullptr;
-  }
+  for (const OwnRow& row : kOwnRows)
+    if (row.kind == node->kind()) return row.rule(node);
+  return nullptr;
 }
 
 }  // namespace
@@ -210,7 +223,9 @@ Result<ExprPtr> transform_fabric_node(ExprPtr node) {
   if (ExprPtr rewritten = own_rewrite(node)) return rewritten;
   Result<ExprPtr> result = tsql::transform_tsql_node(std::move(node));
   if (!result || (*result)->kind() != Kind::DataType) return result;
-  return map_fabric_data_type(std::move((*result)->as<ast::DataType>()));
+  // A type Fabric writes as T-SQL does keeps its node.
+  if (auto text = fabric_type_text((*result)->as<ast::DataType>())) return data_type_node(custom(std::move(*text)));
+  return result;
 }
 
 Result<ExprPtr> transform_fabric_source_node(ExprPtr node) {

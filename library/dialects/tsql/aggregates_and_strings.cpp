@@ -44,12 +44,9 @@ constexpr AggregateRow kAggregateRows[] = {
     {"LISTAGG", AggregateRule::StringAgg},      {"GROUP_CONCAT", AggregateRule::StringAgg},
 };
 
-ExprPtr aggregate_node(ast::AggregateFunction aggregate) {
-  return ast::make_node(Kind::AggregateFunction, std::move(aggregate));
-}
-
-ExprPtr bool_aggregate(ast::AggregateFunction aggregate, std::string_view name) {
-  if (aggregate.args.size() != 1) return aggregate_node(std::move(aggregate));
+ExprPtr bool_aggregate(ExprPtr node, std::string_view name) {
+  auto& aggregate = node->as<ast::AggregateFunction>();
+  if (aggregate.args.size() != 1) return node;
   return bool_aggregate_to_bit(std::move(aggregate.args[0]), std::move(aggregate.filter), name);
 }
 
@@ -72,33 +69,37 @@ bool is_bit_aggregate(const ast::Expression& node) {
 
 }  // namespace
 
-ExprPtr rewrite_tsql_aggregate(ast::AggregateFunction aggregate) {
+// A call no rule rebuilds keeps its node: a node built anew would count the tree again.
+ExprPtr rewrite_tsql_aggregate(ExprPtr node) {
+  auto& aggregate = node->as<ast::AggregateFunction>();
   std::string upper = semantic::unicode_upper(aggregate.name);
   const auto* row = std::ranges::find(kAggregateRows, upper, &AggregateRow::name);
-  if (row == std::end(kAggregateRows)) return aggregate_node(std::move(aggregate));
+  if (row == std::end(kAggregateRows)) return node;
   switch (row->rule) {
     case AggregateRule::ClearOrder:
       aggregate.order_by.clear();
-      return aggregate_node(std::move(aggregate));
+      return node;
     case AggregateRule::BoolMin:
       aggregate.order_by.clear();
-      return bool_aggregate(std::move(aggregate), "MIN");
+      return bool_aggregate(std::move(node), "MIN");
     case AggregateRule::BoolMax:
       aggregate.order_by.clear();
-      return bool_aggregate(std::move(aggregate), "MAX");
+      return bool_aggregate(std::move(node), "MAX");
     case AggregateRule::KeepOrderMin:
-      return bool_aggregate(std::move(aggregate), "MIN");
+      return bool_aggregate(std::move(node), "MIN");
     case AggregateRule::KeepOrderMax:
-      return bool_aggregate(std::move(aggregate), "MAX");
+      return bool_aggregate(std::move(node), "MAX");
     case AggregateRule::StringAgg:
-      if (aggregate.args.empty()) return aggregate_node(std::move(aggregate));
+      if (aggregate.args.empty()) return node;
       return fn_list("STRING_AGG", std::move(aggregate.args));
   }
-  return aggregate_node(std::move(aggregate));
+  return node;
 }
 
-ExprPtr move_bit_cast_out_of_window(ast::WindowFunction window) {
-  if (!window.this_ || !is_bit_aggregate(*window.this_)) return ast::make_node(Kind::WindowFunction, std::move(window));
+ExprPtr move_bit_cast_out_of_window(ExprPtr node) {
+  auto& over = node->as<ast::WindowFunction>();
+  if (!over.this_ || !is_bit_aggregate(*over.this_)) return node;
+  ast::WindowFunction window = std::move(over);
   ExprPtr cast = std::move(window.this_);
   auto& payload = cast->as<ast::Cast>();
   window.this_ = std::move(payload.this_);

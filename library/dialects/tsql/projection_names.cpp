@@ -106,9 +106,10 @@ void name_query_projections(const ExprPtr& query) {
   if (ast::Expression* select = naming_select(query.get())) name_select_projections(select->as<ast::Select>());
 }
 
-ExprPtr name_derived_table_projections(ast::Subquery subquery) {
+ExprPtr name_derived_table_projections(ExprPtr node) {
+  const auto& subquery = node->as<ast::Subquery>();
   if (subquery.alias && subquery.column_aliases.empty()) name_query_projections(subquery.this_);
-  return ast::make_node(Kind::Subquery, std::move(subquery));
+  return node;
 }
 
 void name_cte_projections(ast::Cte& cte) {

@@ -298,6 +298,8 @@ ExprPtr by_payload(ExprPtr node) {
   return Rewrite(std::move(payload<P>(node)));
 }
 
+ExprPtr map_tsql_data_type_node(ExprPtr node);
+
 ExprPtr cte_projections(ExprPtr node) {
   name_cte_projections(payload<ast::Cte>(node));
   return node;
@@ -368,8 +370,8 @@ constexpr KindRow kKindRows[] = {
     {Kind::CreateView, drop_view_catalog<ast::CreateView>},
     {Kind::DropView, drop_view_catalog<ast::DropView>},
     {Kind::CreateTable, create_table_types},
-    {Kind::Function, by_payload<ast::Function, rewrite_tsql_function>},
-    {Kind::DataType, by_payload<ast::DataType, map_tsql_data_type>},
+    {Kind::Function, rewrite_tsql_function},
+    {Kind::DataType, map_tsql_data_type_node},
     {Kind::Sum, clear_aggregate_order_by},
     {Kind::Avg, clear_aggregate_order_by},
     {Kind::Min, clear_aggregate_order_by},
@@ -378,12 +380,12 @@ constexpr KindRow kKindRows[] = {
     {Kind::AnyValue, dialects::any_value_as_max},
     {Kind::CountIf, dialects::count_if_as_count},
     {Kind::AtTimeZone, at_time_zone_by_windows_name},
-    {Kind::AggregateFunction, by_payload<ast::AggregateFunction, rewrite_tsql_aggregate>},
-    {Kind::WindowFunction, by_payload<ast::WindowFunction, move_bit_cast_out_of_window>},
+    {Kind::AggregateFunction, rewrite_tsql_aggregate},
+    {Kind::WindowFunction, move_bit_cast_out_of_window},
     {Kind::Overlay, by_payload<ast::OverlayFunc, overlay_to_stuff>},
     {Kind::StartsWith, by_payload<ast::BinaryFunc, starts_with_to_left>},
     {Kind::ToNumber, by_payload<ast::ToNumber, to_number_to_try_convert>},
-    {Kind::Subquery, by_payload<ast::Subquery, name_derived_table_projections>},
+    {Kind::Subquery, name_derived_table_projections},
     {Kind::Cte, cte_projections},
     {Kind::IsTrue, is_true_false<true>},
     {Kind::IsFalse, is_true_false<false>},
@@ -740,6 +742,19 @@ ExprPtr map_tsql_data_type(ast::DataType type) {
 
 namespace {
 
+// A type T-SQL writes as it was read keeps its node.
+ExprPtr map_tsql_data_type_node(ExprPtr node) {
+  const bool respelled = std::visit(
+      [](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        return std::is_same_v<V, ast::DataType::Boolean> || std::is_same_v<V, ast::DataType::Decimal> ||
+               std::is_same_v<V, ast::DataType::Text> || std::is_same_v<V, ast::DataType::Timestamp> ||
+               std::is_same_v<V, ast::DataType::Uuid> || std::is_same_v<V, ast::DataType::Custom>;
+      },
+      node->as<ast::DataType>().v);
+  return respelled ? map_tsql_data_type(std::move(node->as<ast::DataType>())) : node;
+}
+
 // The text of a number literal, negated or not, with its sign.
 std::optional<std::string> signed_number_text(const ast::Expression& e) {
   const bool negated = e.kind() == Kind::Neg;
@@ -784,7 +799,8 @@ void keep_series_numbers(ExprPtr& start, ExprPtr& end, ExprPtr& step) {
     if (*bound) *bound = make_cast(std::move(*bound), ast::DataType{ast::DataType::BigInt{}});
 }
 
-ExprPtr rewrite_tsql_function(ast::Function call) {
+ExprPtr rewrite_tsql_function(ExprPtr node) {
+  auto& call = node->as<ast::Function>();
   std::string upper = semantic::unicode_upper(call.name);
   const auto& rows = call_rows();
   auto key = std::pair(upper.size(), std::string_view(upper));
@@ -799,7 +815,7 @@ ExprPtr rewrite_tsql_function(ast::Function call) {
     if (ExprPtr built = row.rule(row.target, call)) return with_trailing_comments(std::move(built), call.trailing_comments.take());
     break;
   }
-  return ast::make_node(Kind::Function, std::move(call));
+  return node;
 }
 
 namespace {

@@ -58,7 +58,7 @@ ast::ExprPtr like_character_set_as_full_match(ast::ExprPtr node);
 // CAST(x AS BIT) as the number T-SQL gives, for targets whose BIT is no such number.
 ast::ExprPtr bit_cast_as_number(ast::ExprPtr node);
 // A generic call renamed, reshaped or replaced by a dedicated node; unknown names unchanged.
-ast::ExprPtr rewrite_tsql_function(ast::Function call);
+ast::ExprPtr rewrite_tsql_function(ast::ExprPtr call);
 // A series' bounds as GENERATE_SERIES counts them: the step written, the three of one type; a
 // series of fractions is noted.
 void keep_series_numbers(ast::ExprPtr& start, ast::ExprPtr& end, ast::ExprPtr& step);
@@ -97,15 +97,15 @@ Result<ast::ExprPtr> rewrite_tsql_select(ast::ExprPtr select);
 
 // The unnamed projections of a FROM-less query under a derived table or CTE without column
 // names get aliases: T-SQL requires every such column to have a name.
-ast::ExprPtr name_derived_table_projections(ast::Subquery subquery);
+ast::ExprPtr name_derived_table_projections(ast::ExprPtr subquery);
 void name_cte_projections(ast::Cte& cte);
 // The same for a query written as a derived table (CREATE TABLE ... AS written as SELECT INTO).
 void name_query_projections(const ast::ExprPtr& query);
 
 // Aggregates and string/number functions T-SQL spells differently.
-ast::ExprPtr rewrite_tsql_aggregate(ast::AggregateFunction aggregate);
+ast::ExprPtr rewrite_tsql_aggregate(ast::ExprPtr aggregate);
 // CAST(MIN(CASE ...) AS BIT) OVER (...) as CAST(MIN(CASE ...) OVER (...) AS BIT).
-ast::ExprPtr move_bit_cast_out_of_window(ast::WindowFunction window);
+ast::ExprPtr move_bit_cast_out_of_window(ast::ExprPtr window);
 // The text LEN measures with its trailing blanks counted, as other dialects' LENGTH counts
 // them: its blanks replaced by another character. A text literal ending in no blank, and NULL,
 // stay as they are.
