@@ -143,7 +143,8 @@ ExprPtr to_char_as_date_format(ast::Function& call, const CallRow& row);
 // DATE_PART(part, x) as `word_date_part_to_extract` (named_rules.h) reads it.
 ExprPtr word_date_part_call(ast::Function& call, const CallRow& row);
 // STR_POSITION(string, substring[, start[, occurrence]]), the neutral form the normalization
-// leaves, as a string position node for a two-argument STRPOS; n >= 2.
+// leaves, as a string position node for a two-argument STRPOS, or with its start and occurrence
+// kept where the row's target is "START" (the target's call takes them); 2 <= n <= 4.
 ExprPtr str_position_call(ast::Function& call, const CallRow& row);
 
 // ---- Node steps shared by the dialects ----

@@ -105,6 +105,10 @@ WRITTEN = [
     ("athena", "snowflake", "SELECT a, format, settings FROM t", "SELECT a, format, settings FROM t"),
     # A named $ parameter is a row count FETCH reads.
     ("postgres", "oracle", "SELECT a FROM t LIMIT $M", "SELECT a FROM t FETCH FIRST $M ROWS ONLY"),
+    # STR_POSITION by name is INSTR's search of two to four arguments, in their order.
+    ("clickhouse", "exasol", "SELECT STR_POSITION(a, b, c, d)", "SELECT INSTR(a, b, c, d)"),
+    ("bigquery", "exasol", "SELECT STR_POSITION(a, b)", "SELECT INSTR(a, b)"),
+    ("clickhouse", "vertica", "SELECT STR_POSITION(a, b, c)", "SELECT INSTR(a, b, c)"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -188,6 +192,10 @@ NOTED = [
     # ClickHouse's types of nested arguments are read by ClickHouse alone.
     ("clickhouse", "databricks", "CREATE TABLE t (a AggregateFunction(quantiles(0.5), UInt8) DEFAULT NULL)",
      "ClickHouse's AGGREGATEFUNCTION type"),
+    # STR_POSITION of another count is no search INSTR makes: kept whole, no argument dropped.
+    *((source, target, sql, f"STR_POSITION is not supported in {target}")
+      for source in ("clickhouse", "bigquery") for target in ("exasol", "vertica")
+      for sql in ("SELECT STR_POSITION(a)", "SELECT STR_POSITION(a, b, c, d, e)")),
 ]
 
 
@@ -204,6 +212,14 @@ def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
     assert note in notes and written
     with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# ClickHouse alone reads a search with nothing to find: every other target refuses it.
+@pytest.mark.parametrize("target", ["exasol", "tableau", "vertica", "postgres"])
+def test_a_substring_search_without_its_text_is_refused(m, target):
+    for level in ("ignore", "raise"):
+        with pytest.raises(m.GenerateError, match="A substring search without the text to find cannot be written"):
+            m.transpile("SELECT position(a)", read="clickhouse", write=target, unsupported_level=level)
 
 
 # The same families run over `vals (id, s, n, x)` on SQLite, PostgreSQL, MariaDB and DuckDB.

@@ -263,7 +263,7 @@ constexpr CallRow kExasolCalls[] = {
     {"TIME_TO_STR", formatted_call, "TO_CHAR"},
     {"STR_TO_TIME", formatted_call, "TO_DATE"},
     {"STR_TO_DATE", mysql_formatted_call, "TO_DATE"},
-    {"STR_POSITION", rename_call, "INSTR"},
+    {"STR_POSITION", str_position_call, "START"},
 };
 
 ExprPtr exasol_function(ExprPtr node) {
@@ -364,15 +364,6 @@ ExprPtr local_column(ExprPtr node) {
   return local_reference(column.name);
 }
 
-// INSTR(string, substring[, start[, occurrence]]).
-ExprPtr position_instr(ExprPtr node) {
-  auto& position = node->as<ast::StrPosition>();
-  std::vector<ExprPtr> args = pair_args(std::move(position.this_), std::move(position.substr));
-  if (position.position) args.push_back(std::move(position.position));
-  if (position.position && position.occurrence) args.push_back(std::move(position.occurrence));
-  return fresh("INSTR", std::move(args));
-}
-
 // TIME_TO_STR as TO_CHAR with the format as a model; a directive Exasol lacks is noted.
 ExprPtr time_to_str(ExprPtr node) {
   return time_to_str_call(std::move(node), "TO_CHAR", strftime_to_format_model, gen::directive_without_exasol_form);
@@ -383,7 +374,6 @@ constexpr KindRow kExasolKinds[] = {
     {Kind::DateSub, date_step_node},
     {Kind::Select, local_alias_references},
     {Kind::Column, local_column},
-    {Kind::StrPosition, position_instr},
     {Kind::TimeToStr, time_to_str},
     {Kind::Mod, binary_to_call<kMod>},
     {Kind::BitwiseAnd, binary_to_call<kBitAnd>},
