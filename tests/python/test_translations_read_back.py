@@ -109,6 +109,8 @@ WRITTEN = [
     ("clickhouse", "exasol", "SELECT STR_POSITION(a, b, c, d)", "SELECT INSTR(a, b, c, d)"),
     ("bigquery", "exasol", "SELECT STR_POSITION(a, b)", "SELECT INSTR(a, b)"),
     ("clickhouse", "vertica", "SELECT STR_POSITION(a, b, c)", "SELECT INSTR(a, b, c)"),
+    # Drill's POW takes two arguments: POWER of another count stays a call by its own name.
+    ("athena", "drill", "SELECT POWER(a, 2), POWER(a)", "SELECT POW(a, 2), POWER(a)"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -196,6 +198,10 @@ NOTED = [
     *((source, target, sql, f"STR_POSITION is not supported in {target}")
       for source in ("clickhouse", "bigquery") for target in ("exasol", "vertica")
       for sql in ("SELECT STR_POSITION(a)", "SELECT STR_POSITION(a, b, c, d, e)")),
+    # A formatting call of no value is no TO_CHAR or TO_DATE, which take one.
+    *((source, target, sql, f"{sql[7:sql.index('(')]} is not supported in {target}")
+      for source, target, sql in (("athena", "exasol", "SELECT DATE_FORMAT()"), ("mysql", "exasol", "SELECT STR_TO_DATE()"),
+                                  ("duckdb", "exasol", "SELECT STRFTIME()"), ("mysql", "snowflake", "SELECT DATE_FORMAT()"))),
 ]
 
 

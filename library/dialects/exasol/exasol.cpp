@@ -181,8 +181,9 @@ ExprPtr timestamp_cast(ExprPtr value) {
 }
 
 // TO_CHAR(value, model): a strftime format becomes a model; STRFTIME and DATE_FORMAT of a
-// string read it as a timestamp first.
+// string read it as a timestamp first. A call of no value is no TO_CHAR.
 ExprPtr to_char_call(ast::Function& call, const CallRow&) {
+  if (call.args.empty()) return nullptr;
   if (call.args.size() >= 2) {
     if (auto format = plain_string_literal_text(*call.args[1])) {
       std::string text(*format);
@@ -202,8 +203,10 @@ ExprPtr to_char_call(ast::Function& call, const CallRow&) {
 }
 
 // TIME_TO_STR(value, format) and STR_TO_TIME(text, format): a literal format is converted; a
-// format of another literal kind is dropped, as it cannot be a format.
+// format of another literal kind is dropped, as it cannot be a format. A call of no value is
+// kept.
 ExprPtr formatted_call(ast::Function& call, const CallRow& row) {
+  if (call.args.empty()) return nullptr;
   if (call.args.size() >= 2) {
     call.args.resize(2);
     if (auto format = plain_string_literal_text(*call.args[1]))

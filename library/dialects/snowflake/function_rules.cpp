@@ -522,7 +522,7 @@ ExprPtr to_timestamp(Call& c) {
 
 // DATE_FORMAT(d, '%Y-%m') is TO_CHAR(d, 'yyyy-mm').
 ExprPtr date_format(Call& c) {
-  if (!c.for_snowflake) return nullptr;
+  if (!c.for_snowflake || c.n() == 0) return nullptr;
   if (c.n() >= 1 && is_string(c.arg(0))) c.args()[0] = cast_to(c.take(0), DataType{DataType::Timestamp{}});
   if (c.n() >= 2)
     if (auto text = plain_string_literal_text(c.arg(1))) {
