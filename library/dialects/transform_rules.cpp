@@ -102,6 +102,10 @@ ExprPtr rename_with_count(ast::Function& call, const CallRow& row) {
   return call.args.size() == row.count ? rename_call(call, row) : nullptr;
 }
 
+ExprPtr rename_of_pairs(ast::Function& call, const CallRow& row) {
+  return call.args.size() % 2 == 0 ? rename_call(call, row) : nullptr;
+}
+
 ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row) {
   return call.args.size() == 2 ? fresh(row.target, take_args(call, {1, 0})) : nullptr;
 }

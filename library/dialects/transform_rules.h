@@ -120,6 +120,7 @@ std::string upper_name(std::string_view name);
 ExprPtr rename_call(ast::Function& call, const CallRow& row);                // target(args)
 ExprPtr rename_with_args(ast::Function& call, const CallRow& row);           // target(args), n >= 1
 ExprPtr rename_with_count(ast::Function& call, const CallRow& row);          // target(args), n == count
+ExprPtr rename_of_pairs(ast::Function& call, const CallRow& row);            // target(args), n even
 ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row);        // target(a2, a1), n == 2
 ExprPtr rename_first_two_swapped(ast::Function& call, const CallRow& row);   // target(a2, a1), n >= 2, more noted
 ExprPtr rename_first_three(ast::Function& call, const CallRow& row);         // target(a1, a2[, a3]), n >= 2, more noted

@@ -111,6 +111,10 @@ WRITTEN = [
     ("clickhouse", "vertica", "SELECT STR_POSITION(a, b, c)", "SELECT INSTR(a, b, c)"),
     # Drill's POW takes two arguments: POWER of another count stays a call by its own name.
     ("athena", "drill", "SELECT POWER(a, 2), POWER(a)", "SELECT POW(a, 2), POWER(a)"),
+    ("duckdb", "mysql", "SELECT WEEKISO(a)", "SELECT WEEKOFYEAR(a)"),
+    ("athena", "snowflake", "SELECT SHA(a)", "SELECT SHA1(a)"),
+    ("duckdb", "trino", "SELECT CONTAINS_STRING(a, b)", "SELECT CONTAINS(a, b)"),
+    ("bigquery", "mysql", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a, b)", "SELECT JSON_OBJECT(a, b)"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -202,6 +206,15 @@ NOTED = [
     *((source, target, sql, f"{sql[7:sql.index('(')]} is not supported in {target}")
       for source, target, sql in (("athena", "exasol", "SELECT DATE_FORMAT()"), ("mysql", "exasol", "SELECT STR_TO_DATE()"),
                                   ("duckdb", "exasol", "SELECT STRFTIME()"), ("mysql", "snowflake", "SELECT DATE_FORMAT()"))),
+    # A call is renamed only for the counts the new name's reader takes: another keeps its own name.
+    *((source, target, sql, f"{sql[7:sql.index('(')]} is not supported in {target}")
+      for source, target, sql in (("duckdb", "postgresql", "SELECT VARIANCE_POP()"), ("athena", "spark", "SELECT VARIANCE_POP()"),
+                                  ("mysql", "exasol", "SELECT VARIANCE_POP()"), ("athena", "snowflake", "SELECT SHA()"),
+                                  ("bigquery", "mysql", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a)"),
+                                  ("duckdb", "oracle", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a, b, c)"),
+                                  ("duckdb", "trino", "SELECT CONTAINS_STRING(a)"), ("duckdb", "hive", "SELECT ARRAY_FLATTEN()"),
+                                  ("duckdb", "mysql", "SELECT WEEKISO(a, b)"), ("duckdb", "spark", "SELECT LIST_CONTAINS(a, b, c)"),
+                                  ("duckdb", "athena", "SELECT UNIX_TIMESTAMP(a, b)"), ("duckdb", "snowflake", "SELECT EDITDIST3()"))),
 ]
 
 

@@ -249,7 +249,7 @@ constexpr CallRow kExasolCalls[] = {
     {"DATE_SUB", date_add_call, "SUB"},
     {"DATEDIFF", days_between_call},
     {"VAR_POP", rename_call, "VAR_POP"},
-    {"VARIANCE_POP", rename_call, "VAR_POP"},
+    {"VARIANCE_POP", rename_with_count, "VAR_POP", 1},
     {"WEEKOFYEAR", rename_call, "WEEK"},
     {"WEEK_OF_YEAR", rename_call, "WEEK"},
     {"LEVENSHTEIN", rename_call, "EDIT_DISTANCE"},

@@ -147,7 +147,7 @@ constexpr CallRow kSparkCalls[] = {
     {"LOGICAL_AND", rename_call, "BOOL_AND"},
     {"JSON_EXTRACT", rename_call, "GET_JSON_OBJECT"},
     {"JSON_EXTRACT_SCALAR", rename_call, "GET_JSON_OBJECT"},
-    {"VARIANCE_POP", rename_call, "VAR_POP"},
+    {"VARIANCE_POP", rename_with_count, "VAR_POP", 1},
     {"WEEK_OF_YEAR", rename_call, "WEEKOFYEAR"},
     {"DAYOFWEEK_ISO", rename_call, "DAYOFWEEK"},
     {"GENERATE_SERIES", rename_call, "SEQUENCE"},
