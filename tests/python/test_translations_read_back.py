@@ -115,6 +115,7 @@ WRITTEN = [
     ("athena", "snowflake", "SELECT SHA(a)", "SELECT SHA1(a)"),
     ("duckdb", "trino", "SELECT CONTAINS_STRING(a, b)", "SELECT CONTAINS(a, b)"),
     ("bigquery", "mysql", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a, b)", "SELECT JSON_OBJECT(a, b)"),
+    ("duckdb", "hive", "SELECT UNNEST(a)", "SELECT EXPLODE(a)"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -214,7 +215,9 @@ NOTED = [
                                   ("duckdb", "oracle", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a, b, c)"),
                                   ("duckdb", "trino", "SELECT CONTAINS_STRING(a)"), ("duckdb", "hive", "SELECT ARRAY_FLATTEN()"),
                                   ("duckdb", "mysql", "SELECT WEEKISO(a, b)"), ("duckdb", "spark", "SELECT LIST_CONTAINS(a, b, c)"),
-                                  ("duckdb", "athena", "SELECT UNIX_TIMESTAMP(a, b)"), ("duckdb", "snowflake", "SELECT EDITDIST3()"))),
+                                  ("duckdb", "athena", "SELECT UNIX_TIMESTAMP(a, b)"), ("duckdb", "snowflake", "SELECT EDITDIST3()"),
+                                  ("duckdb", "hive", "SELECT UNNEST()"), ("duckdb", "spark", "SELECT UNNEST(a, b)"),
+                                  ("snowflake", "hive", "SELECT FLATTEN(a, b)"))),
 ]
 
 

@@ -124,7 +124,7 @@ ExprPtr to_char_of_date_or_number(ast::Function& call, const CallRow& row) {
 constexpr CallRow kSparkCalls[] = {
     {"DATE_SUB", interval_arithmetic},
     {"GET_PATH", get_path_call},
-    {"UNNEST", rename_call, "EXPLODE"},
+    {"UNNEST", rename_with_count, "EXPLODE", 1},
     {"FORMAT", rename_call, "FORMAT_STRING"},
     {"TO_CHAR", to_char_of_date_or_number},
     {"STRFTIME", to_char_as_date_format},
