@@ -116,6 +116,8 @@ WRITTEN = [
     ("duckdb", "trino", "SELECT CONTAINS_STRING(a, b)", "SELECT CONTAINS(a, b)"),
     ("bigquery", "mysql", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a, b)", "SELECT JSON_OBJECT(a, b)"),
     ("duckdb", "hive", "SELECT UNNEST(a)", "SELECT EXPLODE(a)"),
+    ("athena", "clickhouse", "SELECT CURRENTDATABASE(), CURRENTDATABASE(a), CURRENTSCHEMAS(a, b)",
+     "SELECT CURRENT_DATABASE(), CURRENTDATABASE(a), CURRENTSCHEMAS(a, b)"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -218,6 +220,9 @@ NOTED = [
                                   ("duckdb", "athena", "SELECT UNIX_TIMESTAMP(a, b)"), ("duckdb", "snowflake", "SELECT EDITDIST3()"),
                                   ("duckdb", "hive", "SELECT UNNEST()"), ("duckdb", "spark", "SELECT UNNEST(a, b)"),
                                   ("snowflake", "hive", "SELECT FLATTEN(a, b)"))),
+    # Databricks' CURRENT_DATE and CURRENT_TIMESTAMP take no argument.
+    *(("athena", "databricks", f"SELECT {call}(a)", f"{call} with an argument is not supported in databricks")
+      for call in ("CURRENT_DATE", "CURRENT_TIMESTAMP")),
 ]
 
 
