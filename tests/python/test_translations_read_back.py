@@ -116,6 +116,9 @@ WRITTEN = [
     ("duckdb", "trino", "SELECT CONTAINS_STRING(a, b)", "SELECT CONTAINS(a, b)"),
     ("bigquery", "mysql", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a, b)", "SELECT JSON_OBJECT(a, b)"),
     ("duckdb", "hive", "SELECT UNNEST(a)", "SELECT EXPLODE(a)"),
+    ("databricks", "databricks", "SELECT BIT_GET(a, 1), BIT_GET(a)", "SELECT GETBIT(a, 1), BIT_GET(a)"),
+    ("athena", "dremio", "SELECT REGEXP_MATCHES(), REGEXP_MATCHES(a, 'b')", "SELECT REGEXP_MATCHES(), REGEXP_LIKE(a, 'b')"),
+    ("clickhouse", "clickhouse", "SELECT LEVENSHTEINDISTANCE(), LEVENSHTEINDISTANCE(a, b)", "SELECT LEVENSHTEINDISTANCE(), editDistance(a, b)"),
     ("athena", "clickhouse", "SELECT CURRENTDATABASE(), CURRENTDATABASE(a), CURRENTSCHEMAS(a, b)",
      "SELECT CURRENT_DATABASE(), CURRENTDATABASE(a), CURRENTSCHEMAS(a, b)"),
 ]
@@ -219,7 +222,9 @@ NOTED = [
                                   ("duckdb", "mysql", "SELECT WEEKISO(a, b)"), ("duckdb", "spark", "SELECT LIST_CONTAINS(a, b, c)"),
                                   ("duckdb", "athena", "SELECT UNIX_TIMESTAMP(a, b)"), ("duckdb", "snowflake", "SELECT EDITDIST3()"),
                                   ("duckdb", "hive", "SELECT UNNEST()"), ("duckdb", "spark", "SELECT UNNEST(a, b)"),
-                                  ("snowflake", "hive", "SELECT FLATTEN(a, b)"))),
+                                  ("snowflake", "hive", "SELECT FLATTEN(a, b)"), ("databricks", "teradata", "SELECT BIT_GET()"),
+                                  ("athena", "dremio", "SELECT BIT_OR_AGG()"), ("fabric", "hana", "SELECT JSON_EXTRACT(a, b, c)"),
+                                  ("duckdb", "sqlite", "SELECT GREATEST_IGNORE_NULLS()"))),
     # Databricks' CURRENT_DATE and CURRENT_TIMESTAMP take no argument.
     *(("athena", "databricks", f"SELECT {call}(a)", f"{call} with an argument is not supported in databricks")
       for call in ("CURRENT_DATE", "CURRENT_TIMESTAMP")),

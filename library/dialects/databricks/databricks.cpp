@@ -166,7 +166,7 @@ constexpr CallRow kDatabricksCalls[] = {
     {"GROUP_CONCAT", list_aggregate_call},
     {"DATEADD", dateadd_call},
     {"UNIFORM", uniform_call},
-    {"BIT_GET", rename_call, "GETBIT"},
+    {"BIT_GET", rename_with_count, "GETBIT", 2},
     {"POSITION", rename_with_count, "LOCATE", 2},
     {"CONTAINS", contains_call},
     {"STRFTIME", strftime_call},

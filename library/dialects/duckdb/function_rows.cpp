@@ -767,6 +767,8 @@ Result<ExprPtr> approx_distinct(Function& call) {
 }
 template <Kind K>
 Result<ExprPtr> var_args(Function& call) {
+  // Of no argument, no reader takes the call the node is written as.
+  if (call.args.empty()) return nullptr;
   VarArgFunc v;
   v.expressions = std::move(call.args);
   return node_of(K, std::move(v));

@@ -132,7 +132,7 @@ constexpr CallRow kSparkCalls[] = {
     {"DATE_ADD", interval_arithmetic},
     {"DATEDIFF", rename_call, "DATEDIFF"},
     {"DATE_DIFF", rename_call, "DATEDIFF"},
-    {"BIT_GET", rename_call, "GETBIT"},
+    {"BIT_GET", rename_with_count, "GETBIT", 2},
     {"DATEPART", rename_call, "EXTRACT"},
     {"ENDSWITH", rename_call, "ENDSWITH"},
     {"ENDS_WITH", rename_call, "ENDSWITH"},
