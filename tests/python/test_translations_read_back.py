@@ -224,7 +224,7 @@ NOTED = [
                                   ("duckdb", "hive", "SELECT UNNEST()"), ("duckdb", "spark", "SELECT UNNEST(a, b)"),
                                   ("snowflake", "hive", "SELECT FLATTEN(a, b)"), ("databricks", "teradata", "SELECT BIT_GET()"),
                                   ("athena", "dremio", "SELECT BIT_OR_AGG()"), ("fabric", "hana", "SELECT JSON_EXTRACT(a, b, c)"),
-                                  ("duckdb", "sqlite", "SELECT GREATEST_IGNORE_NULLS()"))),
+                                  ("duckdb", "sqlite", "SELECT GREATEST_IGNORE_NULLS()"), ("athena", "postgresql", "SELECT FROM_UNIXTIME()"))),
     # Databricks' CURRENT_DATE and CURRENT_TIMESTAMP take no argument.
     *(("athena", "databricks", f"SELECT {call}(a)", f"{call} with an argument is not supported in databricks")
       for call in ("CURRENT_DATE", "CURRENT_TIMESTAMP")),
