@@ -445,8 +445,7 @@ void bare_decimal_for_target(DT& type, D source) {
 // Spark's TIMESTAMP (its TIMESTAMP_LTZ) is an instant shown in the session's time zone,
 // ClickHouse's DateTime and DateTime64(p) one shown in the server's (or the column's, named,
 // which the writer notes): the target's zoned timestamp holds it; where the target's timestamp
-// holds the wall-clock time it is noted (ClickHouse's where the target has an instant of fewer
-// years, the MySQL family's TIMESTAMP to 2038).
+// holds the wall-clock time it is noted.
 // Targets whose zoned timestamp holds an instant shown in the session's time zone, of at most
 // six digits of the second.
 constexpr DialectSet kZonedInstantTargets = kPostgresDescendants | DialectSet{D::DuckDB};
@@ -461,7 +460,8 @@ struct ShownInstant {
 constexpr ShownInstant kShownInstants[] = {
     {D::Spark, kZonedInstantTargets.others(), "Spark's TIMESTAMP, an instant shown in the session's time zone,"},
     {D::Databricks, kZonedInstantTargets.others(), "Spark's TIMESTAMP, an instant shown in the session's time zone,"},
-    {D::ClickHouse, kMySqlFamily, "ClickHouse's DateTime, an instant shown in the server's time zone,"},
+    // SQLite keeps the wall-clock text given; MySQL's TIMESTAMP holds no year past 2038.
+    {D::ClickHouse, kMySqlFamily | DialectSet{D::SQLite}, "ClickHouse's DateTime, an instant shown in the server's time zone,"},
 };
 
 const ShownInstant* shown_instant(D source) {
@@ -509,11 +509,14 @@ struct AnyYearInstant {
   DialectSet targets;
   std::string_view note;
 };
+// Doris, with no zoned timestamp, says so itself: one note for the column.
+constexpr DialectSet kOwnZoneNote{D::Doris};
 constexpr AnyYearInstant kAnyYearInstants[] = {
-    {kTrinoFamily, kZonedInstantTargets.others(), "Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone,"},
+    {kTrinoFamily, kZonedInstantTargets.others().without(kOwnZoneNote),
+     "Trino's TIMESTAMP WITH TIME ZONE, an instant of any year with its zone,"},
     // BigQuery's TIMESTAMP, an instant shown in UTC.
-    {DialectSet{D::BigQuery}, kMySqlFamily, "BigQuery's TIMESTAMP, an instant of any year,"},
-    {DialectSet{D::Redshift, D::Teradata}, kMySqlFamily,
+    {DialectSet{D::BigQuery}, kMySqlFamily.without(kOwnZoneNote), "BigQuery's TIMESTAMP, an instant of any year,"},
+    {kPostgresDescendants | DialectSet{D::Teradata, D::DuckDB}, kMySqlFamily.without(kOwnZoneNote),
      "a TIMESTAMP WITH TIME ZONE of any year, which MySQL's TIMESTAMP holds from 1970 to 2038 only,"},
 };
 
@@ -526,15 +529,21 @@ void zoned_timestamp_noted(const DT& type, D source, D target) {
 
 // Teradata's PERIOD is a start and an end, the end not in it: PostgreSQL's range of the element
 // type, whose upper bound is left out too; another target has none, and keeps its text.
-constexpr std::pair<std::string_view, std::string_view> kPeriodRanges[] = {{"PERIOD(DATE)", "DATERANGE"},
-                                                                           {"PERIOD(TIMESTAMP", "TSRANGE"}};
+struct PeriodRange {
+  std::string_view element;  // the start of the element's text
+  bool zoned;
+  std::string_view range;
+};
+constexpr PeriodRange kPeriodRanges[] = {
+    {"PERIOD(DATE)", false, "DATERANGE"}, {"PERIOD(TIMESTAMP", true, "TSTZRANGE"}, {"PERIOD(TIMESTAMP", false, "TSRANGE"}};
 
 std::optional<DT> teradata_period(const DT& type, D target) {
   const auto* custom = std::get_if<DT::Custom>(&type.v);
   if (!custom || !ascii_istarts_with(custom->name, "PERIOD(")) return std::nullopt;
+  const bool zoned = custom->name.ends_with("WITH TIME ZONE)");
   if (kPostgresDescendants.contains(target))
-    for (const auto& [period, range] : kPeriodRanges)
-      if (ascii_istarts_with(custom->name, period)) return DT{DT::Custom{std::string(range)}};
+    for (const PeriodRange& row : kPeriodRanges)
+      if (row.zoned == zoned && ascii_istarts_with(custom->name, row.element)) return DT{DT::Custom{std::string(row.range)}};
   dialects::note_unsupported("Teradata's PERIOD, a start and an end,");
   return DT{DT::Text{}};
 }
@@ -556,8 +565,9 @@ void long_varchar_as_text(DT& type, D target) {
     type = DT{DT::TextWithLength{*varchar->length}};
 }
 
-// Targets with no array type, whose column holds an array's JSON text.
-constexpr DialectSet kArraylessTargets = kMySqlFamily | DialectSet{D::SQLite};
+// Targets with no array type, whose column holds an array's JSON text (Doris and StarRocks have
+// arrays; TiDB's and SingleStore's lack of one is noted with the type).
+constexpr DialectSet kArraylessTargets{D::MySQL, D::SQLite};
 
 void array_column_noted(const DT& type, D target) {
   if (std::holds_alternative<DT::Array>(type.v) && kArraylessTargets.contains(target))

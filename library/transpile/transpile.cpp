@@ -112,7 +112,7 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   // The columns the script's CREATE TABLE statements declare, for the INSERTs after them.
   std::vector<DeclaredColumns> declared_columns;
   for (ast::ExprPtr& statement : *statements) {
-    if (!declared_columns.empty()) {
+    if (source != target) {
       std::vector<std::string> noted;
       literals_as_typed(*statement, declared_columns, source, target, noted);
       if (auto kept = notes_before_stage(noted, options, target, output.warnings); !kept) return std::unexpected(std::move(kept.error()));

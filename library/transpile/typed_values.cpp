@@ -272,6 +272,19 @@ void follow_declared_columns(const Expression& statement, D source, std::vector<
   declared.push_back(std::move(table));
 }
 
+// MySQL's TRUE and FALSE are the integers 1 and 0. Into a column the script does not declare
+// (MySQL's BOOLEAN, SMALLINT there, or a boolean of the target's own) PostgreSQL's untyped '1'
+// and '0' are taken by any: its integers, its boolean and its texts.
+constexpr DialectSet kUntypedTruthTargets = kPostgresFamily;
+
+void truth_values_untyped(Insert& insert, std::span<const DT* const> types, D source, D target) {
+  if (!kMySqlFamily.contains(source) || !kUntypedTruthTargets.contains(target)) return;
+  for (std::vector<ExprPtr>& row : insert.values)
+    for (std::size_t i = 0; i < row.size(); ++i)
+      if (row[i] && row[i]->kind() == Kind::Boolean && (i >= types.size() || !types[i]))
+        row[i] = make_string_literal(row[i]->as<BooleanLiteral>().value_ ? "1" : "0");
+}
+
 void literals_as_typed(Expression& statement, std::span<const DeclaredColumns> declared, D source, D target,
                             std::vector<std::string>& notes) {
   Expression& node = unwrapped(statement);
@@ -280,7 +293,7 @@ void literals_as_typed(Expression& statement, std::span<const DeclaredColumns> d
   Insert& insert = node.as<Insert>();
   const auto table = std::ranges::find_if(declared.rbegin(), declared.rend(),
                                           [&](const DeclaredColumns& d) { return same_table(d, insert.table); });
-  if (table == declared.rend() || !table->known || insert.values.empty()) return;
+  if (table == declared.rend() || !table->known || insert.values.empty()) return truth_values_untyped(insert, {}, source, target);
   // The column each position of a row fills: the listed ones, else the table's in order.
   std::vector<const DT*> types;
   std::vector<bool> sequenced;
@@ -301,6 +314,7 @@ void literals_as_typed(Expression& statement, std::span<const DeclaredColumns> d
       }
     }
   }
+  truth_values_untyped(insert, types, source, target);
   bool numbered = false;
   for (std::vector<ExprPtr>& row : insert.values)
     for (std::size_t i = 0; i < row.size() && i < types.size(); ++i) {

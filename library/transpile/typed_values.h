@@ -47,7 +47,8 @@ void follow_declared_columns(const ast::Expression& statement, DialectType sourc
 
 // The literals of an INSERT ... VALUES into a table `declared` names (the latest entry for it),
 // and of an ALTER TABLE's SET DEFAULT there, each written as the value its column holds;
-// `notes` takes what the target does otherwise.
+// `notes` takes what the target does otherwise. MySQL's TRUE and FALSE into a column not
+// declared are PostgreSQL's '1' and '0', which its integers and booleans take alike.
 void literals_as_typed(ast::Expression& statement, std::span<const DeclaredColumns> declared, DialectType source,
                             DialectType target, std::vector<std::string>& notes);
 

@@ -1065,8 +1065,8 @@ def wrapped_types_on(m, connection, target):
     assert [v if isinstance(v, str) else int(v) for v in run(m, cursor, WRAPPED_CUTS, "clickhouse", target)] == \
         WRAPPED_CUT_VALUES
     cursor.execute("DROP TABLE IF EXISTS wrapped")
-    # MySQL's DATETIME holds the wall-clock time of ClickHouse's instant (noted above).
-    level = None if target == "mysql" else "raise"
+    # MySQL's DATETIME and SQLite's text hold the wall-clock time of ClickHouse's instant (noted).
+    level = None if target in ("mysql", "sqlite") else "raise"
     cursor.execute(m.transpile(WRAPPED_TABLE, "clickhouse", target, unsupported_level=level)[0])
     cursor.execute(WRAPPED_ROW)
     cursor.execute("SELECT a, b, d, e FROM wrapped")
@@ -1143,8 +1143,10 @@ def test_clickhouse_datetime64_columns_on_postgres(m, postgres):
 def test_timestamp_columns_keep_their_fraction_on_mariadb(m, mariadb):
     cursor = mariadb.cursor()
     cursor.execute("DROP TABLE IF EXISTS moments")
-    cursor.execute(m.transpile("CREATE TEMPORARY TABLE moments (a TIMESTAMP, b TIMESTAMPTZ)", "postgres", "mysql",
-                               unsupported_level="raise")[0])
+    # (MySQL's TIMESTAMP holds the years 1970 to 2038 only, noted.)
+    with pytest.warns(UserWarning, match="from 1970 to 2038 only"):
+        create = m.transpile("CREATE TEMPORARY TABLE moments (a TIMESTAMP, b TIMESTAMPTZ)", "postgres", "mysql")
+    cursor.execute(create[0])
     cursor.execute("INSERT INTO moments VALUES ('2024-03-05 13:45:10.123456', '2024-03-05 13:45:10.123456')")
     cursor.execute("SELECT a, b FROM moments")
     assert list(cursor.fetchone()) == [datetime.datetime(2024, 3, 5, 13, 45, 10, 123456)] * 2

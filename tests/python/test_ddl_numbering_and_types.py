@@ -373,6 +373,10 @@ TYPES = [
      ["CREATE TABLE t (a TEXT DEFAULT (CAST('10.0.0.1' AS TEXT)))"], Meant("a text", defaults={"a": "10.0.0.1"})),
     ("clickhouse", "CREATE TABLE t (a Nullable(IPv4), b Nullable(IPv6))", "sqlite", ["CREATE TABLE t (a TEXT, b TEXT)"],
      "a text, b text"),
+    # PostgreSQL's inet, cidr and macaddr were written as named, whose NUMERIC affinity made '1' a number.
+    ("postgres", "CREATE TABLE t (a inet DEFAULT '1', b cidr, c macaddr, d macaddr8 DEFAULT CAST('08:00:2b:01' AS macaddr8))",
+     "sqlite", ["CREATE TABLE t (a TEXT DEFAULT '1', b TEXT, c TEXT, d TEXT DEFAULT (CAST('08:00:2b:01' AS TEXT)))"],
+     Meant("a text, b text, c text, d text", defaults={"a": "1", "d": "08:00:2b:01"})),
     # A ClickHouse column is NOT NULL unless Nullable, and a row given no value for it holds the
     # type's zero; its DateTime is an instant, the zero the instant 0.
     *[("clickhouse", "CREATE TABLE t (i Int32, s String, n Nullable(Int8), d Date DEFAULT '2020-01-01', t DateTime, "
@@ -536,11 +540,32 @@ TYPES_NOTED = [
        ["a TIMESTAMP WITH TIME ZONE of any year, which MySQL's TIMESTAMP holds from 1970 to 2038 only, is not "
         "supported in mysql"], None)
       for source, type_, written in (("redshift", "TIMESTAMPTZ", "TIMESTAMP(6)"),
-                                     ("teradata", "TIMESTAMP(0) WITH TIME ZONE", "TIMESTAMP"))],
+                                     ("teradata", "TIMESTAMP(0) WITH TIME ZONE", "TIMESTAMP"),
+                                     ("postgres", "timestamptz", "TIMESTAMP(6)"),
+                                     ("postgres", "timestamp(3) with time zone", "TIMESTAMP(3)"),
+                                     ("duckdb", "TIMESTAMPTZ", "TIMESTAMP(6)"))],
+    # Doris has no zoned timestamp and says so, once for the column (it was said twice).
+    *[(source, f"CREATE TABLE t (s {type_})", "doris", [f"CREATE TABLE t (s {written})"],
+       ["a timestamp with a time zone, which Doris has no type for"], None)
+      for source, type_, written in (("redshift", "TIMESTAMPTZ", "DATETIME(6)"), ("postgres", "timestamptz", "DATETIME(6)"),
+                                     ("bigquery", "TIMESTAMP", "DATETIME(6)"),
+                                     ("trino", "TIMESTAMP(3) WITH TIME ZONE", "DATETIME(3)"))],
     # Teradata's PERIOD leaves its end out, as PostgreSQL's ranges do; DuckDB and PostgreSQL refused
     # PERIOD(DATE) as written.
     ("teradata", "CREATE TABLE t (s PERIOD(DATE), u PERIOD(TIMESTAMP))", "postgres",
      ["CREATE TABLE t (s DATERANGE, u TSRANGE)"], [], None),
+    # Its element's precision and zone were refused by the reader; a zoned one is an instant's range.
+    ("teradata", "CREATE TABLE t (s PERIOD(TIMESTAMP(6)), u PERIOD(TIMESTAMP(3) WITH TIME ZONE), "
+     "v PERIOD(TIMESTAMP WITH TIME ZONE))", "postgres", ["CREATE TABLE t (s TSRANGE, u TSTZRANGE, v TSTZRANGE)"], [], None),
+    ("teradata", "CREATE TABLE t (s PERIOD(TIMESTAMP(6)), u PERIOD(TIME(2) WITH TIME ZONE), v PERIOD(TIME))", "teradata",
+     ["CREATE TABLE t (s PERIOD(TIMESTAMP(6)), u PERIOD(TIME(2) WITH TIME ZONE), v PERIOD(TIME))"], [], None),
+    *[("teradata", "CREATE TABLE t (s PERIOD(TIME(2) WITH TIME ZONE))", target, ["CREATE TABLE t (s TEXT)"],
+       [f"Teradata's PERIOD, a start and an end, is not supported in {name}"], None)
+      for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"))],
+    # ClickHouse's DateTime is an instant, which SQLite's text of a wall-clock time is not.
+    ("clickhouse", "CREATE TABLE t (t Nullable(DateTime), u Nullable(DateTime64(3)))", "sqlite",
+     ["CREATE TABLE t (t DATETIME, u TIMESTAMP)"],
+     ["ClickHouse's DateTime, an instant shown in the server's time zone, is not supported in sqlite"], None),
     ("teradata", "CREATE TABLE t (s PERIOD(DATE))", "duckdb", ["CREATE TABLE t (s TEXT)"],
      ["Teradata's PERIOD, a start and an end, is not supported in duckdb"], None),
     # Teradata's character sets by MySQL's names (MariaDB refused UNICODE).
@@ -551,6 +576,12 @@ TYPES_NOTED = [
     *[("postgres", "CREATE TABLE t (s integer[])", target, [f"CREATE TABLE t (s {written})"],
        [f"an array column, which the target holds as JSON text, is not supported in {target}"], None)
       for target, written in (("mysql", "JSON"), ("sqlite", "TEXT"))],
+    # TiDB and SingleStore hold it as JSON too (they refused ARRAY<INT>), noted once; Doris and
+    # StarRocks have arrays (their note said JSON text).
+    *[("postgres", "CREATE TABLE t (s integer[])", target, [f"CREATE TABLE t (s {written})"], notes, None)
+      for target, written, notes in (("tidb", "JSON", ["an ARRAY type is not supported in tidb"]),
+                                     ("singlestore", "JSON", ["an ARRAY type is not supported in singlestore"]),
+                                     ("doris", "ARRAY<INT>", []), ("starrocks", "ARRAY<INT>", []))],
     # SQLite's type names read no TO (it refused INTERVAL YEAR TO MONTH).
     ("oracle", "CREATE TABLE t (s INTERVAL YEAR TO MONTH)", "sqlite", ["CREATE TABLE t (s VARCHAR(30))"],
      ["Oracle INTERVAL YEAR TO MONTH has no native target column type"], None),
@@ -666,6 +697,18 @@ def test_inserted_values_of_an_unknown_column_are_kept(source, script, target):
     texts = m.transpile(script, read=source, write=target)
     alone = m.transpile(script.split("; ")[-1], read=source, write=target)
     assert texts[-1] == alone[-1]
+
+
+# MySQL's TRUE and FALSE are 1 and 0: an INSERT alone into PostgreSQL, where its BOOLEAN is a
+# SMALLINT, refused FALSE. Untyped '1' and '0' go into an integer, a boolean and a text alike.
+@pytest.mark.parametrize("column, held", [("SMALLINT", [1, 0]), ("BOOLEAN", [True, False]), ("TEXT", ["1", "0"])])
+def test_mysql_truth_values_into_a_column_not_declared_go_into_any_postgres_type(column, held, ddl_catalogue):
+    texts = m.transpile("INSERT INTO t VALUES (1, TRUE), (2, FALSE)", read="mysql", write="postgres",
+                        unsupported_level="raise")
+    assert texts == ["INSERT INTO t VALUES (1, '1'), (2, '0')"]
+    catalogue = ddl_catalogue("postgres")
+    assert ddl_catalogues.build(catalogue, [f"CREATE TABLE t (id INT, c {column})"] + texts) == []
+    assert [row[0] for row in catalogue.execute("SELECT c FROM t ORDER BY id")] == held
 
 
 _SEQUENCED_NOTE = ("a value given for a column its sequence numbers, past which the target's AUTO_INCREMENT numbers on, "

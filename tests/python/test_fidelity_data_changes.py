@@ -206,10 +206,6 @@ OPEN_FAULTS = {
     # SQLite's DECIMAL(6, 2) keeps -2.345 unrounded.
     **{(source, _TYPED_ROW): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale"}
        for source in ("postgres", "duckdb", "mysql")},
-    # MySQL's BOOLEAN is an integer in PostgreSQL, which holds its -128 to 127: an INSERT alone does
-    # not show its FALSE goes into one (the CREATE and INSERT translated as one script do).
-    ("mysql", _TYPED_ROW): {"sqlite": "a DECIMAL(p, s) column is not rounded to its scale",
-                            "postgres": "MySQL's FALSE into its BOOLEAN, translated alone"},
     ("mysql", "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"): {
         "sqlite": "a DECIMAL(p, s) column is not rounded to its scale"},
     ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"postgres": _CTAS_TYPES, "duckdb": _CTAS_TYPES},

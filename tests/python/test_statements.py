@@ -166,6 +166,19 @@ def test_a_script_with_comments_and_line_breaks_keeps_each_statement_whole(m):
     ]
 
 
+# A comment is no statement: its own ";" reads as nothing, and the statements around it are
+# kept whole (";" alone is an error still).
+@pytest.mark.parametrize("sql, written", [
+    ("/* a */;", []),
+    ("/* a */;;", []),
+    ("-- a\n;\n", []),
+    ("CREATE TABLE t (a INT);\n/* a */;", ["CREATE TABLE t (a INT) /* a */"]),
+    ("/* a */;\nCREATE TABLE t (a INT);", ["CREATE TABLE t (a INT) /* a */"]),
+])
+def test_a_comment_alone_before_its_semicolon_is_no_statement(m, sql, written):
+    assert m.transpile(sql, read="mysql", write="mysql") == written
+
+
 # A T-SQL trigger's or procedure's body without BEGIN ... END runs to the end of the batch:
 # its ";"s do not end the statement. A body in BEGIN ... END ends at its END.
 BATCH_BODIES = [

@@ -1101,10 +1101,10 @@ constexpr OwnOnlyName kOwnOnlyNames[] = {
     {"FIXEDSTRING", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's FixedString type, which the target lacks"},
     {"HIERARCHYID", dialects({D::TSQL}) | kAnyName, "T-SQL's HIERARCHYID type, which the target lacks"},
     {"HLLSKETCH", dialects({D::Redshift}) | kAnyName, "Redshift's HLLSKETCH type, which the target lacks"},
-    {"INET", kPostgresNetworkNames, "PostgreSQL's inet type, which the target lacks"},
-    {"CIDR", kPostgresNetworkNames, "PostgreSQL's cidr type, which the target lacks"},
-    {"MACADDR", kPostgresNetworkNames, "PostgreSQL's macaddr type, which the target lacks"},
-    {"MACADDR8", kPostgresNetworkNames, "PostgreSQL's macaddr8 type, which the target lacks"},
+    {"INET", kPostgresNetworkNames, "PostgreSQL's inet type, which the target lacks", false, true},
+    {"CIDR", kPostgresNetworkNames, "PostgreSQL's cidr type, which the target lacks", false, true},
+    {"MACADDR", kPostgresNetworkNames, "PostgreSQL's macaddr type, which the target lacks", false, true},
+    {"MACADDR8", kPostgresNetworkNames, "PostgreSQL's macaddr8 type, which the target lacks", false, true},
     {"INT256", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's Int256 type, which the target lacks"},
     {"UINT256", dialects({D::ClickHouse}) | kAnyName, "ClickHouse's UInt256 type, which the target lacks"},
     {"IPADDRESS", kTrinoFamilyNames, "Trino's IPADDRESS type, which the target lacks", false, true},
@@ -1427,6 +1427,21 @@ bool nests_type_arguments(std::string_view name) {
     }
   }
   return false;
+}
+
+// The types whose nested arguments a reader other than ClickHouse's takes: Teradata's
+// PERIOD(TIMESTAMP(6)).
+struct NestedTypeReader {
+  D dialect;
+  std::string_view prefix;
+};
+constexpr NestedTypeReader kNestedTypeReaders[] = {{D::Teradata, "PERIOD("}};
+
+bool target_reads_nested_type(const Generator& g, std::string_view name) {
+  if (g.target_is(D::ClickHouse)) return true;
+  return std::ranges::any_of(kNestedTypeReaders, [&](const NestedTypeReader& row) {
+    return g.target_is(row.dialect) && ascii_istarts_with(name, row.prefix);
+  });
 }
 
 // T-SQL's unbounded VARCHAR(MAX), NVARCHAR(MAX) and VARBINARY(MAX): Redshift reads the first
@@ -2069,7 +2084,7 @@ Status write_data_type(Generator& g, const DT& t) {
             } else {
               g.write("[]");
             }
-          } else if (g.target_in(dialects({D::MySQL, D::Oracle}))) {
+          } else if (g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore, D::Oracle}))) {
             g.write_keyword("JSON");
           } else if (g.target_is(D::SQLite)) {
             // SQLite reads no type with brackets; its JSON functions take text.
@@ -2226,7 +2241,7 @@ Status write_data_type(Generator& g, const DT& t) {
           // text, which only ClickHouse reads.
           if ((ascii_istarts_with(v.name, "Tuple(") || ascii_istarts_with(v.name, "Nested(") ||
                nests_type_arguments(v.name)) &&
-              g.has_target() && !g.target_is(D::ClickHouse))
+              g.has_target() && !target_reads_nested_type(g, v.name))
             if (auto s = report_unsupported(g, "ClickHouse's " + v.name.substr(0, v.name.find('(')) + " type"); !s)
               return s;
           return write_custom_type(g, v.name);

@@ -478,6 +478,11 @@ Result<std::vector<ExprPtr>> parse_all_statements(Parser& p) {
     const std::size_t start = p.index;
     std::size_t first = start;
     while (first < p.token_count && p.tokens[first].token_type == TT::Semicolon) ++first;
+    // A comment's own ";" ends the text: no statement (";" alone is still none to read).
+    if (first >= p.token_count && std::any_of(p.tokens.begin() + start, p.tokens.begin() + first, [](const SourceToken& t) {
+          return !t.comments().empty() || !t.trailing_comments().empty();
+        }))
+      break;
     // T-SQL's GO on its own line separates the statements around it as a ";" would.
     const bool separator = first < p.token_count && [&] {
       const std::size_t at = p.index;

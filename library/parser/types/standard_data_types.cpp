@@ -347,8 +347,38 @@ Result<DataType> parse_custom_type_arguments(Parser& p, std::string text) {
   return custom_type(std::move(text) + "(" + arguments + ")");
 }
 
+namespace {
+
+// Teradata's PERIOD(DATE), PERIOD(TIME[(n)] [WITH TIME ZONE]) and PERIOD(TIMESTAMP[(n)] [WITH
+// TIME ZONE]): kept as text, the element's precision and zone in it.
+Result<DataType> parse_teradata_period(Parser& p) {
+  TRY_VOID(expect_token(p, TT::LParen));
+  std::string element;
+  for (std::string_view name : {"DATE", "TIMESTAMP", "TIME"})
+    if (match_token_text(p, name)) {
+      element = name;
+      break;
+    }
+  if (element.empty()) return std::unexpected(make_parse_error(p, "Expected DATE, TIME or TIMESTAMP in PERIOD"));
+  if (element != "DATE") {
+    if (p.consume(TT::LParen)) {
+      element += "(" + std::to_string(TRY(expect_type_parameter(p))) + ")";
+      TRY_VOID(expect_token(p, TT::RParen));
+    }
+    if (p.consume(TT::With)) {
+      if (!match_keyword_sequence(p, {"TIME", "ZONE"})) return std::unexpected(make_parse_error(p, "Expected TIME ZONE"));
+      element += " WITH TIME ZONE";
+    }
+  }
+  TRY_VOID(expect_token(p, TT::RParen));
+  return custom_type("PERIOD(" + element + ")");
+}
+
+}  // namespace
+
 Result<DataType> parse_standard_data_type(Parser& p, std::string upper, std::string name) {
   if (auto type = unsigned_int_type_from_name(upper)) return *type;
+  if (upper == "PERIOD" && p.is(DialectType::Teradata) && p.at(TT::LParen)) return parse_teradata_period(p);
   if (is_int128_type_name(p, upper)) return DataType{DataType::Int128{}};
   if (auto form = form_of(upper)) return parse_named_form(p, *form, std::move(upper), std::move(name));
   return parse_custom_type_arguments(p, std::move(name));

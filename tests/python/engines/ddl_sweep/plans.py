@@ -122,8 +122,10 @@ class Drawer:
         if column.default and column.default[0] == "literal" and column.default[2] is None:
             column.nullable = True
         family_name = column.type.family
+        # No CHECK on a function default's column: a sequence's next value may be the one refused.
         if family_name in REFUSED and "inline_check" in self.forms and r.random() < 0.2 and not no_default \
-                and (family_name != "text" or (column.type.length or 99) >= 2):
+                and (family_name != "text" or (column.type.length or 99) >= 2) \
+                and not (column.default and column.default[0] == "function"):
             column.check = REFUSED[family_name]
         return column
 

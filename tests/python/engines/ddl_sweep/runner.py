@@ -104,7 +104,7 @@ class Run:
         self.notes += notes
         own = texts[self.script_texts:]
         # A statement that is all a comment (mysqldump's /*!40101 SET ... */) is left out: the
-        # reader refuses such a statement before a semicolon ending the text.
+        # reader keeps it as a comment of the statement next to it, where MySQL runs its text.
         if keep and not re.fullmatch(r"(?s)\s*/\*.*\*/\s*", sql):
             self.script.append(sql)
             self.script_texts = len(texts)
