@@ -102,6 +102,10 @@ ExprPtr rename_with_count(ast::Function& call, const CallRow& row) {
   return call.args.size() == row.count ? rename_call(call, row) : nullptr;
 }
 
+ExprPtr rename_of_pairs(ast::Function& call, const CallRow& row) {
+  return call.args.size() % 2 == 0 ? rename_call(call, row) : nullptr;
+}
+
 ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row) {
   return call.args.size() == 2 ? fresh(row.target, take_args(call, {1, 0})) : nullptr;
 }
@@ -195,14 +199,15 @@ ExprPtr word_date_part_call(ast::Function& call, const CallRow&) {
   return std::move(*word_date_part_to_extract(make_node(Kind::Function, std::move(call))));
 }
 
-ExprPtr str_position_call(ast::Function& call, const CallRow&) {
+ExprPtr str_position_call(ast::Function& call, const CallRow& row) {
   if (call.args.size() < 2 || call.args.size() > 4) return nullptr;
   ast::StrPosition position;
   position.this_ = std::move(call.args[0]);
   position.substr = std::move(call.args[1]);
   if (call.args.size() > 2) position.position = std::move(call.args[2]);
   if (call.args.size() > 3) position.occurrence = std::move(call.args[3]);
-  return position_with_start(make_node(Kind::StrPosition, std::move(position)));
+  ExprPtr node = make_node(Kind::StrPosition, std::move(position));
+  return row.target == "START" ? node : position_with_start(std::move(node));
 }
 
 ExprPtr call_of_two(std::string_view name, ExprPtr first, ExprPtr second) {

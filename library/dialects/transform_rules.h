@@ -120,6 +120,7 @@ std::string upper_name(std::string_view name);
 ExprPtr rename_call(ast::Function& call, const CallRow& row);                // target(args)
 ExprPtr rename_with_args(ast::Function& call, const CallRow& row);           // target(args), n >= 1
 ExprPtr rename_with_count(ast::Function& call, const CallRow& row);          // target(args), n == count
+ExprPtr rename_of_pairs(ast::Function& call, const CallRow& row);            // target(args), n even
 ExprPtr rename_swapped_pair(ast::Function& call, const CallRow& row);        // target(a2, a1), n == 2
 ExprPtr rename_first_two_swapped(ast::Function& call, const CallRow& row);   // target(a2, a1), n >= 2, more noted
 ExprPtr rename_first_three(ast::Function& call, const CallRow& row);         // target(a1, a2[, a3]), n >= 2, more noted
@@ -143,7 +144,8 @@ ExprPtr to_char_as_date_format(ast::Function& call, const CallRow& row);
 // DATE_PART(part, x) as `word_date_part_to_extract` (named_rules.h) reads it.
 ExprPtr word_date_part_call(ast::Function& call, const CallRow& row);
 // STR_POSITION(string, substring[, start[, occurrence]]), the neutral form the normalization
-// leaves, as a string position node for a two-argument STRPOS; n >= 2.
+// leaves, as a string position node for a two-argument STRPOS, or with its start and occurrence
+// kept where the row's target is "START" (the target's call takes them); 2 <= n <= 4.
 ExprPtr str_position_call(ast::Function& call, const CallRow& row);
 
 // ---- Node steps shared by the dialects ----

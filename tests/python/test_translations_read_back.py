@@ -105,6 +105,22 @@ WRITTEN = [
     ("athena", "snowflake", "SELECT a, format, settings FROM t", "SELECT a, format, settings FROM t"),
     # A named $ parameter is a row count FETCH reads.
     ("postgres", "oracle", "SELECT a FROM t LIMIT $M", "SELECT a FROM t FETCH FIRST $M ROWS ONLY"),
+    # STR_POSITION by name is INSTR's search of two to four arguments, in their order.
+    ("clickhouse", "exasol", "SELECT STR_POSITION(a, b, c, d)", "SELECT INSTR(a, b, c, d)"),
+    ("bigquery", "exasol", "SELECT STR_POSITION(a, b)", "SELECT INSTR(a, b)"),
+    ("clickhouse", "vertica", "SELECT STR_POSITION(a, b, c)", "SELECT INSTR(a, b, c)"),
+    # Drill's POW takes two arguments: POWER of another count stays a call by its own name.
+    ("athena", "drill", "SELECT POWER(a, 2), POWER(a)", "SELECT POW(a, 2), POWER(a)"),
+    ("duckdb", "mysql", "SELECT WEEKISO(a)", "SELECT WEEKOFYEAR(a)"),
+    ("athena", "snowflake", "SELECT SHA(a)", "SELECT SHA1(a)"),
+    ("duckdb", "trino", "SELECT CONTAINS_STRING(a, b)", "SELECT CONTAINS(a, b)"),
+    ("bigquery", "mysql", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a, b)", "SELECT JSON_OBJECT(a, b)"),
+    ("duckdb", "hive", "SELECT UNNEST(a)", "SELECT EXPLODE(a)"),
+    ("databricks", "databricks", "SELECT BIT_GET(a, 1), BIT_GET(a)", "SELECT GETBIT(a, 1), BIT_GET(a)"),
+    ("athena", "dremio", "SELECT REGEXP_MATCHES(), REGEXP_MATCHES(a, 'b')", "SELECT REGEXP_MATCHES(), REGEXP_LIKE(a, 'b')"),
+    ("clickhouse", "clickhouse", "SELECT LEVENSHTEINDISTANCE(), LEVENSHTEINDISTANCE(a, b)", "SELECT LEVENSHTEINDISTANCE(), editDistance(a, b)"),
+    ("athena", "clickhouse", "SELECT CURRENTDATABASE(), CURRENTDATABASE(a), CURRENTSCHEMAS(a, b)",
+     "SELECT CURRENT_DATABASE(), CURRENTDATABASE(a), CURRENTSCHEMAS(a, b)"),
 ]
 
 # (source, target, SQL, the note): the target has no such form.
@@ -188,6 +204,30 @@ NOTED = [
     # ClickHouse's types of nested arguments are read by ClickHouse alone.
     ("clickhouse", "databricks", "CREATE TABLE t (a AggregateFunction(quantiles(0.5), UInt8) DEFAULT NULL)",
      "ClickHouse's AGGREGATEFUNCTION type"),
+    # STR_POSITION of another count is no search INSTR makes: kept whole, no argument dropped.
+    *((source, target, sql, f"STR_POSITION is not supported in {target}")
+      for source in ("clickhouse", "bigquery") for target in ("exasol", "vertica")
+      for sql in ("SELECT STR_POSITION(a)", "SELECT STR_POSITION(a, b, c, d, e)")),
+    # A formatting call of no value is no TO_CHAR or TO_DATE, which take one.
+    *((source, target, sql, f"{sql[7:sql.index('(')]} is not supported in {target}")
+      for source, target, sql in (("athena", "exasol", "SELECT DATE_FORMAT()"), ("mysql", "exasol", "SELECT STR_TO_DATE()"),
+                                  ("duckdb", "exasol", "SELECT STRFTIME()"), ("mysql", "snowflake", "SELECT DATE_FORMAT()"))),
+    # A call is renamed only for the counts the new name's reader takes: another keeps its own name.
+    *((source, target, sql, f"{sql[7:sql.index('(')]} is not supported in {target}")
+      for source, target, sql in (("duckdb", "postgresql", "SELECT VARIANCE_POP()"), ("athena", "spark", "SELECT VARIANCE_POP()"),
+                                  ("mysql", "exasol", "SELECT VARIANCE_POP()"), ("athena", "snowflake", "SELECT SHA()"),
+                                  ("bigquery", "mysql", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a)"),
+                                  ("duckdb", "oracle", "SELECT OBJECT_CONSTRUCT_KEEP_NULL(a, b, c)"),
+                                  ("duckdb", "trino", "SELECT CONTAINS_STRING(a)"), ("duckdb", "hive", "SELECT ARRAY_FLATTEN()"),
+                                  ("duckdb", "mysql", "SELECT WEEKISO(a, b)"), ("duckdb", "spark", "SELECT LIST_CONTAINS(a, b, c)"),
+                                  ("duckdb", "athena", "SELECT UNIX_TIMESTAMP(a, b)"), ("duckdb", "snowflake", "SELECT EDITDIST3()"),
+                                  ("duckdb", "hive", "SELECT UNNEST()"), ("duckdb", "spark", "SELECT UNNEST(a, b)"),
+                                  ("snowflake", "hive", "SELECT FLATTEN(a, b)"), ("databricks", "teradata", "SELECT BIT_GET()"),
+                                  ("athena", "dremio", "SELECT BIT_OR_AGG()"), ("fabric", "hana", "SELECT JSON_EXTRACT(a, b, c)"),
+                                  ("duckdb", "sqlite", "SELECT GREATEST_IGNORE_NULLS()"), ("athena", "postgresql", "SELECT FROM_UNIXTIME()"))),
+    # Databricks' CURRENT_DATE and CURRENT_TIMESTAMP take no argument.
+    *(("athena", "databricks", f"SELECT {call}(a)", f"{call} with an argument is not supported in databricks")
+      for call in ("CURRENT_DATE", "CURRENT_TIMESTAMP")),
 ]
 
 
@@ -204,6 +244,14 @@ def test_forms_the_target_lacks_are_noted(m, source, target, sql, note):
     assert note in notes and written
     with pytest.raises((m.TranspileError, m.GenerateError), match=re.escape(note)):
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
+
+
+# ClickHouse alone reads a search with nothing to find: every other target refuses it.
+@pytest.mark.parametrize("target", ["exasol", "tableau", "vertica", "postgres"])
+def test_a_substring_search_without_its_text_is_refused(m, target):
+    for level in ("ignore", "raise"):
+        with pytest.raises(m.GenerateError, match="A substring search without the text to find cannot be written"):
+            m.transpile("SELECT position(a)", read="clickhouse", write=target, unsupported_level=level)
 
 
 # The same families run over `vals (id, s, n, x)` on SQLite, PostgreSQL, MariaDB and DuckDB.

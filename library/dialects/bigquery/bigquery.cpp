@@ -741,7 +741,7 @@ constexpr CallRow kBigQueryTargetCalls[] = {
 };
 
 constexpr CallRow kBigQueryCalls[] = {
-    {"SHA", rename_call, "SHA1"},
+    {"SHA", rename_with_count, "SHA1", 1},
     {"MD5", rename_call, "MD5"},
     {"SHA2", rename_call, "SHA256"},
     {"SUBSTR", rename_call, "SUBSTRING"},
@@ -762,7 +762,7 @@ constexpr CallRow kBigQueryCalls[] = {
     {"APPROX_DISTINCT", rename_call, "APPROX_COUNT_DISTINCT"},
     {"HEX_DECODE_BINARY", rename_call, "FROM_HEX"},
     {"JSON_EXTRACT_STRING_ARRAY", rename_call, "JSON_VALUE_ARRAY"},
-    {"OBJECT_CONSTRUCT_KEEP_NULL", rename_call, "JSON_OBJECT"},
+    {"OBJECT_CONSTRUCT_KEEP_NULL", rename_of_pairs, "JSON_OBJECT"},
     {"GROUP_CONCAT", rename_with_args, "STRING_AGG"},
     // A call read as a plain ROUND (Spark keeps one) is spelled like the ROUND kind.
     {"ROUND", rename_call, "ROUND"},

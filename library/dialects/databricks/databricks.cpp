@@ -13,6 +13,7 @@
 #include "dialects/unit_argument.h"
 #include "dialects/spark/spark.h"
 #include "dialects/regexp_substr_forms.h"
+#include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 
 namespace trelvane::dialects {
@@ -42,8 +43,13 @@ ExprPtr joined_list(std::vector<ExprPtr> args) {
 
 // ---- calls ----
 
-ExprPtr current_date_without_args(ast::Function& call, const CallRow& row) {
-  return call.args.empty() ? current_date_call(call, row) : nullptr;
+// Databricks reads CURRENT_DATE and CURRENT_TIMESTAMP of no argument only: one given is noted.
+ExprPtr current_without_args(ast::Function& call, const CallRow& row) {
+  if (!call.args.empty()) {
+    note_unsupported(upper_name(call.name) + " with an argument");
+    return nullptr;
+  }
+  return row.target == "DATE" ? current_date_call(call, row) : current_timestamp_call(call, row);
 }
 
 ExprPtr list_aggregate_call(ast::Function& call, const CallRow&) {
@@ -153,13 +159,14 @@ constexpr CallRow kDatabricksCalls[] = {
     {"STRPOS", rename_swapped_pair, "LOCATE"},
     {"REGEXP", rename_with_count, "RLIKE", 2},
     {"CURDATE", current_date_call},
-    {"CURRENT_DATE", current_date_without_args},
+    {"CURRENT_DATE", current_without_args, "DATE"},
+    {"CURRENT_TIMESTAMP", current_without_args},
     {"LISTAGG", list_aggregate_call},
     {"STRING_AGG", list_aggregate_call},
     {"GROUP_CONCAT", list_aggregate_call},
     {"DATEADD", dateadd_call},
     {"UNIFORM", uniform_call},
-    {"BIT_GET", rename_call, "GETBIT"},
+    {"BIT_GET", rename_with_count, "GETBIT", 2},
     {"POSITION", rename_with_count, "LOCATE", 2},
     {"CONTAINS", contains_call},
     {"STRFTIME", strftime_call},

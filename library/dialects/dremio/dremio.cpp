@@ -38,11 +38,11 @@ constexpr CallRow kDremioCalls[] = {
     {"DATE_FORMAT", date_format_to_char},
     {"REPEATSTR", rename_call, "REPEAT"},
     {"STR_POSITION", str_position_call},
-    {"REGEXP_MATCHES", rename_call, "REGEXP_LIKE"},
+    {"REGEXP_MATCHES", rename_with_args, "REGEXP_LIKE"},
     {"GENERATE_SERIES", rename_call, "ARRAY_GENERATE_RANGE"},
-    {"BIT_OR_AGG", rename_call, "BIT_OR"},
+    {"BIT_OR_AGG", rename_with_args, "BIT_OR"},
     {"BITWISE_OR_AGG", rename_call, "BIT_OR"},
-    {"BIT_AND_AGG", rename_call, "BIT_AND"},
+    {"BIT_AND_AGG", rename_with_args, "BIT_AND"},
     {"BITWISE_AND_AGG", rename_call, "BIT_AND"},
 };
 

@@ -69,7 +69,7 @@ constexpr CallRow kDrillCalls[] = {
     {"CARDINALITY", rename_call, "REPEATED_COUNT"},
     {"CONTAINS", rename_call, "REPEATED_CONTAINS"},
     {"ARRAY_CONTAINS", rename_call, "REPEATED_CONTAINS"},
-    {"POWER", rename_call, "POW"},
+    {"POWER", rename_with_count, "POW", 2},
     {"RLIKE", rename_call, "REGEXP_MATCHES"},
     {"REGEXP_LIKE", rename_call, "REGEXP_MATCHES"},
     {"LEVENSHTEIN", rename_call, "LEVENSHTEIN_DISTANCE"},

@@ -61,8 +61,12 @@ template <std::size_t N, ExprPtr (*Rule)(Args&)>
 Result<ExprPtr> with(Function& call) {
   return call.args.size() == N ? Rule(call.args) : nullptr;
 }
-template <const char* Name>
+// A count of arguments is given where the new name's reader takes that many only: a call of
+// another count keeps its own name.
+constexpr std::size_t kAnyCount = static_cast<std::size_t>(-1);
+template <const char* Name, std::size_t N = kAnyCount>
 Result<ExprPtr> rename(Function& call) {
+  if (N != kAnyCount && call.args.size() != N) return nullptr;
   return renamed(Name, call);
 }
 
@@ -763,6 +767,8 @@ Result<ExprPtr> approx_distinct(Function& call) {
 }
 template <Kind K>
 Result<ExprPtr> var_args(Function& call) {
+  // Of no argument, no reader takes the call the node is written as.
+  if (call.args.empty()) return nullptr;
   VarArgFunc v;
   v.expressions = std::move(call.args);
   return node_of(K, std::move(v));
@@ -1137,6 +1143,8 @@ Result<ExprPtr> approximate_similarity(Function& call) {
 constexpr char kVariance[] = "VARIANCE";
 constexpr char kVarPop[] = "VAR_POP";
 constexpr char kJsonObject[] = "JSON_OBJECT";
+// JSON_OBJECT reads keys and values in pairs.
+Result<ExprPtr> object_of_pairs(Function& call) { return call.args.size() % 2 == 0 ? renamed(kJsonObject, call) : nullptr; }
 constexpr char kListValue[] = "list_value";
 constexpr char kFlatten[] = "FLATTEN";
 constexpr char kArrayContains[] = "ARRAY_CONTAINS";
@@ -1198,7 +1206,7 @@ constexpr FunctionRow kRows[] = {
     {"STUFF", stuff},
     {"STRLEFT", with<2, strleft>},
     {"UNICODECHR", rename<kChr>},
-    {"CONTAINS_STRING", rename<kContains>},
+    {"CONTAINS_STRING", rename<kContains, 2>},
     {"SPACE", with<1, space>},
     {"SPLIT", rename<kStrSplit>},
     {"STRTOK", with<3, strtok>},
@@ -1216,7 +1224,7 @@ constexpr FunctionRow kRows[] = {
     {"SYSDATE", sysdate},
     {"DATEADD", with<3, date_add>},
     {"TIMEADD", with<3, date_add>},
-    {"WEEKISO", rename<kWeekOfYear>},
+    {"WEEKISO", rename<kWeekOfYear, 1>},
     {"GET", with<2, get>},
     {"LIST", list},
     {"ARRAY", array},
@@ -1235,7 +1243,7 @@ constexpr FunctionRow kRows[] = {
     {"VAR_SAMP", rename<kVariance>},
     {"ARBITRARY", rename<kAnyValue>},
     {"ENDSWITH", rename<kEndsWith>},
-    {"EDITDIST3", rename<kLevenshtein>},
+    {"EDITDIST3", rename<kLevenshtein, 2>},
     {"FROM_UTF8", rename<kDecode>},
     {"REGEXP_LIKE", rename<kRegexpMatches>},
     {"STRING_AGG", string_agg},
@@ -1271,7 +1279,7 @@ constexpr FunctionRow kRows[] = {
     {"UNIX_DATE", with<1, unix_date>},
     {"TIMESTAMP", with<1, timestamp>},
     {"YEAROFWEEK", with<1, year_of_week>},
-    {"TO_UNIXTIME", rename<kEpoch>},
+    {"TO_UNIXTIME", rename<kEpoch, 1>},
     {"DATE_PARSE", with_expanded_format<kStrptime>},
     {"DATE_FORMAT", with_expanded_format<kStrftime>},
     {"FORMAT_DATE", with_expanded_format<kStrftime>},
@@ -1312,7 +1320,7 @@ constexpr FunctionRow kRows[] = {
     {"BITSHIFTLEFT", with<2, bit_shift<Kind::BitwiseLeftShift>>},
     {"BITSHIFTRIGHT", with<2, bit_shift<Kind::BitwiseRightShift>>},
     {"GROUP_CONCAT", group_concat},
-    {"VARIANCE_POP", rename<kVarPop>},
+    {"VARIANCE_POP", rename<kVarPop, 1>},
     {"APPROX_DISTINCT", approx_distinct},
     {"LEAST_IGNORE_NULLS", var_args<Kind::Least>},
     {"GREATEST_IGNORE_NULLS", var_args<Kind::Greatest>},
@@ -1326,12 +1334,12 @@ constexpr FunctionRow kRows[] = {
     {"IS_NULL_VALUE", with<1, is_null_value>},
     {"TRY_PARSE_JSON", with<1, try_parse_json>},
     {"OBJECT_CONSTRUCT", object_construct},
-    {"OBJECT_CONSTRUCT_KEEP_NULL", rename<kJsonObject>},
+    {"OBJECT_CONSTRUCT_KEEP_NULL", object_of_pairs},
     {"ARRAY_CONSTRUCT", rename<kListValue>},
     {"ARRAY_COMPACT", with<1, array_compact>},
-    {"ARRAY_FLATTEN", rename<kFlatten>},
+    {"ARRAY_FLATTEN", rename<kFlatten, 1>},
     {"ARRAY_CONTAINS", rename<kArrayContains>},
-    {"LIST_CONTAINS", rename<kArrayContains>},
+    {"LIST_CONTAINS", rename<kArrayContains, 2>},
     {"GENERATE_SERIES", with<1, series_from_zero>},
     {"STRING_SPLIT", rename<kStrSplit>},
     {"STRTOK_TO_ARRAY", rename<kStrSplit>},
@@ -1341,7 +1349,7 @@ constexpr FunctionRow kRows[] = {
     {"DAYOFWEEKISO", rename<kIsoDow>},
     {"DAYOFWEEK_ISO", rename<kIsoDow>},
     {"YEAROFWEEKISO", with<1, year_of_week>},
-    {"UNIX_TIMESTAMP", rename<kEpoch>},
+    {"UNIX_TIMESTAMP", rename<kEpoch, 1>},
     {"FROM_UNIXTIME", from_unixtime},
     {"TIMESTAMPADD", with<3, date_add>},
     {"TIMESTAMPDIFF", with<3, date_diff>},

@@ -181,8 +181,9 @@ ExprPtr timestamp_cast(ExprPtr value) {
 }
 
 // TO_CHAR(value, model): a strftime format becomes a model; STRFTIME and DATE_FORMAT of a
-// string read it as a timestamp first.
+// string read it as a timestamp first. A call of no value is no TO_CHAR.
 ExprPtr to_char_call(ast::Function& call, const CallRow&) {
+  if (call.args.empty()) return nullptr;
   if (call.args.size() >= 2) {
     if (auto format = plain_string_literal_text(*call.args[1])) {
       std::string text(*format);
@@ -202,8 +203,10 @@ ExprPtr to_char_call(ast::Function& call, const CallRow&) {
 }
 
 // TIME_TO_STR(value, format) and STR_TO_TIME(text, format): a literal format is converted; a
-// format of another literal kind is dropped, as it cannot be a format.
+// format of another literal kind is dropped, as it cannot be a format. A call of no value is
+// kept.
 ExprPtr formatted_call(ast::Function& call, const CallRow& row) {
+  if (call.args.empty()) return nullptr;
   if (call.args.size() >= 2) {
     call.args.resize(2);
     if (auto format = plain_string_literal_text(*call.args[1]))
@@ -246,7 +249,7 @@ constexpr CallRow kExasolCalls[] = {
     {"DATE_SUB", date_add_call, "SUB"},
     {"DATEDIFF", days_between_call},
     {"VAR_POP", rename_call, "VAR_POP"},
-    {"VARIANCE_POP", rename_call, "VAR_POP"},
+    {"VARIANCE_POP", rename_with_count, "VAR_POP", 1},
     {"WEEKOFYEAR", rename_call, "WEEK"},
     {"WEEK_OF_YEAR", rename_call, "WEEK"},
     {"LEVENSHTEIN", rename_call, "EDIT_DISTANCE"},
@@ -263,7 +266,7 @@ constexpr CallRow kExasolCalls[] = {
     {"TIME_TO_STR", formatted_call, "TO_CHAR"},
     {"STR_TO_TIME", formatted_call, "TO_DATE"},
     {"STR_TO_DATE", mysql_formatted_call, "TO_DATE"},
-    {"STR_POSITION", rename_call, "INSTR"},
+    {"STR_POSITION", str_position_call, "START"},
 };
 
 ExprPtr exasol_function(ExprPtr node) {
@@ -364,15 +367,6 @@ ExprPtr local_column(ExprPtr node) {
   return local_reference(column.name);
 }
 
-// INSTR(string, substring[, start[, occurrence]]).
-ExprPtr position_instr(ExprPtr node) {
-  auto& position = node->as<ast::StrPosition>();
-  std::vector<ExprPtr> args = pair_args(std::move(position.this_), std::move(position.substr));
-  if (position.position) args.push_back(std::move(position.position));
-  if (position.position && position.occurrence) args.push_back(std::move(position.occurrence));
-  return fresh("INSTR", std::move(args));
-}
-
 // TIME_TO_STR as TO_CHAR with the format as a model; a directive Exasol lacks is noted.
 ExprPtr time_to_str(ExprPtr node) {
   return time_to_str_call(std::move(node), "TO_CHAR", strftime_to_format_model, gen::directive_without_exasol_form);
@@ -383,7 +377,6 @@ constexpr KindRow kExasolKinds[] = {
     {Kind::DateSub, date_step_node},
     {Kind::Select, local_alias_references},
     {Kind::Column, local_column},
-    {Kind::StrPosition, position_instr},
     {Kind::TimeToStr, time_to_str},
     {Kind::Mod, binary_to_call<kMod>},
     {Kind::BitwiseAnd, binary_to_call<kBitAnd>},

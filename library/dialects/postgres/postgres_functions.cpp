@@ -261,7 +261,7 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("CONVERT_TIMEZONE", 3, convert_timezone),
     at_least("DATEDIFF", 3, datediff_by_unit),
     at_least("TIMESTAMPDIFF", 3, datediff_by_unit),
-    at_least("FROM_UNIXTIME", 0, rename<kToTimestamp>),
+    at_least("FROM_UNIXTIME", 1, rename<kToTimestamp>),
     {"UNIX_TIMESTAMP", 0, 1, unix_timestamp},
     at_least("GROUP_CONCAT", 1, group_concat),
     exactly("EDITDISTANCE", 2, rename<kLevenshtein>),

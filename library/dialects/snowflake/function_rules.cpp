@@ -68,7 +68,7 @@ struct Rename {
 constexpr std::size_t kAny = static_cast<std::size_t>(-1);
 
 constexpr Rename kRenames[] = {
-    {"SHA", 0, kAny, "SHA1"},
+    {"SHA", 1, 1, "SHA1"},
     {"SHA1_HEX", 0, kAny, "SHA1"},
     {"SHA2_HEX", 0, kAny, "SHA2"},
     {"MD5_HEX", 0, kAny, "MD5"},
@@ -88,7 +88,7 @@ constexpr Rename kRenames[] = {
     {"VAR_SAMP", 0, kAny, "VARIANCE"},
     {"STDDEV_SAMP", 0, kAny, "STDDEV"},
     {"ARBITRARY", 0, kAny, "ANY_VALUE"},
-    {"LEVENSHTEIN", 0, kAny, "EDITDISTANCE"},
+    {"LEVENSHTEIN", 1, kAny, "EDITDISTANCE"},
     {"WEEKOFYEAR", 0, kAny, "WEEK"},
     {"TO_DECIMAL", 0, kAny, "TO_NUMBER"},
     {"TO_NUMERIC", 0, kAny, "TO_NUMBER"},
@@ -522,7 +522,7 @@ ExprPtr to_timestamp(Call& c) {
 
 // DATE_FORMAT(d, '%Y-%m') is TO_CHAR(d, 'yyyy-mm').
 ExprPtr date_format(Call& c) {
-  if (!c.for_snowflake) return nullptr;
+  if (!c.for_snowflake || c.n() == 0) return nullptr;
   if (c.n() >= 1 && is_string(c.arg(0))) c.args()[0] = cast_to(c.take(0), DataType{DataType::Timestamp{}});
   if (c.n() >= 2)
     if (auto text = plain_string_literal_text(c.arg(1))) {

@@ -84,8 +84,10 @@ ExprPtr tableau_function(ExprPtr node) {
   return table.apply(std::move(node));
 }
 
+// A search with nothing to find is left to the writer, which refuses it.
 ExprPtr position_find(ExprPtr node) {
   auto& position = node->as<ast::StrPosition>();
+  if (!position.substr) return node;
   if (position.occurrence) {
     note_unsupported("a string position with an occurrence");
     return node;

@@ -66,7 +66,7 @@ constexpr CallRow kVerticaCalls[] = {
     {"TIMESTAMPADD", unit_normalized},
     {"TIMESTAMPDIFF", datediff_call},
     {"APPROX_COUNT_DISTINCT", rename_with_args, "APPROXIMATE_COUNT_DISTINCT"},
-    {"STR_POSITION", rename_with_args, "INSTR"},
+    {"STR_POSITION", str_position_call, "START"},
 };
 
 ExprPtr vertica_function(ExprPtr node) {

@@ -276,7 +276,7 @@ Status write_str_position(Generator& g, const Expression& e) {
     if (auto s = note_left_out_search_part(g, p.position || p.occurrence, name, "start or occurrence"); !s) return s;
     return CallWriter(g, name).arg(p.this_).arg(p.substr).close();
   }
-  if (g.target_in(dialects({D::BigQuery, D::Oracle, D::Teradata, D::Vertica}))) {
+  if (g.target_in(dialects({D::BigQuery, D::Oracle, D::Teradata, D::Vertica, D::Exasol}))) {
     CallWriter call(g, "INSTR");
     call.arg(p.this_).arg(p.substr).arg(p.position);
     // The occurrence is the fourth argument: a missing position is the first character.

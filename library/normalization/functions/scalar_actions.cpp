@@ -222,7 +222,9 @@ bool later_occurrence_spelt_out(const Expression& s, const Expression& t, const 
 }
 
 Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext& context) {
-  if (node->kind() != Kind::Function || node->as<Function>().args.size() < 2) return node;
+  // A call of more arguments than a search takes is kept whole, for the target to note.
+  if (node->kind() != Kind::Function || node->as<Function>().args.size() < 2 || node->as<Function>().args.size() > 4)
+    return node;
   auto& args = node->as<Function>().args;
   ExprPtr s = std::move(args[0]), t = std::move(args[1]);
   ExprPtr p = args.size() > 2 ? std::move(args[2]) : nullptr;
