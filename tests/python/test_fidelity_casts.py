@@ -138,7 +138,7 @@ WRITTEN = [
     # A value of unknown type is a number to the rule for numbers; where a text in it would be
     # read otherwise without failing, it is noted.
     ("duckdb", "mysql", "SELECT CAST(x AS INTEGER)", "!" + _ROUNDS_NOTE.format("mysql")),
-    ("duckdb", "sqlite", "SELECT CAST(x AS INTEGER)", "SELECT CAST(ROUND(x, 0) AS INTEGER)"),
+    ("duckdb", "sqlite", "SELECT CAST(x AS INTEGER)", "SELECT CAST(CASE WHEN ABS(x) < 0.5 THEN 0 ELSE ROUND(x, 0) END AS INTEGER)"),
     ("duckdb", "postgres", "SELECT CAST(x AS INTEGER)", "SELECT CAST(x AS INT)"),
     # DuckDB and PostgreSQL tell a text where they run: its leading digits, else the number cut
     # as the source cuts it (PostgreSQL's NUMERIC of a double would keep fifteen digits only).
@@ -160,7 +160,7 @@ WRITTEN = [
     ("mysql", "sqlite", "SELECT CAST(x AS SIGNED)", "!" + _LEADING_DIGITS_NOTE.format("sqlite")),
     ("mysql", "tsql", "SELECT CAST(x AS SIGNED)", "SELECT CAST(ROUND(x, 0) AS BIGINT)"),
     ("snowflake", "mysql", "SELECT CAST(t.x AS INT)", "!" + _ROUNDS_NOTE.format("mysql")),
-    ("oracle", "sqlite", "SELECT CAST(? AS INTEGER)", "SELECT CAST(ROUND(?, 0) AS INTEGER)"),
+    ("oracle", "sqlite", "SELECT CAST(? AS INTEGER)", "SELECT CAST(CASE WHEN ABS(?) < 0.5 THEN 0 ELSE ROUND(?, 0) END AS INTEGER)"),
     ("spark", "duckdb", "SELECT CAST(x AS INT)", "SELECT CAST(TRUNC(x) AS INT)"),
     # Typed values and the results of calls known to give numbers are the rule for numbers' alone.
     ("duckdb", "mysql", "SELECT CAST(YEAR(d) AS INTEGER), CAST(LENGTH(s) AS INTEGER)",
@@ -168,7 +168,7 @@ WRITTEN = [
     ("duckdb", "mysql", "SELECT CAST(TRIM(s) AS INTEGER)", "!" + _ROUNDS_NOTE.format("mysql")),
     ("duckdb", "postgres", "SELECT CAST(TRIM(s) AS INTEGER)", "SELECT CAST(CAST(TRIM(s) AS DECIMAL) AS INT)"),
     ("sqlite", "mysql", "SELECT CAST(x AS INTEGER)", "SELECT CAST(TRUNCATE(x, 0) AS SIGNED)"),
-    ("mysql", "sqlite", "SELECT CAST(x + 1 AS SIGNED)", "SELECT CAST(ROUND(x + 1, 0) AS BIGINT)"),
+    ("mysql", "sqlite", "SELECT CAST(x + 1 AS SIGNED)", "SELECT CAST(CASE WHEN ABS(x + 1) < 0.5 THEN 0 ELSE ROUND(x + 1, 0) END AS BIGINT)"),
     # SQLite and MySQL read a text that spells no number as its leading digits (0 without
     # any), Spark and Hive as NULL: a literal is that number, anything else is noted.
     ("mysql", "spark", "SELECT CAST('abc' AS SIGNED), CAST(' -12abc' AS SIGNED)", "SELECT CAST(0 AS BIGINT), CAST(-12 AS BIGINT)"),

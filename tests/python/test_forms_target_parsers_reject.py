@@ -138,7 +138,7 @@ WRITTEN = [
     # An index key expression is a tree, translated as any expression, in the parentheses the
     # target reads it in.
     ("postgres", "duckdb", "CREATE INDEX i ON t ((b::int))", "CREATE INDEX i ON t((CAST(b AS INT)))"),
-    ("postgres", "sqlite", "CREATE INDEX i ON t ((b::int))", "CREATE INDEX i ON t((CAST(ROUND(b, 0) AS INTEGER)))"),
+    ("postgres", "sqlite", "CREATE INDEX i ON t ((b::int))", "CREATE INDEX i ON t((CAST(CASE WHEN ABS(b) < 0.5 THEN 0 ELSE ROUND(b, 0) END AS INTEGER)))"),
     ("postgres", "mysql", "CREATE INDEX i ON t (date_trunc('day', ts))", "CREATE INDEX i ON t((TIMESTAMP(DATE(ts))))"),
     ("sqlite", "postgres", "CREATE INDEX i ON t (a + b)", "CREATE INDEX i ON t((a + b))"),
     ("sqlite", "mysql", "CREATE INDEX i ON t (a + b, abs(c))", "CREATE INDEX i ON t((a + b), (ABS(c)))"),

@@ -762,8 +762,8 @@ CLICKHOUSE_CREATE_NOTES = ["ClickHouse's table clause ENGINE", "ClickHouse's tab
 def test_clickhouse_benchmark_table_is_created_on_engines(m, request, target, name):
     # The table it replaces, if any, is dropped first.
     [drop, created], notes = written(m, open(CLICKHOUSE_CREATE).read(), "clickhouse", target)
-    # MySQL's DATETIME holds the wall-clock time of ClickHouse's instant.
-    instant = ["ClickHouse's DateTime, an instant shown in the server's time zone,"] if target == "mysql" else []
+    # MySQL's DATETIME and SQLite's text hold the wall-clock time of ClickHouse's instant.
+    instant = ["ClickHouse's DateTime, an instant shown in the server's time zone,"] if target in ("mysql", "sqlite") else []
     assert sorted(notes) == sorted(f"{note} is not supported in {name}" for note in CLICKHOUSE_CREATE_NOTES + instant)
     assert drop.endswith("DROP TABLE IF EXISTS hits") and "PRIMARY KEY" in created
     if target == "sqlite":

@@ -512,7 +512,7 @@ NOTED = [
                                          ("snowflake", "redshift", "x", "SELECT CAST(x AS INTEGER)"),
                                          ("snowflake", "mysql", "x + 0", "SELECT CAST(x + 0 AS SIGNED)"),
                                          ("snowflake", "tidb", "x + 0", "SELECT CAST(x + 0 AS INT)"),
-                                         ("snowflake", "sqlite", "x + 0", "SELECT CAST(ROUND(x + 0, 0) AS INTEGER)")]),
+                                         ("snowflake", "sqlite", "x + 0", "SELECT CAST(CASE WHEN ABS(x + 0) < 0.5 THEN 0 ELSE ROUND(x + 0, 0) END AS INTEGER)")]),
     ("generic", "drill", "SELECT CURRENT_TIMESTAMP(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "druid", "SELECT current_timestamp(3)", "SELECT CURRENT_TIMESTAMP", "CURRENT_TIMESTAMP with a precision"),
     ("generic", "exasol", "SELECT REGEXP_EXTRACT(s, '(a)b')", "SELECT REGEXP_SUBSTR(s, '(a)b')",

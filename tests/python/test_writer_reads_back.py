@@ -873,7 +873,7 @@ BARE_SAMPLES = [
     ("tsql", "TABLESAMPLE (100 PERCENT)", "SAMPLE 1", "SAMPLE 1.0", []),
     ("tsql", "TABLESAMPLE (0 PERCENT)", "", "", ["a table sample of 0 PERCENT is not supported in {}"]),
     ("tsql", "TABLESAMPLE (200 PERCENT)", "", "", ["a table sample of 200 PERCENT is not supported in {}"]),
-    ("postgres", "TABLESAMPLE BERNOULLI ($1)", "", "",
+    ("postgres", "TABLESAMPLE BERNOULLI (pct)", "", "",
      [BERNOULLI, "a table sample size in PERCENT that is not a number is not supported in {}"]),
     # ClickHouse's SAMPLE n reads whole granules, at least about n rows; Teradata's exactly n.
     ("tsql", "TABLESAMPLE (10 ROWS)", "SAMPLE 10", "SAMPLE 10",

@@ -446,13 +446,18 @@ Result<ExprPtr> parse_qualifier_keyword_form(Parser& p) {
 }
 
 // The dialects whose CURRENT_DATE, CURRENT_TIME and CURRENT_TIMESTAMP take no argument: their
-// writers have no precision to give, and one read would be dropped.
+// writers have no precision to give, and one read would be dropped. A date has no precision
+// anywhere: these dialects' CURRENT_DATE takes no argument either.
 constexpr DialectSet kCurrentWithoutPrecision{DialectType::Hive, DialectType::Spark, DialectType::Databricks,
                                               DialectType::TSQL, DialectType::Fabric};
+constexpr DialectSet kCurrentDateWithoutArgument =
+    kCurrentWithoutPrecision | DialectSet{DialectType::DuckDB, DialectType::Oracle, DialectType::Snowflake};
 
 Result<void> refuse_current_precision(const Parser& p, const ast::Function& call) {
-  if (call.args.empty() || !p.options.dialect || !kCurrentWithoutPrecision.contains(*p.options.dialect)) return {};
+  if (call.args.empty() || !p.options.dialect) return {};
   const std::string name = ascii_upper(call.name);
+  const DialectSet& refusing = name == "CURRENT_DATE" ? kCurrentDateWithoutArgument : kCurrentWithoutPrecision;
+  if (!refusing.contains(*p.options.dialect)) return {};
   if (name != "CURRENT_DATE" && name != "CURRENT_TIME" && name != "CURRENT_TIMESTAMP") return {};
   return std::unexpected(make_parse_error(p, name + " takes no argument in " + std::string(dialect_name(*p.options.dialect))));
 }

@@ -346,9 +346,10 @@ bool is_int128_type_name(const Parser& p, std::string_view name) noexcept {
          (p.is(DialectType::StarRocks) && word_equals(name, "LARGEINT"));
 }
 
-// MySQL, SQLite and Oracle have no array, struct or map types for a column or a cast: read, one
+// The MySQL family but its Doris and StarRocks, SQLite and Oracle have no array, struct or map types for a column or a cast: read, one
 // would be written as JSON or text, its elements' types lost.
-constexpr DialectSet kWithoutCompositeTypes{DialectType::MySQL, DialectType::SQLite, DialectType::Oracle};
+constexpr DialectSet kWithoutCompositeTypes{DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore,
+                                            DialectType::SQLite, DialectType::Oracle};
 
 Result<DataType> refuse_composite_type(const Parser& p, DataType type) {
   const bool composite = std::holds_alternative<DataType::Array>(type.v) || std::holds_alternative<DataType::Struct>(type.v) ||

@@ -113,6 +113,9 @@ constexpr ParseCase kFormCases[] = {
     {SP, "INT ARRAY[5]", "Parse error at line 1, column 12: An array type's bound is not supported in spark"},
     // Where there are no composite types, one read would be written as JSON or text.
     {MY, "INT[]", "Parse error at line 1, column 6: Array, struct and map types are not supported in mysql"},
+    {DialectType::TiDB, "INT[]", "Parse error at line 1, column 6: Array, struct and map types are not supported in tidb"},
+    {DialectType::SingleStore, "INT[]", "Parse error at line 1, column 6: Array, struct and map types are not supported in singlestore"},
+    {SR, "ARRAY<INT>", "data_type(data_type=array, element_type={data_type=int})"},
     {DialectType::SQLite, "STRUCT<x INT, y TEXT>", "Parse error at line 1, column 22: Array, struct and map types are not supported in sqlite"},
     {ORA, "MAP<TEXT, INT>", "Parse error at line 1, column 15: Array, struct and map types are not supported in oracle"},
     {G, "VARCHAR(10) COLLATE utf8", "data_type(data_type=custom, name=VARCHAR(10) COLLATE utf8)"},

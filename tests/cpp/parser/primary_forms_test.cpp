@@ -79,6 +79,11 @@ TEST(LeadingWordForms, DialectPrefixes) {
       // Where CURRENT_TIMESTAMP takes no precision, one read would be written away.
       {HIVE, "SELECT CURRENT_TIMESTAMP(0) FROM t", "Parse error at line 1, column 33: CURRENT_TIMESTAMP takes no argument in hive"},
       {TSQL, "SELECT CURRENT_TIMESTAMP(3)", "Parse error at line 1, column 28: CURRENT_TIMESTAMP takes no argument in tsql"},
+      // A date has no precision: an argument of CURRENT_DATE would be dropped too.
+      {DUCK, "SELECT CURRENT_DATE(a)", "Parse error at line 1, column 23: CURRENT_DATE takes no argument in duckdb"},
+      {ORA, "SELECT CURRENT_DATE(a)", "Parse error at line 1, column 23: CURRENT_DATE takes no argument in oracle"},
+      {SF, "SELECT CURRENT_DATE(a)", "Parse error at line 1, column 23: CURRENT_DATE takes no argument in snowflake"},
+      {SF, "SELECT CURRENT_TIMESTAMP(3)", "select([function([3], name=CURRENT_TIMESTAMP)])"},
       {HANA, "SELECT CURRENT_DATE() FROM t", "Parse error at line 1, column 22: This HANA reserved expression does not take parentheses"},
       {HANA, "SELECT sysuuid FROM t", "select([function(name=SYSUUID, no_parens=true, source_dialect=hana)], from={[table(name=t)]})"},
       {HANA, "SELECT SYSUUID.x FROM t", "select([SYSUUID.x], from={[table(name=t)]})"},
