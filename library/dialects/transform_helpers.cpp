@@ -208,21 +208,22 @@ ExprPtr count_if_as_count(ExprPtr node) {
   return conditional_count(std::move(agg.this_), std::move(agg.filter), agg.distinct);
 }
 
-ExprPtr contains_as_position(ExprPtr node) {
+namespace {
+
+// The text test's search as a comparison of the found position with `value`.
+ExprPtr position_compared(ExprPtr node, Kind comparison, int value) {
   auto& test = node->as<ast::BinaryFunc>();
   ast::StrPosition position;
   position.this_ = std::move(test.this_);
   position.substr = std::move(test.expression);
-  return make_binary(Kind::Gt, make_node(Kind::StrPosition, std::move(position)), make_number_literal(0));
+  return make_binary(comparison, make_node(Kind::StrPosition, std::move(position)), make_number_literal(value));
 }
 
-ExprPtr starts_with_as_position(ExprPtr node) {
-  auto& test = node->as<ast::BinaryFunc>();
-  ast::StrPosition position;
-  position.this_ = std::move(test.this_);
-  position.substr = std::move(test.expression);
-  return make_binary(Kind::Eq, make_node(Kind::StrPosition, std::move(position)), make_number_literal(1));
-}
+}  // namespace
+
+ExprPtr contains_as_position(ExprPtr node) { return position_compared(std::move(node), Kind::Gt, 0); }
+
+ExprPtr starts_with_as_position(ExprPtr node) { return position_compared(std::move(node), Kind::Eq, 1); }
 
 ExprPtr approx_count_distinct_as_count(ExprPtr node) {
   auto& agg = node->as<ast::AggFunc>();

@@ -11,16 +11,30 @@
 namespace trelvane::normalization {
 namespace {
 
-// The walk hands the planned actions only nodes of the kinds they name for a pair: a rule for
-// a kind left out of them would never run. Every kind's samples, for every pair, are planned
-// only where the kind is named.
-TEST(PlannedActionKinds, NoKindLeftOutIsPlanned) {
+// Every sample of each kind `wanted` holds.
+std::vector<ast::ExprPtr> samples_of(const KindSet& wanted) {
   std::vector<ast::ExprPtr> samples;
-  for (std::size_t k = 0; k < ast::kKindCount; ++k)
+  for (std::size_t k = 0; k < ast::kKindCount; ++k) {
+    if (!wanted.contains(static_cast<ast::Kind>(k))) continue;
     for (std::size_t choice = 0; choice < traversal::testing::kSampleChoices; ++choice) {
       traversal::testing::SampleFiller filler{choice};
       samples.push_back(traversal::testing::make_sample(static_cast<ast::Kind>(k), filler));
     }
+  }
+  return samples;
+}
+
+KindSet every_kind() {
+  KindSet all{};
+  for (std::size_t k = 0; k < ast::kKindCount; ++k) all.add(static_cast<ast::Kind>(k));
+  return all;
+}
+
+// The walk hands the planned actions only nodes of the kinds they name for a pair: a rule for
+// a kind left out of them would never run. Every kind's samples, for every pair, are planned
+// only where the kind is named.
+TEST(PlannedActionKinds, NoKindLeftOutIsPlanned) {
+  const std::vector<ast::ExprPtr> samples = samples_of(every_kind());
   NumericClassMemo memo;
   for (std::size_t s = 0; s < kDialectCount; ++s) {
     for (std::size_t t = 0; t < kDialectCount; ++t) {
@@ -54,14 +68,7 @@ TEST(RuleFamilyKinds, NoKindLeftOutIsRewritten) {
     for (std::size_t s = 0; s < kDialectCount; ++s)
       for (std::size_t t = 0; t < kDialectCount; ++t)
         some_pair.add(family.kinds(static_cast<DialectType>(s), static_cast<DialectType>(t)));
-    std::vector<ast::ExprPtr> samples;
-    for (std::size_t k = 0; k < ast::kKindCount; ++k) {
-      if (!some_pair.contains(static_cast<ast::Kind>(k))) continue;
-      for (std::size_t choice = 0; choice < traversal::testing::kSampleChoices; ++choice) {
-        traversal::testing::SampleFiller filler{choice};
-        samples.push_back(traversal::testing::make_sample(static_cast<ast::Kind>(k), filler));
-      }
-    }
+    const std::vector<ast::ExprPtr> samples = samples_of(some_pair);
     NumericClassMemo memo;
     for (std::size_t s = 0; s < kDialectCount; ++s) {
       for (std::size_t t = 0; t < kDialectCount; ++t) {
