@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <cstdint>
 #include <initializer_list>
-#include <memory>
-#include <span>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "core/dialect_families.h"
 #include "core/lacked_function_names.h"
+#include "core/name_slots.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 
@@ -965,7 +962,7 @@ constexpr LackedFunction kLackedFunctions[] = {
 constexpr bool is_call_kind(Kind kind) { return kind == Kind::Function || kind == Kind::AggregateFunction; }
 bool is_lambda(const ast::ExprPtr& argument) { return argument && argument->kind() == Kind::Lambda; }
 
-bool names_every_call_it_begins(const LackedFunction& row) { return row.name.ends_with('$'); }
+constexpr bool names_every_call_it_begins(const LackedFunction& row) { return row.name.ends_with('$'); }
 
 bool called_by_row_name(const ast::Expression& node, const LackedFunction& row) {
   if (!names_every_call_it_begins(row)) return is_call_named(node, row.name);
@@ -1003,81 +1000,63 @@ constexpr std::array<KindSet, kDialectCount> kKindsByTarget = [] {
   return kinds;
 }();
 
-// By target, the rows a node may match, each list in table order: a call's are those of its
-// name and those that name every call beginning so, every other node's those of its own kind.
-// Built once, so that a node looks through its own few rows and not the whole table.
-using Rows = std::vector<const LackedFunction*>;
-struct RowsOfTarget {
-  std::vector<std::pair<std::string, Rows>> named;  // by upper-case name, sorted
-  Rows prefixed;
-  std::vector<std::pair<Kind, Rows>> typed;
+// The rows a node may match, each list in table order and linked by row: a call's are those of
+// its name and those that name every call beginning so, every other node's those of its own
+// kind. Built at compile time, so that a node looks through its own few rows and not the whole
+// table, and no target pays for building lists when it is first asked about.
+constexpr std::size_t kRowCount = std::size(kLackedFunctions);
+using Row = std::uint16_t;
+constexpr Row kNoRow = NameSlots<1>::kEmpty;
+static_assert(kRowCount < kNoRow);
 
-  std::span<const LackedFunction* const> of_name(std::string_view name) const {
-    const UppercaseName held(name);
-    const std::string longer = held.fits(name) ? std::string() : ascii_uppercase(name);
-    const std::string_view upper = held.fits(name) ? held.view() : std::string_view(longer);
-    auto found = std::ranges::lower_bound(named, upper, {}, [](const auto& entry) -> std::string_view { return entry.first; });
-    return found != named.end() && found->first == upper ? std::span<const LackedFunction* const>(found->second)
-                                                          : std::span<const LackedFunction* const>();
-  }
-  std::span<const LackedFunction* const> of_kind(Kind kind) const {
-    auto found = std::ranges::lower_bound(typed, kind, {}, [](const auto& entry) { return entry.first; });
-    return found != typed.end() && found->first == kind ? std::span<const LackedFunction* const>(found->second)
-                                                        : std::span<const LackedFunction* const>();
-  }
+constexpr std::string_view name_of_row(Row row) { return kLackedFunctions[row].name; }
+
+struct RowLinks {
+  NameSlots<2048> names;  // the first row of each name
+  std::array<Row, kRowCount> next_of_name{};  // also links the rows that name every call they begin
+  Row first_prefixed = kNoRow;
+  std::array<Row, ast::kKindCount> first_of_kind{};
+  std::array<Row, kRowCount> next_of_kind{};
 };
 
-// The rows in groups of one key each, sorted by key, each group in table order.
-template <class Key>
-std::vector<std::pair<Key, Rows>> grouped(std::vector<std::pair<Key, const LackedFunction*>> keyed) {
-  std::ranges::stable_sort(keyed, {}, [](const auto& entry) -> const Key& { return entry.first; });
-  std::vector<std::pair<Key, Rows>> groups;
-  for (auto& [key, row] : keyed) {
-    if (groups.empty() || groups.back().first != key) groups.emplace_back(std::move(key), Rows{});
-    groups.back().second.push_back(row);
-  }
-  return groups;
-}
-
-RowsOfTarget rows_built_for(DialectType target) {
-  RowsOfTarget rows;
-  std::vector<std::pair<std::string, const LackedFunction*>> named;
-  std::vector<std::pair<Kind, const LackedFunction*>> typed;
-  for (const LackedFunction& row : kLackedFunctions) {
-    if (!row.lacking.targets.contains(target)) continue;
+constexpr RowLinks kRowLinks = [] {
+  RowLinks links;
+  links.next_of_name.fill(kNoRow);
+  links.first_of_kind.fill(kNoRow);
+  links.next_of_kind.fill(kNoRow);
+  std::array<Row, 2048> last_of_slot{};
+  std::array<Row, ast::kKindCount> last_of_kind{};
+  Row last_prefixed = kNoRow;
+  for (Row row = 0; row < kRowCount; ++row) {
+    const LackedFunction& r = kLackedFunctions[row];
     // A typed row read from given dialects is never a plain call's.
-    if (is_call_kind(row.kind) || row.lacking.sources.empty()) {
-      if (names_every_call_it_begins(row)) rows.prefixed.push_back(&row);
-      else named.emplace_back(ascii_uppercase(row.name), &row);
+    if (is_call_kind(r.kind) || r.lacking.sources.empty()) {
+      if (names_every_call_it_begins(r)) {
+        (last_prefixed == kNoRow ? links.first_prefixed : links.next_of_name[last_prefixed]) = row;
+        last_prefixed = row;
+      } else {
+        const std::size_t slot = links.names.add(row, name_of_row);
+        if (links.names.rows[slot] != row) links.next_of_name[last_of_slot[slot]] = row;
+        last_of_slot[slot] = row;
+      }
     }
-    if (!is_call_kind(row.kind)) typed.emplace_back(row.kind, &row);
+    if (is_call_kind(r.kind)) continue;
+    const auto kind = static_cast<std::size_t>(r.kind);
+    (links.first_of_kind[kind] == kNoRow ? links.first_of_kind[kind] : links.next_of_kind[last_of_kind[kind]]) = row;
+    last_of_kind[kind] = row;
   }
-  rows.named = grouped(std::move(named));
-  rows.typed = grouped(std::move(typed));
-  return rows;
-}
+  return links;
+}();
 
-// Each target's rows are built when it is first asked about (asked at every call of every
-// statement: one load once built); a target built twice at once keeps one.
-const RowsOfTarget& rows_of(DialectType target) {
-  static std::array<std::atomic<const RowsOfTarget*>, kDialectCount> built{};
-  std::atomic<const RowsOfTarget*>& slot = built[static_cast<std::size_t>(target)];
-  if (const RowsOfTarget* rows = slot.load(std::memory_order_acquire)) return *rows;
-  auto made = std::make_unique<RowsOfTarget>(rows_built_for(target));
-  const RowsOfTarget* expected = nullptr;
-  if (slot.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) return *made.release();
-  return *expected;
-}
-
-// The first row of `a` and `b` (each in table order) in table order that passes `test`.
+// The first row of the lists from `a` and from `b` (each linked through `next`, in table
+// order) in table order that passes `test`.
 template <class Test>
-const LackedFunction* first_of(std::span<const LackedFunction* const> a, std::span<const LackedFunction* const> b,
-                               Test&& test) {
-  auto i = a.begin();
-  auto j = b.begin();
-  while (i != a.end() || j != b.end()) {
-    const LackedFunction* row = j == b.end() || (i != a.end() && *i < *j) ? *i++ : *j++;
-    if (test(*row)) return row;
+const LackedFunction* first_of(Row a, const std::array<Row, kRowCount>& next, Row b, Test&& test) {
+  while (a != kNoRow || b != kNoRow) {
+    Row& taken = b == kNoRow || (a != kNoRow && a < b) ? a : b;
+    const LackedFunction& row = kLackedFunctions[taken];
+    if (test(row)) return &row;
+    taken = next[taken];
   }
   return nullptr;
 }
@@ -1087,12 +1066,12 @@ const LackedFunction* first_of(std::span<const LackedFunction* const> a, std::sp
 std::optional<std::string_view> function_lacked_by(const ast::Expression& node, DialectType source,
                                                    DialectType target) noexcept {
   if (!kinds_lacked_by(target).contains(node.kind())) return std::nullopt;
-  const RowsOfTarget& rows = rows_of(target);
-  const bool call = is_call_kind(node.kind());
+  auto lacked_here = [&](const LackedFunction& r) { return lacked(r.lacking, source, target) && matches(node, r); };
   const LackedFunction* row =
-      first_of(call ? rows.of_name(call_name(node)) : rows.of_kind(node.kind()),
-               call ? std::span<const LackedFunction* const>(rows.prefixed) : std::span<const LackedFunction* const>(),
-               [&](const LackedFunction& r) { return lacked(r.lacking, source, target) && matches(node, r); });
+      is_call_kind(node.kind())
+          ? first_of(kRowLinks.names.find(call_name(node), name_of_row), kRowLinks.next_of_name,
+                     kRowLinks.first_prefixed, lacked_here)
+          : first_of(kRowLinks.first_of_kind[node.index()], kRowLinks.next_of_kind, kNoRow, lacked_here);
   if (row) return names_every_call_it_begins(*row) ? call_name(node) : row->name;
   // Then the plain calls of the names the engines lack under any arguments; a call of a lambda
   // the writer refuses where the target has none.

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
-#include "core/text_case.h"
+#include "core/name_slots.h"
 
 namespace trelvane {
 namespace {
@@ -87,24 +88,30 @@ constexpr LackedName kLackedNames[] = {
     {"ZIP_WITH", kSPMD},
 };
 
-constexpr bool name_less(std::string_view a, std::string_view b) noexcept {
-  return std::ranges::lexicographical_compare(a, b, {}, ascii_upper, ascii_upper);
-}
-// In capitals and sorted, so that a name put in capitals once is searched for by plain order.
 static_assert(std::ranges::is_sorted(kLackedNames, {}, &LackedName::name));
-static_assert(std::ranges::none_of(kLackedNames, [](const LackedName& row) {
-  return std::ranges::any_of(row.name, [](char c) { return c >= 'a' && c <= 'z'; });
-}));
+
+// Every engine some name is lacked by: a call into any other target looks nothing up.
+constexpr DialectSet kLacking = [] {
+  DialectSet all{};
+  for (const LackedName& row : kLackedNames) all = all | row.targets;
+  return all;
+}();
+
+constexpr std::string_view name_of_row(std::uint16_t row) { return kLackedNames[row].name; }
+
+constexpr NameSlots<1024> kNameSlots = [] {
+  NameSlots<1024> slots;
+  for (std::size_t row = 0; row < std::size(kLackedNames); ++row) slots.add(static_cast<std::uint16_t>(row), name_of_row);
+  return slots;
+}();
 
 }  // namespace
 
 std::optional<std::string_view> name_lacked_by(std::string_view name, DialectType target) noexcept {
-  const UppercaseName key(name);
-  const auto* row = key.fits(name) ? std::ranges::lower_bound(kLackedNames, key.view(), {}, &LackedName::name)
-                                   : std::ranges::lower_bound(kLackedNames, name, name_less, &LackedName::name);
-  if (row == std::end(kLackedNames) || !ascii_iequals(row->name, name) || !row->targets.contains(target))
-    return std::nullopt;
-  return row->name;
+  if (!kLacking.contains(target)) return std::nullopt;
+  const std::uint16_t row = kNameSlots.find(name, name_of_row);
+  if (row == kNameSlots.kEmpty || !kLackedNames[row].targets.contains(target)) return std::nullopt;
+  return kLackedNames[row].name;
 }
 
 }  // namespace trelvane

@@ -24,7 +24,7 @@ using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 // Names compared without regard to ASCII letter case (SQL function names), looked up as
 // written: the hash folds each byte as it goes, so no upper-cased copy is made.
 struct FoldedTextHash {
-  std::size_t operator()(std::string_view text) const noexcept {
+  constexpr std::size_t operator()(std::string_view text) const noexcept {
     std::size_t h = 14695981039346656037ull;
     for (char c : text) h = (h ^ static_cast<unsigned char>(ascii_upper(c))) * 1099511628211ull;
     return h;

@@ -391,6 +391,13 @@ NOTED = [
                            ("postgres", "ASCII(a)"), ("postgres", "DIV(x, y)"), ("postgres", "REPEAT(a, 3)"),
                            ("postgres", "OCTET_LENGTH(a)"), ("postgres", "REGR_R2(y, x)"), ("postgres", "REGR_COUNT(y, x)"),
                            ("tsql", "STUFF(a, 2, 1, 'zz')"), ("tsql", "DATALENGTH(a)"))],
+    # A call is found by its name in any case, a call beginning with SYSTEM$ by that row, and
+    # a name the engines lack by their own table too; the note names the row.
+    ("tsql", "postgres", "SELECT quotename(a) FROM t", "QUOTENAME"),
+    ("snowflake", "duckdb", "SELECT Current_Region()", "CURRENT_REGION"),
+    ("snowflake", "postgres", "SELECT system$clustering_information('t') FROM t", "system$clustering_information"),
+    ("sqlite", "postgres", "SELECT quote(a) FROM t", "QUOTE"),
+    ("postgres", "tsql", "SELECT levenshtein(a, b) FROM t", "LEVENSHTEIN"),
 ]
 
 
