@@ -1052,7 +1052,6 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_bytea_hex_casts); }, KindSet{Kind::Cast}},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk(std::move(s), rewrite_postgres_text_functions_for_tsql); }},
-    {into_tsql, [](const Ctx&, ExprPtr s) { return counts_as_count_big(std::move(s)); }, KindSet{Kind::Count}},
     {[](const Ctx& c) { return into_tsql(c) && c.source() == D::PostgreSQL; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), row_value_eq_to_scalar_subquery); }, KindSet{Kind::Eq}},
     {into_tsql,
@@ -1107,9 +1106,11 @@ constexpr StageStep kStageSteps[] = {
        if (s) keep_star_order_over_merged_columns(*s, c.source());
        return Result<ExprPtr>(std::move(s));
      }},
-    // 38. The target dialect's own transforms.
+    // 38. The target dialect's own transforms (T-SQL's counting with COUNT_BIG what another
+    // dialect counts).
     {[](const Ctx&) { return true; },
      [](const Ctx& c, ExprPtr s) {
+       const dialects::tsql::CountsAsCountBig counting(into_tsql(c));
        return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target,
                                       c.nodes_bound());
      }},

@@ -14,9 +14,7 @@
 #include "dialects/tsql/tsql.h"
 #include "normalization/numeric_class.h"
 #include "normalization/functions/builders.h"
-#include "traversal/children.h"
 #include "traversal/rewrite_walk.h"
-#include "traversal/scratch_vector.h"
 #include "traversal/walks.h"
 #include "transpile/shared_predicates.h"
 #include "transpile/string_literals.h"
@@ -240,51 +238,6 @@ ExprPtr length_counting_trailing_blanks(ExprPtr node) {
   ExprPtr& text = node->as<UnaryFunc>().this_;
   if (text) text = dialects::tsql::blanks_counted_by_len(std::move(text));
   return node;
-}
-
-namespace {
-
-ExprPtr count_to_count_big(ExprPtr node) {
-  if (node->kind() != Kind::Count) return node;
-  auto& count = node->as<CountFunc>();
-  AggregateFunction big;
-  big.name = "COUNT_BIG";
-  big.distinct = count.distinct;
-  big.filter = std::move(count.filter);
-  // The star read keeps the comments written inside the parentheses; COUNT() counts rows too.
-  if (count.star) big.args.push_back(count.this_ && count.this_->kind() == Kind::Star ? std::move(count.this_) : make_star());
-  else if (count.this_) big.args.push_back(std::move(count.this_));
-  else if (!count.distinct) big.args.push_back(make_star());
-  return make_node(Kind::AggregateFunction, std::move(big));
-}
-
-}  // namespace
-
-// Each COUNT is replaced in its own slot in one visit of each node from the top: the change is
-// local, so a bottom-up walk's second visit of every node gains nothing.
-Result<ExprPtr> counts_as_count_big(ExprPtr statement) {
-  if (!statement) return statement;
-  const bool keep_comments = RewritesKeepComments::on();
-  auto rewrite = [](ExprPtr node) -> Result<ExprPtr> { return count_to_count_big(std::move(node)); };
-  traversal::ScratchVector<ExprPtr*> stack_list;
-  std::vector<ExprPtr*>& stack = *stack_list;
-  traversal::CountedWalk counted;
-  stack.push_back(&statement);
-  while (!stack.empty()) {
-    ExprPtr& slot = *stack.back();
-    stack.pop_back();
-    ++counted.reached;
-    if (slot->kind() == Kind::Count) {
-      Result<ExprPtr> big = rewritten_keeping_comments(keep_comments, std::move(slot), rewrite);
-      if (!big) return std::unexpected(std::move(big.error()));
-      slot = std::move(*big);
-    }
-    traversal::for_each_child(*slot, [&](ExprPtr& child) {
-      if (child && (child->kind() == Kind::Count || traversal::kind_can_have_children(child->kind())))
-        stack.push_back(&child);
-    });
-  }
-  return statement;
 }
 
 namespace {

@@ -1,6 +1,5 @@
 // Expressions T-SQL and Fabric lack, replaced by equivalent ones: FETCH ... WITH TIES
-// through TOP, OVERLAPS, DATE_BIN, positional TRIM, and COUNT (whose int result overflows
-// where COUNT_BIG's does not).
+// through TOP, OVERLAPS, DATE_BIN and positional TRIM.
 #pragma once
 
 #include <optional>
@@ -24,8 +23,6 @@ bool tsql_select_value_rewrite_applies(const ast::Expression& node) noexcept;
 ast::ExprPtr overlaps_to_comparisons(ast::ExprPtr node);
 // TRIM(LEADING c FROM s) as LTRIM(s, c), TRAILING as RTRIM, BOTH as TRIM(c FROM s).
 ast::ExprPtr trim_to_ltrim_rtrim(ast::ExprPtr node);
-// Every COUNT of the statement as COUNT_BIG with the same DISTINCT and FILTER.
-Result<ast::ExprPtr> counts_as_count_big(ast::ExprPtr statement);
 // T-SQL's LEN leaves out trailing blanks, which every other LENGTH counts.
 ast::ExprPtr length_counting_trailing_blanks(ast::ExprPtr node);
 

@@ -153,6 +153,15 @@ CASES = [
      "COUNT_BIG(DISTINCT v) AS n FROM u GROUP BY k) AS d ON d.n = (SELECT COUNT_BIG(*) FROM w) GROUP BY y "
      "HAVING COUNT_BIG(z) > 0"),
     ("tsql", "fabric", "warn", "SELECT COUNT(*) FROM t", "SELECT COUNT(*) FROM t"),
+    ("fabric", "tsql", "warn", "SELECT COUNT(*), COUNT(DISTINCT a) FROM t", "SELECT COUNT(*), COUNT(DISTINCT a) FROM t"),
+    # In a CTE, a branch of a set operation, a view and the query of an INSERT.
+    ("spark", "fabric", "warn",
+     "WITH c AS (SELECT COUNT(*) AS n FROM t) SELECT n FROM c UNION ALL SELECT COUNT(DISTINCT a) FROM u",
+     "WITH c AS (SELECT COUNT_BIG(*) AS n FROM t) SELECT n FROM c UNION ALL SELECT COUNT_BIG(DISTINCT a) FROM u"),
+    ("duckdb", "tsql", "warn", "CREATE VIEW v AS SELECT k, COUNT(x) AS n FROM t GROUP BY k",
+     "CREATE VIEW v AS SELECT k, COUNT_BIG(x) AS n FROM t GROUP BY k"),
+    ("postgres", "tsql", "warn", "INSERT INTO s SELECT COUNT(*) FROM t WHERE a IN (SELECT COUNT(*) FROM u)",
+     "INSERT INTO s SELECT COUNT_BIG(*) FROM t WHERE a IN (SELECT COUNT_BIG(*) FROM u)"),
     # T-SQL and Fabric: types.
     ("postgres", "tsql", "warn", "SELECT CAST(x AS INTERVAL), x::INTERVAL FROM t",
      "SELECT CAST(x AS VARCHAR(MAX)), CAST(x AS VARCHAR(MAX)) FROM t"),

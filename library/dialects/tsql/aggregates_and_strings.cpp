@@ -96,6 +96,29 @@ ExprPtr rewrite_tsql_aggregate(ExprPtr node) {
   return node;
 }
 
+namespace {
+thread_local bool counting_big = false;
+}  // namespace
+
+CountsAsCountBig::CountsAsCountBig(bool asked) noexcept : outer_(std::exchange(counting_big, asked)) {}
+CountsAsCountBig::~CountsAsCountBig() { counting_big = outer_; }
+
+ExprPtr count_as_count_big(ExprPtr node) {
+  if (!counting_big) return node;
+  auto& count = node->as<ast::CountFunc>();
+  // Filled where it lies: the call's record is not built apart and moved into a node.
+  ExprPtr call = ast::emplace_node<ast::AggregateFunction>(Kind::AggregateFunction);
+  auto& big = call->as<ast::AggregateFunction>();
+  big.name = "COUNT_BIG";
+  big.distinct = count.distinct;
+  big.filter = std::move(count.filter);
+  // The star read keeps the comments written inside the parentheses; COUNT() counts rows too.
+  if (count.star) big.args.push_back(count.this_ && count.this_->kind() == Kind::Star ? std::move(count.this_) : make_star());
+  else if (count.this_) big.args.push_back(std::move(count.this_));
+  else if (!count.distinct) big.args.push_back(make_star());
+  return call;
+}
+
 ExprPtr move_bit_cast_out_of_window(ExprPtr node) {
   auto& over = node->as<ast::WindowFunction>();
   if (!over.this_ || !is_bit_aggregate(*over.this_)) return node;

@@ -381,6 +381,7 @@ constexpr KindRow kKindRows[] = {
     {Kind::CountIf, dialects::count_if_as_count},
     {Kind::AtTimeZone, at_time_zone_by_windows_name},
     {Kind::AggregateFunction, rewrite_tsql_aggregate},
+    {Kind::Count, count_as_count_big},
     {Kind::WindowFunction, move_bit_cast_out_of_window},
     {Kind::Overlay, by_payload<ast::OverlayFunc, overlay_to_stuff>},
     {Kind::StartsWith, by_payload<ast::BinaryFunc, starts_with_to_left>},

@@ -104,6 +104,20 @@ void name_query_projections(const ast::ExprPtr& query);
 
 // Aggregates and string/number functions T-SQL spells differently.
 ast::ExprPtr rewrite_tsql_aggregate(ast::ExprPtr aggregate);
+// T-SQL's COUNT is an INT, which fails past 2^31 - 1 rows where other dialects count on: a
+// statement read outside the family counts with COUNT_BIG, of the same DISTINCT and FILTER.
+// While a scope that asks for it is open on the thread, the transform writes each COUNT so.
+class CountsAsCountBig {
+ public:
+  explicit CountsAsCountBig(bool asked) noexcept;
+  ~CountsAsCountBig();
+  CountsAsCountBig(const CountsAsCountBig&) = delete;
+  CountsAsCountBig& operator=(const CountsAsCountBig&) = delete;
+
+ private:
+  bool outer_;
+};
+ast::ExprPtr count_as_count_big(ast::ExprPtr count);
 // CAST(MIN(CASE ...) AS BIT) OVER (...) as CAST(MIN(CASE ...) OVER (...) AS BIT).
 ast::ExprPtr move_bit_cast_out_of_window(ast::ExprPtr window);
 // The text LEN measures with its trailing blanks counted, as other dialects' LENGTH counts
