@@ -26,8 +26,17 @@ using Convert = Result<ExprPtr> (*)(ExprPtr);
 
 bool is_cast_kind(Kind kind) { return kind == Kind::Cast || kind == Kind::TryCast || kind == Kind::SafeCast; }
 
+Result<ExprPtr> condition_after_nested_bit_values(ExprPtr expression);
+
+// A leaf holds no predicate and no query: other than a boolean literal it is a value as it
+// stands, and nothing nested in it is converted; only a condition position changes it.
+bool left_as_it_stands(const Expression& node, Convert how) {
+  return !traversal::kind_can_have_children(node.kind()) && node.kind() != Kind::Boolean &&
+         how != condition_after_nested_bit_values;
+}
+
 Result<void> convert(ExprPtr& slot, Convert how) {
-  if (!slot) return {};
+  if (!slot || left_as_it_stands(*slot, how)) return {};
   Result<ExprPtr> result = how(std::move(slot));
   if (!result) return std::unexpected(std::move(result.error()));
   slot = std::move(*result);
@@ -82,19 +91,20 @@ Result<void> map_window_spec_to_bit_values(Over& over) {
   return convert_ordered(over.order_by);
 }
 
-bool nested_bit_value_acts_on(const Expression& node) {
-  switch (node.kind()) {
-    case Kind::Union:
-    case Kind::Intersect:
-    case Kind::Except:
-    case Kind::Select:
-    case Kind::Subquery: return true;
-    default: return is_cast_kind(node.kind()) && node.as<Cast>().this_ && is_boolean_predicate(*node.as<Cast>().this_);
-  }
-}
-
 bool is_cast_of_predicate(const Expression& node) {
   return is_cast_kind(node.kind()) && node.as<Cast>().this_ && is_boolean_predicate(*node.as<Cast>().this_);
+}
+
+// The nodes the nested conversion acts on: queries, and casts of predicates.
+constexpr KindSet kNestedQueryKinds{Kind::Union, Kind::Intersect, Kind::Except, Kind::Select, Kind::Subquery};
+constexpr KindSet kNestedKinds = [] {
+  KindSet kinds = kNestedQueryKinds;
+  kinds.add({Kind::Cast, Kind::TryCast, Kind::SafeCast});
+  return kinds;
+}();
+
+bool nested_bit_value_acts_on(const Expression& node) {
+  return kNestedKinds.contains(node.kind()) && (kNestedQueryKinds.contains(node.kind()) || is_cast_of_predicate(node));
 }
 
 // Each nested query is converted once, as a whole, and so is the predicate under a cast: their
@@ -305,6 +315,7 @@ Result<ExprPtr> after(Result<void> outcome, ExprPtr& node) {
 bool statement_holds_nested_bit_value_work(const Expression& statement) {
   const bool query_at_top = nested_bit_value_acts_on(statement) && !is_cast_kind(statement.kind());
   const traversal::CensusLoan census(statement);
+  if (!census->kinds.intersects(kNestedKinds)) return false;
   const auto below = std::span(census->nodes).subspan(query_at_top ? 1 : 0);
   return std::any_of(below.begin(), below.end(), [](const Expression* node) { return nested_bit_value_acts_on(*node); });
 }

@@ -28,7 +28,7 @@ bool is_ranking_or_offset(Kind kind) {
   }
 }
 
-bool is_binary_descent(Kind kind) {
+constexpr bool is_binary_descent(Kind kind) {
   switch (kind) {
     case Kind::And: case Kind::Or: case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod:
     case Kind::Eq: case Kind::Neq: case Kind::Lt: case Kind::Lte: case Kind::Gt: case Kind::Gte: case Kind::Match:
@@ -76,8 +76,18 @@ void inline_window(ast::Over& over, const WindowMap& windows) {
 
 void inline_ranking_window_refs(ExprPtr& node, const WindowMap& windows);
 
+// The kinds the inlining looks into: a window function stands nowhere else that it reaches.
+constexpr KindSet kDescended = [] {
+  KindSet kinds{Kind::Alias, Kind::Cast,  Kind::TryCast, Kind::SafeCast, Kind::Not,     Kind::Neg,
+                Kind::BitwiseNot, Kind::IsNull, Kind::IsTrue, Kind::IsFalse, Kind::Paren, Kind::Case,
+                Kind::Like,  Kind::ILike, Kind::In,      Kind::Between,  Kind::Function, Kind::WindowFunction};
+  for (std::size_t k = 0; k < ast::kKindCount; ++k)
+    if (is_binary_descent(static_cast<Kind>(k))) kinds.add(static_cast<Kind>(k));
+  return kinds;
+}();
+
 void descend(ExprPtr& node, const WindowMap& windows) {
-  if (node) with_stack_growth([&] { inline_ranking_window_refs(node, windows); });
+  if (node && kDescended.contains(node->kind())) with_stack_growth([&] { inline_ranking_window_refs(node, windows); });
 }
 
 void inline_ranking_window_refs(ExprPtr& node, const WindowMap& windows) {

@@ -199,32 +199,38 @@ std::optional<ast::Select> in_query(const ast::In& in) {
   return std::nullopt;
 }
 
-ExprPtr row_in_to_exists(const ast::In& in, const OptionalName& outer, bool negated) {
+// The outer query's columns are qualified by its one source, where it has one.
+ExprPtr row_in_to_exists(const ast::In& in, const ast::Select& outer, bool negated) {
   if (in.unnest || !in.this_) return nullptr;
   const std::vector<ExprPtr>* row = row_value_elements(*in.this_);
   if (!row) return nullptr;
   std::optional<ast::Select> select = in_query(in);
-  return select ? select_to_exists(*row, std::move(*select), outer, negated) : nullptr;
+  return select ? select_to_exists(*row, std::move(*select), sole_source_name(outer), negated) : nullptr;
 }
 
-ExprPtr row_equality_to_exists(const ast::BinaryOp& eq, const OptionalName& outer) {
+ExprPtr row_equality_to_exists(const ast::BinaryOp& eq, const ast::Select& outer) {
   if (!eq.left || !eq.right) return nullptr;
   const ast::Expression* right = query_of(eq.right.get());
   const ast::Expression* left = query_of(eq.left.get());
   if (const auto* row = row_value_elements(*eq.left); row && right && right->kind() == Kind::Select)
-    return select_to_exists(*row, right->as<ast::Select>(), outer, false);
+    return select_to_exists(*row, right->as<ast::Select>(), sole_source_name(outer), false);
   if (const auto* row = row_value_elements(*eq.right); row && left && left->kind() == Kind::Select)
-    return select_to_exists(*row, left->as<ast::Select>(), outer, false);
+    return select_to_exists(*row, left->as<ast::Select>(), sole_source_name(outer), false);
   return nullptr;
 }
 
-ExprPtr rewrite_row_subquery_predicates(ExprPtr node, const OptionalName& outer, bool negated);
+ExprPtr rewrite_row_subquery_predicates(ExprPtr node, const ast::Select& outer, bool negated);
 
-void walk_child(ExprPtr& node, const OptionalName& outer, bool negated) {
-  if (node) node = with_stack_growth([&] { return rewrite_row_subquery_predicates(std::move(node), outer, negated); });
+// The kinds the rewrite looks into or rewrites; a node of any other kind is left as it is.
+constexpr KindSet kRowPredicateWalk{Kind::Alias, Kind::Cast, Kind::Case,     Kind::And, Kind::Or, Kind::IfFunc,
+                                    Kind::TryCast, Kind::SafeCast, Kind::Paren, Kind::Eq,  Kind::In, Kind::Not};
+
+void walk_child(ExprPtr& node, const ast::Select& outer, bool negated) {
+  if (node && kRowPredicateWalk.contains(node->kind()))
+    node = with_stack_growth([&] { return rewrite_row_subquery_predicates(std::move(node), outer, negated); });
 }
 
-ExprPtr rewrite_row_subquery_predicates(ExprPtr node, const OptionalName& outer, bool negated) {
+ExprPtr rewrite_row_subquery_predicates(ExprPtr node, const ast::Select& outer, bool negated) {
   switch (node->kind()) {
     case Kind::Alias:
       walk_child(node->as<ast::Alias>().this_, outer, negated);
@@ -294,7 +300,7 @@ ExprPtr rewrite_row_subquery_predicates(ExprPtr node, const OptionalName& outer,
 }  // namespace
 
 void rewrite_row_predicates(ast::Select& select) {
-  OptionalName outer = sole_source_name(select);
+  const ast::Select& outer = select;
   for (ExprPtr& projection : select.expressions) walk_child(projection, outer, false);
   for (ast::Join& join : select.joins) {
     walk_child(join.on, outer, false);
