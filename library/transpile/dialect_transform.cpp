@@ -160,6 +160,14 @@ Result<ExprPtr> name_unaliased(ExprPtr s) {
   return walk_with<name_unaliased_derived_tables>(std::move(s));
 }
 
+// A SELECT that is the one query of its tree holds no WITH below it to hoist: the census of
+// its queries tells so, where the hoisting would search every nested place. (For a chain
+// whose earlier passes took that census; a chain without one hoists at once.)
+Result<ExprPtr> nested_ctes_hoisted(ExprPtr s) {
+  if (s && s->kind() == ast::Kind::Select && queries_in(*s).size() == 1) return s;
+  return hoist_nested_ctes(std::move(s));
+}
+
 bool joins_fully(const ast::Expression& node) {
   return std::ranges::any_of(node.as<ast::Select>().joins,
                              [](const ast::Join& join) { return join.kind == ast::JoinKind::Full; });
@@ -239,9 +247,9 @@ constexpr StatementPass kSnowflake[] = {semi_anti_joins_to_exists, inline_named_
                                         trailing_rollup};
 constexpr StatementPass kDuckDB[] = {rewrite_posexplode_for_duckdb, duckdb_like_any_all_passes, trailing_rollup};
 constexpr StatementPass kOracle[] = {qualify_as_subqueries, trailing_rollup, values_tables_as_unions};
-constexpr StatementPass kHive[] = {qualify_as_subqueries, hoist_nested_ctes, values_tables_as_unions};
+constexpr StatementPass kHive[] = {qualify_as_subqueries, nested_ctes_hoisted, values_tables_as_unions};
 constexpr StatementPass kSpark[] = {qualify_as_subqueries, name_anonymous_derived_tables, unwrap_parenthesized_values,
-                                    hoist_nested_ctes};
+                                    nested_ctes_hoisted};
 constexpr StatementPass kTrino[] = {qualify_as_subqueries, explode_for<D::Trino>, trailing_rollup};
 constexpr StatementPass kAthena[] = {qualify_as_subqueries, trailing_rollup};
 constexpr StatementPass kPresto[] = {qualify_as_subqueries, inline_named_windows, explode_for<D::Presto>,
@@ -251,14 +259,14 @@ constexpr StatementPass kRedshift[] = {statement_qualify_as_subqueries, inline_n
 constexpr StatementPass kTSQL[] = {qualify_as_subqueries,       semi_anti_joins_to_exists,
                                    tsql_group_by<D::TSQL>,
                                    ensure_bools,                        date_series_to_recursive_cte,
-                                   clear_cte_materialization, hoist_nested_ctes,
+                                   clear_cte_materialization, nested_ctes_hoisted,
                                    name_unaliased, name_derived_table_columns};
 constexpr StatementPass kClickHouse[] = {move_trailing_order_limit_to_union, values_tables_as_unions};
 constexpr StatementPass kDatabricks[] = {name_anonymous_derived_tables, unwrap_parenthesized_values, hoist_nested_ctes};
 constexpr StatementPass kStarRocks[] = {qualify_as_subqueries, expand_between_in_delete, starrocks_distinct_on,
                                         date_series_to_recursive_cte};
 constexpr StatementPass kFabric[] = {tsql_group_by<D::Fabric>, ensure_bools,
-                                     clear_cte_materialization, hoist_nested_ctes,
+                                     clear_cte_materialization, nested_ctes_hoisted,
                                      name_unaliased};
 constexpr StatementPass kVertica[] = {qualify_as_subqueries, semi_anti_joins_to_exists, trailing_rollup};
 // The standard's ROLLUP (...) alone.
