@@ -327,6 +327,17 @@ constexpr KindSteps kKindSteps[] = {
 
 static_assert(std::ranges::all_of(kKindSteps, [](const KindSteps& entry) { return entry.steps.size() < kMostSteps; }));
 
+}  // namespace
+
+constinit const KindSet kinds_with_own_steps = [] {
+  KindSet kinds;
+  for (const KindSteps& entry : kKindSteps)
+    for (K kind : entry.kinds) kinds.add(kind);
+  return kinds;
+}();
+
+namespace {
+
 // ---- which step covers a child ---------------------------------------------------------
 
 std::uint32_t covering_step(const ShallowPath& path, std::span<const FieldStep> steps) {

@@ -36,10 +36,14 @@ struct FieldStep {
 // rewritten generically, so such kinds take the iterative path).
 std::span<const FieldStep> field_steps(ast::Kind kind);
 
+// The kinds whose steps `field_steps` lists, for the tests on every child a walk meets.
+extern const KindSet kinds_with_own_steps;
+
 // A node without children, of a kind the rewrite leaves alone: a walk of it hands the rewrite
 // nothing.
 inline bool is_untouched_leaf(const ast::Expression& node, const RewriteFn& rewrite) {
-  return !rewrite.acts_on(node.kind()) && !kind_can_have_children(node.kind()) && field_steps(node.kind()).empty();
+  return !rewrite.acts_on(node.kind()) && !kind_can_have_children(node.kind()) &&
+         !kinds_with_own_steps.contains(node.kind());
 }
 
 // A child slot of a node and the step that covers it (`kRemainingChildren` when none does).
