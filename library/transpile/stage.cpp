@@ -441,7 +441,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == c.target(); }, mark_calls_the_dialect_lacks,
      KindSet{Kind::Function, Kind::AggregateFunction}},
     // Before any rewrite can shorten a call.
-    {[](const Ctx&) { return true; }, note_arguments_past_bounds},
+    {[](const Ctx&) { return true; }, note_arguments_past_bounds, KindSet{Kind::Function, Kind::AggregateFunction, Kind::Rand}},
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) { return ties_without_order_as_only(std::move(s)); }, KindSet{Kind::Select}},
     // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's and DuckDB's 0x1F as the decimal integers they

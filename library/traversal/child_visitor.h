@@ -78,15 +78,20 @@ class ChildVisitor {
   virtual void child(ast::ExprPtr& slot) = 0;
   virtual void data_type(ast::DataType&) {}
 
-  // One test, in line, for a visitor that follows no path.
-  void enter(std::string_view field) {
-    if (track_) enter_tracked(field.data(), field.size());
+  // One test, in line, for a visitor that follows no path; a shallow path is kept in line
+  // too, for the walk's collection of a query's slots enters every field the query has.
+  [[gnu::always_inline]] void enter(std::string_view field) {
+    if (track_) enter_in_line(field.data(), field.size());
   }
-  void enter(std::size_t index) {
-    if (track_) enter_tracked(nullptr, index);
+  [[gnu::always_inline]] void enter(std::size_t index) {
+    if (track_) enter_in_line(nullptr, index);
   }
-  void leave() {
-    if (track_) leave_tracked();
+  [[gnu::always_inline]] void leave() {
+    if (!track_) return;
+    if (shallow_)
+      static_cast<ShallowPath*>(track_)->leave();
+    else
+      leave_tracked();
   }
   const ChildPath& path() const noexcept { return *static_cast<const ChildPath*>(track_); }
   const ShallowPath& shallow_path() const noexcept { return *static_cast<const ShallowPath*>(track_); }
@@ -100,6 +105,13 @@ class ChildVisitor {
 
  private:
   // `field` null: an index.
+  [[gnu::always_inline]] void enter_in_line(const char* field, std::size_t size) {
+    if (shallow_)
+      static_cast<ShallowPath*>(track_)->enter(field, size);
+    else
+      enter_tracked(field, size);
+  }
+  // The segments of a full path.
   void enter_tracked(const char* field, std::size_t size);
   void leave_tracked();
 

@@ -36,20 +36,11 @@ template <class T>
 }  // namespace
 
 [[gnu::flatten]] void ChildVisitor::enter_tracked(const char* field, std::size_t size) {
-  if (shallow_) {
-    static_cast<ShallowPath*>(track_)->enter(field, size);
-    return;
-  }
   append_in_line(*static_cast<ChildPath*>(track_),
                  field ? ChildPathSegment(std::string_view(field, size)) : ChildPathSegment(size));
 }
 
-void ChildVisitor::leave_tracked() {
-  if (shallow_)
-    static_cast<ShallowPath*>(track_)->leave();
-  else
-    static_cast<ChildPath*>(track_)->pop_back();
-}
+void ChildVisitor::leave_tracked() { static_cast<ChildPath*>(track_)->pop_back(); }
 
 bool path_matches(const ChildPath& path, std::string_view pattern) {
   if (pattern.empty()) return false;

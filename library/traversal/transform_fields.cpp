@@ -325,6 +325,19 @@ constexpr KindSteps kKindSteps[] = {
     {kCreateTaskKinds, kCreateTask},
 };
 
+static_assert(std::ranges::all_of(kKindSteps, [](const KindSteps& entry) { return entry.steps.size() < kMostSteps; }));
+
+}  // namespace
+
+constinit const KindSet kinds_with_own_steps = [] {
+  KindSet kinds;
+  for (const KindSteps& entry : kKindSteps)
+    for (K kind : entry.kinds) kinds.add(kind);
+  return kinds;
+}();
+
+namespace {
+
 // ---- which step covers a child ---------------------------------------------------------
 
 std::uint32_t covering_step(const ShallowPath& path, std::span<const FieldStep> steps) {
@@ -457,13 +470,12 @@ Result<std::uint32_t> run_steps_to_strict(ast::Expression& node, std::span<const
         // The slots of the steps already run are behind: mark them done.
         for (CoveredSlot& covered : open.slots)
           if (covered.step <= i) covered.step = kDoneSlot;
-        open.next = 0;
+        open.start();
       }
       continue;
     }
     if (step.policy == StepPolicy::Strict) {
-      const auto first = open.slots.begin() + static_cast<std::ptrdiff_t>(open.next);
-      if (std::any_of(first, open.slots.end(), [&](const CoveredSlot& covered) { return covered.step == i; })) return i;
+      if (open.has_slots(i)) return i;
       continue;
     }
     Result<void> failed;
@@ -481,7 +493,8 @@ namespace {
 // step covers, strictly, in meeting order.
 Result<void> run_steps(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& slots,
                        RewriteFn rewrite) {
-  StepSlots open{std::move(slots), 0};
+  StepSlots open{std::move(slots)};
+  open.start();
   Result<void> failed;
   auto strictly = [&](ast::ExprPtr& slot) {
     if (failed) failed = transform_slot(slot, rewrite);

@@ -36,10 +36,14 @@ struct FieldStep {
 // rewritten generically, so such kinds take the iterative path).
 std::span<const FieldStep> field_steps(ast::Kind kind);
 
+// The kinds whose steps `field_steps` lists, for the tests on every child a walk meets.
+extern const KindSet kinds_with_own_steps;
+
 // A node without children, of a kind the rewrite leaves alone: a walk of it hands the rewrite
 // nothing.
 inline bool is_untouched_leaf(const ast::Expression& node, const RewriteFn& rewrite) {
-  return !rewrite.acts_on(node.kind()) && !kind_can_have_children(node.kind()) && field_steps(node.kind()).empty();
+  return !rewrite.acts_on(node.kind()) && !kind_can_have_children(node.kind()) &&
+         !kinds_with_own_steps.contains(node.kind());
 }
 
 // A child slot of a node and the step that covers it (`kRemainingChildren` when none does).
@@ -51,16 +55,35 @@ inline constexpr std::uint32_t kRemainingChildren = 0xFFFFFFFF;
 // A slot already rewritten by its step, or handed out to be.
 inline constexpr std::uint32_t kDoneSlot = 0xFFFFFFFD;
 
-// A node's covered slots while its steps run; those before `next` are all done.
+// The most steps a kind has (each has a bit of `StepSlots::pending`).
+inline constexpr std::uint32_t kMostSteps = 64;
+
+// A node's covered slots while its steps run; those before `next` are all done, and `pending`
+// holds a bit for each step with slots not yet done, so that a step without any is passed
+// over without a look at the slots.
 struct StepSlots {
   std::vector<CoveredSlot> slots;
   std::size_t next = 0;
+  std::uint64_t pending = 0;
+
+  // After the slots were collected.
+  void start() noexcept {
+    next = 0;
+    pending = 0;
+    for (const CoveredSlot& covered : slots)
+      if (covered.step < kMostSteps) pending |= std::uint64_t{1} << covered.step;
+  }
+  bool has_slots(std::uint32_t step) const noexcept { return (pending >> step) & 1; }
 };
 
 // Hands `each` every slot of `step` not yet done, in meeting order, and marks them done.
 template <class Each>
 void take_step_slots(StepSlots& open, std::uint32_t step, Each&& each) {
   std::vector<CoveredSlot>& slots = open.slots;
+  if (step < kMostSteps) {
+    if (!open.has_slots(step)) return;
+    open.pending &= ~(std::uint64_t{1} << step);
+  }
   for (std::size_t k = open.next; k < slots.size(); ++k) {
     CoveredSlot& covered = slots[k];
     if (covered.step != step) continue;

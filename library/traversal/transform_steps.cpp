@@ -62,7 +62,7 @@ Result<void> transform_fill_leniently(ast::OptionalBox<ast::WithFill>& fill, Rew
 bool may_reach_rewrite(const ast::Expression& tree, RewriteFn rewrite) {
   PreOrderWalk nodes(tree);
   while (const ast::Expression* node = nodes.next())
-    if (rewrite.acts_on(node->kind()) || !field_steps(node->kind()).empty()) return true;
+    if (rewrite.acts_on(node->kind()) || kinds_with_own_steps.contains(node->kind())) return true;
   return false;
 }
 

@@ -140,7 +140,7 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
       });
       continue;
     }
-    open.next = 0;
+    open.start();
     if (auto r = resume_steps(stacks, {entry.slot, Phase::Steps, 0}, rewrite); !r)
       return std::unexpected(std::move(r.error()));
   }
