@@ -137,9 +137,17 @@ def reference_of(engines, grammar, node, shape):
 # A day step of a value of the column d alone: a window's value of it (LEAD(d, 2) OVER (ORDER
 # BY id) + 1), a choice among its values (LEAST(d, d) + 1, COALESCE(d, d) - 30), or an aggregate's or
 # window's value of such a choice (MIN(d) - MAX(NVL(d, d))).
+def _nested(depth):
+    """A pattern of text whose parentheses are balanced, nested up to `depth` deep."""
+    pattern = r"[^()]*"
+    for _ in range(depth):
+        pattern = r"(?:[^()]|\(" + pattern + r"\))*"
+    return pattern
+
+
 _WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MIN|MAX)"
                                r"\((d\b[^()]*|(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)[^()]*)\) OVER "
-                               r"\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\)?\s*[-+]"
+                               r"\(" + _nested(6) + r"\)\)?\s*[-+]"
                                r"|\b(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)\)?\s*[-+]"
                                r"|[-+]\s*\(?(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)"
                                r"|[-+]\s*\(?(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\("
