@@ -1742,6 +1742,29 @@ bool sqlite_generate_series_columns(ExprPtr& node, const NormalizationContext&) 
 }
 
 // x IN UNNEST(a) with BigQuery's answers for an empty or NULL array and NULL elements.
+// DuckDB's filter by a choice of one result and no ELSE tested against a list (CASE WHEN c THEN
+// 'x' END IN ('x', 'y')) keeps the rows where c is false too: the test is made inside the
+// branch, which gives the same NULL where c does not hold.
+bool choice_in_list_inside_branch(ExprPtr& node, const NormalizationContext&) {
+  auto& in = node->as<In>();
+  if (in.not_ || in.query || in.unnest || in.expressions.empty() || !in.this_) return false;
+  ExprPtr* slot = &in.this_;
+  while ((*slot)->kind() == Kind::Paren && (*slot)->as<Paren>().this_) slot = &(*slot)->as<Paren>().this_;
+  Expression& choice = **slot;
+  ExprPtr* result = nullptr;
+  if (choice.kind() == Kind::IfFunc && !choice.as<IfFunc>().false_value) result = &choice.as<IfFunc>().true_value;
+  if (choice.kind() == Kind::Case) {
+    auto& c = choice.as<Case>();
+    if (!c.operand && c.whens.size() == 1 && (!c.else_ || c.else_->kind() == Kind::Null)) result = &std::get<1>(c.whens.front());
+  }
+  if (!result || !*result) return false;
+  ExprPtr branch = std::move(*slot);
+  in.this_ = std::move(*result);
+  *result = std::move(node);
+  node = std::move(branch);
+  return true;
+}
+
 bool in_unnest_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   auto& in = node->as<In>();
   if (!in.unnest || !in.this_) return false;
@@ -3296,6 +3319,8 @@ constexpr InlineRule kSourceRules[] = {
     // x IN UNNEST(a) is BigQuery's form wherever it is read.
     {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      in_unnest_for_duckdb},
+    {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
+     choice_in_list_inside_branch},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },
