@@ -535,16 +535,28 @@ bool whole_extract(const Expression& e) {
 // (whose type PostgreSQL's LEAD shares with the value), IF's and CASE's results, the operands
 // of arithmetic and of MOD.
 constexpr int kOwnValueDepth = 8;
+// NULLIF's value is its first.
+const Expression* nullif_first(const Expression* e) {
+  for (int depth = 0; e && depth < kOwnValueDepth; ++depth) {
+    if (e->kind() == Kind::NullIf) e = without_parens(e->as<BinaryFunc>().this_.get());
+    else if (is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2) e = without_parens(e->as<Function>().args[0].get());
+    else break;
+  }
+  return e;
+}
 // A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole: of a BIGINT cast, or of a
-// DATEDIFF (DATEDIFF(unit, a, b) too), which PostgreSQL's writer casts to one.
+// DATEDIFF (DATEDIFF(unit, a, b) and Trino's DATE_DIFF too), which PostgreSQL's writer casts to
+// one, or of a NULLIF of one.
 bool postgres_whole_numeric_sum(const Expression& e) {
   if (postgres_numeric_sum(e, false)) return true;
   const Expression* sum = without_parens(&e);
   if (sum->kind() == Kind::Filter) sum = sum->as<Filter>().this_.get();
   if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
   if (!sum || sum->kind() != Kind::Sum || !sum->as<AggFunc>().this_) return false;
-  const Expression* summed = without_parens(sum->as<AggFunc>().this_.get());
-  return summed->kind() == Kind::DateDiff || (is_function_named(*summed, "DATEDIFF") && summed->as<Function>().args.size() == 3);
+  const Expression* summed = nullif_first(without_parens(sum->as<AggFunc>().this_.get()));
+  if (summed && is_cast_like(*summed)) return std::holds_alternative<DataType::BigInt>(summed->as<Cast>().to.v);
+  return summed && (summed->kind() == Kind::DateDiff ||
+                    (is_function_named_any(*summed, {"DATEDIFF", "DATE_DIFF"}) && summed->as<Function>().args.size() == 3));
 }
 void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOwnValueDepth) {
   ExprPtr* value = &operand;
@@ -588,6 +600,12 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
       follow(e.as<BinaryFunc>().expression);
       return;
     case Kind::Neg: return follow(e.as<UnaryOp>().this_);
+    // NULLIF gives its first value, of that value's type.
+    case Kind::NullIf: return follow(e.as<BinaryFunc>().this_);
+    case Kind::Function:
+      if (is_function_named(e, "NULLIF") && e.as<Function>().args.size() == 2) return follow(e.as<Function>().args[0]);
+      values.push_back(value);
+      return;
     default: values.push_back(value);
   }
 }
