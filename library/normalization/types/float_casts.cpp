@@ -1197,10 +1197,11 @@ void read_text_as_number(Expression& node, DialectType source, DialectType targe
 }  // namespace
 
 bool is_text_operand(const Expression& node) {
-  // NULLIF gives its first value, COALESCE one of the type of its first.
+  // NULLIF gives its first value, COALESCE, NVL and IFNULL one of the type of their first.
   const Expression* nullif = &node;
   while (true) {
-    const ExprPtr* first = nullif->kind() == Kind::NullIf ? &nullif->as<BinaryFunc>().this_
+    const bool first_of_two = nullif->kind() == Kind::NullIf || nullif->kind() == Kind::Nvl || nullif->kind() == Kind::IfNull;
+    const ExprPtr* first = first_of_two ? &nullif->as<BinaryFunc>().this_
                            : nullif->kind() == Kind::Coalesce && !nullif->as<VarArgFunc>().expressions.empty()
                                ? &nullif->as<VarArgFunc>().expressions.front()
                            : (is_call_named_any(*nullif, {"NULLIF"}) && nullif->as<Function>().args.size() == 2) ||
