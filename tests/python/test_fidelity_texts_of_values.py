@@ -42,6 +42,8 @@ _BIGQUERY_DOUBLE = ("SELECT CAST(CAST(id AS FLOAT64) AS STRING), CAST(CAST(id AS
                     "CAST(CAST(id AS FLOAT64) / -8 AS STRING), CAST(SQRT(2.0) AS STRING) FROM vt ORDER BY id")
 _MYSQL_STRING_CALLS = ("SELECT CHAR_LENGTH(1.50), REVERSE(1.50), LEFT(1e20, 3), UPPER(CAST(7 AS SIGNED)), LPAD(2.5, 5, '0') "
                        "FROM vt WHERE id = 2")
+_TRINO_CHOSEN_TRUNC = ("SELECT CAST(CASE WHEN id > 0 THEN DATE_TRUNC('year', x) ELSE DATE '2024-02-29' END AS VARCHAR) "
+                       "FROM (SELECT id, DATE '2024-05-06' AS x FROM vt WHERE id = 2) AS q")
 _REDSHIFT_CUT_PLACES = ("SELECT (MAX(ROUND(CEILING(-1.5), 1)))::VARCHAR, (TRUNC(ROUND(2.5, 0), 1))::VARCHAR, "
                         "(TRUNC(TRUNC(25.5, -1), 1))::VARCHAR FROM vt WHERE id = 2")
 CASES = [
@@ -125,6 +127,8 @@ CASES = [
     ("redshift", _REDSHIFT_CUT_PLACES, [("-1.0", "3.0", "20.0")]),
     # Trino's DATE_TRUNC and interval steps of a DATE are DATEs, through MAX and LEAD too.
     ("trino", "SELECT CAST(MAX(DATE_TRUNC('quarter', DATE '2024-02-29')) AS VARCHAR) FROM vt", "2024-01-01"),
+    # A choice of a DATE_TRUNC of a value of unknown type beside a DATE is a DATE.
+    ("trino", _TRINO_CHOSEN_TRUNC, "2024-01-01"),
     ("trino", "SELECT CAST(LEAD(DATE_TRUNC('month', DATE '2024-02-29'), 0) OVER (ORDER BY id) AS VARCHAR), "
      "CAST((DATE '2024-02-29' + INTERVAL '1' MONTH) AS VARCHAR) || '|' FROM vt WHERE id = 2", [("2024-02-01", "2024-03-29|")]),
 ]
@@ -153,6 +157,9 @@ REFUSED = {
     ("sqlite", _SQLITE_AVERAGE): _everywhere_but("sqlite", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
     ("bigquery", _BIGQUERY_DOUBLE): {target: _DOUBLE.format(target) for target in ("mysql", "sqlite")},
+    ("trino", _TRINO_CHOSEN_TRUNC): {
+        "sqlite": "Unsupported: DATE_TRUNC of a value of unknown type, which keeps a timestamp's time of day, is not "
+                  "supported in sqlite"},
     ("redshift", _REDSHIFT_CUT_PLACES): {
         "postgres": "Unsupported: ROUND to places of a value that may be a double, as the source computes it,; TRUNC to "
                     "places of a value that may be a double, as the source computes it, is not supported in postgresql"},
