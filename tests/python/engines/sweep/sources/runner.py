@@ -154,11 +154,13 @@ _WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MI
                                r"(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)", re.IGNORECASE)
 
 
+# A double: the column f, a literal with an exponent, a cast to one, a power, logarithm or root.
+_DOUBLE_VALUE = re.compile(r"(?<![\w.'])f\b(?!')|\b\d+(\.\d+)?[eE][-+]?\d+\b|\bAS (FLOAT|DOUBLE|REAL)\b|\*\*"
+                           r"|\b(POWER|LOG|LN|SQRT|EXP)\(", re.IGNORECASE)
+
+
 # Differences that are the sweep's tables', not the translation's: (target, test of the source
 # text, why).
-_DOUBLE_VALUE = re.compile(r"(?<![\w.'])f\b(?!')|\b\d+(\.\d+)?[eE][-+]?\d+\b")
-
-
 KNOWN_LIMITS = [
     # SQLite's window SUM and AVG take each leaving row back off the running sum.
     ("sqlite", lambda sql: _DOUBLE_VALUE.search(sql) is not None and sliding_sum(sql),
