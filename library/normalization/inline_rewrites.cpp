@@ -545,8 +545,8 @@ const Expression* nullif_first(const Expression* e) {
   return e;
 }
 // A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole: of a BIGINT cast, or of a
-// DATEDIFF (DATEDIFF(unit, a, b) and Trino's DATE_DIFF too), which PostgreSQL's writer casts to
-// one, or of a NULLIF of one.
+// DATEDIFF (DATEDIFF(unit, a, b) and TIMESTAMPDIFF, as Trino's DATE_DIFF is read, too), which
+// PostgreSQL's writer casts to one, or of a NULLIF of one.
 bool postgres_whole_numeric_sum(const Expression& e) {
   if (postgres_numeric_sum(e, false)) return true;
   const Expression* sum = without_parens(&e);
@@ -556,7 +556,7 @@ bool postgres_whole_numeric_sum(const Expression& e) {
   const Expression* summed = nullif_first(without_parens(sum->as<AggFunc>().this_.get()));
   if (summed && is_cast_like(*summed)) return std::holds_alternative<DataType::BigInt>(summed->as<Cast>().to.v);
   return summed && (summed->kind() == Kind::DateDiff ||
-                    (is_function_named_any(*summed, {"DATEDIFF", "DATE_DIFF"}) && summed->as<Function>().args.size() == 3));
+                    (is_function_named_any(*summed, {"DATEDIFF", "TIMESTAMPDIFF"}) && summed->as<Function>().args.size() == 3));
 }
 void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOwnValueDepth) {
   ExprPtr* value = &operand;
@@ -1760,13 +1760,26 @@ bool sqlite_generate_series_columns(ExprPtr& node, const NormalizationContext&) 
 }
 
 // x IN UNNEST(a) with BigQuery's answers for an empty or NULL array and NULL elements.
-// DuckDB's filter by a choice of one result and no ELSE tested against a list (CASE WHEN c THEN
-// 'x' END IN ('x', 'y')) keeps the rows where c is false too: the test is made inside the
-// branch, which gives the same NULL where c does not hold.
-bool choice_in_list_inside_branch(ExprPtr& node, const NormalizationContext&) {
-  auto& in = node->as<In>();
-  if (in.not_ || in.query || in.unnest || in.expressions.empty() || !in.this_) return false;
-  ExprPtr* slot = &in.this_;
+// The operand a predicate tests: IN's value (against a list), LIKE's text, STARTS_WITH's text.
+ExprPtr* tested_operand(Expression& node) {
+  switch (node.kind()) {
+    case Kind::In: {
+      auto& in = node.as<In>();
+      return in.not_ || in.query || in.unnest || in.expressions.empty() ? nullptr : &in.this_;
+    }
+    case Kind::Like:
+    case Kind::ILike: return node.as<LikeOp>().quantifier ? nullptr : &node.as<LikeOp>().left;
+    case Kind::StartsWith: return &node.as<BinaryFunc>().this_;
+    default: return nullptr;
+  }
+}
+
+// DuckDB's filter by a test of a choice of one result and no ELSE (CASE WHEN c THEN 'x' END IN
+// ('x', 'y'), LIKE or STARTS_WITH of one) keeps the rows where c is false too: the test is made
+// inside the branch, which gives the same NULL where c does not hold.
+bool choice_tested_inside_branch(ExprPtr& node, const NormalizationContext&) {
+  ExprPtr* slot = tested_operand(*node);
+  if (!slot || !*slot) return false;
   while ((*slot)->kind() == Kind::Paren && (*slot)->as<Paren>().this_) slot = &(*slot)->as<Paren>().this_;
   Expression& choice = **slot;
   ExprPtr* result = nullptr;
@@ -1777,7 +1790,7 @@ bool choice_in_list_inside_branch(ExprPtr& node, const NormalizationContext&) {
   }
   if (!result || !*result) return false;
   ExprPtr branch = std::move(*slot);
-  in.this_ = std::move(*result);
+  *slot = std::move(*result);
   *result = std::move(node);
   node = std::move(branch);
   return true;
@@ -3337,8 +3350,10 @@ constexpr InlineRule kSourceRules[] = {
     // x IN UNNEST(a) is BigQuery's form wherever it is read.
     {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      in_unnest_for_duckdb},
-    {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
-     choice_in_list_inside_branch},
+    {Kind::In, into_duckdb, choice_tested_inside_branch},
+    {Kind::Like, into_duckdb, choice_tested_inside_branch},
+    {Kind::ILike, into_duckdb, choice_tested_inside_branch},
+    {Kind::StartsWith, into_duckdb, choice_tested_inside_branch},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },
