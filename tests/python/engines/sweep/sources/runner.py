@@ -145,13 +145,21 @@ def _nested(depth):
     return pattern
 
 
+def _choice_of_d(depth):
+    """A choice among values of d (COALESCE(d, d), LEAST(COALESCE(d, d), d)), nested up to `depth` deep."""
+    value = r"d"
+    for _ in range(depth):
+        value = r"(?:d|(?:LEAST|GREATEST|COALESCE|NVL|NULLIF)\(" + value + r"(?:, " + value + r")*\))"
+    return r"(?:LEAST|GREATEST|COALESCE|NVL|NULLIF)\(" + value + r"(?:, " + value + r")*\)"
+
+
+_CHOICE = _choice_of_d(2)
 _WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MIN|MAX)"
-                               r"\((d\b[^()]*|(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)[^()]*)\) OVER "
+                               r"\((d\b[^()]*|" + _CHOICE + r"[^()]*)\) OVER "
                                r"\(" + _nested(6) + r"\)\)?\s*[-+]"
-                               r"|\b(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)\)?\s*[-+]"
-                               r"|[-+]\s*\(?(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)"
-                               r"|[-+]\s*\(?(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\("
-                               r"(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)", re.IGNORECASE)
+                               r"|\b" + _CHOICE + r"\)?\s*[-+]"
+                               r"|[-+]\s*\(?" + _CHOICE +
+                               r"|[-+]\s*\(?(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(" + _CHOICE, re.IGNORECASE)
 
 
 # A double: the column f, a literal with an exponent, a cast to one, a power, logarithm or root.
@@ -244,7 +252,8 @@ MARIADB_DEVIATIONS = [
      "MariaDB's HAVING of a variance IS [NOT] NULL beside a GROUP_CONCAT keeps every group or none "
      "(HAVING VAR_POP(f) IS NULL keeps the groups whose VAR_POP is 0)"),
     (lambda text: re.search(r"\bOVER\s*\(", text, re.IGNORECASE) is not None
-     and re.search(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?(POWER|EXP)\(", text, re.IGNORECASE) is not None,
+     and re.search(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?((POWER|EXP)\(|\(*f \* \(*f\b)", text, re.IGNORECASE)
+     is not None,
      "MariaDB's FLOOR, CEIL, ROUND or TRUNCATE of a large double is 1e+17 in a query with a window "
      "(FLOOR(POWER(f, 3)) beside ROW_NUMBER() OVER () for f = 123456789.25)"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
