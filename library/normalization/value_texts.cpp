@@ -545,7 +545,7 @@ std::optional<std::uint32_t> cut_places(const Cut& cut, D source, int depth) {
   if (!cut.places) return value && *value != kWhole ? std::optional<std::uint32_t>(0) : std::nullopt;
   const auto places = literal_places_of(*cut.places);
   if (!places || (!value && source != D::PostgreSQL)) return std::nullopt;
-  if (kSparkTexts.contains(source)) return *value == kWhole ? *value : std::min(*value, *places);
+  if (kSparkTexts.contains(source) && value) return *value == kWhole ? *value : std::min(*value, *places);
   return places;
 }
 
