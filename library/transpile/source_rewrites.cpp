@@ -199,14 +199,15 @@ bool is_oracle_whole_day(const Expression& e) {
 // DuckDB's step is a timestamp). The value stepped may be of no known type: their TIMESTAMP
 // takes no number of days and has no difference by -, so where the step is added to or
 // subtracted from it is a DATE.
-// The value MIN, MAX (over a window too), LAG or LEAD gives one of, followed down; the value
-// itself for another node.
+// The value MIN, MAX (over a window too), LAG, LEAD, FIRST_VALUE or LAST_VALUE gives one of,
+// followed down; the value itself for another node.
 const Expression* picked_value(const Expression& e) {
   const Expression* v = without_parens(&e);
   while (true) {
     const ExprPtr* value = v->kind() == Kind::Min || v->kind() == Kind::Max       ? &v->as<AggFunc>().this_
                            : v->kind() == Kind::WindowFunction                      ? &v->as<WindowFunction>().this_
                            : v->kind() == Kind::Lag || v->kind() == Kind::Lead      ? &v->as<LeadLagFunc>().this_
+                           : v->kind() == Kind::FirstValue || v->kind() == Kind::LastValue ? &v->as<ValueFunc>().this_
                                                                                     : nullptr;
     if (!value || !*value) return v;
     v = without_parens(value->get());
