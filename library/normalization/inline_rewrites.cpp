@@ -535,16 +535,28 @@ bool whole_extract(const Expression& e) {
 // (whose type PostgreSQL's LEAD shares with the value), IF's and CASE's results, the operands
 // of arithmetic and of MOD.
 constexpr int kOwnValueDepth = 8;
+// NULLIF's value is its first.
+const Expression* nullif_first(const Expression* e) {
+  for (int depth = 0; e && depth < kOwnValueDepth; ++depth) {
+    if (e->kind() == Kind::NullIf) e = without_parens(e->as<BinaryFunc>().this_.get());
+    else if (is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2) e = without_parens(e->as<Function>().args[0].get());
+    else break;
+  }
+  return e;
+}
 // A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole: of a BIGINT cast, or of a
-// DATEDIFF (DATEDIFF(unit, a, b) too), which PostgreSQL's writer casts to one.
+// DATEDIFF (DATEDIFF(unit, a, b) and TIMESTAMPDIFF, as Trino's DATE_DIFF is read, too), which
+// PostgreSQL's writer casts to one, or of a NULLIF of one.
 bool postgres_whole_numeric_sum(const Expression& e) {
   if (postgres_numeric_sum(e, false)) return true;
   const Expression* sum = without_parens(&e);
   if (sum->kind() == Kind::Filter) sum = sum->as<Filter>().this_.get();
   if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
   if (!sum || sum->kind() != Kind::Sum || !sum->as<AggFunc>().this_) return false;
-  const Expression* summed = without_parens(sum->as<AggFunc>().this_.get());
-  return summed->kind() == Kind::DateDiff || (is_function_named(*summed, "DATEDIFF") && summed->as<Function>().args.size() == 3);
+  const Expression* summed = nullif_first(without_parens(sum->as<AggFunc>().this_.get()));
+  if (summed && is_cast_like(*summed)) return std::holds_alternative<DataType::BigInt>(summed->as<Cast>().to.v);
+  return summed && (summed->kind() == Kind::DateDiff ||
+                    (is_function_named_any(*summed, {"DATEDIFF", "TIMESTAMPDIFF"}) && summed->as<Function>().args.size() == 3));
 }
 void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOwnValueDepth) {
   ExprPtr* value = &operand;
@@ -588,6 +600,20 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
       follow(e.as<BinaryFunc>().expression);
       return;
     case Kind::Neg: return follow(e.as<UnaryOp>().this_);
+    // NULLIF gives its first value, of that value's type; GREATEST and LEAST one of theirs.
+    case Kind::NullIf: return follow(e.as<BinaryFunc>().this_);
+    case Kind::Greatest:
+    case Kind::Least:
+      for (auto& v : e.as<VarArgFunc>().expressions) follow(v);
+      return;
+    case Kind::Function:
+      if (is_function_named(e, "NULLIF") && e.as<Function>().args.size() == 2) return follow(e.as<Function>().args[0]);
+      if (is_function_named_any(e, {"GREATEST", "LEAST"})) {
+        for (auto& v : e.as<Function>().args) follow(v);
+        return;
+      }
+      values.push_back(value);
+      return;
     default: values.push_back(value);
   }
 }
@@ -1742,6 +1768,42 @@ bool sqlite_generate_series_columns(ExprPtr& node, const NormalizationContext&) 
 }
 
 // x IN UNNEST(a) with BigQuery's answers for an empty or NULL array and NULL elements.
+// The operand a predicate tests: IN's value (against a list), LIKE's text, STARTS_WITH's text.
+ExprPtr* tested_operand(Expression& node) {
+  switch (node.kind()) {
+    case Kind::In: {
+      auto& in = node.as<In>();
+      return in.not_ || in.query || in.unnest || in.expressions.empty() ? nullptr : &in.this_;
+    }
+    case Kind::Like:
+    case Kind::ILike: return node.as<LikeOp>().quantifier ? nullptr : &node.as<LikeOp>().left;
+    case Kind::StartsWith: return &node.as<BinaryFunc>().this_;
+    default: return nullptr;
+  }
+}
+
+// DuckDB's filter by a test of a choice of one result and no ELSE (CASE WHEN c THEN 'x' END IN
+// ('x', 'y'), LIKE or STARTS_WITH of one) keeps the rows where c is false too: the test is made
+// inside the branch, which gives the same NULL where c does not hold.
+bool choice_tested_inside_branch(ExprPtr& node, const NormalizationContext&) {
+  ExprPtr* slot = tested_operand(*node);
+  if (!slot || !*slot) return false;
+  while ((*slot)->kind() == Kind::Paren && (*slot)->as<Paren>().this_) slot = &(*slot)->as<Paren>().this_;
+  Expression& choice = **slot;
+  ExprPtr* result = nullptr;
+  if (choice.kind() == Kind::IfFunc && !choice.as<IfFunc>().false_value) result = &choice.as<IfFunc>().true_value;
+  if (choice.kind() == Kind::Case) {
+    auto& c = choice.as<Case>();
+    if (!c.operand && c.whens.size() == 1 && (!c.else_ || c.else_->kind() == Kind::Null)) result = &std::get<1>(c.whens.front());
+  }
+  if (!result || !*result) return false;
+  ExprPtr branch = std::move(*slot);
+  *slot = std::move(*result);
+  *result = std::move(node);
+  node = std::move(branch);
+  return true;
+}
+
 bool in_unnest_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   auto& in = node->as<In>();
   if (!in.unnest || !in.this_) return false;
@@ -3296,6 +3358,10 @@ constexpr InlineRule kSourceRules[] = {
     // x IN UNNEST(a) is BigQuery's form wherever it is read.
     {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      in_unnest_for_duckdb},
+    {Kind::In, into_duckdb, choice_tested_inside_branch},
+    {Kind::Like, into_duckdb, choice_tested_inside_branch},
+    {Kind::ILike, into_duckdb, choice_tested_inside_branch},
+    {Kind::StartsWith, into_duckdb, choice_tested_inside_branch},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },

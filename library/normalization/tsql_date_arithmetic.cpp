@@ -427,9 +427,10 @@ TemporalClass own_temporal_class(const Expression& node) {
     const auto& args = e->as<Function>().args;
     const TemporalClass cut = own_temporal_class(*args[0]);
     // A step of a date (ADD_MONTHS, DATEADD) gives a date or a timestamp, whichever its argument.
-    constexpr KindSet kSteps{Kind::AddMonths, Kind::DateAdd, Kind::DateSub};
+    // So does DATE_TRUNC, which gives no number.
+    constexpr KindSet kSteps{Kind::AddMonths, Kind::DateAdd, Kind::DateSub, Kind::DateTrunc, Kind::TimestampTrunc};
     const bool step = kSteps.contains(without_parens(args[0].get())->kind()) ||
-                      is_function_named_any(*without_parens(args[0].get()), {"DATEADD", "DATE_ADD", "ADD_MONTHS"});
+                      is_function_named_any(*without_parens(args[0].get()), {"DATEADD", "DATE_ADD", "ADD_MONTHS", "DATE_TRUNC"});
     if (args.size() == 1 && (cut == TemporalClass::Date || cut == TemporalClass::Timestamp || step)) return TemporalClass::Date;
     if (args.size() == 2 && args[1] && plain_string_literal_text(*args[1]) &&
         (cut == TemporalClass::Date || cut == TemporalClass::Unknown))

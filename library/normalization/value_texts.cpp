@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -218,14 +219,18 @@ bool literal_as_source_text(ExprPtr& value, std::string_view written, const Norm
   return true;
 }
 
-// MIN and MAX (of a window too), LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE pick one of
-// their argument's values, and a timestamp plus or less an interval is one: the type is their
-// operand's. A SUM of a decimal keeps its places.
+// MIN and MAX (of a window too), ARG_MAX, ARG_MIN, LAG, LEAD, FIRST_VALUE, LAST_VALUE and
+// NTH_VALUE pick one of their argument's values, and a timestamp plus or less an interval is one:
+// the type is their operand's. A SUM of a decimal keeps its places.
 const Expression* typed_operand(const Expression& value) {
   const Expression* e = &value;
   if (e->kind() == Kind::WindowFunction) e = e->as<WindowFunction>().this_.get();
   if (!e) return nullptr;
   if (e->kind() == Kind::Min || e->kind() == Kind::Max) return e->as<AggFunc>().this_.get();
+  if (e->kind() == Kind::ArgMax) return e->as<ArgMax>().this_.get();
+  if (e->kind() == Kind::ArgMin) return e->as<ArgMin>().this_.get();
+  if (e->kind() == Kind::AggregateFunction && name_in(e->as<AggregateFunction>().name, {"MAX_BY", "MIN_BY", "ARG_MAX", "ARG_MIN"}))
+    return e->as<AggregateFunction>().args.empty() ? nullptr : e->as<AggregateFunction>().args.front().get();
   if (e->kind() == Kind::Sum) {
     const Expression* summed = e->as<AggFunc>().this_.get();
     const Expression* inner = summed ? without_parens(summed) : nullptr;
@@ -540,7 +545,7 @@ std::optional<std::uint32_t> cut_places(const Cut& cut, D source, int depth) {
   if (!cut.places) return value && *value != kWhole ? std::optional<std::uint32_t>(0) : std::nullopt;
   const auto places = literal_places_of(*cut.places);
   if (!places || (!value && source != D::PostgreSQL)) return std::nullopt;
-  if (kSparkTexts.contains(source)) return *value == kWhole ? *value : std::min(*value, *places);
+  if (kSparkTexts.contains(source) && value) return *value == kWhole ? *value : std::min(*value, *places);
   return places;
 }
 
@@ -567,7 +572,12 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
     // A value of another row, of the value's type.
     case Kind::FirstValue:
     case Kind::LastValue:
-      return e->as<ValueFunc>().this_ ? places_shown(*e->as<ValueFunc>().this_, source, depth + 1) : std::nullopt;
+    case Kind::ArgMax:
+    case Kind::ArgMin:
+    case Kind::AggregateFunction: {
+      const Expression* picked = typed_operand(*e);
+      return picked ? places_shown(*picked, source, depth + 1) : std::nullopt;
+    }
     case Kind::Lag:
     case Kind::Lead:
       return e->as<LeadLagFunc>().this_ && !e->as<LeadLagFunc>().default_
@@ -596,6 +606,37 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
   return std::nullopt;
 }
 
+// The ROUND or TRUNC to places under MIN, MAX and the calls that give back one of their
+// argument's values; null for another value.
+const Expression* picked_cut(const Expression& value) {
+  const Expression* rounded = without_parens(&value);
+  for (int depth = 0; rounded && !cut_of(*rounded) && depth < kPlacesDepth; ++depth) {
+    const Expression* picked = typed_operand(*rounded);
+    rounded = picked ? without_parens(picked) : nullptr;
+  }
+  const auto cut = rounded ? cut_of(*rounded) : std::nullopt;
+  return cut && cut->places && is_function_named_any(*rounded, {"ROUND", "TRUNC", "TRUNCATE"}) ? rounded : nullptr;
+}
+
+// DuckDB's and MySQL's text of a ROUND or TRUNC to places: a cast to a DECIMAL of the places the
+// source shows. Of a rounding to fewer places of a value whose type does not show, the source's
+// text is of the places asked where it is a decimal and of none where a double: that is noted.
+ExprPtr cut_as_places_text(const Expression& value, std::optional<std::uint32_t> places, D source) {
+  const Expression* rounded = picked_cut(value);
+  if (!rounded) return nullptr;
+  if (!places && !kSparkTexts.contains(source)) {
+    const Cut cut = *cut_of(*rounded);
+    const auto asked = literal_places_of(*cut.places);
+    const auto inner = cut.value ? cut_of(*without_parens(cut.value)) : std::nullopt;
+    const auto kept = inner && inner->places ? literal_places_of(*inner->places) : std::optional<std::uint32_t>(0);
+    if (!asked || !inner || !inner->value || !kept || *kept >= *asked) return nullptr;
+    dialects::note_unsupported("a rounding to places of a rounded value that may be a double, written as text,");
+    places = asked;
+  }
+  if (!places || *places == 0 || *places == kWhole || *places > 30) return nullptr;
+  return make_cast(copy_node(value), DataType{DT::Decimal{38, *places}});
+}
+
 // A decimal's text of the places the source shows where the target's differs: SQLite's REAL
 // leaves trailing zeros out (PRINTF writes them), MySQL's ROUND of an integer writes none,
 // DuckDB's ROUND keeps fewer where x has fewer and PostgreSQL's as many as asked (a cast to a
@@ -608,12 +649,8 @@ ExprPtr places_as_source_text(const Expression& value, const NormalizationContex
       !(sqlite || spark_into_postgres || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
     return nullptr;
   const auto places = places_shown(value, context.source);
+  if (!sqlite) return cut_as_places_text(value, places, context.source);
   if (!places || *places == kWhole || *places > 30) return nullptr;
-  if (!sqlite) {
-    const auto cut = cut_of(value);
-    if (*places == 0 || !cut || !cut->places || !is_function_named_any(value, {"ROUND"})) return nullptr;
-    return make_cast(copy_node(value), DataType{DT::Decimal{38, *places}});
-  }
   // A whole number is its integer's text, which needs no second copy of the value for NULL.
   if (*places == 0 && !dialects::copies_affordably(value)) return make_cast(copy_node(value), DataType{DT::BigInt{}});
   if (!dialects::copies_affordably(value)) {
@@ -990,14 +1027,60 @@ bool date_step_as_timestamp(ExprPtr& value, const Expression& inner, const Norma
   return true;
 }
 
-// The Trino family's DATE_TRUNC of a DATE is a DATE, PostgreSQL's a timestamp with a zone and
-// DuckDB's a timestamp, whose text has a time of day: of a DATE it is cast back to one; of a
-// value the text shows no type of it is noted (a TIMESTAMP's is a TIMESTAMP in each).
+// What the Trino family's value is where PostgreSQL and DuckDB make it a timestamp: a DATE_TRUNC,
+// and a step of an interval, of a DATE is a DATE there, read through the calls that give back one
+// of their argument's values; the class truncated or stepped, none for another value.
+std::optional<TemporalClass> trino_date_made_timestamp(const Expression& value, int depth = 0);
+
+// The results of a CASE, IF or COALESCE; empty for another node.
+std::vector<const Expression*> choice_results(const Expression& e) {
+  std::vector<const Expression*> results;
+  const auto add = [&](const ExprPtr& v) {
+    if (v) results.push_back(v.get());
+  };
+  if (e.kind() == Kind::Case) {
+    for (const auto& when : e.as<Case>().whens) add(std::get<1>(when));
+    add(e.as<Case>().else_);
+  } else if (e.kind() == Kind::IfFunc) {
+    add(e.as<IfFunc>().true_value);
+    add(e.as<IfFunc>().false_value);
+  } else if (e.kind() == Kind::Coalesce) {
+    for (const ExprPtr& v : e.as<VarArgFunc>().expressions) add(v);
+  }
+  return results;
+}
+
+// A choice among such values and others is of the type they share: a DATE where one shows it.
+std::optional<TemporalClass> trino_choice_made_timestamp(const Expression& choice, int depth) {
+  std::optional<TemporalClass> made;
+  for (const Expression* result : choice_results(choice))
+    if (const auto c = trino_date_made_timestamp(*result, depth + 1)) made = made == TemporalClass::Date ? made : c;
+  if (made && temporal_class_of(choice) == TemporalClass::Date) return TemporalClass::Date;
+  return made;
+}
+
+std::optional<TemporalClass> trino_date_made_timestamp(const Expression& value, int depth) {
+  const Expression* e = without_parens(&value);
+  for (; e && depth < kPlacesDepth; ++depth) {
+    if (!choice_results(*e).empty()) return trino_choice_made_timestamp(*e, depth);
+    if (is_function_named_any(*e, {"DATE_TRUNC"}))
+      return e->as<Function>().args.size() == 2 && e->as<Function>().args[1]
+                 ? std::optional(temporal_class_of(*e->as<Function>().args[1]))
+                 : std::nullopt;
+    if ((e->kind() == Kind::Add || e->kind() == Kind::Sub) && e->as<BinaryOp>().left &&
+        temporal_class_of(*e->as<BinaryOp>().left) == TemporalClass::Date && typed_operand(*e))
+      return TemporalClass::Date;
+    const Expression* picked = typed_operand(*e);
+    e = picked ? without_parens(picked) : nullptr;
+  }
+  return std::nullopt;
+}
+
+// Of a DATE it is cast back to one, whose text has no time of day; of a value the text shows no
+// type of it is noted (a TIMESTAMP's is a TIMESTAMP in each).
 bool date_trunc_of_date_as_date(ExprPtr& value, const Expression& inner, const NormalizationContext& context) {
-  if (!kTrinoFamily.contains(context.source) || !DialectSet{D::PostgreSQL, D::DuckDB}.contains(context.target) ||
-      !is_function_named_any(inner, {"DATE_TRUNC"}) || inner.as<Function>().args.size() != 2 || !inner.as<Function>().args[1])
-    return false;
-  const TemporalClass truncated = temporal_class_of(*inner.as<Function>().args[1]);
+  if (!kTrinoFamily.contains(context.source) || !DialectSet{D::PostgreSQL, D::DuckDB}.contains(context.target)) return false;
+  const auto truncated = trino_date_made_timestamp(inner);
   if (truncated == TemporalClass::Date) {
     value = make_cast(std::move(value), DataType{DT::Date{}});
     return true;

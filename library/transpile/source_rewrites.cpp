@@ -199,18 +199,40 @@ bool is_oracle_whole_day(const Expression& e) {
 // DuckDB's step is a timestamp). The value stepped may be of no known type: their TIMESTAMP
 // takes no number of days and has no difference by -, so where the step is added to or
 // subtracted from it is a DATE.
-bool is_date_step(const Expression& e) {
+// The value MIN, MAX (over a window too), LAG, LEAD, FIRST_VALUE or LAST_VALUE gives one of,
+// followed down; the value itself for another node.
+const Expression* picked_value(const Expression& e) {
   const Expression* v = without_parens(&e);
   while (true) {
     const ExprPtr* value = v->kind() == Kind::Min || v->kind() == Kind::Max       ? &v->as<AggFunc>().this_
                            : v->kind() == Kind::WindowFunction                      ? &v->as<WindowFunction>().this_
                            : v->kind() == Kind::Lag || v->kind() == Kind::Lead      ? &v->as<LeadLagFunc>().this_
+                           : v->kind() == Kind::FirstValue || v->kind() == Kind::LastValue ? &v->as<ValueFunc>().this_
                                                                                     : nullptr;
-    if (!value || !*value) break;
+    if (!value || !*value) return v;
     v = without_parens(value->get());
   }
+}
+
+// LEAST and GREATEST of one are one too (their values share a type), within a few levels.
+bool is_date_step(const Expression& e, int depth = 0) {
+  constexpr int kDeepestChoice = 8;
+  const Expression* v = picked_value(e);
+  const auto any_step = [depth](const std::vector<ExprPtr>& values) {
+    return std::ranges::any_of(values, [depth](const ExprPtr& x) { return x && is_date_step(*x, depth + 1); });
+  };
+  if ((v->kind() == Kind::Least || v->kind() == Kind::Greatest) && depth < kDeepestChoice)
+    return any_step(v->as<VarArgFunc>().expressions);
+  // SQLite's MIN and MAX of several values are its LEAST and GREATEST.
+  if (is_function_named_any(*v, {"LEAST", "GREATEST", "MIN", "MAX"}) && depth < kDeepestChoice)
+    return any_step(v->as<Function>().args);
   const Expression* moved = nullptr;
   if (v->kind() == Kind::AddMonths) moved = v->as<BinaryFunc>().this_.get();
+  // The step as MySQL's DATE_ADD and SQLite's DATE already write it.
+  if (is_function_named_any(*v, {"DATE_ADD", "DATE_SUB"}))
+    if (const auto unit = dialects::interval_step_unit(v->as<Function>()); unit && *unit <= IntervalUnit::Day)
+      moved = v->as<Function>().args.front().get();
+  if (is_function_named(*v, "DATE") && v->as<Function>().args.size() > 1) moved = v->as<Function>().args.front().get();
   if ((v->kind() == Kind::Add || v->kind() == Kind::Sub) && v->as<BinaryOp>().right) {
     const Expression* step = without_parens(v->as<BinaryOp>().right.get());
     const auto* simple = step->kind() == Kind::Interval && step->as<Interval>().unit
@@ -228,9 +250,10 @@ bool is_date_step(const Expression& e) {
 // at every one of its nodes.
 constexpr int kDayStepsFollowed = 64;
 
-// A DATE moved by a whole number of days is a DATE: the value moved, through every such step.
+// A DATE moved by a whole number of days is a DATE: the value moved, through every such step
+// and through MIN, MAX and the window values of one.
 const Expression& moved_by_days(const Expression& e) {
-  const Expression* v = without_parens(&e);
+  const Expression* v = picked_value(e);
   const auto whole = [](const ExprPtr& x) {
     return x && normalization::numeric_class_of(*x) == normalization::NumericClass::Integer;
   };

@@ -210,6 +210,12 @@ CASES = [
     ("teradata", "SELECT ADD_MONTHS(DATE '2024-02-29', 1), ADD_MONTHS(DATE '2024-01-31', 1) + 1",
      [("2024-03-29", "2024-03-01")]),
     ("teradata", "SELECT DATE '2024-03-01' - DATE '2024-02-28', DATE '2024-02-28' + 1", [(2, "2024-02-29")]),
+    # TRUNC of a DATE_TRUNC is a DATE, and so is MIN of one, or of LEAST of ADD_MONTHS of one.
+    ("redshift", "SELECT TRUNC(DATE_TRUNC('week', TIMESTAMP '2024-02-29 13:05:09')) + 1, "
+                 "MIN(TRUNC(DATE_TRUNC('month', TIMESTAMP '2024-02-29 13:05:09'))) - 1", [("2024-02-27", "2024-01-31")]),
+    ("teradata", "SELECT MAX(LEAST(ADD_MONTHS(d, 1), d)) + 1 FROM days", "2024-03-01"),
+    ("teradata", "SELECT FIRST_VALUE(DATE '2024-01-15' + INTERVAL '2' MONTH) OVER (ORDER BY d) + -30 FROM days ORDER BY d",
+     ["2024-02-14"] * 4),
     # Teradata's TO_CHAR reads Oracle's model; a cast by a format alone sets the text the value takes.
     ("teradata", "SELECT TO_CHAR(d, 'DD/MM/YYYY'), CAST(CAST(d AS FORMAT 'YYYY-MM-DD') AS VARCHAR(10)) FROM days ORDER BY d",
      [("31/12/2020", "2020-12-31"), ("03/01/2021", "2021-01-03"), ("31/01/2024", "2024-01-31"),

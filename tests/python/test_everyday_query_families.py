@@ -165,6 +165,15 @@ CASES = [
     ("trino", "SELECT id, MOD(DAY(d), 7) / 2 FROM e ORDER BY id", by_id([1, 0, 1, 0, 1, None])),
     ("redshift", "SELECT id, SUM(DATEDIFF(month, d, DATE '2024-12-31')) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
      by_id([2, 4, 6, 8, 8, 8])),
+    # NULLIF gives its first value's type: a whole part's, and a SUM of NULLIFs of DATEDIFFs is whole too.
+    ("redshift", "SELECT id, SUM(NULLIF(DATEDIFF(month, d, DATE '2024-12-31'), 0)) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
+     by_id([2, 4, 6, 8, 8, 8])),
+    ("trino", "SELECT id, NULLIF(DAY_OF_WEEK(d), 7) / 2, GREATEST(QUARTER(d), 1) / 2 FROM e ORDER BY id",
+     by_id([1, 2, None, 2, 1, None], [0, 0, 2, 0, 2, None])),
+    # Trino's DATE_DIFF is a BIGINT, whose SUM is one too (a NUMERIC in PostgreSQL), divided and taken bitwise.
+    ("trino", "SELECT id, SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id) / 100, "
+              "BITWISE_AND(SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id), 3) FROM e ORDER BY id",
+     by_id([3, 6, 10, 13, 13, 13], [3, 1, 3, 0, 0, 0])),
     # Databricks' DATEDIFF is a count of days, divided as a fraction (SQLite's count of seconds
     # over 86400 is cast to an integer first).
     ("databricks", "SELECT id, TRY_DIVIDE(DATEDIFF(DATE '2024-12-31', d), 4), DATEDIFF(d, DATE '2024-01-01') / 8 "
@@ -591,6 +600,9 @@ REFUSED = {
                                             "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "SUM(NULLIF(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("trino", "NULLIF(DAY_OF_WEEK(d), 7) / 2,"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("trino", "SUM(DATE_DIFF('day', d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "SUM(DAY(d)) OVER"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "TRUNC(DATEADD(month"): {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},

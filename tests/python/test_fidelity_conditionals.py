@@ -35,6 +35,9 @@ CASES = [
     ("teradata", "SELECT GREATEST(n, 1), LEAST(n, 1) FROM vals ORDER BY id", [(7, 1), (1, -7), (None, None), (1, 0), (3, 1)]),
     ("trino", "SELECT IF(n > 0, s), IF(n > 0, n) FROM vals ORDER BY id",
      [("abc", 7), (None, None), (None, None), (None, None), ("Hello World", 3)]),
+    # DuckDB's filter by such an IF against a list keeps the rows where it fails too.
+    ("trino", "SELECT id FROM vals WHERE IF(n > 0, 'abc') IN ('abc', 'a') OR STARTS_WITH(IF(n > 0, 'ab  '), 'ab') "
+              "OR IF(n > 0, 'abc') LIKE 'ab%' ORDER BY id", [1, 5]),
     # MySQL's value is a text where a text literal stands among a COALESCE's, IF's or CASE's values.
     ("mysql", "SELECT IFNULL(n, 'none'), COALESCE(n + 1, s, '-'), IF(n > 0, n, 'neg'), "
               "CASE WHEN n IS NULL THEN 'none' ELSE n * 2 END FROM vals ORDER BY id",

@@ -130,6 +130,10 @@ CASES = [
     ("redshift", "SELECT CONCAT(s, '|'), s || '|', CONCAT(CONCAT('<', s), '>') FROM vals ORDER BY id",
      [("abc|", "abc|", "<abc>"), ("|", "|", "<>"), (None, None, None), ("ab  |", "ab  |", "<ab  >"),
       ("Hello World|", "Hello World|", "<Hello World>")]),
+    # Redshift and Teradata compare texts without their trailing blanks, a padded one's too.
+    *[(source, "SELECT s <> LPAD(s, 4, '*'), s = RPAD(s, 3, 'x'), s = NVL(SUBSTRING(s, 1, 3), 'x') FROM vals ORDER BY id",
+       [(True, True, True), (True, False, True), (None, None, None), (False, True, True), (True, False, False)])
+      for source in ("redshift", "teradata")],
     # MySQL's CONCAT reads numbers as their texts, where PostgreSQL has no integer || integer.
     ("mysql", "SELECT CONCAT(id, n), CONCAT(n, id, 'x') FROM vals ORDER BY id",
      [("17", "71x"), ("2-7", "-72x"), (None, None), ("40", "04x"), ("53", "35x")]),

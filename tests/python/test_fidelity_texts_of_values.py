@@ -42,6 +42,10 @@ _BIGQUERY_DOUBLE = ("SELECT CAST(CAST(id AS FLOAT64) AS STRING), CAST(CAST(id AS
                     "CAST(CAST(id AS FLOAT64) / -8 AS STRING), CAST(SQRT(2.0) AS STRING) FROM vt ORDER BY id")
 _MYSQL_STRING_CALLS = ("SELECT CHAR_LENGTH(1.50), REVERSE(1.50), LEFT(1e20, 3), UPPER(CAST(7 AS SIGNED)), LPAD(2.5, 5, '0') "
                        "FROM vt WHERE id = 2")
+_TRINO_CHOSEN_TRUNC = ("SELECT CAST(CASE WHEN id > 0 THEN DATE_TRUNC('year', x) ELSE DATE '2024-02-29' END AS VARCHAR) "
+                       "FROM (SELECT id, DATE '2024-05-06' AS x FROM vt WHERE id = 2) AS q")
+_REDSHIFT_CUT_PLACES = ("SELECT (MAX(ROUND(CEILING(-1.5), 1)))::VARCHAR, (TRUNC(ROUND(2.5, 0), 1))::VARCHAR, "
+                        "(TRUNC(TRUNC(25.5, -1), 1))::VARCHAR FROM vt WHERE id = 2")
 CASES = [
     # A MySQL DATETIME(p) writes its p places; PostgreSQL and DuckDB leave the zeros out.
     ("mysql", _MYSQL_PLACES,
@@ -119,6 +123,14 @@ CASES = [
     ("mysql", _MYSQL_DATE_CALLS, [("2024-01", "2024-01-02 03:04:05.500", 10, 7)]),
     ("sqlite", "SELECT SUBSTR(DATE(ts), 1, 7), LENGTH(DATETIME(ts)), UPPER(TIME(ts)), LENGTH(SUBSTR(CURRENT_TIMESTAMP, 1, 19)) "
      "FROM vt WHERE id = 1", [("2024-01", 19, "03:04:05", 19)]),
+    # ROUND and TRUNC to places keep them, of a value with fewer too, under MAX and MAX_BY alike.
+    ("redshift", _REDSHIFT_CUT_PLACES, [("-1.0", "3.0", "20.0")]),
+    # Trino's DATE_TRUNC and interval steps of a DATE are DATEs, through MAX and LEAD too.
+    ("trino", "SELECT CAST(MAX(DATE_TRUNC('quarter', DATE '2024-02-29')) AS VARCHAR) FROM vt", "2024-01-01"),
+    # A choice of a DATE_TRUNC of a value of unknown type beside a DATE is a DATE.
+    ("trino", _TRINO_CHOSEN_TRUNC, "2024-01-01"),
+    ("trino", "SELECT CAST(LEAD(DATE_TRUNC('month', DATE '2024-02-29'), 0) OVER (ORDER BY id) AS VARCHAR), "
+     "CAST((DATE '2024-02-29' + INTERVAL '1' MONTH) AS VARCHAR) || '|' FROM vt WHERE id = 2", [("2024-02-01", "2024-03-29|")]),
 ]
 
 _DOUBLE = "Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is not supported in {}"
@@ -145,6 +157,12 @@ REFUSED = {
     ("sqlite", _SQLITE_AVERAGE): _everywhere_but("sqlite", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
     ("bigquery", _BIGQUERY_DOUBLE): {target: _DOUBLE.format(target) for target in ("mysql", "sqlite")},
+    ("trino", _TRINO_CHOSEN_TRUNC): {
+        "sqlite": "Unsupported: DATE_TRUNC of a value of unknown type, which keeps a timestamp's time of day, is not "
+                  "supported in sqlite"},
+    ("redshift", _REDSHIFT_CUT_PLACES): {
+        "postgres": "Unsupported: ROUND to places of a value that may be a double, as the source computes it,; TRUNC to "
+                    "places of a value that may be a double, as the source computes it, is not supported in postgresql"},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
@@ -199,6 +217,12 @@ WRITTEN = [
     ("postgres", "sqlite", "SELECT CAST(ROUND(n, 0) AS TEXT)",
      "SELECT CAST(CASE WHEN ROUND(n, 0) IS NULL THEN NULL ELSE PRINTF('%.0f', ROUND(n, 0)) END AS TEXT)"),
     ("postgres", "trino", "SELECT CAST(ROUND(n, 2) AS TEXT)", "SELECT CAST(ROUND(n, 2) AS VARCHAR)"),
+    # A rounding to more places of a rounding of a value of no known type: a decimal's text has
+    # them, a double's none.
+    *[("redshift", target, "SELECT (ROUND(CEILING(n), 1))::VARCHAR", "!Unsupported: a rounding to places of a "
+       f"rounded value that may be a double, written as text, is not supported in {target}") for target in ("duckdb", "mysql")],
+    ("trino", "duckdb", "SELECT CAST(MAX_BY(ROUND(CEIL(1.5), 1), id) AS VARCHAR)",
+     "SELECT CAST(CAST(ARG_MAX_NULL(ROUND(CEIL(1.5), 1), id) AS DECIMAL(38, 1)) AS TEXT)"),
     # A decimal into SQLite whose places are not known, or past fifteen digits (DuckDB's
     # DECIMAL is DECIMAL(18, 3)), is noted; MySQL's DECIMAL has none.
     *[(source, "sqlite", f"SELECT CAST(CAST(x AS {t}) AS TEXT)",

@@ -1197,10 +1197,11 @@ void read_text_as_number(Expression& node, DialectType source, DialectType targe
 }  // namespace
 
 bool is_text_operand(const Expression& node) {
-  // NULLIF gives its first value, COALESCE one of the type of its first.
+  // NULLIF gives its first value, COALESCE, NVL and IFNULL one of the type of their first.
   const Expression* nullif = &node;
   while (true) {
-    const ExprPtr* first = nullif->kind() == Kind::NullIf ? &nullif->as<BinaryFunc>().this_
+    const bool first_of_two = nullif->kind() == Kind::NullIf || nullif->kind() == Kind::Nvl || nullif->kind() == Kind::IfNull;
+    const ExprPtr* first = first_of_two ? &nullif->as<BinaryFunc>().this_
                            : nullif->kind() == Kind::Coalesce && !nullif->as<VarArgFunc>().expressions.empty()
                                ? &nullif->as<VarArgFunc>().expressions.front()
                            : (is_call_named_any(*nullif, {"NULLIF"}) && nullif->as<Function>().args.size() == 2) ||
@@ -1227,6 +1228,15 @@ bool is_text_operand(const Expression& node) {
   if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_)
     return is_text_operand(*without_parens(e.as<AggFunc>().this_.get()));
   if (e.kind() == Kind::Function && e.as<Function>().qualified_name.empty() && is_call_named_any(e, kTextCalls)) return true;
+  // A CASE whose results are texts (NULL aside) is one: SQLite's LPAD and RPAD are written so.
+  if (e.kind() == Kind::Case) {
+    const auto& c = e.as<Case>();
+    const auto text_or_null = [](const ExprPtr& v) {
+      return !v || v->kind() == Kind::Null || with_stack_growth([&] { return is_text_operand(*without_parens(v.get())); });
+    };
+    return !c.whens.empty() && text_or_null(c.else_) &&
+           std::ranges::all_of(c.whens, [&](const auto& when) { return std::get<1>(when) && text_or_null(std::get<1>(when)); });
+  }
   // An element of a list of texts cut from a text (DuckDB's ARRAY_EXTRACT(REGEXP_EXTRACT_ALL(...),
   // 1) that a REGEXP_SUBSTR becomes) is a text.
   if (is_call_named_any(e, {"ARRAY_EXTRACT", "LIST_EXTRACT"}) && !e.as<Function>().args.empty() && e.as<Function>().args[0])

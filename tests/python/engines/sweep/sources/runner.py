@@ -137,20 +137,38 @@ def reference_of(engines, grammar, node, shape):
 # A day step of a value of the column d alone: a window's value of it (LEAD(d, 2) OVER (ORDER
 # BY id) + 1), a choice among its values (LEAST(d, d) + 1, COALESCE(d, d) - 30), or an aggregate's or
 # window's value of such a choice (MIN(d) - MAX(NVL(d, d))).
+def _nested(depth):
+    """A pattern of text whose parentheses are balanced, nested up to `depth` deep."""
+    pattern = r"[^()]*"
+    for _ in range(depth):
+        pattern = r"(?:[^()]|\(" + pattern + r"\))*"
+    return pattern
+
+
+def _choice_of_d(depth):
+    """A choice among values of d (COALESCE(d, d), LEAST(COALESCE(d, d), d)), nested up to `depth` deep."""
+    value = r"d"
+    for _ in range(depth):
+        value = r"(?:d|(?:LEAST|GREATEST|COALESCE|NVL|NULLIF)\(" + value + r"(?:, " + value + r")*\))"
+    return r"(?:LEAST|GREATEST|COALESCE|NVL|NULLIF)\(" + value + r"(?:, " + value + r")*\)"
+
+
+_CHOICE = _choice_of_d(2)
 _WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MIN|MAX)"
-                               r"\((d\b[^()]*|(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)[^()]*)\) OVER "
-                               r"\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\)\)?\s*[-+]"
-                               r"|\b(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)\)?\s*[-+]"
-                               r"|[-+]\s*\(?(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)"
-                               r"|[-+]\s*\(?(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\("
-                               r"(LEAST|GREATEST|COALESCE|NVL|NULLIF)\(d(, d)*\)", re.IGNORECASE)
+                               r"\((d\b[^()]*|" + _CHOICE + r"[^()]*)\) OVER "
+                               r"\(" + _nested(6) + r"\)\)?\s*[-+]"
+                               r"|\b" + _CHOICE + r"\)?\s*[-+]"
+                               r"|[-+]\s*\(?" + _CHOICE +
+                               r"|[-+]\s*\(?(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(" + _CHOICE, re.IGNORECASE)
+
+
+# A double: the column f, a literal with an exponent, a cast to one, a power, logarithm or root.
+_DOUBLE_VALUE = re.compile(r"(?<![\w.'])f\b(?!')|\b\d+(\.\d+)?[eE][-+]?\d+\b|\bAS (FLOAT|DOUBLE|REAL)\b|\*\*"
+                           r"|\b(POWER|LOG|LN|SQRT|EXP)\(", re.IGNORECASE)
 
 
 # Differences that are the sweep's tables', not the translation's: (target, test of the source
 # text, why).
-_DOUBLE_VALUE = re.compile(r"(?<![\w.'])f\b(?!')|\b\d+(\.\d+)?[eE][-+]?\d+\b")
-
-
 KNOWN_LIMITS = [
     # SQLite's window SUM and AVG take each leaving row back off the running sum.
     ("sqlite", lambda sql: _DOUBLE_VALUE.search(sql) is not None and sliding_sum(sql),
@@ -234,7 +252,8 @@ MARIADB_DEVIATIONS = [
      "MariaDB's HAVING of a variance IS [NOT] NULL beside a GROUP_CONCAT keeps every group or none "
      "(HAVING VAR_POP(f) IS NULL keeps the groups whose VAR_POP is 0)"),
     (lambda text: re.search(r"\bOVER\s*\(", text, re.IGNORECASE) is not None
-     and re.search(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?(POWER|EXP)\(", text, re.IGNORECASE) is not None,
+     and re.search(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?((POWER|EXP)\(|\(*f \* \(*f\b)", text, re.IGNORECASE)
+     is not None,
      "MariaDB's FLOOR, CEIL, ROUND or TRUNCATE of a large double is 1e+17 in a query with a window "
      "(FLOOR(POWER(f, 3)) beside ROW_NUMBER() OVER () for f = 123456789.25)"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).

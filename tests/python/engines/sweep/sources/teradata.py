@@ -107,10 +107,9 @@ FORMS = [
     # Both pads cut a longer text down to the length.
     Form("LPAD", "text", ("text", _LENGTHS), "LPAD({0}, {1}, '*')", "LPAD({0}, {1}, '*')"),
     Form("RPAD", "text", ("text", _LENGTHS), "RPAD({0}, {1}, 'ab')", "RPAD({0}, {1}, 'ab')"),
-    # STRTOK passes over empty tokens and gives NULL past the last: the texts drawn have none
-    # between two commas.
+    # STRTOK passes over empty tokens (a leading comma's too) and gives NULL past the last.
     Form("STRTOK", "text", ("text", Lit(("1", "1"), ("2", "2"), ("4", "4"))), "STRTOK({0}, ',', {1})",
-         "NULLIF(SPLIT_PART({0}, ',', {1}), '')", why="texts with empty tokens are not drawn"),
+         "(ARRAY_REMOVE(STRING_TO_ARRAY({0}, ','), ''))[{1}]"),
     Form("INITCAP", "text", ("text",), "INITCAP({0})", "INITCAP({0})"),
     # REGEXP_REPLACE replaces every match by default; REGEXP_SUBSTR of no match is NULL.
     Form("REGEXP_REPLACE", "text", ("text", Lit(("'[ab]'", "'[ab]'"), ("' +'", "' +'"))),
