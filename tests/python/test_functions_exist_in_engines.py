@@ -86,6 +86,11 @@ CASES = [
     # and PostgreSQL's takes an INT only.
     ("hive", "SELECT CAST(DAY(d) - 1 AS BOOLEAN), CAST(n % 2 AS BOOLEAN), CAST(n div 7 AS BOOLEAN) FROM parts ORDER BY id",
      [(True, True, True), (True, True, True), (False, None, None), (True, False, False)]),
+    # A choice of such numbers (Spark's div a BIGINT, PostgreSQL's DIV and EXTRACT a NUMERIC).
+    ("spark", "SELECT CAST(IFNULL(n div 4, id) AS BOOLEAN), CAST(NULLIF(n div 4, 1) AS BOOLEAN), "
+              "CAST(GREATEST(id, WEEKOFYEAR(d)) AS BOOLEAN) FROM parts ORDER BY id",
+     [(True, None, True), (True, True, True), (True, None, True), (False, False, True)]),
+    ("databricks", "SELECT CAST(MIN(IFNULL(n, DAYOFWEEK(d))) AS BOOLEAN) FROM parts", True),
     ("spark", "SELECT CAST(SUM(n) AS BOOLEAN), CAST(COUNT(s) AS BOOLEAN), COUNT_IF(CAST(MONTH(d) - 1 AS BOOLEAN)) FROM parts",
      [(False, True, 3)]),
     # SQLite's integer cast of a text is a BIGINT elsewhere, which DuckDB's CHR takes as an INT.
