@@ -869,10 +869,10 @@ bool into_sqlite_from_another(const NormalizationContext& c) { return c.source !
 bool into_duckdb_from_another(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
 bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
-  return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite);
+  return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL);
 }
 bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
-  return types::whole_part_as_integer(node, c.target == D::SQLite);
+  return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB);
 }
 bool snowflake_into_doubles(const NormalizationContext& c) {
   return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite);
