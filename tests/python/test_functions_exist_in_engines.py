@@ -102,6 +102,14 @@ CASES = [
      "FROM parts ORDER BY id", [(1, 1), (11, 2), (6, 1), (0, 1)]),
     ("clickhouse", "SELECT round(CAST(n AS Float64) / 14) FROM parts ORDER BY id", [0, 0, None, 0]),
     ("clickhouse", "SELECT round(-0.5), round(2.5) FROM parts WHERE id = 1", [(0, 2)]),
+    # A sum of doubles is one, which round takes to the even neighbour too.
+    ("clickhouse", "SELECT id, round(sum(-0.5)), round(sum(2.5) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING)) FROM parts "
+     "GROUP BY id ORDER BY id", [(1, 0, 2), (2, 0, 5), (3, 0, 8), (4, 0, 10)]),
+    # Spark's quotient of integers is a double, and MIN's, MAX's and LAG's of one too: PostgreSQL
+    # rounds to places a NUMERIC only.
+    ("databricks", "SELECT ROUND(MIN(MONTH(d) / 4), 0), ROUND(MAX(TRY_DIVIDE(-1, 2)), 0) FROM parts", [(0.0, -1.0)]),
+    ("hive", "SELECT id, ROUND(LAG(YEAR(d) / -4) OVER (ORDER BY id), -1) FROM parts ORDER BY id",
+     [(1, None), (2, -510.0), (3, -510.0), (4, -510.0)]),
     # A containment test as text is the source's true or false.
     ("spark", "SELECT CAST(CONTAINS(s, 'b') AS STRING) FROM parts ORDER BY id", ["true", "false", None, "false"]),
     ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1", "187ef4436122d1cc2f40dc2b92f0eba0"),
