@@ -105,6 +105,10 @@ CASES = [
     # A sum of doubles is one, which round takes to the even neighbour too.
     ("clickhouse", "SELECT id, round(sum(-0.5)), round(sum(2.5) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING)) FROM parts "
      "GROUP BY id ORDER BY id", [(1, 0, 2), (2, 0, 5), (3, 0, 8), (4, 0, 10)]),
+    # MariaDB's AVG of a whole number over a window is held to that number's width.
+    ("databricks", "SELECT id, AVG(YEAR(d) div 2) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW), "
+     "AVG(ASCII(s)) OVER (ORDER BY id) FROM parts ORDER BY id",
+     [(1, 1012.0, 97.0), (2, 1011.5, 108.5), (3, 1011.6666666666666, 108.5), (4, 1011.75, 72.33333333333333)]),
     # Spark's quotient of integers is a double, and MIN's, MAX's and LAG's of one too: PostgreSQL
     # rounds to places a NUMERIC only.
     ("databricks", "SELECT ROUND(MIN(MONTH(d) / 4), 0), ROUND(MAX(TRY_DIVIDE(-1, 2)), 0) FROM parts", [(0.0, -1.0)]),
