@@ -3240,9 +3240,11 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
     {Kind::Avg, into_mysql_from_another, average_of_integer_widened},
     {Kind::Div, snowflake_into_doubles, snowflake_quotient_at_its_places},
+    // Hive's quotient of decimals has Spark's places, which SQLite's REAL holds none of.
     {Kind::Div,
      [](const NormalizationContext& c) {
-       return (c.source == D::Spark || c.source == D::Databricks) && !kHiveFamily.contains(c.target);
+       return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target) &&
+              !(c.source == D::Hive && c.target == D::SQLite);
      },
      [](ExprPtr& node, const NormalizationContext& c) {
        return types::quotient_at_spark_places(node, c.target == D::SQLite);
