@@ -283,6 +283,18 @@ bool json_value_reads_again_alike(const Expression& value) {
   });
 }
 
+namespace {
+
+// MAX_BY, MIN_BY and their other names, as a call of either kind.
+bool by_extreme(const Expression& e) {
+  const bool aggregate = e.kind() == Kind::AggregateFunction;
+  if (!aggregate && e.kind() != Kind::Function) return false;
+  return name_in(aggregate ? e.as<AggregateFunction>().name : e.as<Function>().name,
+                 {"MAX_BY", "MIN_BY", "ARG_MAX", "ARG_MIN", "ARG_MAX_NULL", "ARG_MIN_NULL"});
+}
+
+}  // namespace
+
 std::vector<const Expression*> chosen_values(const Expression& e) {
   std::vector<const Expression*> out;
   const auto add = [&](const ExprPtr& p) {
@@ -334,11 +346,17 @@ std::vector<const Expression*> chosen_values(const Expression& e) {
       } else if (is_function_named_any(e, {"IF", "IIF"}) && args.size() == 3) {
         add(args[1]);
         add(args[2]);
-      } else if (is_function_named_any(e, {"NULLIF"}) && args.size() == 2) {
+      } else if ((is_function_named_any(e, {"NULLIF"}) && args.size() == 2) || (by_extreme(e) && !args.empty())) {
         add(args[0]);
       }
       break;
     }
+    // MAX_BY's value, of the row its key picks.
+    case Kind::ArgMax:
+    case Kind::ArgMin: add(e.as<ArgMax>().this_); break;
+    case Kind::AggregateFunction:
+      if (by_extreme(e) && !e.as<AggregateFunction>().args.empty()) add(e.as<AggregateFunction>().args.front());
+      break;
     default: break;
   }
   return out;

@@ -187,28 +187,16 @@ bool number_valued(const Expression& value, int depth = 4) {
                                     "JSON_ARRAY_LENGTH", "ASCII"}))
     return true;
   if (depth == 0) return false;
-  // MIN and MAX are one of their argument's values.
-  if ((value.kind() == Kind::Min || value.kind() == Kind::Max) && value.as<AggFunc>().this_)
-    return number_valued(*without_parens(value.as<AggFunc>().this_.get()), depth - 1);
-  // A column chosen beside a number is taken to be one too, as the source's choice needs.
+  // A choice (MIN and MAX of their argument's values, COALESCE's, NULLIF's first, a CASE's ...)
+  // of numbers; a column or a NULL chosen beside a number is taken to be one too, as the
+  // source's choice needs.
   bool any_number = false;
-  const auto chosen = [&](const ExprPtr& e) {
-    const Expression* v = e ? without_parens(e.get()) : nullptr;
-    if (v && number_valued(*v, depth - 1)) return any_number = true;
-    return v && v->kind() == Kind::Column;
-  };
-  if (value.kind() == Kind::Greatest || value.kind() == Kind::Least)
-    return std::ranges::all_of(value.as<VarArgFunc>().expressions, chosen) && any_number;
-  if (is_function_named_any(value, {"GREATEST", "LEAST"}))
-    return std::ranges::all_of(value.as<Function>().args, chosen) && any_number;
-  if (value.kind() != Kind::Case && value.kind() != Kind::IfFunc) return false;
-  if (value.kind() == Kind::IfFunc) {
-    const IfFunc& choice = value.as<IfFunc>();
-    return chosen(choice.true_value) && chosen(choice.false_value) && any_number;
-  }
-  const Case& choice = value.as<Case>();
-  return chosen(choice.else_) &&
-         std::ranges::all_of(choice.whens, [&](const auto& when) { return chosen(std::get<1>(when)); }) && any_number;
+  const std::vector<const Expression*> chosen = chosen_values(value);
+  return std::ranges::all_of(chosen, [&](const Expression* e) {
+    const Expression* v = without_parens(e);
+    if (number_valued(*v, depth - 1)) return any_number = true;
+    return v->kind() == Kind::Column || v->kind() == Kind::Null;
+  }) && any_number;
 }
 
 // A column cast to a text of no length in the Hive or the Trino family, which write a truth

@@ -893,12 +893,29 @@ bool order_of_order_free_aggregate_dropped(ExprPtr& node, const NormalizationCon
 bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool into_sqlite_from_another(const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; }
 bool into_duckdb_from_another(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
+bool into_mysql_from_another(const NormalizationContext& c) { return c.source != D::MySQL && c.target == D::MySQL; }
+// MariaDB's AVG of a whole number that is no column, over a window or beside an ordered
+// GROUP_CONCAT, is held to the digits of the value's own width (999.999999999999 for
+// YEAR(d) DIV 2): a DECIMAL of twenty digits holds every integer.
+bool average_of_integer_widened(ExprPtr& node, const NormalizationContext&) {
+  auto& average = node->as<AggFunc>();
+  const Expression* value = average.this_ ? without_parens(average.this_.get()) : nullptr;
+  constexpr KindSet kWholeNumbers{Kind::IntDiv, Kind::Ascii,      Kind::StrPosition, Kind::Year,    Kind::Quarter,
+                                  Kind::Month,  Kind::Day,        Kind::DayOfMonth,  Kind::DayOfWeek, Kind::DayOfYear,
+                                  Kind::WeekOfYear, Kind::Hour,   Kind::Minute};
+  if (!value || value->kind() == Kind::Column) return false;
+  if (numeric_class_of(*value) != NumericClass::Integer && !kWholeNumbers.contains(value->kind()) &&
+      !is_function_named_any(*value, {"ASCII", "ORD", "LOCATE", "INSTR", "YEAR", "MONTH", "DAYOFMONTH", "HOUR"}))
+    return false;
+  average.this_ = make_cast(std::move(average.this_), DataType{DataType::Decimal{20, 0}});
+  return true;
+}
 bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
-  return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite);
+  return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL);
 }
 bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
-  return types::whole_part_as_integer(node, c.target == D::SQLite);
+  return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB);
 }
 bool snowflake_into_doubles(const NormalizationContext& c) {
   return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite);
@@ -3283,10 +3300,13 @@ constexpr InlineRule kSourceRules[] = {
        return types::average_at_exact_places(node);
      }},
     {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
+    {Kind::Avg, into_mysql_from_another, average_of_integer_widened},
     {Kind::Div, snowflake_into_doubles, snowflake_quotient_at_its_places},
+    // Hive's quotient of decimals has Spark's places, which SQLite's REAL holds none of.
     {Kind::Div,
      [](const NormalizationContext& c) {
-       return (c.source == D::Spark || c.source == D::Databricks) && !kHiveFamily.contains(c.target);
+       return kHiveFamily.contains(c.source) && !kHiveFamily.contains(c.target) &&
+              !(c.source == D::Hive && c.target == D::SQLite);
      },
      [](ExprPtr& node, const NormalizationContext& c) {
        return types::quotient_at_spark_places(node, c.target == D::SQLite);

@@ -1338,6 +1338,8 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
         return op(9);
       // ClickHouse's `/` gives a Float64, MySQL's of exact numbers a DECIMAL of four places more.
       if (p.s == D::ClickHouse && p.t == D::MySQL) return op(9);
+      // MySQL's quotient by zero is NULL in a query but fails a strict UPDATE or INSERT.
+      if (kHiveFamily.contains(p.s) && p.t == D::MySQL && !guarded) return op(9);
       // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor
       // outside ANSI mode); Databricks is one of them.
       if (kHiveFamily.contains(p.s) && kDivisionTargets.contains(p.t) && p.t != D::Databricks && !guarded &&

@@ -25,7 +25,7 @@ WRITTEN = [
     ("redshift", "redshift", "SELECT DATE_PART( /* c */ 'day', a)", "SELECT EXTRACT(day FROM a) /* c */"),
     # A number amount built by a rewrite is written as a number where INTERVAL reads one.
     ("snowflake", "duckdb", "SELECT DATEADD(quarter, 2, d)", "SELECT d + INTERVAL 2 QUARTER"),
-    ("spark", "duckdb", "SELECT DATE_ADD('2024-01-01', 5)", "SELECT CAST(CAST('2024-01-01' AS DATE) + INTERVAL 5 DAY AS DATE)"),
+    ("spark", "duckdb", "SELECT DATE_ADD('2024-01-01', 5)", "SELECT CAST('2024-01-01' AS DATE) + 5"),
     ("snowflake", "bigquery", "SELECT DATEADD(day, 5, d)", "SELECT DATE_ADD(d, INTERVAL 5 DAY)"),
     # An amount read as text stays text; Trino and PostgreSQL read only a text amount.
     ("snowflake", "duckdb", "SELECT DATEADD(quarter, '2', d)", "SELECT d + INTERVAL '2' QUARTER"),

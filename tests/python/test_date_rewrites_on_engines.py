@@ -147,6 +147,11 @@ CASES = [
       ("2024-02-29", "2024-02-29")]),
     ("spark", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d", ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-29"]),
     ("spark", "SELECT DATEDIFF(d, '2020-12-31') FROM days ORDER BY d", [0, 3, 1126, 1155]),
+    # Days and months in one query: DuckDB holds a constant 30 days equal to a month.
+    ("spark", "SELECT ADD_MONTHS(d, 1), DATE_ADD(d, 30), DATE_SUB(d, 30) FROM days ORDER BY d",
+     [("2021-01-31", "2021-01-30", "2020-12-01"), ("2021-02-03", "2021-02-02", "2020-12-04"),
+      ("2024-02-29", "2024-03-01", "2024-01-01"), ("2024-03-29", "2024-03-30", "2024-01-30")]),
+    ("spark", "SELECT DATEDIFF(DATE_ADD(d, 30), ADD_MONTHS(d, 1)) FROM days ORDER BY d", [-1, -1, 1, 1]),
     ("spark", "SELECT WEEKOFYEAR(d), DAYOFWEEK(d) FROM days ORDER BY d", [(53, 5), (53, 1), (5, 4), (9, 5)]),
     ("hive", "SELECT DATEDIFF('2024-03-01 23:00:00', '2024-02-28 01:00:00')", 2),
     ("hive", "SELECT DATE_SUB('2024-03-01', 1)", "2024-02-29"),
@@ -157,6 +162,9 @@ CASES = [
     ("hive", "SELECT WEEKOFYEAR('2021-01-04')", 1),
     ("hive", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d", ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
     ("hive", "SELECT ADD_MONTHS('2024-02-29', 1)", "2024-03-31"),
+    ("hive", "SELECT DATE_ADD(d, 30), ADD_MONTHS(d, 1), DATE_SUB(d, 30) FROM days ORDER BY d",
+     [("2021-01-30", "2021-01-31", "2020-12-01"), ("2021-02-02", "2021-02-03", "2020-12-04"),
+      ("2024-03-01", "2024-02-29", "2024-01-01"), ("2024-03-30", "2024-03-31", "2024-01-30")]),
     # Snowflake: DATEADD by months ends at a shorter month's end; DATEDIFF counts boundaries, its
     # weeks from Monday; DAYOFWEEK counts from Sunday 0; WEEK follows the session's settings.
     ("snowflake", "SELECT DATEADD(month, 1, '2024-01-31'::DATE)", "2024-02-29"),

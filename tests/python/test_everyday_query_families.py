@@ -234,6 +234,12 @@ CASES = [
     ("databricks", "SELECT id, CAST(amt / 4 AS STRING) FROM e ORDER BY id",
      by_id(["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"])),
     ("databricks", "SELECT g, CAST(SUM(amt / 4) AS STRING) FROM e GROUP BY g ORDER BY g", [("a", "0.125000"), ("b", "0.312500")]),
+    # CEIL is a whole number: DuckDB's of an integer is a double, PostgreSQL's of a double -0.
+    ("spark", "SELECT id, CAST(CEIL(CEIL(amt)) AS STRING), CAST(CEIL(CAST(amt AS DOUBLE) / -4) AS STRING) FROM e "
+              "ORDER BY id", by_id(["3", "-2", "1", "2", "0", "1"], ["0", "1", "0", "0", "1", "0"])),
+    # CEIL of a DECIMAL is one, and a quotient of such a quotient is too.
+    ("databricks", "SELECT CAST(MIN(CEIL(amt) / 2) AS STRING), CAST(MAX((amt / 2) / -4) AS STRING) FROM e",
+     [("-1.000000", "0.31250000")]),
     ("databricks", "SELECT id, CAST(LAG(amt / 4) OVER (ORDER BY id) AS STRING) FROM e WHERE id < 3 ORDER BY id",
      [(1, None), (2, "0.625000")]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
@@ -539,7 +545,7 @@ REFUSED = {
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",
-                                                       "CAST(LAG(amt / 4) OVER")},
+                                                       "CAST(LAG(amt / 4) OVER", "CAST(MIN(CEIL(amt) / 2)")},
     _case("postgres", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("PostgreSQL", "double"), "sqlite", "duckdb")},
     _case("mysql", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("MySQL", "float"), "sqlite", "duckdb"),
                                              **noted(_ROUND_PLACES, "postgres")},

@@ -86,6 +86,11 @@ CASES = [
     # and PostgreSQL's takes an INT only.
     ("hive", "SELECT CAST(DAY(d) - 1 AS BOOLEAN), CAST(n % 2 AS BOOLEAN), CAST(n div 7 AS BOOLEAN) FROM parts ORDER BY id",
      [(True, True, True), (True, True, True), (False, None, None), (True, False, False)]),
+    # A choice of such numbers (Spark's div a BIGINT, PostgreSQL's DIV and EXTRACT a NUMERIC).
+    ("spark", "SELECT CAST(IFNULL(n div 4, id) AS BOOLEAN), CAST(NULLIF(n div 4, 1) AS BOOLEAN), "
+              "CAST(GREATEST(id, WEEKOFYEAR(d)) AS BOOLEAN) FROM parts ORDER BY id",
+     [(True, None, True), (True, True, True), (True, None, True), (False, False, True)]),
+    ("databricks", "SELECT CAST(MIN(IFNULL(n, DAYOFWEEK(d))) AS BOOLEAN) FROM parts", True),
     ("spark", "SELECT CAST(SUM(n) AS BOOLEAN), CAST(COUNT(s) AS BOOLEAN), COUNT_IF(CAST(MONTH(d) - 1 AS BOOLEAN)) FROM parts",
      [(False, True, 3)]),
     # SQLite's integer cast of a text is a BIGINT elsewhere, which DuckDB's CHR takes as an INT.
@@ -97,6 +102,18 @@ CASES = [
      "FROM parts ORDER BY id", [(1, 1), (11, 2), (6, 1), (0, 1)]),
     ("clickhouse", "SELECT round(CAST(n AS Float64) / 14) FROM parts ORDER BY id", [0, 0, None, 0]),
     ("clickhouse", "SELECT round(-0.5), round(2.5) FROM parts WHERE id = 1", [(0, 2)]),
+    # A sum of doubles is one, which round takes to the even neighbour too.
+    ("clickhouse", "SELECT id, round(sum(-0.5)), round(sum(2.5) OVER (ORDER BY id ROWS UNBOUNDED PRECEDING)) FROM parts "
+     "GROUP BY id ORDER BY id", [(1, 0, 2), (2, 0, 5), (3, 0, 8), (4, 0, 10)]),
+    # MariaDB's AVG of a whole number over a window is held to that number's width.
+    ("databricks", "SELECT id, AVG(YEAR(d) div 2) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW), "
+     "AVG(ASCII(s)) OVER (ORDER BY id) FROM parts ORDER BY id",
+     [(1, 1012.0, 97.0), (2, 1011.5, 108.5), (3, 1011.6666666666666, 108.5), (4, 1011.75, 72.33333333333333)]),
+    # Spark's quotient of integers is a double, and MIN's, MAX's and LAG's of one too: PostgreSQL
+    # rounds to places a NUMERIC only.
+    ("databricks", "SELECT ROUND(MIN(MONTH(d) / 4), 0), ROUND(MAX(TRY_DIVIDE(-1, 2)), 0) FROM parts", [(0.0, -1.0)]),
+    ("hive", "SELECT id, ROUND(LAG(YEAR(d) / -4) OVER (ORDER BY id), -1) FROM parts ORDER BY id",
+     [(1, None), (2, -510.0), (3, -510.0), (4, -510.0)]),
     # A containment test as text is the source's true or false.
     ("spark", "SELECT CAST(CONTAINS(s, 'b') AS STRING) FROM parts ORDER BY id", ["true", "false", None, "false"]),
     ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1", "187ef4436122d1cc2f40dc2b92f0eba0"),

@@ -301,7 +301,7 @@ DATE_ARITHMETIC = [
     ("spark", "bigquery", "SELECT DATE_ADD(d, 5)", "SELECT DATE_ADD(CAST(CAST(d AS DATETIME) AS DATE), INTERVAL 5 DAY)"),
     ("snowflake", "trino", "SELECT DATE_ADD(month, 2, d)", "SELECT DATE_ADD('MONTH', 2, d)"),
     ("spark", "duckdb", "SELECT DATE_ADD('2024-01-01', 5), DATE_SUB(d, 3)",
-     "SELECT CAST(CAST('2024-01-01' AS DATE) + INTERVAL 5 DAY AS DATE), CAST(d + INTERVAL (3 * -1) DAY AS DATE)"),
+     "SELECT CAST('2024-01-01' AS DATE) + 5, CAST(d AS DATE) - 3"),
     ("spark", "trino", "SELECT DATE_SUB('2024-01-31', 3)",
      "SELECT DATE_ADD('DAY', 3 * -1, CAST(CAST('2024-01-31' AS TIMESTAMP(6)) AS DATE))"),
     # SQLite adds with modifier texts; weeks become days, a column amount joins the text.

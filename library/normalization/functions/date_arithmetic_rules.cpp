@@ -352,16 +352,17 @@ ExprPtr hive_literal_date(const Call& c, ExprPtr d, DataType via) {
   return cast_to(cast_to(std::move(d), std::move(via)), date_type());
 }
 
-// The Hive family's DATE_ADD gives the date, whatever the time of day: PostgreSQL's date plus
-// whole days is one.
-ExprPtr postgres_days(Call& c, Kind op) {
+// The Hive family's DATE_ADD gives the date, whatever the time of day: PostgreSQL's and DuckDB's
+// date plus whole days is one. DuckDB takes a constant INTERVAL 30 DAY for INTERVAL 1 MONTH
+// elsewhere in the query (it holds them equal), so its days are no interval either.
+ExprPtr date_plus_days(Call& c, Kind op) {
   ExprPtr d = c.take(1);
   const auto type = temporal::temporal_data_type_of(*d);
   const bool date = type && std::holds_alternative<DataType::Date>(type->v);
   return bin(op, date ? std::move(d) : cast_to(std::move(d), date_type()), parenthesized_arithmetic(c.take(2)));
 }
 Result<ExprPtr> days_postgres(Call& c) {
-  if (kHive.contains(c.source())) return postgres_days(c, Kind::Add);
+  if (kHive.contains(c.source())) return date_plus_days(c, Kind::Add);
   return add_interval_text(c.take(1), c.take(2), "DAY");
 }
 // MySQL's DATE_ADD and DATE_SUB take their amount as an interval, and keep a datetime's time of
@@ -385,10 +386,7 @@ Result<ExprPtr> days_bigquery(Call& c) {
 Result<ExprPtr> days_snowflake(Call& c) {
   return fn("DATEADD", identifier("DAY"), c.take(2), hive_literal_date(c, c.take(1), timestamp_type()));
 }
-// The date, whatever the time of day, as it is on PostgreSQL.
-Result<ExprPtr> days_duckdb(Call& c) {
-  return duckdb_date_step(Kind::Add, sd(c.take(1)), interval(parenthesized_arithmetic(c.take(2)), U::Day));
-}
+Result<ExprPtr> days_duckdb(Call& c) { return date_plus_days(c, Kind::Add); }
 Result<ExprPtr> days_presto(Call& c) {
   return fn("DATE_ADD", str("DAY"), c.take(2), hive_literal_date(c, c.take(1), timestamp_type()));
 }
@@ -567,10 +565,7 @@ Result<ExprPtr> sub_snowflake(Call& c) {
   ExprPtr n = negated(c);
   return fn("DATEADD", identifier("DAY"), std::move(n), hive_literal_date(c, c.take(1), timestamp_type()));
 }
-Result<ExprPtr> sub_duckdb(Call& c) {
-  ExprPtr n = negated(c);
-  return duckdb_date_step(Kind::Add, sd(c.take(1)), interval(make_paren(std::move(n)), U::Day));
-}
+Result<ExprPtr> sub_duckdb(Call& c) { return date_plus_days(c, Kind::Sub); }
 Result<ExprPtr> sub_presto(Call& c) {
   ExprPtr n = negated(c);
   return fn("DATE_ADD", str("DAY"), std::move(n), hive_literal_date(c, c.take(1), timestamp_type()));
@@ -583,7 +578,7 @@ Result<ExprPtr> sub_tsql(Call& c) {
   ExprPtr n = negated(c);
   return fn("DATEADD", identifier("DAY"), std::move(n), hive_literal_date(c, c.take(1), custom_type("DATETIME2")));
 }
-Result<ExprPtr> sub_postgres(Call& c) { return postgres_days(c, Kind::Sub); }
+Result<ExprPtr> sub_postgres(Call& c) { return date_plus_days(c, Kind::Sub); }
 Result<ExprPtr> sub_mysql(Call& c) { return mysql_days(c, Kind::DateSub); }
 Result<ExprPtr> sub_sqlite(Call& c) {
   return sqlite_step(c, 1, "DAY", SqliteTimeOfDay::Dropped, [&] { return bin(Kind::Mul, c.take(2), num(-1)); });

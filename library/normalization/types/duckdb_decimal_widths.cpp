@@ -10,6 +10,7 @@
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
@@ -377,10 +378,16 @@ namespace {
 
 // The class an operand shows: a float cast of a value whose type does not show (as Spark's `/`
 // of such values is written) shows none either.
-NumericClass shown_class(const Expression& e) {
+// An integer cast of FLOOR or CEIL of such a value (as Spark's of a double is written), whose
+// Spark type is a DECIMAL's for a DECIMAL, shows none either.
+NumericClass shown_class(const Expression& e, int levels = 3) {
   const Expression* value = without_parens(&e);
-  if (value && value->kind() == Kind::Cast && numeric_class_of_type(value->as<Cast>().to) == NumericClass::Float &&
-      value->as<Cast>().this_ && numeric_class_of(*value->as<Cast>().this_) == NumericClass::Unknown)
+  const Expression* cast = value && value->kind() == Kind::Cast ? without_parens(value->as<Cast>().this_.get()) : nullptr;
+  if (!cast || levels == 0) return numeric_class_of(e);
+  const NumericClass to = numeric_class_of_type(value->as<Cast>().to);
+  if (to == NumericClass::Float && shown_class(*cast, levels - 1) == NumericClass::Unknown) return NumericClass::Unknown;
+  const Expression* whole = to == NumericClass::Integer ? whole_part_argument(*cast) : nullptr;
+  if (whole && KindSet{Kind::Ceil, Kind::Floor}.contains(cast->kind()) && numeric_class_of(*whole) == NumericClass::Unknown)
     return NumericClass::Unknown;
   return numeric_class_of(e);
 }
@@ -411,7 +418,10 @@ bool holds_unknown_quotient(const Expression* e, int levels) {
     case Kind::Sum:
     case Kind::Min:
     case Kind::Max: return holds_unknown_quotient(e->as<AggFunc>().this_.get(), levels - 1);
-    case Kind::Div: return unknown_quotient(e->as<BinaryOp>());
+    // A quotient of such a quotient is a DECIMAL of it, or a double.
+    case Kind::Div:
+      return unknown_quotient(e->as<BinaryOp>()) || holds_unknown_quotient(e->as<BinaryOp>().left.get(), levels - 1) ||
+             holds_unknown_quotient(e->as<BinaryOp>().right.get(), levels - 1);
     case Kind::Paren: return holds_unknown_quotient(e->as<Paren>().this_.get(), levels - 1);
     case Kind::Neg: return holds_unknown_quotient(e->as<UnaryOp>().this_.get(), levels - 1);
     case Kind::Abs: return holds_unknown_quotient(e->as<UnaryFunc>().this_.get(), levels - 1);
@@ -465,11 +475,11 @@ bool exact_rounded_as_integer(ExprPtr& node) {
   return true;
 }
 
-bool whole_part_as_integer(ExprPtr& node, bool decimal_too) {
+bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too) {
   const Expression* argument = whole_part_argument(*node);
   if (!argument || (node->kind() != Kind::Ceil && node->kind() != Kind::Floor)) return false;
   const NumericClass c = numeric_class_of(*argument);
-  if (c == NumericClass::Integer || (c == NumericClass::Decimal && !decimal_too)) return false;
+  if ((c == NumericClass::Integer && !integer_too) || (c == NumericClass::Decimal && !decimal_too)) return false;
   // A decimal past a BIGINT's digits keeps its type.
   if (const auto places = places_of(argument); places && places->whole > 18) return false;
   node = make_cast(std::move(node), DataType{DataType::BigInt{}});

@@ -461,7 +461,7 @@ bool point_literal_float(const Expression& e) {
   for (;;) {
     if (v->kind() == Kind::Neg && v->as<UnaryOp>().this_) v = without_parens(v->as<UnaryOp>().this_.get());
     else if (v->kind() == Kind::WindowFunction && v->as<WindowFunction>().this_) v = v->as<WindowFunction>().this_.get();
-    else if ((v->kind() == Kind::Min || v->kind() == Kind::Max) && v->as<AggFunc>().this_)
+    else if ((v->kind() == Kind::Min || v->kind() == Kind::Max || v->kind() == Kind::Sum) && v->as<AggFunc>().this_)
       v = without_parens(v->as<AggFunc>().this_.get());
     else break;
   }

@@ -17,7 +17,7 @@ bool is_text_operand(const ast::Expression& e);
 // chosen among such (CASE, COALESCE, NULLIF, MIN, LAG, ...), and ABS, SUM or AVG of one.
 bool holds_source_float(const ast::Expression* e, bool exponent_is_float);
 // ClickHouse's and SQLite's literal with a point is a double, and so are arithmetic with one and
-// MIN and MAX of one (over a window too).
+// MIN, MAX and SUM of one (over a window too).
 bool point_literal_float(const ast::Expression& e);
 // A cast to an integer type whose operand may hold a fraction, from a dialect whose cast
 // truncates it to one that rounds it, or back.

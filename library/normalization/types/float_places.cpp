@@ -1,5 +1,7 @@
 #include "normalization/types/float_places.h"
 
+#include <algorithm>
+
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_shapes.h"
@@ -75,6 +77,20 @@ const SourceReadings* readings_of(DialectType source) {
   for (const SourceReadings& r : kReadings)
     if (r.source == source) return &r;
   return nullptr;
+}
+
+// The Hive family's quotient of integers, a double there, or a value chosen among such (MIN's,
+// LAG's ...), a few levels down.
+bool hive_integer_quotient(const Expression* value, int levels = 4) {
+  value = value ? without_parens(value) : nullptr;
+  while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
+  if (!value || levels == 0) return false;
+  if (value->kind() == Kind::Div) {
+    const auto& div = value->as<BinaryOp>();
+    return div.left && div.right && numeric_class_of(*div.left) == NumericClass::Integer &&
+           numeric_class_of(*div.right) == NumericClass::Integer;
+  }
+  return std::ranges::any_of(chosen_values(*value), [&](const Expression* e) { return hive_integer_quotient(e, levels - 1); });
 }
 
 // A double of the source: a cast to a float type or arithmetic with one, a literal with an
@@ -339,7 +355,10 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
                              (held == NumericClass::Decimal && !number_literal_text(*without_parens(value->get())))) &&
                             !string_kind_literal_text(**value) &&
                             (target == DialectType::PostgreSQL || target == DialectType::MySQL);
-  if (!readings || !(sqlite_whole || is_source_double(value->get(), source))) {
+  // The Hive family's quotient of integers under MIN or LAG, which PostgreSQL rounds to places
+  // as a NUMERIC only and MySQL to the even neighbour; SQLite's ROUND reads its digits so.
+  const bool hive_double = kHiveFamily.contains(source) && target != DialectType::SQLite && hive_integer_quotient(value->get());
+  if (!readings || !(sqlite_whole || hive_double || is_source_double(value->get(), source))) {
     if (ExprPtr rounded = unknown_rounded_away(places_call_of, readings, source, target)) return rounded;
     if (target == DialectType::PostgreSQL) unknown_to_postgres_numeric(places_call_of, readings, source);
     if (target == DialectType::MySQL) unknown_places_noted_for_mysql(places_call_of, readings, source);
