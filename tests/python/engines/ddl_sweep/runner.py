@@ -103,9 +103,7 @@ class Run:
             raise Stop("reader refused", f"internal error {type(error).__name__}: {_first_line(error)} in: {sql}") from None
         self.notes += notes
         own = texts[self.script_texts:]
-        # A statement that is all a comment (mysqldump's /*!40101 SET ... */) is left out: the
-        # reader keeps it as a comment of the statement next to it, where MySQL runs its text.
-        if keep and not re.fullmatch(r"(?s)\s*/\*.*\*/\s*", sql):
+        if keep:
             self.script.append(sql)
             self.script_texts = len(texts)
         return own
