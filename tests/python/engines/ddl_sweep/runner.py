@@ -11,7 +11,6 @@ refused" (our reader refused a valid source statement), "silent fault" (it diffe
 note), or "open family" (a silent fault of a family listed in families.OPEN)."""
 
 import dataclasses
-import re
 import warnings
 from collections import Counter
 from dataclasses import dataclass, field
