@@ -251,8 +251,10 @@ CASES = [
          {"t": Meant("id integer!, n text", primary="id", fill={"id": "1"})}),
     Case("mysql", "/*!40000 ALTER TABLE t DISABLE KEYS */; /*!40000 ALTER TABLE t ENABLE KEYS */",
          {target: noted("the ALTER TABLE action DISABLE of mysql") for target in ("duckdb", "postgres", "sqlite")}),
-    # MySQL runs no /*M! ... */ (only MariaDB does): a comment to MySQL's reader.
-    Case("mysql", "SELECT 1 /*!50000 + 2 */ AS x /*M!100100 + 4 */", {"mysql": ["SELECT 1 + 2 AS x /* M!100100 + 4 */"]}),
+    # MySQL runs no /*M! ... */ (only MariaDB does): a comment to MySQL's reader, kept with its
+    # marker for the MySQL family, where MariaDB runs it.
+    Case("mysql", "SELECT 1 /*!50000 + 2 */ AS x /*M!100100 + 4 */",
+         {"mysql": ["SELECT 1 + 2 AS x /*M!100100 + 4 */"], "postgres": ["SELECT 1 + 2 AS x /* M!100100 + 4 */"]}),
     Case("redshift", "CREATE TABLE t (a INT, b INT) DISTKEY(a) COMPOUND SORTKEY(a, b)",
          {target: noted("a Redshift table's storage clause DISTSTYLE, DISTKEY or SORTKEY")
           for target in ("duckdb", "postgres", "mysql", "sqlite")}),

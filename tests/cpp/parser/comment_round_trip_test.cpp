@@ -95,8 +95,9 @@ TEST(CommentRoundTrip, ColumnDefinitionsKeepTheirComments) {
 }
 
 // MySQL-family engines run the text of /*! ... */ and /*!NNNNN ... */, so their readers read it
-// as statement text; TiDB runs /*T! ... */, kept as the comment it is: a blank after "/*" or a
-// move before SELECT would change what the statement does. Other dialects keep plain comments.
+// as statement text; TiDB runs /*T! ... */ and MariaDB /*M! ... */, kept as the comments they
+// are: a blank after "/*" or a move before SELECT would change what the statement does. Other
+// dialects keep plain comments.
 TEST(CommentRoundTrip, ExecutableCommentsReadAsTheEngineRunsThem) {
   struct Case {
     DialectType dialect;
@@ -112,6 +113,7 @@ TEST(CommentRoundTrip, ExecutableCommentsReadAsTheEngineRunsThem) {
       {MY, "SELECT a FROM t /*!50000 WHERE a = '*/' */", "SELECT a FROM t WHERE a = '*/'"},
       {DialectType::TiDB, "SELECT a FROM t /*!50000 WHERE a = 1 */", "SELECT a FROM t WHERE a = 1"},
       {DialectType::TiDB, "SELECT a FROM t /*T![ttl] x */", "SELECT a FROM t /*T![ttl] x */"},
+      {MY, "SELECT a FROM t /*M!100100 x */", "SELECT a FROM t /*M!100100 x */"},
       {MY, "SELECT /* c */ a FROM t", "/* c */ SELECT a FROM t"},
       {PG, "SELECT a FROM t /*! x */", "SELECT a FROM t /* ! x */"},
   };

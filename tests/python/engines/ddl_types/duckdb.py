@@ -49,6 +49,8 @@ TYPES = [
     _text("CHARACTER"), _text("NCHAR"),
     _text("TEXT"), _text("STRING"),
     Type("BLOB", family="binary", boundaries=_BLOB),
+    Type("ENUM", family="enum", spelled="ENUM('new', 'done')", args=("value",),
+         boundaries=[("'new'", "new"), ("'done'", "done")]),
     Type("BYTEA", family="binary", boundaries=_BLOB),
     Type("BINARY", family="binary", boundaries=_BLOB),
     Type("VARBINARY", family="binary", boundaries=_BLOB),
@@ -110,6 +112,4 @@ OTHER_NAMES = (
     "VECTOR", "XML", "YEAR",
 )
 # The source's types the table does not draw yet, and what they are.
-NOT_DRAWN = {
-    "ENUM": "an ENUM('a', ...) column, a type of its own listed values",
-}
+NOT_DRAWN = {}
