@@ -177,7 +177,9 @@ class Drawer:
                         and c.type.name not in forms.NO_DEFAULT.get(self.source, ()) and "inline_unique" in self.forms
                         and r.random() < 0.15}
         if with_key and r.random() < 0.25:
-            second = next((c for c in columns[1:] if not c.nullable and c.type.family == "integer"), None)
+            # Not one of a function default: a plan that draws none gives it another type (plain).
+            second = next((c for c in columns[1:] if not c.nullable and c.type.family == "integer"
+                           and not (c.default and c.default[0] == "function")), None)
             if second:
                 model.primary = ("id", second.name)
         return model
