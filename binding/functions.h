@@ -47,6 +47,7 @@ extern const ModuleFunction generate_function;    // generate.cpp
 extern const ModuleFunction format_sql_function;  // generate.cpp
 extern const ModuleFunction diff_function;  // diff.cpp
 extern const ModuleFunction tokenize_function;  // tokenize.cpp
+extern const ModuleFunction reader_type_names_function;  // tokenize.cpp
 extern const ModuleFunction qualify_tables_function;  // qualify.cpp
 extern const ModuleFunction annotate_types_function;  // annotate.cpp
 extern const ModuleFunction validate_function;              // validate.cpp

@@ -48,7 +48,7 @@ PyMethodDef fast_method(const char* name, const ModuleFunction& function) {
 // validate_with_schema, optimize, lineage, lineage_with_schema, lineage_at,
 // lineage_at_with_schema, output_columns, output_columns_with_schema, source_tables,
 // openlineage_column_lineage, openlineage_job_event, openlineage_run_event, analyze_query,
-// diff, tokenize, annotate_types, qualify_tables, set_limit, set_offset, set_order_by,
+// diff, tokenize, _reader_type_names, annotate_types, qualify_tables, set_limit, set_offset, set_order_by,
 // rename_tables, dialects, version. Each entry's implementation lives in the file of its area.
 PyMethodDef module_functions[] = {
     fast_method("select", select_function),
@@ -96,6 +96,7 @@ PyMethodDef module_functions[] = {
     fast_method("analyze_query", analyze_query_function),
     fast_method("diff", diff_function),
     fast_method("tokenize", tokenize_function),
+    fast_method("_reader_type_names", reader_type_names_function),
     fast_method("annotate_types", annotate_types_function),
     fast_method("qualify_tables", qualify_tables_function),
     fast_method("set_limit", set_limit_function),

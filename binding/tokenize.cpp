@@ -1,4 +1,7 @@
 // tokenize(sql, dialect="generic"): the tokens of a text as dicts, in source order.
+// _reader_type_names(dialect): the type names the dialect's reader knows (the shared type
+// grammar's and its tokenizer's type words), sorted.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -7,13 +10,16 @@
 #include "errors.h"
 #include "functions.h"
 #include "guard.h"
+#include "parser/types/data_types.h"
 #include "tokens/tokenizer.h"
+#include "tokens/token_type.h"
 #include "tokens/tokenizer_config.h"
 
 namespace trelvane::py {
 namespace {
 
 using TokenizeSignature = FunctionSignature<"tokenize(sql, dialect=\"generic\")">;
+using TypeNamesSignature = FunctionSignature<"_reader_type_names(dialect)">;
 
 constexpr std::size_t kTokenTypeCount = static_cast<std::size_t>(tokens::TokenType::Eof) + 1;
 
@@ -149,8 +155,29 @@ PyObject* fn_tokenize(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObje
       nullptr);
 }
 
+// Read-only: the tests hold each source's type table against it.
+PyObject* fn_reader_type_names(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+  return guarded(
+      [&]() -> PyObject* {
+        ArgumentReader in(TypeNamesSignature::parameters, args, nargs, kwnames);
+        std::string_view dialect_name;
+        if (!in.bound() || !in.text("dialect", dialect_name)) return nullptr;
+        DialectArgument dialect = resolve_dialect_argument(dialect_name);
+        if (!dialect) return nullptr;
+        std::vector<std::string> names(parser::standard_type_names().begin(), parser::standard_type_names().end());
+        for (const auto& [word, type] : dialect->tokenizer_config->keywords.entries())
+          if (tokens::type_token_set().contains(type)) names.push_back(word);
+        std::ranges::sort(names);
+        names.erase(std::ranges::unique(names).begin(), names.end());
+        Ref list = texts_to_python(names);
+        return list ? list.release() : nullptr;
+      },
+      nullptr);
+}
+
 }  // namespace
 
 constinit const ModuleFunction tokenize_function{fn_tokenize, TokenizeSignature::doc.data()};
+constinit const ModuleFunction reader_type_names_function{fn_reader_type_names, TypeNamesSignature::doc.data()};
 
 }  // namespace trelvane::py

@@ -56,6 +56,7 @@ TokenizerConfig backslash_escape_config(bool nested_comments) {
 // The MySQL family's logical XOR, which their writers keep as the operator.
 TokenizerConfig with_xor_keyword(TokenizerConfig config) {
   config.keywords.insert("XOR", Xor);
+  config.executable_comments = true;
   return config;
 }
 
@@ -156,6 +157,7 @@ TokenizerConfig mysql_tokenizer_config() {
   use_double_quoted_strings(config);
   add_backslash_escape(config);
   config.keywords.insert("XOR", Xor);
+  config.executable_comments = true;
   config.escape_follow_chars = {U'0', U'b', U'n', U'r', U't', U'Z', U'%', U'_'};
   config.identifiers_can_start_with_digit = true;
   config.hex_number_literals = true;

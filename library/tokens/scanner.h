@@ -206,6 +206,10 @@ class Scanner {
   void scan_hash_comment(std::size_t marker_length);
   [[gnu::noinline]] bool scan_block_comment();  // false: unterminated (the error is set)
   bool scan_hint();
+  // /*! with its version (up to six digits, run when the server is at least that) is skipped;
+  // the text up to */ is read as tokens.
+  void open_executable_comment();
+  bool unterminated_executable_comment();  // false, with the error at the opener
   template <class Backslash>
   bool read_quoted(char32_t close, std::string& content, Backslash&& backslash);
   std::size_t find_pair(std::size_t from, char32_t first, char32_t second) const noexcept;
@@ -273,6 +277,12 @@ class Scanner {
   std::uint64_t line_ = 1;
   std::size_t line_start_ = 0;  // offset of the current line's first unit; the column follows from it
   bool newline_ = false;  // a newline was read in the gap being skipped
+  struct Opener {
+    std::size_t pos;
+    std::uint64_t line;
+    std::uint64_t column;
+  };
+  std::optional<Opener> executable_comment_open_;  // inside /*! ... */ since there
 
   std::vector<OutToken> tokens_;
   std::vector<std::string> pending_comments_;

@@ -96,6 +96,7 @@ inline std::array<StartClass, 128> fast_starts(const TokenizerConfig& config) {
   }
   for (const char c : {' ', '\t', '\r', '\n', '-', '/', '\0'}) starts[c].gap = true;
   if (config.hash_comments) starts['#'].gap = true;
+  if (config.executable_comments) starts['*'].gap = true;  // the */ closing one
   return starts;
 }
 
@@ -120,6 +121,7 @@ bool Scanner<kChars, kParser>::run_tokens() {
       pos_ = at;
       if (!skip_blanks_and_comments()) {
         if (error_) [[unlikely]] return false;
+        if (executable_comment_open_) [[unlikely]] return unterminated_executable_comment();
         break;
       }
       at = pos_;
@@ -195,6 +197,11 @@ bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
         advance();
         newline_ = true;
         continue;
+      case '*':
+        if (!executable_comment_open_ || peek(1) != '/') return true;
+        advance_plain(2);
+        executable_comment_open_.reset();
+        continue;
       case '#':
         if (!config_.hash_comments) return true;
         scan_hash_comment(1);
@@ -207,6 +214,10 @@ bool Scanner<kChars, kParser>::skip_blanks_and_comments() {
       case '/':
         if (peek(1) == '*') {
           if (peek(2) == '+') return true;  // a hint is a token
+          if (peek(2) == '!' && config_.executable_comments && !executable_comment_open_) {
+            open_executable_comment();
+            continue;
+          }
           if (!scan_block_comment()) return false;
           continue;
         }

@@ -53,6 +53,20 @@ bool Scanner<kChars, kParser>::scan_block_comment() {
 }
 
 template <bool kChars, bool kParser>
+void Scanner<kChars, kParser>::open_executable_comment() {
+  executable_comment_open_ = Opener{pos_, line_, column()};
+  advance_plain(3);
+  for (int digits = 0; digits < 6 && is_ascii_digit(peek()); ++digits) advance_plain(1);
+}
+
+template <bool kChars, bool kParser>
+bool Scanner<kChars, kParser>::unterminated_executable_comment() {
+  const Opener at = *executable_comment_open_;
+  error_ = SqlError::tokenize("Unterminated block comment", at.line, at.column, at.pos, pos_);
+  return false;
+}
+
+template <bool kChars, bool kParser>
 bool Scanner<kChars, kParser>::scan_hint() {
   advance_plain(3);
   const std::size_t begin = pos_;

@@ -218,6 +218,9 @@ struct TokenizerConfig {
   bool empty_hex_literal = false;
   bool raw_string_backslash_quote = true;
   bool hash_comments = false;
+  // MySQL's /*! ... */ and /*!NNNNN ... */: the engine runs the text inside, so it is read as
+  // tokens, and the comment markers are gaps.
+  bool executable_comments = false;
   bool dollar_variables = false;
   bool format_raw_data = false;
   bool strip_number_underscores = false;

@@ -17,8 +17,9 @@ FUNCTION_ORDER = [
     "except_", "transpile", "parse", "parse_one", "parse_data_type", "generate", "format_sql", "validate",
     "validate_with_schema", "optimize", "lineage", "lineage_with_schema", "lineage_at", "lineage_at_with_schema",
     "output_columns", "output_columns_with_schema", "source_tables", "openlineage_column_lineage",
-    "openlineage_job_event", "openlineage_run_event", "analyze_query", "diff", "tokenize", "annotate_types",
-    "qualify_tables", "set_limit", "set_offset", "set_order_by", "rename_tables", "dialects", "version",
+    "openlineage_job_event", "openlineage_run_event", "analyze_query", "diff", "tokenize", "_reader_type_names",
+    "annotate_types", "qualify_tables", "set_limit", "set_offset", "set_order_by", "rename_tables", "dialects",
+    "version",
 ]
 
 

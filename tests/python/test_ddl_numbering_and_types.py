@@ -285,6 +285,10 @@ TYPES = [
        ["CREATE TABLE t (b DECIMAL(10, 2) DEFAULT 12345678.25, c DECIMAL(12, 0))"],
        Meant("b decimal:2, c integer", defaults={"b": Decimal("12345678.25")}))
       for target in ("duckdb", "postgres", "mysql", "sqlite")],
+    # DuckDB's NCHAR, as its CHAR, is a text of any length, never a padded CHAR(1).
+    *[("duckdb", "CREATE TABLE t (a NCHAR, b NCHAR(3), c CHARACTER(2))", target, [texts], Meant("a text, b text, c text"))
+      for target, texts in (("postgres", "CREATE TABLE t (a TEXT, b TEXT, c TEXT)"),
+                            ("mysql", "CREATE TABLE t (a TEXT, b TEXT, c TEXT)"))],
     # Redshift's VARBYTE(n) is VARBINARY's other name.
     *[("redshift", sql, target, [texts], Meant("a binary, b binary"))
       for sql, target, texts in (

@@ -24,6 +24,22 @@ SOURCE_TABLE = {"postgres": "CREATE TABLE a (id INT PRIMARY KEY, qty INT NOT NUL
 COPIED = {name: Meant("id integer!, qty integer!", primary="id", fill={"id": "1"}, defaults={"qty": 5},
                       checks=[({"id": "2"}, {"id": "1"})]) for name in ("a", "b")}
 
+_MYSQLDUMP = """/*!40101 SET NAMES utf8mb4 */;
+/*!40014 SET @OLD_UNIQUE_CHECKS=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0 */;
+DROP TABLE IF EXISTS `t`;
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+CREATE TABLE `t` (
+  `id` int NOT NULL,
+  `n` varchar(5) DEFAULT NULL,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB /*!50100 PARTITION BY HASH (`id`) PARTITIONS 2 */;
+/*!40101 SET character_set_client = @saved_cs_client */;
+LOCK TABLES `t` WRITE;
+/*!40000 ALTER TABLE `t` DISABLE KEYS */;
+/*!40000 ALTER TABLE `t` ENABLE KEYS */;
+UNLOCK TABLES;
+/*!40014 SET UNIQUE_CHECKS=@OLD_UNIQUE_CHECKS */"""
+
 CASES = [
     # Replaced where the target creates none OR REPLACE: dropped first, then made anew.
     Case("snowflake", "CREATE OR REPLACE TABLE t (a NUMBER(9), b VARCHAR(5) NOT NULL)",
@@ -220,6 +236,25 @@ CASES = [
          {"t": Meant("a integer, b integer", indexes={"ix": "a, b"})}, setup=("CREATE TABLE t (a INT, b INT)",)),
     Case("teradata", "CREATE SET TABLE t (a INTEGER)",
          {target: noted("Teradata's SET table") for target in ("duckdb", "postgres", "mysql", "sqlite")}),
+    # mysqldump's script: MySQL runs the text of /*!NNNNN ... */, so it is read as statements
+    # (into MySQL as written, elsewhere each SET noted); DISABLE KEYS and ENABLE KEYS change no
+    # rows, noted where the target has no such action.
+    Case("mysql", _MYSQLDUMP,
+         {"mysql": ["SET NAMES utf8mb4", "SET @OLD_UNIQUE_CHECKS = @@UNIQUE_CHECKS, UNIQUE_CHECKS = 0",
+                    "DROP TABLE IF EXISTS `t`", "SET @saved_cs_client = @@character_set_client",
+                    "CREATE TABLE `t` (`id` INT NOT NULL, `n` VARCHAR(5) DEFAULT NULL, PRIMARY KEY (`id`)) "
+                    "ENGINE=InnoDB PARTITION BY HASH(`id`) PARTITIONS 2",
+                    "SET character_set_client = @saved_cs_client", "LOCK TABLES `t` WRITE",
+                    "ALTER TABLE `t` DISABLE KEYS", "ALTER TABLE `t` ENABLE KEYS", "UNLOCK TABLES",
+                    "SET UNIQUE_CHECKS = @OLD_UNIQUE_CHECKS"],
+          **{target: noted("SET NAMES of mysql") for target in ("duckdb", "postgres", "sqlite")}},
+         {"t": Meant("id integer!, n text", primary="id", fill={"id": "1"})}),
+    Case("mysql", "/*!40000 ALTER TABLE t DISABLE KEYS */; /*!40000 ALTER TABLE t ENABLE KEYS */",
+         {target: noted("the ALTER TABLE action DISABLE of mysql") for target in ("duckdb", "postgres", "sqlite")}),
+    # MySQL runs no /*M! ... */ (only MariaDB does): a comment to MySQL's reader, kept with its
+    # marker for the MySQL family, where MariaDB runs it.
+    Case("mysql", "SELECT 1 /*!50000 + 2 */ AS x /*M!100100 + 4 */",
+         {"mysql": ["SELECT 1 + 2 AS x /*M!100100 + 4 */"], "postgres": ["SELECT 1 + 2 AS x /* M!100100 + 4 */"]}),
     Case("redshift", "CREATE TABLE t (a INT, b INT) DISTKEY(a) COMPOUND SORTKEY(a, b)",
          {target: noted("a Redshift table's storage clause DISTSTYLE, DISTKEY or SORTKEY")
           for target in ("duckdb", "postgres", "mysql", "sqlite")}),

@@ -86,3 +86,26 @@ def test_type_tables_name_each_boundary_with_its_held_value(source):
         if default.family not in ("timestamp", "date", "time", "uuid", "text", "integer", "binary"):
             wrong.append(f"{default.text}: no kind {default.family}")
     assert not wrong, "\n".join(wrong)
+
+
+def _first_word(text):
+    """A type as written up to its arguments, its first word: the name the reader reads."""
+    return text.split("(")[0].split("<")[0].split()[0].upper() if text.strip() else ""
+
+
+@pytest.mark.parametrize("source", PRESENT)
+def test_type_tables_hold_every_type_name_the_reader_takes(m, record_property, source):
+    """Each type name the source's reader knows is drawn (a row of the table, by its first
+    word), or listed by the table as no column type of the source (OTHER_NAMES) or as one of
+    its types not drawn yet, with why (NOT_DRAWN). A name listed and drawn too is a stale list."""
+    table = sources.type_table(source)
+    reader = set(m._reader_type_names(source))
+    drawn = {_first_word(text) for t in table.TYPES for text in (t.name, t.text)}
+    other, undrawn = set(table.OTHER_NAMES), set(table.NOT_DRAWN)
+    record_property("type_names", {"reader": len(reader), "drawn": len(reader & drawn), "other": len(reader & other),
+                                   "not drawn": len(reader & set(undrawn))})
+    print(f"{source}: {len(reader)} names in the reader, {len(reader & drawn)} in the table, "
+          f"{len(reader & other)} no type of it, {len(reader & undrawn)} not drawn yet")
+    assert sorted(reader - drawn - other - undrawn) == []
+    assert sorted((other | undrawn) & drawn) == []
+    assert sorted(other & undrawn) == []

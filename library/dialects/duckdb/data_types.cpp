@@ -97,8 +97,12 @@ DataType duckdb_column_type(DataType type) {
   if (std::holds_alternative<DataType::Char>(type.v) || std::holds_alternative<DataType::VarChar>(type.v) ||
       std::holds_alternative<DataType::String>(type.v) || std::holds_alternative<DataType::TextWithLength>(type.v))
     return DataType{DataType::Text{}};
-  if (const auto* custom = std::get_if<DataType::Custom>(&type.v))
-    if (const DataType* found = find_type(kSourceNames, ascii_uppercase(custom->name))) return *found;
+  if (const auto* custom = std::get_if<DataType::Custom>(&type.v)) {
+    const std::string upper = ascii_uppercase(custom->name);
+    if (const DataType* found = find_type(kSourceNames, upper)) return *found;
+    // NCHAR and NCHAR(n), which the reader keeps by name, are CHAR: a text of any length.
+    if (upper == "NCHAR" || upper.starts_with("NCHAR(")) return DataType{DataType::Text{}};
+  }
   return mapped(std::move(type));
 }
 

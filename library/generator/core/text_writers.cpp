@@ -155,8 +155,9 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   text = std::move(out);
 }
 
-// MySQL-family engines run the text of /*! ... */ (and TiDB of /*T! ... */): a blank after
-// "/*" would turn it into a plain comment and change what the statement does.
+// TiDB runs the text of /*T! ... */ and MariaDB of /*M! ... */ (the rest of the MySQL family
+// reads them as comments): a blank after "/*" would turn one into a plain comment. Their
+// readers take /*! ... */ as text.
 bool reads_executable_comments(std::optional<DialectType> d) noexcept {
   return d && (*d == D::MySQL || *d == D::TiDB || *d == D::Doris || *d == D::StarRocks || *d == D::SingleStore);
 }
@@ -165,7 +166,7 @@ bool reads_executable_comments(std::optional<DialectType> d) noexcept {
 
 bool is_executable_comment(const Generator& g, std::string_view text) noexcept {
   if (text.starts_with("/*")) text.remove_prefix(2);
-  if (!text.starts_with('!') && !text.starts_with("T!")) return false;
+  if (!text.starts_with("T!") && !text.starts_with("M!")) return false;
   const auto& cfg = g.cfg();
   return reads_executable_comments(cfg.target_dialect) && (!cfg.source_dialect || reads_executable_comments(cfg.source_dialect));
 }

@@ -26,7 +26,7 @@ void open_parenthesized(Generator& g, bool block);
 void close_parenthesized(Generator& g, bool block);
 // Whether the last comment of `comments` that writes anything says `text`, blanks aside.
 bool last_comment_says(const std::vector<std::string>& comments, std::string_view text);
-// A MySQL-family /*! ... */ or TiDB /*T! ... */ comment that the target engine runs: written
+// A TiDB /*T! ... */ or MariaDB /*M! ... */ comment that the target engine runs: written
 // without a blank after "/*", and only where its text belongs.
 bool is_executable_comment(const Generator& g, std::string_view text) noexcept;
 // Each comment as a blank and the comment.

@@ -566,6 +566,7 @@ Status write_with_partition_columns(Generator& g, const ast::CreateTable& c) {
 }
 
 constexpr DialectSet kDorisFamily = dialects({D::Doris, D::StarRocks});
+constexpr DialectSet kOptionsBeforePartitioning = dialects({D::MySQL, D::TiDB, D::SingleStore});
 
 bool is_data_model_key(const Expression& e) {
   const Kind k = e.kind();
@@ -654,12 +655,17 @@ Status write_clauses_after_elements(Generator& g, const ast::CreateTable& c) {
       if (auto s = write_with_properties(g, c); !s) return s;
     if (auto s = write_post_table_properties(g, c, PostTablePart::All); !s) return s;
   } else {
+    // MySQL reads its table options before the partitioning, and nothing after it.
+    const bool options_first = g.target_in(kOptionsBeforePartitioning);
+    if (options_first)
+      if (auto s = write_mysql_table_options(g, c); !s) return s;
     if (auto s = write_properties_at(g, c, PropertyLocation::BeforeWithProperties, true); !s) return s;
     if (!c.with_properties.empty() && !source_follows_name(g, c))
       if (auto s = write_with_properties(g, c); !s) return s;
     if (auto s = write_properties_at(g, c, PropertyLocation::PropertyList, true); !s) return s;
     if (auto s = write_post_table_properties(g, c, PostTablePart::All); !s) return s;
-    if (auto s = write_mysql_table_options(g, c); !s) return s;
+    if (!options_first)
+      if (auto s = write_mysql_table_options(g, c); !s) return s;
   }
   for (const ast::TiDBTableOption& option : c.tidb_table_options) {
     g.write_separator();

@@ -606,8 +606,7 @@ Status generate_select(Generator& g, const ast::Select& s) {
     if (auto r = generate_with_clause(g, *s.with); !r) return r;
     g.write_separator();
   }
-  // An executable comment runs where it stands: SELECT /*!40001 SQL_NO_CACHE */ stays after
-  // SELECT. After a WITH list the others do too: before SELECT they would read back as the
+  // An executable comment runs where it stands: SELECT /*T![x] ... */ stays after SELECT. After a WITH list the others do too: before SELECT they would read back as the
   // list's or, on a line of their own, as the statement's.
   auto after_keyword = [&](const std::string& c) { return s.with || is_executable_comment(g, c); };
   for (const std::string& c : s.post_select_comments) {

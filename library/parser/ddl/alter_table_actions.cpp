@@ -446,6 +446,14 @@ Result<AlterAction> parse_other_action(Parser& p) {
     std::string first = TRY(consume_token_text(p));
     return capture_raw_action(p, {{std::move(first), TT::Var}}, {});
   }
+  // MySQL's DISABLE KEYS and ENABLE KEYS (mysqldump's pair around a table's rows) pause and
+  // rebuild a MyISAM table's non-unique indexes; they change no rows.
+  if (p.is_any(DialectType::MySQL, DialectType::TiDB) && (check_word(p, "DISABLE") || check_word(p, "ENABLE")) &&
+      check_next_word(p, "KEYS")) {
+    const bool disable = check_word(p, "DISABLE");
+    p.index += 2;
+    return raw_action(disable ? "DISABLE KEYS" : "ENABLE KEYS");
+  }
   for (std::string_view word : kRawMaintenanceWords) {
     if (!check_word(p, word)) continue;
     std::string first = TRY(consume_token_text(p));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ Result<ast::DataType> parse_data_type_statement(Parser& p);
 // the unsigned and 128-bit names; any other name is Custom as passed. No suffixes are read.
 Result<ast::DataType> parse_generic_type(Parser& p, std::string_view upper);
 
+// The names the shared type grammar reads in every dialect (sorted); any other name is kept as
+// written.
+std::span<const std::string_view> standard_type_names() noexcept;
 // UINT8/UTINYINT ... UINT128/UHUGEINT; nothing for other names.
 std::optional<ast::DataType> unsigned_int_type_from_name(std::string_view name);
 bool is_int128_type_name(const Parser& p, std::string_view name) noexcept;

@@ -279,6 +279,12 @@ std::optional<Form> form_of(std::string_view upper) {
   return it->form;
 }
 
+constexpr auto kStandardTypeNames = [] {
+  std::array<std::string_view, kNameForms.size()> names{};
+  for (std::size_t i = 0; i < kNameForms.size(); ++i) names[i] = kNameForms[i].name;
+  return names;
+}();
+
 constexpr TypeGrammar kStandard = TypeGrammar::Standard;
 
 Result<DataType> parse_named_form(Parser& p, Form form, std::string upper, std::string name) {
@@ -375,6 +381,8 @@ Result<DataType> parse_teradata_period(Parser& p) {
 }
 
 }  // namespace
+
+std::span<const std::string_view> standard_type_names() noexcept { return kStandardTypeNames; }
 
 Result<DataType> parse_standard_data_type(Parser& p, std::string upper, std::string name) {
   if (auto type = unsigned_int_type_from_name(upper)) return *type;

@@ -391,7 +391,7 @@ TEST(TableDdlStoredTexts, TextsThatWouldEndTheirClauseAreRefused) {
   // An option value that is one quoted literal is written as a literal of the target.
   const json quoted = table_of({column("a")}, {{"mysql_table_options", arr({arr({"COMMENT", "'it''s'"})})},
                                                {"with_properties", arr({arr({"k", "'a''b'"})})}});
-  EXPECT_EQ(sql_of(quoted, D::MySQL), "CREATE TABLE t (a INT) WITH (k='a''b') COMMENT='it''s'");
+  EXPECT_EQ(sql_of(quoted, D::MySQL), "CREATE TABLE t (a INT) COMMENT='it''s' WITH (k='a''b')");
   EXPECT_EQ(sql_of(quoted, D::Hive), "CREATE TABLE t (a INT) COMMENT 'it\\'s' WITH (k='a\\'b')");
   // A lone quote inside is the content itself, escaped, never a place where the literal ends.
   const json lone = table_of({column("a")}, {{"mysql_table_options", arr({arr({"COMMENT", "'x'; DROP TABLE t; --'"})})}});

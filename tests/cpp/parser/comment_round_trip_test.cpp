@@ -94,18 +94,26 @@ TEST(CommentRoundTrip, ColumnDefinitionsKeepTheirComments) {
   }
 }
 
-// MySQL-family engines run the text of /*! ... */ and TiDB of /*T! ... */: a blank after "/*"
-// or a move before SELECT would change what the statement does.
-TEST(CommentRoundTrip, ExecutableCommentsKeepTheirMarkerAndPlace) {
+// MySQL-family engines run the text of /*! ... */ and /*!NNNNN ... */, so their readers read it
+// as statement text; TiDB runs /*T! ... */ and MariaDB /*M! ... */, kept as the comments they
+// are: a blank after "/*" or a move before SELECT would change what the statement does. Other
+// dialects keep plain comments.
+TEST(CommentRoundTrip, ExecutableCommentsReadAsTheEngineRunsThem) {
   struct Case {
     DialectType dialect;
     std::string_view sql;
     std::string_view expected;
   };
   static constexpr Case cases[] = {
-      {MY, "SELECT /*!40001 SQL_NO_CACHE */ a FROM t", "SELECT /*!40001 SQL_NO_CACHE */ a FROM t"},
-      {MY, "SELECT a FROM t /*!50000 WHERE a = 1 */", "SELECT a FROM t /*!50000 WHERE a = 1 */"},
+      {MY, "SELECT /*!40001 SQL_NO_CACHE */ a FROM t", "SELECT SQL_NO_CACHE a FROM t"},
+      {MY, "SELECT a FROM t /*!50000 WHERE a = 1 */", "SELECT a FROM t WHERE a = 1"},
+      {MY, "SELECT a FROM t /*!WHERE a = 1*/", "SELECT a FROM t WHERE a = 1"},
+      {MY, "SELECT a /*!80016 + 1 */ FROM t", "SELECT a + 1 FROM t"},
+      {MY, "/*!40101 SET NAMES utf8mb4 */", "SET NAMES utf8mb4"},
+      {MY, "SELECT a FROM t /*!50000 WHERE a = '*/' */", "SELECT a FROM t WHERE a = '*/'"},
+      {DialectType::TiDB, "SELECT a FROM t /*!50000 WHERE a = 1 */", "SELECT a FROM t WHERE a = 1"},
       {DialectType::TiDB, "SELECT a FROM t /*T![ttl] x */", "SELECT a FROM t /*T![ttl] x */"},
+      {MY, "SELECT a FROM t /*M!100100 x */", "SELECT a FROM t /*M!100100 x */"},
       {MY, "SELECT /* c */ a FROM t", "/* c */ SELECT a FROM t"},
       {PG, "SELECT a FROM t /*! x */", "SELECT a FROM t /* ! x */"},
   };

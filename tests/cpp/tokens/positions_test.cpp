@@ -113,6 +113,7 @@ TEST(Errors, ExactTextsAndPositions) {
       {D::Generic, "/* never closed", "Unterminated block comment @1:1 [0,15)"},
       {D::Generic, "SELECT a FROM t\n  /* WHERE x", "Unterminated block comment @2:3 [18,28)"},
       {D::Generic, "SELECT 1 /* a /* b */ c", "Unterminated block comment @1:10 [9,23)"},
+      {D::MySQL, "SELECT 1 /*!40101 + 2", "Unterminated block comment @1:10 [9,21)"},
       {D::Generic, "r'abc", "Unterminated raw string @1:6 [0,5)"},
       {D::Generic, "r'''abc''", "Unterminated raw triple-quoted string @1:10 [0,9)"},
       {D::Generic, "N'abc", "Unterminated string @1:6 [0,5)"},

@@ -177,7 +177,9 @@ class Drawer:
                         and c.type.name not in forms.NO_DEFAULT.get(self.source, ()) and "inline_unique" in self.forms
                         and r.random() < 0.15}
         if with_key and r.random() < 0.25:
-            second = next((c for c in columns[1:] if not c.nullable and c.type.family == "integer"), None)
+            # Not one of a function default: a plan that draws none gives it another type (plain).
+            second = next((c for c in columns[1:] if not c.nullable and c.type.family == "integer"
+                           and not (c.default and c.default[0] == "function")), None)
             if second:
                 model.primary = ("id", second.name)
         return model
@@ -523,8 +525,10 @@ class Drawer:
         name = f"ix_{len(model.indexes)}"
         if name in model.indexes:
             return None
-        # A unique index on a key the table holds already is no key of its own: its drop leaves the key.
-        model.indexes[name] = chosen if unique and chosen not in model.unique else False
+        # A unique index on a key a constraint holds already is no key of its own: its drop leaves
+        # the key. One beside another unique index on the key holds it once that one is dropped.
+        held_by_index = chosen in model.indexes.values()
+        model.indexes[name] = chosen if unique and (chosen not in model.unique or held_by_index) else False
         if unique:
             model.unique.add(chosen)
         form = "create_unique_index" if unique else "create_index"
@@ -538,7 +542,7 @@ class Drawer:
             return None
         name = self.random.choice(sorted(model.indexes))
         keys = model.indexes.pop(name)
-        if keys:
+        if keys and keys not in model.indexes.values():
             model.unique.discard(keys)
         return self.forms["drop_index"].format(name=name, t=plan.name(model.name))
 

@@ -11,7 +11,6 @@ refused" (our reader refused a valid source statement), "silent fault" (it diffe
 note), or "open family" (a silent fault of a family listed in families.OPEN)."""
 
 import dataclasses
-import re
 import warnings
 from collections import Counter
 from dataclasses import dataclass, field
@@ -103,9 +102,7 @@ class Run:
             raise Stop("reader refused", f"internal error {type(error).__name__}: {_first_line(error)} in: {sql}") from None
         self.notes += notes
         own = texts[self.script_texts:]
-        # A statement that is all a comment (mysqldump's /*!40101 SET ... */) is left out: the
-        # reader keeps it as a comment of the statement next to it, where MySQL runs its text.
-        if keep and not re.fullmatch(r"(?s)\s*/\*.*\*/\s*", sql):
+        if keep:
             self.script.append(sql)
             self.script_texts = len(texts)
         return own

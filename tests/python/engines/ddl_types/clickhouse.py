@@ -152,3 +152,27 @@ DEFAULTS = [
     Default("currentUser()", family="text", column="String"),
     Default("currentDatabase()", family="text", column="String"),
 ]
+
+# The names the shared type grammar reads in every dialect that the documentation gives no
+# column type of: another system's types, kept as written.
+OTHER_NAMES = (
+    "ANY", "BIGSERIAL", "BINARY_DOUBLE", "BINARY_FLOAT", "BYTEINT", "CURSOR", "DATETIME2", "DATETIMEOFFSET",
+    "FIXED", "FLOAT4", "FLOAT8", "GEOGRAPHY", "GEOMETRY", "GEOMETRYCOLLECTION", "HIERARCHYID", "HLLSKETCH",
+    "IMAGE", "INT2", "INT4", "INTERVAL", "IPADDRESS", "JSONB", "LONG", "MONEY", "MULTIPOINT", "NCLOB", "NTEXT",
+    "NULL", "NUMBER", "NVARCHAR2", "OBJECT", "RANGE", "RAW", "ROWVERSION", "SERIAL", "SMALLDATETIME",
+    "SMALLMONEY", "SMALLSERIAL", "SQL_VARIANT", "SUPER", "SYSNAME", "TABLE", "TIMESTAMPLTZ", "TIMESTAMPNTZ",
+    "TIMESTAMPTZ", "TIMESTAMP_LTZ", "TIMESTAMP_NTZ", "TIMESTAMP_TZ", "TIMETZ", "UNION", "UNIQUEIDENTIFIER",
+    "VARBIT", "VECTOR", "XML", "YEAR",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {
+    "AGGREGATEFUNCTION": "holds an aggregate's state, which only -State functions fill",
+    "SIMPLEAGGREGATEFUNCTION": "holds an aggregate's value, filled as its argument type's",
+    "LINESTRING": "an array of points",
+    "MULTILINESTRING": "an array of line strings",
+    "POLYGON": "an array of rings",
+    "MULTIPOLYGON": "an array of polygons",
+    "RING": "an array of points",
+    "VARIANT": "a union of the types it names",
+    "TIME": "a time of day of recent releases",
+}

@@ -37,6 +37,7 @@ TYPES = [
     Type("DECIMAL", family="exact", precision=18, scale=3, max_precision=38, args=("p", "s"),
          why="a bare DECIMAL is DECIMAL(18, 3)"),
     Type("NUMERIC", family="exact", precision=18, scale=3, max_precision=38, args=("p", "s")),
+    Type("DEC", family="exact", precision=18, scale=3, max_precision=38, args=("p", "s"), why="DEC is DECIMAL"),
     Type("DECIMAL", family="exact", precision=38, scale=0, spelled="DECIMAL(38, 0)"),
     Type("DECIMAL", family="exact", precision=10, scale=2, spelled="DECIMAL(10, 2)"),
     Type("FLOAT", family="float", width=4),
@@ -45,8 +46,11 @@ TYPES = [
     Type("DOUBLE", family="float", width=8),
     Type("FLOAT8", family="float", width=8),
     _text("VARCHAR"), _text("VARCHAR", "VARCHAR(10)"), _text("CHAR"), _text("CHAR", "CHAR(5)"), _text("BPCHAR"),
+    _text("CHARACTER"), _text("NCHAR"),
     _text("TEXT"), _text("STRING"),
     Type("BLOB", family="binary", boundaries=_BLOB),
+    Type("ENUM", family="enum", spelled="ENUM('new', 'done')", args=("value",),
+         boundaries=[("'new'", "new"), ("'done'", "done")]),
     Type("BYTEA", family="binary", boundaries=_BLOB),
     Type("BINARY", family="binary", boundaries=_BLOB),
     Type("VARBINARY", family="binary", boundaries=_BLOB),
@@ -92,3 +96,20 @@ DEFAULTS = [
     Default("uuid()", family="uuid", column="UUID"),
     Default("nextval('s')", family="integer", needs=_SEQUENCE, column="INTEGER"),
 ]
+
+# The names the shared type grammar reads in every dialect that the documentation gives no
+# column type of: another system's types, kept as written.
+OTHER_NAMES = (
+    "AGGREGATEFUNCTION", "ANY", "BIGSERIAL", "BINARY_DOUBLE", "BINARY_FLOAT", "BYTEINT", "CLOB", "CURSOR",
+    "DATETIME2", "DATETIMEOFFSET", "FIXED", "FIXEDSTRING", "FLOAT32", "FLOAT64", "GEOGRAPHY", "GEOMETRY",
+    "GEOMETRYCOLLECTION", "HIERARCHYID", "HLLSKETCH", "IMAGE", "INT256", "IPADDRESS", "IPV4", "IPV6", "JSONB",
+    "LINESTRING", "LONGBLOB", "LONGTEXT", "LOWCARDINALITY", "MEDIUMBLOB", "MEDIUMINT", "MEDIUMTEXT", "MONEY",
+    "MULTILINESTRING", "MULTIPOINT", "MULTIPOLYGON", "NCLOB", "NESTED", "NTEXT", "NULL", "NULLABLE", "NUMBER",
+    "NVARCHAR", "NVARCHAR2", "OBJECT", "POINT", "POLYGON", "RANGE", "RAW", "RING", "ROWVERSION", "SERIAL",
+    "SET", "SIMPLEAGGREGATEFUNCTION", "SMALLDATETIME", "SMALLMONEY", "SMALLSERIAL", "SQL_VARIANT", "SUPER",
+    "SYSNAME", "TABLE", "TIMESTAMPLTZ", "TIMESTAMPNTZ", "TIMESTAMP_LTZ", "TIMESTAMP_NTZ", "TIMESTAMP_TZ",
+    "TINYBLOB", "TINYTEXT", "UINT256", "UNIQUEIDENTIFIER", "UNSIGNED", "VARBIT", "VARCHAR2", "VARIANT",
+    "VECTOR", "XML", "YEAR",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {}

@@ -105,6 +105,10 @@ TYPES = [
     Type("POINT", family="other", boundaries=[]),
     Type("LINESTRING", family="other", boundaries=[]),
     Type("POLYGON", family="other", boundaries=[]),
+    Type("MULTIPOINT", family="other", boundaries=[]),
+    Type("MULTILINESTRING", family="other", boundaries=[]),
+    Type("MULTIPOLYGON", family="other", boundaries=[]),
+    Type("GEOMETRYCOLLECTION", family="other", boundaries=[]),
 ]
 
 DEFAULTS = [
@@ -123,3 +127,18 @@ DEFAULTS = [
     Default("(USER())", family="text", column="VARCHAR(100)"),
     Default("(DATABASE())", family="text", column="VARCHAR(100)"),
 ]
+
+# The names the shared type grammar reads in every dialect that the documentation gives no
+# column type of: another system's types, kept as written.
+OTHER_NAMES = (
+    "AGGREGATEFUNCTION", "ANY", "BIGSERIAL", "BINARY_DOUBLE", "BINARY_FLOAT", "BYTEA", "BYTEINT", "CLOB",
+    "CURSOR", "DATETIME2", "DATETIMEOFFSET", "FIXEDSTRING", "FLOAT32", "FLOAT64", "GEOGRAPHY", "HIERARCHYID",
+    "HLLSKETCH", "IMAGE", "INT256", "INTERVAL", "IPADDRESS", "IPV4", "IPV6", "JSONB", "LOWCARDINALITY", "MONEY",
+    "NCLOB", "NESTED", "NTEXT", "NULL", "NULLABLE", "NUMBER", "NVARCHAR2", "OBJECT", "RANGE", "RAW", "RING",
+    "ROWVERSION", "SIGNED", "SIMPLEAGGREGATEFUNCTION", "SMALLDATETIME", "SMALLMONEY", "SMALLSERIAL",
+    "SQL_VARIANT", "STRING", "SUPER", "SYSNAME", "TABLE", "TIMESTAMPLTZ", "TIMESTAMPNTZ", "TIMESTAMPTZ",
+    "TIMESTAMP_LTZ", "TIMESTAMP_NTZ", "TIMESTAMP_TZ", "TIMETZ", "UINT256", "UNION", "UNIQUEIDENTIFIER",
+    "UNSIGNED", "UUID", "VARBIT", "VARCHAR2", "VARIANT", "VECTOR", "XML",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {}

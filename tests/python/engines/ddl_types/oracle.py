@@ -106,3 +106,24 @@ DEFAULTS = [
     Default("SYS_CONTEXT('USERENV', 'SESSION_USER')", family="text", column="VARCHAR2(128)"),
     Default("s.NEXTVAL", family="integer", needs=_SEQUENCE, column="NUMBER(10)"),
 ]
+
+# The names the shared type grammar reads in every dialect that the documentation gives no
+# column type of: another system's types, kept as written.
+OTHER_NAMES = (
+    "AGGREGATEFUNCTION", "ANY", "BIGINT", "BIGSERIAL", "BINARY", "BIT", "BYTEA", "BYTEINT", "CURSOR",
+    "DATETIME", "DATETIME2", "DATETIMEOFFSET", "ENUM", "FIXED", "FIXEDSTRING", "FLOAT32", "FLOAT4", "FLOAT64",
+    "FLOAT8", "GEOGRAPHY", "GEOMETRY", "GEOMETRYCOLLECTION", "HIERARCHYID", "HLLSKETCH", "IMAGE", "INT2",
+    "INT256", "INT4", "INT8", "IPADDRESS", "IPV4", "IPV6", "JSONB", "LINESTRING", "LONGBLOB", "LONGTEXT",
+    "LOWCARDINALITY", "MEDIUMBLOB", "MEDIUMINT", "MEDIUMTEXT", "MONEY", "MULTILINESTRING", "MULTIPOINT",
+    "MULTIPOLYGON", "NESTED", "NTEXT", "NULL", "NULLABLE", "NVARCHAR", "OBJECT", "POINT", "POLYGON", "RANGE",
+    "RING", "ROWVERSION", "SERIAL", "SET", "SIGNED", "SIMPLEAGGREGATEFUNCTION", "SMALLDATETIME", "SMALLMONEY",
+    "SMALLSERIAL", "SQL_VARIANT", "STRING", "SUPER", "SYSNAME", "TABLE", "TEXT", "TIME", "TIMESTAMPLTZ",
+    "TIMESTAMPNTZ", "TIMESTAMPTZ", "TIMESTAMP_LTZ", "TIMESTAMP_NTZ", "TIMESTAMP_TZ", "TIMETZ", "TINYBLOB",
+    "TINYINT", "TINYTEXT", "UINT256", "UNION", "UNIQUEIDENTIFIER", "UNSIGNED", "UUID", "VARBINARY", "VARBIT",
+    "VARIANT", "XML", "YEAR",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {
+    "BOOL": "23ai's other name of BOOLEAN",
+    "VECTOR": "23ai's vector of numbers",
+}

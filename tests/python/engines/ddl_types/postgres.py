@@ -32,6 +32,8 @@ TYPES = [
     Type("numeric", family="exact", precision=None, max_precision=1000, args=("p", "s"), boundaries=_NUMERIC,
          why="a bare numeric keeps every digit given (up to 131072 before the point)"),
     Type("decimal", family="exact", precision=None, max_precision=1000, args=("p", "s"), boundaries=_NUMERIC),
+    Type("dec", family="exact", precision=None, max_precision=1000, args=("p", "s"), boundaries=_NUMERIC,
+         why="DEC is the standard's other name of numeric"),
     Type("numeric", family="exact", precision=12, scale=2, spelled="numeric(12, 2)"),
     Type("numeric", family="exact", precision=38, scale=0, spelled="numeric(38)"),
     Type("decimal", family="exact", precision=50, scale=20, spelled="decimal(50, 20)"),
@@ -47,6 +49,8 @@ TYPES = [
     Type("bool", family="boolean", boundaries=_BOOLEAN),
     Type("character", family="text", length=1, max_length=10485760, padded=True, args=("n",)),
     Type("char", family="text", length=1, max_length=10485760, padded=True, args=("n",)),
+    Type("nchar", family="text", length=1, max_length=10485760, padded=True, args=("n",),
+         why="NCHAR (NATIONAL CHARACTER) is character in the database's encoding"),
     Type("bpchar", family="text", length=None, padded=True, args=("n",), boundaries=_VARCHAR,
          why="a bare bpchar takes any length; trailing spaces are insignificant"),
     Type("char", family="text", length=12, padded=True, spelled="char(12)"),
@@ -118,3 +122,20 @@ DEFAULTS = [
     Default("current_database()", family="text", column="text"),
     Default("nextval('s')", family="integer", needs=_SEQUENCE, column="integer"),
 ]
+
+# The names the shared type grammar reads in every dialect that the documentation gives no
+# column type of: another system's types, kept as written.
+OTHER_NAMES = (
+    "AGGREGATEFUNCTION", "ANY", "BINARY", "BINARY_DOUBLE", "BINARY_FLOAT", "BLOB", "BYTEINT", "CLOB", "CURSOR",
+    "DATETIME", "DATETIME2", "DATETIMEOFFSET", "ENUM", "FIXED", "FIXEDSTRING", "FLOAT32", "FLOAT64",
+    "GEOGRAPHY", "GEOMETRY", "GEOMETRYCOLLECTION", "HIERARCHYID", "HLLSKETCH", "IMAGE", "INT256", "IPADDRESS",
+    "IPV4", "IPV6", "LINESTRING", "LONG", "LONGBLOB", "LONGTEXT", "LOWCARDINALITY", "MEDIUMBLOB", "MEDIUMINT",
+    "MEDIUMTEXT", "MULTILINESTRING", "MULTIPOINT", "MULTIPOLYGON", "NCLOB", "NESTED", "NTEXT", "NULL",
+    "NULLABLE", "NUMBER", "NVARCHAR", "NVARCHAR2", "OBJECT", "RANGE", "RAW", "RING", "ROWVERSION", "SET",
+    "SIGNED", "SIMPLEAGGREGATEFUNCTION", "SMALLDATETIME", "SMALLMONEY", "SQL_VARIANT", "STRING", "SUPER",
+    "SYSNAME", "TABLE", "TIMESTAMPLTZ", "TIMESTAMPNTZ", "TIMESTAMP_LTZ", "TIMESTAMP_NTZ", "TIMESTAMP_TZ",
+    "TINYBLOB", "TINYINT", "TINYTEXT", "UINT256", "UNION", "UNIQUEIDENTIFIER", "UNSIGNED", "VARBINARY",
+    "VARCHAR2", "VARIANT", "VECTOR", "YEAR",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {}

@@ -103,3 +103,20 @@ DEFAULTS = [
     Default("SYSDATE", family="timestamp", column="TIMESTAMPTZ"),
     Default("CURRENT_USER", family="text", column="VARCHAR"),
 ]
+
+# The names the shared type grammar reads in every dialect that the documentation gives no
+# column type of: another system's types, kept as written.
+OTHER_NAMES = (
+    "AGGREGATEFUNCTION", "ANY", "BIGSERIAL", "BINARY_DOUBLE", "BINARY_FLOAT", "BIT", "BLOB", "BYTEA", "BYTEINT",
+    "CLOB", "CURSOR", "DATETIME", "DATETIME2", "DATETIMEOFFSET", "DEC", "ENUM", "FIXED", "FIXEDSTRING",
+    "FLOAT32", "FLOAT64", "GEOMETRYCOLLECTION", "HIERARCHYID", "IMAGE", "INT256", "IPADDRESS", "IPV4", "IPV6",
+    "JSON", "JSONB", "LINESTRING", "LONG", "LONGBLOB", "LONGTEXT", "LOWCARDINALITY", "MEDIUMBLOB", "MEDIUMINT",
+    "MEDIUMTEXT", "MONEY", "MULTILINESTRING", "MULTIPOINT", "MULTIPOLYGON", "NCLOB", "NESTED", "NTEXT", "NULL",
+    "NULLABLE", "NUMBER", "NVARCHAR2", "OBJECT", "POINT", "POLYGON", "RANGE", "RAW", "RING", "ROWVERSION",
+    "SERIAL", "SET", "SIGNED", "SIMPLEAGGREGATEFUNCTION", "SMALLDATETIME", "SMALLMONEY", "SMALLSERIAL",
+    "SQL_VARIANT", "STRING", "SYSNAME", "TABLE", "TIMESTAMPLTZ", "TIMESTAMPNTZ", "TIMESTAMP_LTZ",
+    "TIMESTAMP_NTZ", "TIMESTAMP_TZ", "TINYBLOB", "TINYINT", "TINYTEXT", "UINT256", "UNION", "UNIQUEIDENTIFIER",
+    "UNSIGNED", "UUID", "VARBIT", "VARCHAR2", "VARIANT", "VECTOR", "XML", "YEAR",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {}

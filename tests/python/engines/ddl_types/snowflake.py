@@ -69,6 +69,9 @@ TYPES = [
     _timestamp("TIMESTAMP_LTZ", "instant"),
     _timestamp("TIMESTAMP WITH LOCAL TIME ZONE", "instant"),
     _timestamp("TIMESTAMP_TZ", "offset"),
+    _timestamp("TIMESTAMPNTZ", "wall"),
+    _timestamp("TIMESTAMPLTZ", "instant"),
+    _timestamp("TIMESTAMPTZ", "offset"),
     _timestamp("TIMESTAMP WITH TIME ZONE", "offset"),
     Type("VARIANT", family="json", boundaries=[], why="VALUES takes no PARSE_JSON: a VARIANT is filled by INSERT ... SELECT"),
     Type("OBJECT", family="json", boundaries=[]),
@@ -94,3 +97,19 @@ DEFAULTS = [
     Default("CURRENT_ROLE()", family="text", column="VARCHAR"),
     Default("s.NEXTVAL", family="integer", needs=_SEQUENCE, column="NUMBER"),
 ]
+
+# The names the shared type grammar reads in every dialect that the documentation gives no
+# column type of: another system's types, kept as written.
+OTHER_NAMES = (
+    "AGGREGATEFUNCTION", "ANY", "BIGSERIAL", "BINARY_DOUBLE", "BINARY_FLOAT", "BIT", "BLOB", "BOOL", "BYTEA",
+    "CLOB", "CURSOR", "DATETIME2", "DATETIMEOFFSET", "ENUM", "FIXED", "FIXEDSTRING", "FLOAT32", "FLOAT64",
+    "GEOMETRYCOLLECTION", "HIERARCHYID", "HLLSKETCH", "IMAGE", "INT2", "INT256", "INT4", "INT8", "INTERVAL",
+    "IPADDRESS", "IPV4", "IPV6", "JSON", "JSONB", "LINESTRING", "LONG", "LONGBLOB", "LONGTEXT",
+    "LOWCARDINALITY", "MEDIUMBLOB", "MEDIUMINT", "MEDIUMTEXT", "MONEY", "MULTILINESTRING", "MULTIPOINT",
+    "MULTIPOLYGON", "NCLOB", "NESTED", "NTEXT", "NULL", "NULLABLE", "POINT", "POLYGON", "RANGE", "RAW", "RING",
+    "ROWVERSION", "SERIAL", "SET", "SIGNED", "SIMPLEAGGREGATEFUNCTION", "SMALLDATETIME", "SMALLMONEY",
+    "SMALLSERIAL", "SQL_VARIANT", "SUPER", "SYSNAME", "TABLE", "TIMETZ", "TINYBLOB", "TINYTEXT", "UINT256",
+    "UNION", "UNIQUEIDENTIFIER", "UNSIGNED", "UUID", "VARBIT", "VARCHAR2", "XML", "YEAR",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {}

@@ -61,3 +61,22 @@ DEFAULTS = [
     Default("(strftime('%Y-%m-%d %H:%M:%f', 'now'))", family="timestamp", column="TEXT"),
     Default("(unixepoch())", family="integer", column="INTEGER", why="seconds since 1970 (3.38)"),
 ]
+
+# SQLite takes any name as a column's declared type, holding what its letters' affinity keeps;
+# these names of other systems' types, which the shared type grammar reads, are no name of its
+# manual: the table draws the manual's names and one of each affinity.
+OTHER_NAMES = (
+    "AGGREGATEFUNCTION", "BIGSERIAL", "BINARY", "BINARY_DOUBLE", "BINARY_FLOAT", "BIT", "BOOL", "BYTEA",
+    "BYTEINT", "CHAR", "CURSOR", "DATETIME2", "DATETIMEOFFSET", "DEC", "ENUM", "FIXED", "FIXEDSTRING",
+    "FLOAT32", "FLOAT4", "FLOAT64", "FLOAT8", "GEOGRAPHY", "GEOMETRY", "GEOMETRYCOLLECTION", "HIERARCHYID",
+    "HLLSKETCH", "IMAGE", "INT256", "INT4", "INTERVAL", "IPADDRESS", "IPV4", "IPV6", "JSON", "JSONB",
+    "LINESTRING", "LONG", "LONGBLOB", "LONGTEXT", "LOWCARDINALITY", "MEDIUMBLOB", "MEDIUMTEXT", "MONEY",
+    "MULTILINESTRING", "MULTIPOINT", "MULTIPOLYGON", "NCLOB", "NESTED", "NTEXT", "NULL", "NULLABLE", "NUMBER",
+    "NVARCHAR2", "OBJECT", "POINT", "POLYGON", "RANGE", "RAW", "RING", "ROWVERSION", "SERIAL", "SET", "SIGNED",
+    "SIMPLEAGGREGATEFUNCTION", "SMALLDATETIME", "SMALLMONEY", "SMALLSERIAL", "SQL_VARIANT", "STRING", "SUPER",
+    "SYSNAME", "TABLE", "TIME", "TIMESTAMP", "TIMESTAMPLTZ", "TIMESTAMPNTZ", "TIMESTAMPTZ", "TIMESTAMP_LTZ",
+    "TIMESTAMP_NTZ", "TIMESTAMP_TZ", "TIMETZ", "TINYBLOB", "TINYTEXT", "UINT256", "UNION", "UNIQUEIDENTIFIER",
+    "UUID", "VARBINARY", "VARBIT", "VARCHAR2", "VARIANT", "VECTOR", "XML", "YEAR",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {}

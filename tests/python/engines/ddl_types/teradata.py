@@ -137,3 +137,22 @@ DEFAULTS = [
     Default("TIME", family="time", column="TIME(0)", why="Teradata's own name of the current time"),
     Default("USER", family="text", column="VARCHAR(200)"),
 ]
+
+# The names the shared type grammar reads in every dialect that the documentation gives no
+# column type of: another system's types, kept as written.
+OTHER_NAMES = (
+    "AGGREGATEFUNCTION", "ANY", "BIGSERIAL", "BINARY", "BINARY_DOUBLE", "BINARY_FLOAT", "BIT", "BOOL",
+    "BOOLEAN", "BYTEA", "CURSOR", "DATETIME", "DATETIME2", "DATETIMEOFFSET", "ENUM", "FIXED", "FIXEDSTRING",
+    "FLOAT32", "FLOAT4", "FLOAT64", "FLOAT8", "GEOGRAPHY", "GEOMETRY", "GEOMETRYCOLLECTION", "HIERARCHYID",
+    "HLLSKETCH", "IMAGE", "INT2", "INT256", "INT4", "INT8", "IPADDRESS", "IPV4", "IPV6", "JSONB", "LINESTRING",
+    "LONGBLOB", "LONGTEXT", "LOWCARDINALITY", "MEDIUMBLOB", "MEDIUMINT", "MEDIUMTEXT", "MONEY",
+    "MULTILINESTRING", "MULTIPOINT", "MULTIPOLYGON", "NCHAR", "NCLOB", "NESTED", "NTEXT", "NULL", "NULLABLE",
+    "NVARCHAR", "NVARCHAR2", "OBJECT", "POINT", "POLYGON", "RANGE", "RAW", "RING", "ROWVERSION", "SERIAL",
+    "SET", "SIGNED", "SIMPLEAGGREGATEFUNCTION", "SMALLDATETIME", "SMALLMONEY", "SMALLSERIAL", "SQL_VARIANT",
+    "STRING", "SUPER", "SYSNAME", "TABLE", "TEXT", "TIMESTAMPLTZ", "TIMESTAMPNTZ", "TIMESTAMPTZ",
+    "TIMESTAMP_LTZ", "TIMESTAMP_NTZ", "TIMESTAMP_TZ", "TIMETZ", "TINYBLOB", "TINYINT", "TINYTEXT", "UINT256",
+    "UNION", "UNIQUEIDENTIFIER", "UNSIGNED", "UUID", "VARBINARY", "VARBIT", "VARCHAR2", "VARIANT", "VECTOR",
+    "YEAR",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {}

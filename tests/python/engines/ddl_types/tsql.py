@@ -96,3 +96,22 @@ DEFAULTS = [
     Default("HOST_NAME()", family="text", column="NVARCHAR(128)"),
     Default("NEXT VALUE FOR s", family="integer", needs=_SEQUENCE, column="INT"),
 ]
+
+# The names the shared type grammar reads in every dialect that the documentation gives no
+# column type of: another system's types, kept as written.
+OTHER_NAMES = (
+    "AGGREGATEFUNCTION", "ANY", "BIGSERIAL", "BINARY_DOUBLE", "BINARY_FLOAT", "BLOB", "BOOL", "BOOLEAN",
+    "BYTEA", "BYTEINT", "CLOB", "CURSOR", "ENUM", "FIXED", "FIXEDSTRING", "FLOAT32", "FLOAT4", "FLOAT64",
+    "FLOAT8", "GEOMETRYCOLLECTION", "HLLSKETCH", "INT2", "INT256", "INT4", "INT8", "INTERVAL", "IPADDRESS",
+    "IPV4", "IPV6", "JSONB", "LINESTRING", "LONG", "LONGBLOB", "LONGTEXT", "LOWCARDINALITY", "MEDIUMBLOB",
+    "MEDIUMINT", "MEDIUMTEXT", "MULTILINESTRING", "MULTIPOINT", "MULTIPOLYGON", "NCLOB", "NESTED", "NULL",
+    "NULLABLE", "NUMBER", "NVARCHAR2", "OBJECT", "POINT", "POLYGON", "RANGE", "RAW", "RING", "SERIAL", "SET",
+    "SIGNED", "SIMPLEAGGREGATEFUNCTION", "SMALLSERIAL", "STRING", "SUPER", "TABLE", "TIMESTAMPLTZ",
+    "TIMESTAMPNTZ", "TIMESTAMPTZ", "TIMESTAMP_LTZ", "TIMESTAMP_NTZ", "TIMESTAMP_TZ", "TIMETZ", "TINYBLOB",
+    "TINYTEXT", "UINT256", "UNION", "UNSIGNED", "UUID", "VARBIT", "VARCHAR2", "VARIANT", "YEAR",
+)
+# The source's types the table does not draw yet, and what they are.
+NOT_DRAWN = {
+    "JSON": "SQL Server 2025's JSON type",
+    "VECTOR": "SQL Server 2025's vector of floats",
+}
