@@ -143,6 +143,13 @@ CASES = [
     # A sum of decimals keeps their places beside it.
     ("tsql", "SELECT CASE WHEN 1 = 1 THEN 0.05 + 0.05 ELSE SUM(FLOOR(0.05)) END, "
              "IIF(1 = 0, SUM(CEILING(0.05)), 0.25 * 0.5) FROM e", [(0.1, 0.125)]),
+    # DuckDB's rounding of a DECIMAL has fewer places, and its choice of a SUM of one beside a SUM
+    # of the DECIMAL keeps none of them (38 digits both): the sources' choice keeps the most.
+    ("tsql", "SELECT ISNULL(SUM(amt), SUM(ROUND(amt, -1))), IIF(1 = 1, SUM(amt), SUM(CEILING(amt))), "
+             "COALESCE(MAX(ROUND(amt, 1)), SUM(CEILING(1.25))) FROM e WHERE id = 6", [(0.25, 0.25, 0.3)]),
+    ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(ROUND(amt, 0)) OVER () END "
+             "FROM e WHERE id > 4 ORDER BY id", [(5, -0.5), (6, 0.25)]),
+    ("bigquery", "SELECT IFNULL(SUM(amt), SUM(NULLIF(ROUND(amt, -1), amt))) FROM e WHERE id = 6", [(0.25,)]),
     # T-SQL's SUM of integers is one, which / divides as one (PostgreSQL's SUM of BIGINTs is a NUMERIC).
     ("tsql", "SELECT SUM(DATEDIFF(day, '2024-01-01', '2024-01-10')) / 7, SUM(CAST(id AS BIGINT)) / 4 FROM e", [(7, 5)]),
     # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
@@ -536,6 +543,8 @@ REFUSED = {
                                              **noted(_ROUND_PLACES, "postgres")},
     _case("duckdb", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("sqlite", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "mysql")},
+    **{_case(source, fragment): {**noted(_ROUND_PLACES, "postgres", "mysql")} for source, fragment in [
+        ("tsql", "SUM(ROUND(amt, -1))), IIF"), ("bigquery", "NULLIF(ROUND(amt, -1), amt)")]},
     _case("sqlite", "SUM(CEIL(3)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "SIGN(k) % 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "AVG(DATEPART(day, ts))"): {**noted("T-SQL's AVG of values of unknown type", "mysql", "sqlite")},
