@@ -2681,6 +2681,14 @@ bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
                              "where it is a DATE,");
   return false;
 }
+bool step_apart_from_months(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right || !interval_of_whole_months_in_days(*(op.left->kind() == Kind::Interval ? op.left : op.right)))
+    return false;
+  const bool leading = node->kind() == Kind::Add && op.left->kind() == Kind::Interval;
+  node = duckdb_interval_step(node->kind(), std::move(leading ? op.right : op.left), std::move(leading ? op.left : op.right));
+  return true;
+}
 // PostgreSQL's and DuckDB's sum of a date and an interval is a timestamp, MySQL's of a DATE and
 // days or more a DATE, whose text has no time of day: TIMESTAMP() keeps the value and its type.
 bool timestamp_sums_reach_mysql(const NormalizationContext& c) {
@@ -2890,6 +2898,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::AnyValue, any_value_lacked, any_value_as_min},
     {Kind::Add, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
     {Kind::Sub, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
+    {Kind::Add, into_duckdb_from_another, step_apart_from_months},
+    {Kind::Sub, into_duckdb_from_another, step_apart_from_months},
     {Kind::Add, timestamp_sums_reach_mysql, date_step_as_timestamp},
     {Kind::Sub, timestamp_sums_reach_mysql, date_step_as_timestamp},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},

@@ -150,6 +150,17 @@ CASES = [
     ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(ROUND(amt, 0)) OVER () END "
              "FROM e WHERE id > 4 ORDER BY id", [(5, -0.5), (6, 0.25)]),
     ("bigquery", "SELECT IFNULL(SUM(amt), SUM(NULLIF(ROUND(amt, -1), amt))) FROM e WHERE id = 6", [(0.25,)]),
+    # T-SQL's DATETRUNC of a DATE is a DATE, whose text has no time of day.
+    ("tsql", "SELECT id, CAST(DATETRUNC(quarter, CAST(d AS DATE)) AS VARCHAR(30)), "
+             "LEN(CAST(DATETRUNC(month, CAST('2024-02-29' AS DATE)) AS VARCHAR(30))) FROM e WHERE id < 3 ORDER BY id",
+     [(1, "2024-01-01", 10), (2, "2024-01-01", 10)]),
+    # DuckDB takes 30 days for a month: a step by each of the same date is still two.
+    ("bigquery", "SELECT DATE_SUB(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL 30 DAY), "
+                 "DATE_DIFF(DATE_SUB(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL 30 DAY), DAY) FROM e WHERE id = 3",
+     [(day("2023-11-30"), day("2023-12-01"), -1)]),
+    ("tsql", "SELECT DATEADD(day, -30, CAST(d AS DATE)), DATEADD(month, -1, CAST(d AS DATE)), "
+             "DATEADD(week, 30, CAST(d AS DATE)), DATEADD(month, 7, CAST(d AS DATE)) FROM e WHERE id = 3",
+     [(day("2023-12-01"), day("2023-11-30"), day("2024-07-28"), day("2024-07-31"))]),
     # T-SQL's SUM of integers is one, which / divides as one (PostgreSQL's SUM of BIGINTs is a NUMERIC).
     ("tsql", "SELECT SUM(DATEDIFF(day, '2024-01-01', '2024-01-10')) / 7, SUM(CAST(id AS BIGINT)) / 4 FROM e", [(7, 5)]),
     # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
