@@ -2760,6 +2760,16 @@ bool sqlite_query_numbers_beside_texts(ExprPtr& node, const NormalizationContext
 }
 // SQLite's a IS b of any two values is their null-safe equality, which the targets read as IS
 // NOT DISTINCT FROM or <=> and fail on as IS; IS NULL, IS TRUE and IS FALSE are theirs too.
+// MariaDB takes a variance or a deviation of a group for NULL under IS NULL where the query
+// also counts distinct values (GROUP BY d HAVING VAR_POP(i) IS NULL keeps every group); a sum
+// with 0 is tested as its value.
+bool variance_tested_as_value(ExprPtr& node, const NormalizationContext&) {
+  constexpr KindSet kDeviations{Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance, Kind::VarPop, Kind::VarSamp};
+  ExprPtr& tested = node->as<IsNull>().this_;
+  if (!tested || !kDeviations.contains(without_parens(tested.get())->kind())) return false;
+  tested = make_paren(make_binary(Kind::Add, std::move(tested), make_number_literal(0)));
+  return true;
+}
 bool sqlite_is_as_null_safe_equality(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
@@ -2922,6 +2932,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Gte, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::NullSafeEq, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::NullSafeNeq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::IsNull, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::MySQL; },
+     variance_tested_as_value},
     {Kind::Is, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::Is, sqlite_to_another, sqlite_is_as_null_safe_equality},
     {Kind::In, sqlite_to_another, sqlite_texts_after_numbers},

@@ -492,8 +492,10 @@ ExprPtr duckdb_interval_step(Kind op, ExprPtr value, ExprPtr step) {
   const auto simple = *signed_single_unit(*step);
   const auto unit = static_cast<IntervalUnit>(simple.unit - 3);
   const Int128 one = simple.count > 0 ? 1 : -1;
+  // INTERVAL -29 DAY does not read: a count below zero is parenthesized.
   auto interval = [&](Int128 count) {
-    return make_interval(make_number_text(std::to_string(static_cast<std::int64_t>(count))), unit);
+    ExprPtr amount = make_number_text(std::to_string(static_cast<std::int64_t>(count)));
+    return make_interval(count < 0 ? make_paren(std::move(amount)) : std::move(amount), unit);
   };
   return make_binary(op, make_binary(op, std::move(value), interval(simple.count - one)), interval(one));
 }

@@ -737,6 +737,19 @@ const Expression* sign_kept_argument(const Expression& e) {
   return nullptr;
 }
 
+// The argument of TRUNC, FLOOR or CEIL to no places; none for another node.
+const Expression* whole_cut_argument(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::TruncFunc: return e.as<TruncateFunc>().decimals ? nullptr : e.as<TruncateFunc>().this_.get();
+    case Kind::Floor: return e.as<FloorFunc>().scale ? nullptr : e.as<FloorFunc>().this_.get();
+    case Kind::Ceil: return e.as<CeilFunc>().decimals ? nullptr : e.as<CeilFunc>().this_.get();
+    default: break;
+  }
+  if (is_function_named_any(e, {"TRUNC", "FLOOR", "CEIL"}) && e.as<Function>().args.size() == 1)
+    return e.as<Function>().args.front().get();
+  return nullptr;
+}
+
 // An INT64 as BigQuery reads it: EXTRACT, STRPOS, UNIX_DATE and the like give one, and arithmetic
 // of INT64s without a quotient.
 bool bigquery_integer(const Expression& value) {
@@ -747,8 +760,10 @@ bool bigquery_integer(const Expression& value) {
     if (!inner) return false;
     if (inner->kind() == Kind::Extract || inner->kind() == Kind::StrPosition || inner->kind() == Kind::ArrayLength ||
         is_function_named_any(*inner, {"UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "STRPOS", "INSTR",
-                                       "ASCII", "UNICODE", "BYTE_LENGTH", "ARRAY_LENGTH"}))
+                                       "ASCII", "UNICODE", "BYTE_LENGTH", "ARRAY_LENGTH", "DIV"}))
       continue;
+    // DuckDB's DIV is cut from its own integer quotient (TRUNC(i // -4)).
+    if (const Expression* cut = whole_cut_argument(*inner); cut && without_parens(cut)->kind() == Kind::IntDiv) continue;
     if (inner->kind() == Kind::Add || inner->kind() == Kind::Sub || inner->kind() == Kind::Mul) {
       pending.push_back(inner->as<BinaryOp>().left.get());
       pending.push_back(inner->as<BinaryOp>().right.get());

@@ -161,6 +161,9 @@ CASES = [
     ("tsql", "SELECT DATEADD(day, -30, CAST(d AS DATE)), DATEADD(month, -1, CAST(d AS DATE)), "
              "DATEADD(week, 30, CAST(d AS DATE)), DATEADD(month, 7, CAST(d AS DATE)) FROM e WHERE id = 3",
      [(day("2023-12-01"), day("2023-11-30"), day("2024-07-28"), day("2024-07-31"))]),
+    # MariaDB takes a group's VAR_POP for NULL under IS NULL beside a count of distinct values.
+    ("tsql", "SELECT g, COUNT(DISTINCT v) FROM e WHERE id IN (2, 4, 5) GROUP BY g HAVING VARP(k) IS NULL ORDER BY g",
+     [("a", 1)]),
     # T-SQL's SUM of integers is one, which / divides as one (PostgreSQL's SUM of BIGINTs is a NUMERIC).
     ("tsql", "SELECT SUM(DATEDIFF(day, '2024-01-01', '2024-01-10')) / 7, SUM(CAST(id AS BIGINT)) / 4 FROM e", [(7, 5)]),
     # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
@@ -581,6 +584,7 @@ REFUSED = {
     _case("redshift", "TRUNC(ts) FROM"): noted(_UNKNOWN_TRUNC, *TARGETS),
     _case("oracle", "TO_CHAR(MEDIAN(amt)"): noted("TO_CHAR of a number format model", "duckdb", "mysql", "sqlite"),
     _case("oracle", "ROUND(VARIANCE(k))"): noted("the STDDEV and VARIANCE family", "sqlite"),
+    _case("tsql", "HAVING VARP(k) IS NULL"): noted("the STDDEV and VARIANCE family", "sqlite"),
     _case("oracle", "POWER(12345678.9, 3)"): noted("Oracle's text of a quotient, an average, a median, a power or a "
                                                      "deviation, of up to 40 digits,", "duckdb", "sqlite"),
     _case("oracle", "TO_DATE('2024-02-29"): {

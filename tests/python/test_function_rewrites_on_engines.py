@@ -232,6 +232,7 @@ CASES = [
     ("bigquery", "SELECT CAST(AVG(GREATEST(1, DATE_DIFF(DATE '2024-03-31', DATE '2024-02-29', MONTH))) AS STRING), "
      "CAST(AVG(SIGN(STRPOS('abc', 'c'))) AS STRING)", [("1", "1")]),
     ("bigquery", "SELECT CAST(AVG(SIGN(n)) AS STRING) FROM vals WHERE id = 1", "1"),
+    ("bigquery", "SELECT CAST(AVG(IFNULL(DIV(7, -4), 7)) AS STRING)", "-1"),
     # SQLite's ROUND takes the double just below a half to 1, the cast to INT64 to 0.
     ("bigquery", "SELECT CAST(0.49999999999999994 AS INT64), CAST(-0.49999999999999994 AS INT64), CAST(0.5 AS INT64)",
      [(0, 0, 1)]),
@@ -604,6 +605,10 @@ REFUSED = {
     },
     ("bigquery", "SELECT CAST(AVG(GREATEST(1, DATE_DIFF(DATE '2024-03-31', DATE '2024-02-29', MONTH))) AS STRING), "
      "CAST(AVG(SIGN(STRPOS('abc', 'c'))) AS STRING)"): {
+        target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
+                f"not supported in {target}" for target in ("sqlite", "mysql", "duckdb")
+    },
+    ("bigquery", "SELECT CAST(AVG(IFNULL(DIV(7, -4), 7)) AS STRING)"): {
         target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
                 f"not supported in {target}" for target in ("sqlite", "mysql", "duckdb")
     },
