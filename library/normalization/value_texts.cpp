@@ -212,8 +212,11 @@ bool literal_as_source_text(ExprPtr& value, std::string_view written, const Norm
       dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
     return false;
   }
-  // BigQuery reads no number as text: its || and CONCAT take texts alone.
-  if (context.target != D::BigQuery && literal_text(written, context.target) == source) return false;
+  // BigQuery reads no number as text: its || and CONCAT take texts alone. MariaDB sizes the
+  // text of a double literal by the literal as written where GROUP_CONCAT orders it (1e5 is cut
+  // to '1000'): a longer text is written.
+  const bool longer_in_mysql = context.target == D::MySQL && source->size() > written.size();
+  if (context.target != D::BigQuery && !longer_in_mysql && literal_text(written, context.target) == source) return false;
   value = make_string_literal(*source);
   return true;
 }

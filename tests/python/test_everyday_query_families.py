@@ -164,6 +164,12 @@ CASES = [
     # MariaDB takes a group's VAR_POP for NULL under IS NULL beside a count of distinct values.
     ("tsql", "SELECT g, COUNT(DISTINCT v) FROM e WHERE id IN (2, 4, 5) GROUP BY g HAVING VARP(k) IS NULL ORDER BY g",
      [("a", 1)]),
+    # DuckDB's LAG takes its default at the value's type, of 38 digits here, which keeps no places.
+    ("snowflake", "SELECT id, LAG(CEIL(1 / 8, 0), 1, 0.5) OVER (ORDER BY id) FROM e WHERE id < 3 ORDER BY id",
+     [(1, 0.5), (2, 1)]),
+    # MariaDB sizes a cast of 1e5 to text by the literal as written where GROUP_CONCAT orders it.
+    ("bigquery", "SELECT g, STRING_AGG(IF(id > 2, CAST(1e5 AS STRING), 'ab  '), ',' ORDER BY id) FROM e GROUP BY g "
+                 "ORDER BY g", [("a", "ab  ,ab  ,100000"), ("b", "100000,100000,100000")]),
     # T-SQL's SUM of integers is one, which / divides as one (PostgreSQL's SUM of BIGINTs is a NUMERIC).
     ("tsql", "SELECT SUM(DATEDIFF(day, '2024-01-01', '2024-01-10')) / 7, SUM(CAST(id AS BIGINT)) / 4 FROM e", [(7, 5)]),
     # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
@@ -574,7 +580,7 @@ REFUSED = {
     **{_case(source, fragment): {**noted(_ORDERED, "sqlite")} for source, fragment in [
         ("tsql", "ORDER BY k) FROM"), ("tsql", "ORDER BY k DESC) FROM"), ("snowflake", "(ORDER BY k) FROM"),
         ("snowflake", "(ORDER BY k DESC) FROM"), ("snowflake", "NULLS FIRST) FROM"), ("bigquery", "',' ORDER BY k)"),
-        ("bigquery", "',' ORDER BY k DESC)"), ("bigquery", "DESC NULLS FIRST) FROM"), ("oracle", "(ORDER BY k) FROM"),
+        ("bigquery", "',' ORDER BY k DESC)"), ("bigquery", "'ab  '), ',' ORDER BY id)"), ("bigquery", "DESC NULLS FIRST) FROM"), ("oracle", "(ORDER BY k) FROM"),
         ("oracle", "DESC NULLS LAST) FROM"), ("redshift", "LISTAGG(v"), ("databricks", "LISTAGG(v"),
         ("mysql", "ORDER BY k) FROM"), ("mysql", "SEPARATOR"), ("postgres", "ORDER BY k DESC) FROM"),
         ("postgres", "NULLS FIRST) FROM"), ("duckdb", "ORDER BY k DESC) FROM"), ("duckdb", "',' ORDER BY k) FROM")]},
@@ -649,6 +655,7 @@ OPEN_FAULTS = {
 # (source, SQL) to {target: why the engine standing in for it cannot run the text it reads}.
 ENGINE_LIMITS = {
     _case("bigquery", "ARRAY_LENGTH("): {"mysql": "MariaDB has no -> of a JSON path, which MySQL 8 reads"},
+    _case("snowflake", "LAG(CEIL(1 / 8, 0), 1, 0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }
 
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,

@@ -285,6 +285,12 @@ void lag_value_at_default_places(Expression& call) {
   const bool fits = own && (!value || value->integer || whole <= value->whole);
   const bool whole_value = own && (own->places == 0 || text.find_first_not_of('0', point + 1) == std::string_view::npos);
   if (fits && (whole_value || (value && value->places >= own->places))) return;
+  // Beside a value of 38 digits a choice keeps none of the default's places: the value is
+  // widened to them.
+  if (own && value && value->widest && !value->integer && value->places < own->places) {
+    f.this_ = widened(std::move(f.this_), own->places);
+    return;
+  }
   f.this_ = functions::case_when(make_boolean(false), copy_node(*f.default_), std::move(f.this_));
 }
 
