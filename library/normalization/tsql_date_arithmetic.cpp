@@ -492,9 +492,14 @@ ExprPtr duckdb_interval_step(Kind op, ExprPtr value, ExprPtr step) {
   const auto simple = *signed_single_unit(*step);
   const auto unit = static_cast<IntervalUnit>(simple.unit - 3);
   const Int128 one = simple.count > 0 ? 1 : -1;
-  // INTERVAL -29 DAY does not read: a count below zero is parenthesized.
+  // The counts are written as the step's own (INTERVAL '30' DAY reads back as a text); INTERVAL
+  // -29 DAY does not read: a count below zero is parenthesized.
+  const Expression* written = step->as<Interval>().this_.get();
+  const bool text = written && is_literal_of<Literal::String>(*written);
   auto interval = [&](Int128 count) {
-    ExprPtr amount = make_number_text(std::to_string(static_cast<std::int64_t>(count)));
+    const std::string digits = std::to_string(static_cast<std::int64_t>(count));
+    if (text) return make_interval(make_string_literal(digits), unit);
+    ExprPtr amount = make_number_text(digits);
     return make_interval(count < 0 ? make_paren(std::move(amount)) : std::move(amount), unit);
   };
   return make_binary(op, make_binary(op, std::move(value), interval(simple.count - one)), interval(one));
