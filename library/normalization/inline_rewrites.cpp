@@ -2760,6 +2760,14 @@ bool date_step_of_unknown_type(ExprPtr& node, const NormalizationContext&) {
                              "where it is a DATE,");
   return false;
 }
+bool step_apart_from_months(ExprPtr& node, const NormalizationContext&) {
+  auto& op = node->as<BinaryOp>();
+  if (!op.left || !op.right || !interval_of_whole_months_in_days(*(op.left->kind() == Kind::Interval ? op.left : op.right)))
+    return false;
+  const bool leading = node->kind() == Kind::Add && op.left->kind() == Kind::Interval;
+  node = duckdb_interval_step(node->kind(), std::move(leading ? op.right : op.left), std::move(leading ? op.left : op.right));
+  return true;
+}
 // PostgreSQL's and DuckDB's sum of a date and an interval is a timestamp, MySQL's of a DATE and
 // days or more a DATE, whose text has no time of day: TIMESTAMP() keeps the value and its type.
 bool timestamp_sums_reach_mysql(const NormalizationContext& c) {
@@ -2831,6 +2839,16 @@ bool sqlite_query_numbers_beside_texts(ExprPtr& node, const NormalizationContext
 }
 // SQLite's a IS b of any two values is their null-safe equality, which the targets read as IS
 // NOT DISTINCT FROM or <=> and fail on as IS; IS NULL, IS TRUE and IS FALSE are theirs too.
+// MariaDB takes a variance or a deviation of a group for NULL under IS NULL where the query
+// also counts distinct values (GROUP BY d HAVING VAR_POP(i) IS NULL keeps every group); a sum
+// with 0 is tested as its value.
+bool variance_tested_as_value(ExprPtr& node, const NormalizationContext&) {
+  constexpr KindSet kDeviations{Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance, Kind::VarPop, Kind::VarSamp};
+  ExprPtr& tested = node->as<IsNull>().this_;
+  if (!tested || !kDeviations.contains(without_parens(tested.get())->kind())) return false;
+  tested = make_paren(make_binary(Kind::Add, std::move(tested), make_number_literal(0)));
+  return true;
+}
 bool sqlite_is_as_null_safe_equality(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
@@ -2969,6 +2987,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::AnyValue, any_value_lacked, any_value_as_min},
     {Kind::Add, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
     {Kind::Sub, date_steps_reach_timestamp_sums, date_step_of_unknown_type},
+    {Kind::Add, into_duckdb_from_another, step_apart_from_months},
+    {Kind::Sub, into_duckdb_from_another, step_apart_from_months},
     {Kind::Add, timestamp_sums_reach_mysql, date_step_as_timestamp},
     {Kind::Sub, timestamp_sums_reach_mysql, date_step_as_timestamp},
     {Kind::Add, mysql_operands_leave, texts_as_numbers_or_dates},
@@ -2991,6 +3011,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Gte, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::NullSafeEq, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::NullSafeNeq, sqlite_to_another, sqlite_texts_after_numbers},
+    {Kind::IsNull, [](const NormalizationContext& c) { return c.source != c.target && c.target == D::MySQL; },
+     variance_tested_as_value},
     {Kind::Is, sqlite_to_another, sqlite_texts_after_numbers},
     {Kind::Is, sqlite_to_another, sqlite_is_as_null_safe_equality},
     {Kind::In, sqlite_to_another, sqlite_texts_after_numbers},

@@ -269,6 +269,11 @@ NumericClass division_operand_class(const Expression& start) {
 
 bool nullif_beside_unknown(const Expression& e) {
   const Expression* value = without_parens(&e);
+  // A pick of one value (FIRST_VALUE, LAG, MIN ...) is of its argument's type.
+  for (std::vector<const Expression*> picked = chosen_values(*value);
+       picked.size() == 1 && value->kind() != Kind::NullIf && !is_function_named(*value, "NULLIF");
+       picked = chosen_values(*value))
+    value = without_parens(picked.front());
   const Expression* other = nullptr;
   if (value->kind() == Kind::NullIf) other = value->as<BinaryFunc>().expression.get();
   else if (is_function_named(*value, "NULLIF") && value->as<Function>().args.size() == 2)

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -454,6 +455,55 @@ std::optional<SingleUnitInterval> single_unit_interval(const Expression& operand
   auto literal = interval_literal(operand);
   if (!literal || is_colon_name(literal->text)) return std::nullopt;
   return simple_interval(*literal);
+}
+
+// DuckDB takes an interval of days (or weeks, hours ...) for one of months where it holds as
+// many times 30 days, and its optimizer then computes a step by one for a step by the other of
+// the same value: d - INTERVAL 30 DAY beside d - INTERVAL 1 MONTH gives the month's step for
+// both. Such a step is made two, of all the units but one and then of one, whose intervals are
+// no months'.
+constexpr std::array<std::int64_t, 5> kUnitSeconds{7 * 86400, 86400, 3600, 60, 1};  // WEEK to SECOND
+constexpr std::uint8_t kWeek = 6;
+
+// The count and unit of INTERVAL n UNIT, n a literal (under a sign and parentheses too) or a text.
+std::optional<SingleUnitInterval> signed_single_unit(const Expression& step) {
+  if (step.kind() != Kind::Interval) return std::nullopt;
+  const auto& interval = step.as<Interval>();
+  const auto* simple = interval.unit ? std::get_if<IntervalUnitSpec::Simple>(&interval.unit->v) : nullptr;
+  const Expression* amount = interval.this_.get();
+  bool negative = false;
+  while (simple && amount && (amount->kind() == Kind::Paren || amount->kind() == Kind::Neg)) {
+    negative ^= amount->kind() == Kind::Neg;
+    amount = amount->kind() == Kind::Paren ? amount->as<Paren>().this_.get() : amount->as<UnaryOp>().this_.get();
+  }
+  const auto text = simple && amount ? number_literal_text(*amount) : std::nullopt;
+  const auto count = text ? parse_interval_integer(*text) : std::nullopt;
+  if (count) return SingleUnitInterval{negative ? -*count : *count, code_of(simple->unit)};
+  return single_unit_interval(step);
+}
+
+bool interval_of_whole_months_in_days(const Expression& step) {
+  const auto simple = signed_single_unit(step);
+  if (!simple || simple->unit < kWeek || simple->unit >= kWeek + kUnitSeconds.size() || simple->count == 0) return false;
+  return simple->count * kUnitSeconds[simple->unit - kWeek] % (30 * 86400) == 0;
+}
+
+ExprPtr duckdb_interval_step(Kind op, ExprPtr value, ExprPtr step) {
+  if (!interval_of_whole_months_in_days(*step)) return make_binary(op, std::move(value), std::move(step));
+  const auto simple = *signed_single_unit(*step);
+  const auto unit = static_cast<IntervalUnit>(simple.unit - 3);
+  const Int128 one = simple.count > 0 ? 1 : -1;
+  // The counts are written as the step's own (INTERVAL '30' DAY reads back as a text); INTERVAL
+  // -29 DAY does not read: a count below zero is parenthesized.
+  const Expression* written = step->as<Interval>().this_.get();
+  const bool text = written && is_literal_of<Literal::String>(*written);
+  auto interval = [&](Int128 count) {
+    const std::string digits = std::to_string(static_cast<std::int64_t>(count));
+    if (text) return make_interval(make_string_literal(digits), unit);
+    ExprPtr amount = make_number_text(digits);
+    return make_interval(count < 0 ? make_paren(std::move(amount)) : std::move(amount), unit);
+  };
+  return make_binary(op, make_binary(op, std::move(value), interval(simple.count - one)), interval(one));
 }
 
 std::optional<Int128> parse_interval_integer(std::string_view text) {

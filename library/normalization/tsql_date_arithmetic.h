@@ -37,6 +37,11 @@ struct SingleUnitInterval {
 };
 std::optional<SingleUnitInterval> single_unit_interval(const ast::Expression& operand);
 
+// DuckDB's sum or difference of a value and an interval, made two steps where the interval is
+// of days or smaller units holding whole months' 30 days, which DuckDB takes for those months.
+bool interval_of_whole_months_in_days(const ast::Expression& step);
+ast::ExprPtr duckdb_interval_step(ast::Kind op, ast::ExprPtr value, ast::ExprPtr step);
+
 // An interval literal or a cast of a text to INTERVAL of more than one count and unit ('1 month
 // - 1 day', '1-2', 'P1Y2M', '1 year, 2 months') or with a qualifier of two units (YEAR TO MONTH).
 bool interval_text_of_several_parts(const ast::Expression& operand);

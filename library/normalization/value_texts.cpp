@@ -213,8 +213,11 @@ bool literal_as_source_text(ExprPtr& value, std::string_view written, const Norm
       dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
     return false;
   }
-  // BigQuery reads no number as text: its || and CONCAT take texts alone.
-  if (context.target != D::BigQuery && literal_text(written, context.target) == source) return false;
+  // BigQuery reads no number as text: its || and CONCAT take texts alone. MariaDB sizes the
+  // text of a double literal by the literal as written where GROUP_CONCAT orders it (1e5 is cut
+  // to '1000'): a longer text is written.
+  const bool longer_in_mysql = context.target == D::MySQL && source->size() > written.size();
+  if (context.target != D::BigQuery && !longer_in_mysql && literal_text(written, context.target) == source) return false;
   value = make_string_literal(*source);
   return true;
 }
@@ -672,14 +675,15 @@ const Expression* kept_type_argument(const Expression& e) {
     case Kind::TruncFunc: return e.as<TruncateFunc>().this_.get();
     case Kind::Floor: return e.as<FloorFunc>().this_.get();
     case Kind::Ceil: return e.as<CeilFunc>().this_.get();
-    case Kind::Abs: return e.as<UnaryFunc>().this_.get();
+    case Kind::Abs:
+    case Kind::Sign: return e.as<UnaryFunc>().this_.get();
     case Kind::Neg: return e.as<UnaryOp>().this_.get();
     case Kind::Sum:
     case Kind::Avg: return e.as<AggFunc>().this_.get();
     default: break;
   }
   // A call not yet made its node (TRUNC(x[, d])).
-  if (is_function_named_any(e, {"TRUNC", "ROUND", "FLOOR", "CEIL", "CEILING", "ABS"}) && !e.as<Function>().args.empty())
+  if (is_function_named_any(e, {"TRUNC", "ROUND", "FLOOR", "CEIL", "CEILING", "ABS", "SIGN"}) && !e.as<Function>().args.empty())
     return e.as<Function>().args.front().get();
   return nullptr;
 }
@@ -759,6 +763,33 @@ Shown shown_type(const Expression& value) {
   return numeric && !other ? Shown::Numeric : Shown::Other;
 }
 
+constexpr KindSet kDateDifferences{Kind::DateDiff, Kind::DatetimeDiff, Kind::TimestampDiff};
+
+// The argument of a sign, ABS or SIGN, whose type they keep; none for another node.
+const Expression* sign_kept_argument(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::Neg: return e.as<UnaryOp>().this_.get();
+    case Kind::Abs:
+    case Kind::Sign: return e.as<UnaryFunc>().this_.get();
+    default: break;
+  }
+  if (is_function_named_any(e, {"ABS", "SIGN"}) && e.as<Function>().args.size() == 1) return e.as<Function>().args.front().get();
+  return nullptr;
+}
+
+// The argument of TRUNC, FLOOR or CEIL to no places; none for another node.
+const Expression* whole_cut_argument(const Expression& e) {
+  switch (e.kind()) {
+    case Kind::TruncFunc: return e.as<TruncateFunc>().decimals ? nullptr : e.as<TruncateFunc>().this_.get();
+    case Kind::Floor: return e.as<FloorFunc>().scale ? nullptr : e.as<FloorFunc>().this_.get();
+    case Kind::Ceil: return e.as<CeilFunc>().decimals ? nullptr : e.as<CeilFunc>().this_.get();
+    default: break;
+  }
+  if (is_function_named_any(e, {"TRUNC", "FLOOR", "CEIL"}) && e.as<Function>().args.size() == 1)
+    return e.as<Function>().args.front().get();
+  return nullptr;
+}
+
 // An INT64 as BigQuery reads it: EXTRACT, STRPOS, UNIX_DATE and the like give one, and arithmetic
 // of INT64s without a quotient.
 bool bigquery_integer(const Expression& value) {
@@ -769,13 +800,26 @@ bool bigquery_integer(const Expression& value) {
     if (!inner) return false;
     if (inner->kind() == Kind::Extract || inner->kind() == Kind::StrPosition || inner->kind() == Kind::ArrayLength ||
         is_function_named_any(*inner, {"UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "STRPOS", "INSTR",
-                                       "ASCII", "UNICODE", "BYTE_LENGTH", "ARRAY_LENGTH"}))
+                                       "ASCII", "UNICODE", "BYTE_LENGTH", "ARRAY_LENGTH", "DIV"}))
       continue;
+    // DuckDB's DIV is cut from its own integer quotient (TRUNC(i // -4)).
+    if (const Expression* cut = whole_cut_argument(*inner); cut && without_parens(cut)->kind() == Kind::IntDiv) continue;
     if (inner->kind() == Kind::Add || inner->kind() == Kind::Sub || inner->kind() == Kind::Mul) {
       pending.push_back(inner->as<BinaryOp>().left.get());
       pending.push_back(inner->as<BinaryOp>().right.get());
       continue;
     }
+    // A date difference counts parts; a sign, ABS and a choice of INT64s (GREATEST) keep the type.
+    if (kDateDifferences.contains(inner->kind()) || is_function_named_any(*inner, {"DATE_DIFF", "DATETIME_DIFF", "TIMESTAMP_DIFF"})) continue;
+    if (const Expression* kept = sign_kept_argument(*inner)) {
+      pending.push_back(kept);
+      continue;
+    }
+    if (auto chosen = chosen_values(*inner); !chosen.empty()) {
+      pending.insert(pending.end(), chosen.begin(), chosen.end());
+      continue;
+    }
+    if (inner->kind() == Kind::Null) continue;
     if (division_operand_class(*inner) != NumericClass::Integer) return false;
   }
   return true;
@@ -783,15 +827,8 @@ bool bigquery_integer(const Expression& value) {
 
 // An AVG of INT64s (a DIV's too) is a FLOAT64, where PostgreSQL's is a NUMERIC.
 bool averages_integers(const Expression& e) {
-  constexpr KindSet kDifferences{Kind::DateDiff, Kind::DatetimeDiff, Kind::TimestampDiff};
   const Expression* averaged = e.kind() == Kind::Avg ? without_parens(e.as<AggFunc>().this_.get()) : nullptr;
-  // A sign and ABS keep the type.
-  while (averaged && (averaged->kind() == Kind::Neg || averaged->kind() == Kind::Abs))
-    averaged = without_parens(averaged->kind() == Kind::Neg ? averaged->as<UnaryOp>().this_.get()
-                                                           : averaged->as<UnaryFunc>().this_.get());
-  return averaged && (kDifferences.contains(averaged->kind()) ||
-                      is_function_named_any(*averaged, {"DIV", "DATE_DIFF", "DATETIME_DIFF", "TIMESTAMP_DIFF"}) ||
-                      bigquery_integer(*averaged));
+  return averaged && (is_function_named(*averaged, "DIV") || bigquery_integer(*averaged));
 }
 
 // BigQuery's FLOAT64 calls and quotients, and what keeps or chooses among their type (a FLOAT64

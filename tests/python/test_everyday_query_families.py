@@ -136,6 +136,8 @@ CASES = [
     ("bigquery", "SELECT id, ROUND(NULLIF(-2.5, f)), ROUND(NULLIF(0.5, f)) FROM e ORDER BY id",
      by_id([-3, None, -3, -3, -3, -3], [1, 1, None, 1, 1, 1])),
     ("tsql", "SELECT id, ROUND(NULLIF(-2.5, f), 0) FROM e ORDER BY id", by_id([-3, None, -3, -3, -3, -3])),
+    # And so is a pick of one, whose type is its argument's.
+    ("bigquery", "SELECT id, ROUND(FIRST_VALUE(NULLIF(-0.5, f)) OVER (ORDER BY id)) FROM e ORDER BY id", by_id([-1] * 6)),
     # DuckDB's quotient is a double, whose tie ROUND takes away from zero; beside a SUM's
     # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
     ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",
@@ -143,6 +145,33 @@ CASES = [
     # A sum of decimals keeps their places beside it.
     ("tsql", "SELECT CASE WHEN 1 = 1 THEN 0.05 + 0.05 ELSE SUM(FLOOR(0.05)) END, "
              "IIF(1 = 0, SUM(CEILING(0.05)), 0.25 * 0.5) FROM e", [(0.1, 0.125)]),
+    # DuckDB's rounding of a DECIMAL has fewer places, and its choice of a SUM of one beside a SUM
+    # of the DECIMAL keeps none of them (38 digits both): the sources' choice keeps the most.
+    ("tsql", "SELECT ISNULL(SUM(amt), SUM(ROUND(amt, -1))), IIF(1 = 1, SUM(amt), SUM(CEILING(amt))), "
+             "COALESCE(MAX(ROUND(amt, 1)), SUM(CEILING(1.25))) FROM e WHERE id = 6", [(0.25, 0.25, 0.3)]),
+    ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(ROUND(amt, 0)) OVER () END "
+             "FROM e WHERE id > 4 ORDER BY id", [(5, -0.5), (6, 0.25)]),
+    ("bigquery", "SELECT IFNULL(SUM(amt), SUM(NULLIF(ROUND(amt, -1), amt))) FROM e WHERE id = 6", [(0.25,)]),
+    # T-SQL's DATETRUNC of a DATE is a DATE, whose text has no time of day.
+    ("tsql", "SELECT id, CAST(DATETRUNC(quarter, CAST(d AS DATE)) AS VARCHAR(30)), "
+             "LEN(CAST(DATETRUNC(month, CAST('2024-02-29' AS DATE)) AS VARCHAR(30))) FROM e WHERE id < 3 ORDER BY id",
+     [(1, "2024-01-01", 10), (2, "2024-01-01", 10)]),
+    # DuckDB takes 30 days for a month: a step by each of the same date is still two.
+    ("bigquery", "SELECT DATE_SUB(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL 30 DAY), "
+                 "DATE_DIFF(DATE_SUB(d, INTERVAL 1 MONTH), DATE_SUB(d, INTERVAL 30 DAY), DAY) FROM e WHERE id = 3",
+     [(day("2023-11-30"), day("2023-12-01"), -1)]),
+    ("tsql", "SELECT DATEADD(day, -30, CAST(d AS DATE)), DATEADD(month, -1, CAST(d AS DATE)), "
+             "DATEADD(week, 30, CAST(d AS DATE)), DATEADD(month, 7, CAST(d AS DATE)) FROM e WHERE id = 3",
+     [(day("2023-12-01"), day("2023-11-30"), day("2024-07-28"), day("2024-07-31"))]),
+    # MariaDB takes a group's VAR_POP for NULL under IS NULL beside a count of distinct values.
+    ("tsql", "SELECT g, COUNT(DISTINCT v) FROM e WHERE id IN (2, 4, 5) GROUP BY g HAVING VARP(k) IS NULL ORDER BY g",
+     [("a", 1)]),
+    # DuckDB's LAG takes its default at the value's type, of 38 digits here, which keeps no places.
+    ("snowflake", "SELECT id, LAG(CEIL(1 / 8, 0), 1, 0.5) OVER (ORDER BY id) FROM e WHERE id < 3 ORDER BY id",
+     [(1, 0.5), (2, 1)]),
+    # MariaDB sizes a cast of 1e5 to text by the literal as written where GROUP_CONCAT orders it.
+    ("bigquery", "SELECT g, STRING_AGG(IF(id > 2, CAST(1e5 AS STRING), 'ab  '), ',' ORDER BY id) FROM e GROUP BY g "
+                 "ORDER BY g", [("a", "ab  ,ab  ,100000"), ("b", "100000,100000,100000")]),
     # T-SQL's SUM of integers is one, which / divides as one (PostgreSQL's SUM of BIGINTs is a NUMERIC).
     ("tsql", "SELECT SUM(DATEDIFF(day, '2024-01-01', '2024-01-10')) / 7, SUM(CAST(id AS BIGINT)) / 4 FROM e", [(7, 5)]),
     # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
@@ -551,6 +580,8 @@ REFUSED = {
                                              **noted(_ROUND_PLACES, "postgres")},
     _case("duckdb", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("sqlite", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "mysql")},
+    **{_case(source, fragment): {**noted(_ROUND_PLACES, "postgres", "mysql")} for source, fragment in [
+        ("tsql", "SUM(ROUND(amt, -1))), IIF"), ("bigquery", "NULLIF(ROUND(amt, -1), amt)")]},
     _case("sqlite", "SUM(CEIL(3)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "SIGN(k) % 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "AVG(DATEPART(day, ts))"): {**noted("T-SQL's AVG of values of unknown type", "mysql", "sqlite")},
@@ -566,7 +597,7 @@ REFUSED = {
     **{_case(source, fragment): {**noted(_ORDERED, "sqlite")} for source, fragment in [
         ("tsql", "ORDER BY k) FROM"), ("tsql", "ORDER BY k DESC) FROM"), ("snowflake", "(ORDER BY k) FROM"),
         ("snowflake", "(ORDER BY k DESC) FROM"), ("snowflake", "NULLS FIRST) FROM"), ("bigquery", "',' ORDER BY k)"),
-        ("bigquery", "',' ORDER BY k DESC)"), ("bigquery", "DESC NULLS FIRST) FROM"), ("oracle", "(ORDER BY k) FROM"),
+        ("bigquery", "',' ORDER BY k DESC)"), ("bigquery", "'ab  '), ',' ORDER BY id)"), ("bigquery", "DESC NULLS FIRST) FROM"), ("oracle", "(ORDER BY k) FROM"),
         ("oracle", "DESC NULLS LAST) FROM"), ("redshift", "LISTAGG(v"), ("databricks", "LISTAGG(v"),
         ("mysql", "ORDER BY k) FROM"), ("mysql", "SEPARATOR"), ("postgres", "ORDER BY k DESC) FROM"),
         ("postgres", "NULLS FIRST) FROM"), ("duckdb", "ORDER BY k DESC) FROM"), ("duckdb", "',' ORDER BY k) FROM")]},
@@ -576,6 +607,7 @@ REFUSED = {
     _case("redshift", "TRUNC(ts) FROM"): noted(_UNKNOWN_TRUNC, *TARGETS),
     _case("oracle", "TO_CHAR(MEDIAN(amt)"): noted("TO_CHAR of a number format model", "duckdb", "mysql", "sqlite"),
     _case("oracle", "ROUND(VARIANCE(k))"): noted("the STDDEV and VARIANCE family", "sqlite"),
+    _case("tsql", "HAVING VARP(k) IS NULL"): noted("the STDDEV and VARIANCE family", "sqlite"),
     _case("oracle", "POWER(12345678.9, 3)"): noted("Oracle's text of a quotient, an average, a median, a power or a "
                                                      "deviation, of up to 40 digits,", "duckdb", "sqlite"),
     _case("oracle", "TO_DATE('2024-02-29"): {
@@ -643,6 +675,7 @@ OPEN_FAULTS = {
 # (source, SQL) to {target: why the engine standing in for it cannot run the text it reads}.
 ENGINE_LIMITS = {
     _case("bigquery", "ARRAY_LENGTH("): {"mysql": "MariaDB has no -> of a JSON path, which MySQL 8 reads"},
+    _case("snowflake", "LAG(CEIL(1 / 8, 0), 1, 0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }
 
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,

@@ -228,6 +228,11 @@ CASES = [
     # EXTRACT gives an INT64, whose AVG is a FLOAT64.
     ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING), CAST(AVG(STRPOS('abc', 'c')) AS STRING)",
      [("30", "3")]),
+    # So does DATE_DIFF, and GREATEST and SIGN keep it; SIGN of a column of unknown type keeps its type.
+    ("bigquery", "SELECT CAST(AVG(GREATEST(1, DATE_DIFF(DATE '2024-03-31', DATE '2024-02-29', MONTH))) AS STRING), "
+     "CAST(AVG(SIGN(STRPOS('abc', 'c'))) AS STRING)", [("1", "1")]),
+    ("bigquery", "SELECT CAST(AVG(SIGN(n)) AS STRING) FROM vals WHERE id = 1", "1"),
+    ("bigquery", "SELECT CAST(AVG(IFNULL(DIV(7, -4), 7)) AS STRING)", "-1"),
     # SQLite's ROUND takes the double just below a half to 1, the cast to INT64 to 0.
     ("bigquery", "SELECT CAST(0.49999999999999994 AS INT64), CAST(-0.49999999999999994 AS INT64), CAST(0.5 AS INT64)",
      [(0, 0, 1)]),
@@ -597,6 +602,20 @@ REFUSED = {
     ("bigquery", "SELECT CAST(AVG(EXTRACT(DAY FROM DATE '2024-02-29') + 1) AS STRING), CAST(AVG(STRPOS('abc', 'c')) AS STRING)"): {
         target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
                 f"not supported in {target}" for target in ("sqlite", "mysql")
+    },
+    ("bigquery", "SELECT CAST(AVG(GREATEST(1, DATE_DIFF(DATE '2024-03-31', DATE '2024-02-29', MONTH))) AS STRING), "
+     "CAST(AVG(SIGN(STRPOS('abc', 'c'))) AS STRING)"): {
+        target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
+                f"not supported in {target}" for target in ("sqlite", "mysql", "duckdb")
+    },
+    ("bigquery", "SELECT CAST(AVG(IFNULL(DIV(7, -4), 7)) AS STRING)"): {
+        target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
+                f"not supported in {target}" for target in ("sqlite", "mysql", "duckdb")
+    },
+    ("bigquery", "SELECT CAST(AVG(SIGN(n)) AS STRING) FROM vals WHERE id = 1"): {
+        target: f"Unsupported: BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros) is not "
+                f"supported in {name}" for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"),
+                                                            ("mysql", "mysql"), ("duckdb", "duckdb"))
     },
     ("bigquery", "SELECT CAST(POW(n, 2) AS STRING) FROM vals WHERE id = 1"): {
         target: f"Unsupported: BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros) is not "

@@ -15,6 +15,7 @@
 #include "generator/core/writers.h"
 #include "normalization/functions/builders.h"
 #include "normalization/temporal/classification.h"
+#include "normalization/tsql_date_arithmetic.h"
 #include "tokens/token_text.h"
 #include "traversal/walks.h"
 
@@ -190,7 +191,7 @@ ExprPtr date_arithmetic(Kind kind, DateAddFunc& d) {
   if (!amount || amount->kind() != Kind::Interval)
     amount = normalization::functions::interval(std::move(amount), d.unit);
   if (date) return normalization::functions::duckdb_date_step(kind, std::move(d.this_), std::move(amount));
-  return make_binary(kind, std::move(d.this_), std::move(amount));
+  return normalization::duckdb_interval_step(kind, std::move(d.this_), std::move(amount));
 }
 
 // The unit word of LAST_DAY(d, unit): the units with their own word, MONTH for every other.

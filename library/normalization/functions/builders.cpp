@@ -11,6 +11,7 @@
 #include "dialects/snowflake/date_parts.h"
 #include "generator/core/writers.h"
 #include "normalization/integer_text.h"
+#include "normalization/tsql_date_arithmetic.h"
 
 namespace trelvane::normalization::functions {
 
@@ -75,7 +76,7 @@ ExprPtr extract_field(DateTimeField field, ExprPtr x) { return make_extract(std:
 
 ExprPtr interval(ExprPtr value, IntervalUnit unit) { return make_interval(std::move(value), unit); }
 ExprPtr duckdb_date_step(Kind op, ExprPtr date, ExprPtr step) {
-  return cast_to(bin(op, std::move(date), std::move(step)), DataType{DataType::Date{}});
+  return cast_to(duckdb_interval_step(op, std::move(date), std::move(step)), DataType{DataType::Date{}});
 }
 
 ExprPtr interval_text(std::string text) {

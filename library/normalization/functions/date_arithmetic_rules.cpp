@@ -258,7 +258,8 @@ Result<ExprPtr> dateadd_duckdb(Call& c) {
     return fn("MAKE_TIMESTAMP_NS",
               bin(Kind::Add, fn("EPOCH_NS", cast_to(c.take(3), custom_type("TIMESTAMP_NS"))), c.take(2)));
   const TemporalClass operand = step_operand_class(*c.arg(3));
-  ExprPtr sum = bin(Kind::Add, string_literal_to_timestamp(c.take(3)), interval(parenthesized_arithmetic(c.take(2)), unit_code(unit)));
+  ExprPtr sum = duckdb_interval_step(Kind::Add, string_literal_to_timestamp(c.take(3)),
+                                     interval(parenthesized_arithmetic(c.take(2)), unit_code(unit)));
   return step_kind_kept(c, operand, unit_from_name(unit), std::move(sum));
 }
 Result<ExprPtr> dateadd_hive(Call& c) {
@@ -523,7 +524,8 @@ Result<ExprPtr> three_dateadd(Call& c) {
 Result<ExprPtr> three_duckdb(Call& c) {
   auto a = three_args(c);
   const TemporalClass operand = step_operand_class(*a.date);
-  ExprPtr sum = bin(Kind::Add, std::move(a.date), interval(parenthesized_arithmetic(std::move(a.amount)), unit_code(a.unit)));
+  ExprPtr sum = duckdb_interval_step(Kind::Add, std::move(a.date),
+                                     interval(parenthesized_arithmetic(std::move(a.amount)), unit_code(a.unit)));
   return step_kind_kept(c, operand, unit_from_name(a.unit), std::move(sum));
 }
 Result<ExprPtr> three_sqlite(Call& c) {

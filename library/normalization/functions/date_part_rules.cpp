@@ -844,7 +844,16 @@ std::string trunc_unit(const Call& c) { return canonical_upper_name(c.arg(1)); }
 ExprPtr timestamp_string(ExprPtr x) {
   return is_plain_string(x.get()) ? cast_to(std::move(x), timestamp_type()) : std::move(x);
 }
-Result<ExprPtr> datetrunc_duckdb(Call& c) { return fn("DATE_TRUNC", str(trunc_unit(c)), timestamp_string(c.take(2))); }
+// T-SQL's DATETRUNC keeps its operand's type, where DATE_TRUNC of a date is a timestamp in
+// DuckDB and PostgreSQL: a cut of an operand shown to be a date is made one again.
+ExprPtr operand_type_kept(ExprPtr cut, const Call& c, TemporalClass operand) {
+  if (!kTsqlFamily.contains(c.source()) || operand != TemporalClass::Date) return cut;
+  return cast_to(std::move(cut), DataType{DataType::Date{}});
+}
+Result<ExprPtr> datetrunc_duckdb(Call& c) {
+  const TemporalClass operand = temporal_class_of(*c.arg(2));
+  return operand_type_kept(fn("DATE_TRUNC", str(trunc_unit(c)), timestamp_string(c.take(2))), c, operand);
+}
 Result<ExprPtr> datetrunc_spark(Call& c) {
   if (c.source() == D::ClickHouse) return fn("TRUNC", c.take(2), str(trunc_unit(c)));
   return fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2));
@@ -898,7 +907,10 @@ Result<ExprPtr> datetrunc_sqlite(Call& c) {
   return case_when(std::move(timestamp), std::move(with_time), std::move(*cut));
 }
 Result<ExprPtr> datetrunc_clickhouse(Call& c) { return fn("dateTrunc", str(trunc_unit(c)), c.take(2)); }
-Result<ExprPtr> datetrunc_other(Call& c) { return fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2)); }
+Result<ExprPtr> datetrunc_other(Call& c) {
+  const TemporalClass operand = temporal_class_of(*c.arg(2));
+  return operand_type_kept(fn("DATE_TRUNC", str(trunc_unit(c)), c.take(2)), c, operand);
+}
 
 // Targets whose DATE_TRUNC('WEEK', x) is the Monday starting the week (the generic dialect's
 // too: ClickHouse's toMonday reaches it as that).

@@ -14,6 +14,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
 #include "normalization/value_texts.h"
@@ -285,6 +286,12 @@ void lag_value_at_default_places(Expression& call) {
   const bool fits = own && (!value || value->integer || whole <= value->whole);
   const bool whole_value = own && (own->places == 0 || text.find_first_not_of('0', point + 1) == std::string_view::npos);
   if (fits && (whole_value || (value && value->places >= own->places))) return;
+  // Beside a value of 38 digits a choice keeps none of the default's places: the value is
+  // widened to them.
+  if (own && value && value->widest && !value->integer && value->places < own->places) {
+    f.this_ = widened(std::move(f.this_), own->places);
+    return;
+  }
   f.this_ = functions::case_when(make_boolean(false), copy_node(*f.default_), std::move(f.this_));
 }
 
@@ -614,6 +621,49 @@ void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool u
                                "which may give those places away");
 }
 
+// The slot under what keeps its operand's type (a sign, ABS, a SUM, a pick of one, NULLIF's
+// first operand), or null at another node.
+ExprPtr* type_kept_slot(Expression& e) {
+  switch (e.kind()) {
+    case Kind::Paren: return &e.as<Paren>().this_;
+    case Kind::Neg: return &e.as<UnaryOp>().this_;
+    case Kind::Abs: return &e.as<UnaryFunc>().this_;
+    case Kind::NullIf: return &e.as<BinaryFunc>().this_;
+    case Kind::WindowFunction: return &e.as<WindowFunction>().this_;
+    case Kind::Lag:
+    case Kind::Lead: return &e.as<LeadLagFunc>().this_;
+    case Kind::FirstValue:
+    case Kind::LastValue: return &e.as<ValueFunc>().this_;
+    case Kind::Sum:
+    case Kind::Min:
+    case Kind::Max: return e.try_as<AggFunc>() ? &e.as<AggFunc>().this_ : nullptr;
+    default: break;
+  }
+  if (is_function_named(e, "NULLIF") && e.as<Function>().args.size() == 2) return &e.as<Function>().args.front();
+  return nullptr;
+}
+
+// DuckDB's rounding of a DECIMAL has fewer places than its argument (CEIL of a DECIMAL(10, 2) is
+// a DECIMAL(10, 0)), and a choice of it beside a SUM, of 38 digits, keeps only the whole digits:
+// COALESCE(SUM(n), SUM(ROUND(n, -1))) gives 4 for 3.75. Where the other operands' places do not
+// all show, the rounding is made a choice that never takes its argument, of the argument's
+// places: the source's choice keeps the most places.
+void rounding_at_argument_places(ExprPtr* item) {
+  ExprPtr* slot = item;
+  for (int levels = 0; *slot && levels < 8 && !rounded_argument(**slot); ++levels) {
+    slot = type_kept_slot(**slot);
+    if (!slot) return;
+  }
+  const Expression* argument = *slot ? rounded_argument(**slot) : nullptr;
+  if (!argument || !dialects::copies_affordably(*argument)) return;
+  const NumericClass c = numeric_class_of(*argument);
+  const auto own = places_of(argument), rounded = places_of(slot->get());
+  if ((c != NumericClass::Unknown && c != NumericClass::Decimal) || (own && rounded && own->places == rounded->places))
+    return;
+  ExprPtr value = copy_node(*argument);
+  *slot = functions::case_when(make_boolean(false), std::move(value), std::move(*slot));
+}
+
 }  // namespace
 
 bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
@@ -626,7 +676,12 @@ bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
       if (*item && (rounds_a_numeric(**item, unknown_rounding) || (!places_of(item->get()) && bigquery_numeric(item->get()))))
         *item = widened(std::move(*item), kNumericPlaces);
   auto together = combined(items);
-  if (!together && source != D::DuckDB) note_unknown_places_beside_fraction(items, unknown_rounding);
+  if (!together && source != D::DuckDB) {
+    note_unknown_places_beside_fraction(items, unknown_rounding);
+    if (items.size() > 1)
+      for (ExprPtr* item : items)
+        if (*item) rounding_at_argument_places(item);
+  }
   if (!together || together->kept == together->most.places) return false;
   for (ExprPtr* item : items) {
     if ((*item)->kind() == Kind::Null) continue;

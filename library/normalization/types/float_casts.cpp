@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "core/compound_builders.h"
@@ -370,9 +371,23 @@ ExprPtr rounded(ExprPtr x) {
   return make_node(Kind::Round, std::move(round));
 }
 
+// The places of a SUM of a cast to a DECIMAL, plain or over a window; none for another node.
+std::optional<std::uint32_t> summed_decimal_places(const Expression& e) {
+  const Expression* call = without_parens(&e);
+  if (call && call->kind() == Kind::WindowFunction) call = call->as<WindowFunction>().this_.get();
+  if (!call || call->kind() != Kind::Sum || !call->try_as<AggFunc>()) return std::nullopt;
+  const Expression* summed = without_parens(call->as<AggFunc>().this_.get());
+  if (!summed || !is_cast_like(*summed)) return std::nullopt;
+  const auto* decimal = std::get_if<DT::Decimal>(&summed->as<Cast>().to.v);
+  if (!decimal || !decimal->scale || *decimal->scale > 15) return std::nullopt;
+  return decimal->scale;
+}
+
 // SQLite's ROUND(x) adds a half and cuts, which takes the double just below a half up to 1: a
-// value below a half is cut to 0 first.
+// value below a half is cut to 0 first. SQLite sums a DECIMAL as REALs, whose sum may fall just
+// off its places (0.05 ten times is 0.49999999999999994): it is rounded to them first.
 ExprPtr sqlite_rounded(ExprPtr x) {
+  if (const auto places = summed_decimal_places(*x)) x = functions::fn("ROUND", std::move(x), make_number_literal(*places));
   const Expression* shown = without_parens(x.get());
   while (shown && shown->kind() == Kind::Neg) shown = without_parens(shown->as<UnaryOp>().this_.get());
   double literal = 0;

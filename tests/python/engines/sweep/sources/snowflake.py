@@ -87,7 +87,7 @@ FORMS = [
     Form("*", "number", ("same", Lit("2", "-3", "0")), "({0} * {1})", "({0} * {1})"),
     Form("/ of integers", "num", ("int", Lit("2", "-4", "8")), "({0} / {1})", "(CAST({0} AS NUMERIC) / {1})", weight=3),
     Form("DIV0", "num", ("int", Lit("2", "-4")), "DIV0({0}, {1})", "(CAST({0} AS NUMERIC) / {1})"),
-    Form("DIV0 by zero", "num", (Lit("id", "7", "(id - 3)"),), "DIV0({0}, 0)", "({0} * 0)",
+    Form("DIV0 by zero", "num", (Lit("id", "7", "(id - 3)"),), "DIV0({0}, 0)", "(CAST({0} AS NUMERIC) * 0)",
          why="the documentation leaves a NULL dividend over 0 open", weight=2),
     Form("DIV0NULL", "num", ("num", "int"), "DIV0NULL({0}, {1})",
          "CASE WHEN {1} = 0 OR {1} IS NULL THEN 0 ELSE {0} / {1} END"),

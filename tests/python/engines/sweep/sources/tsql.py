@@ -124,7 +124,7 @@ FORMS = [
     # A decimal's text keeps its type's places, which a CASE or COALESCE of literals widens.
     Form("CAST decimal AS VARCHAR", "text", (_DECIMAL_COLUMN,), "CAST({0} AS VARCHAR(30))", "CAST({0} AS TEXT)",
          why="the places of a decimal's type decide its text: the column's own"),
-    Form("CAST date AS VARCHAR", "text", ("date",), "CAST({0} AS VARCHAR(10))", "TO_CHAR({0}, 'YYYY-MM-DD')"),
+    Form("CAST date AS VARCHAR", "text", ("date",), "CAST({0} AS VARCHAR(30))", "TO_CHAR({0}, 'YYYY-MM-DD')"),
     # DATETIME2's text has seven places of seconds.
     Form("CAST datetime2 AS VARCHAR", "text", ("ts",), "CAST({0} AS VARCHAR(30))",
          "TO_CHAR({0}, 'YYYY-MM-DD HH24:MI:SS.US') || '0'"),
@@ -139,6 +139,9 @@ FORMS = [
     Form("TRY_CONVERT DATE", "date", (_DATE_TEXTS,), "TRY_CONVERT(DATE, {0})", "{0}"),
     # Conditionals.
     Form("ISNULL", "comparable", ("same", "same"), "ISNULL({0}, {1})", "COALESCE({0}, {1})", weight=2),
+    # The replacement takes the first operand's type: a date's VARCHAR(10) cuts it.
+    Form("ISNULL of a sized text", "text", ("date", "text"), "ISNULL(CAST({0} AS VARCHAR(10)), {1})",
+         "COALESCE(TO_CHAR({0}, 'YYYY-MM-DD'), LEFT({1}, 10))"),
     Form("COALESCE", "comparable", ("same", "same", "same"), "COALESCE({0}, {1}, {2})", "COALESCE({0}, {1}, {2})"),
     Form("NULLIF", "ordered", ("same", "same"), "NULLIF({0}, {1})", "NULLIF({0}, {1})"),
     Form("IIF", "comparable", ("bool", "same", "same"), "IIF({0}, {1}, {2})", "CASE WHEN {0} THEN {1} ELSE {2} END",
