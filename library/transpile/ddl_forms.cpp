@@ -14,6 +14,7 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
+#include "traversal/tree_comments.h"
 #include "transpile/ddl_columns.h"
 #include "transpile/typed_values.h"
 #include "traversal/walks.h"
@@ -244,7 +245,27 @@ void mysql_alter_options_for_target(AlterTable& alter, D target) {
   alter.lock.reset();
 }
 
+// MySQL's DISABLE KEYS and ENABLE KEYS pause and rebuild a MyISAM table's non-unique indexes
+// and change no rows: another engine's ALTER goes without them, noted, and an ALTER of them
+// alone is left out (ddl_statements_for_target).
+constexpr std::string_view kActionsChangingNoRows[] = {"DISABLE KEYS", "ENABLE KEYS"};
+
+void actions_changing_no_rows_left_out(AlterTable& alter, D source, D target) {
+  if (statement_family(source) == statement_family(target) || target == D::Generic) return;
+  std::erase_if(alter.actions, [](const Action& a) {
+    const auto* raw = std::get_if<Action::Raw>(&a.v);
+    if (!raw || std::ranges::find(kActionsChangingNoRows, raw->sql) == std::end(kActionsChangingNoRows)) return false;
+    dialects::note_unsupported("MySQL's ALTER TABLE ... " + raw->sql + ", which changes no rows and is left out,");
+    return true;
+  });
+}
+
+bool left_with_nothing(const AlterTable& alter) {
+  return alter.actions.empty() && !alter.algorithm && !alter.lock && !alter.partition;
+}
+
 void alter_for_target(AlterTable& alter, D source, D target) {
+  actions_changing_no_rows_left_out(alter, source, target);
   mysql_alter_options_for_target(alter, target);
   actions_in_target_spelling(alter, target);
   // T-SQL's WITH CHECK checks the rows there as every other engine's new constraint does; WITH
@@ -1682,6 +1703,10 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     }
     if (!drop.names.empty()) drop.names.resize(1);
   }
+  // An ALTER whose actions changed no rows has none left; one holding comments is kept for them.
+  if (source != target && statement && statement->kind() == Kind::AlterTable &&
+      left_with_nothing(statement->as<AlterTable>()) && traversal::comments_in_tree(*statement).empty())
+    return {};
   std::vector<ExprPtr> before;
   std::vector<ExprPtr> uniques;
   if (source != target && root && root->kind() == Kind::AlterTable) {

@@ -13,7 +13,11 @@ comment; Teradata's VOLATILE table a TEMPORARY one, its SET table (no duplicate 
 Before, SQLite got CREATE OR REPLACE VIEW, MySQL SET NOT NULL and COMMENT ON, PostgreSQL DISTKEY,
 a replaced table was created only where none stood, and a VOLATILE table was made a lasting one."""
 
+import warnings
+
 import pytest
+
+import _trelvane_sql as m
 
 from ddl_engine_checks import ENGINES, Case, check_engines, check_texts, noted
 from engines.ddl_catalogues import Meant, MeantView
@@ -238,7 +242,7 @@ CASES = [
          {target: noted("Teradata's SET table") for target in ("duckdb", "postgres", "mysql", "sqlite")}),
     # mysqldump's script: MySQL runs the text of /*!NNNNN ... */, so it is read as statements
     # (into MySQL as written, elsewhere each SET noted); DISABLE KEYS and ENABLE KEYS change no
-    # rows, noted where the target has no such action.
+    # rows, left out with a note where the target has no such action (below).
     Case("mysql", _MYSQLDUMP,
          {"mysql": ["SET NAMES utf8mb4", "SET @OLD_UNIQUE_CHECKS = @@UNIQUE_CHECKS, UNIQUE_CHECKS = 0",
                     "DROP TABLE IF EXISTS `t`", "SET @saved_cs_client = @@character_set_client",
@@ -250,7 +254,8 @@ CASES = [
           **{target: noted("SET NAMES of mysql") for target in ("duckdb", "postgres", "sqlite")}},
          {"t": Meant("id integer!, n text", primary="id", fill={"id": "1"})}),
     Case("mysql", "/*!40000 ALTER TABLE t DISABLE KEYS */; /*!40000 ALTER TABLE t ENABLE KEYS */",
-         {target: noted("the ALTER TABLE action DISABLE of mysql") for target in ("duckdb", "postgres", "sqlite")}),
+         {target: noted("MySQL's ALTER TABLE ... DISABLE KEYS, which changes no rows and is left out,")
+          for target in ("duckdb", "postgres", "sqlite")}),
     # MySQL runs no /*M! ... */ (only MariaDB does): a comment to MySQL's reader, kept with its
     # marker for the MySQL family, where MariaDB runs it.
     Case("mysql", "SELECT 1 /*!50000 + 2 */ AS x /*M!100100 + 4 */",
@@ -269,3 +274,26 @@ def test_each_target_is_given_its_own_statements_or_a_note(case):
 @pytest.mark.parametrize("engine", ENGINES)
 def test_the_statements_leave_the_source_schema(engine, ddl_catalogue):
     check_engines(CASES, engine, ddl_catalogue(engine))
+
+
+# At the default level an ALTER of actions that change no rows is left out where the target has
+# none of them, each noted; the script's other statements keep their order. One holding a
+# comment is kept for it, the actions left out.
+# (SQL, target, the texts written)
+LEFT_OUT = [
+    *[("/*!40000 ALTER TABLE t DISABLE KEYS */; INSERT INTO t VALUES (1); /*!40000 ALTER TABLE t ENABLE KEYS */",
+       target, ["INSERT INTO t VALUES (1)"]) for target in ("duckdb", "postgres", "sqlite", "tsql")],
+    ("ALTER TABLE t DISABLE KEYS, ADD COLUMN b INT", "postgres", ["ALTER TABLE t ADD COLUMN b INT"]),
+    ("ALTER TABLE t /* c */ DISABLE KEYS", "postgres", ["ALTER TABLE t /* c */"]),
+]
+
+
+@pytest.mark.parametrize("sql, target, texts", LEFT_OUT)
+def test_actions_changing_no_rows_are_left_out_with_a_note(sql, target, texts):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert m.transpile(sql, read="mysql", write=target) == texts
+    notes = [str(w.message) for w in caught]
+    for action in ("DISABLE KEYS", "ENABLE KEYS"):
+        if action in sql:
+            assert any(note.startswith(f"MySQL's ALTER TABLE ... {action}, which changes no rows") for note in notes), notes

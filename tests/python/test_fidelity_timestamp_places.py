@@ -146,6 +146,34 @@ def test_postgres_time_keeps_its_places_on_mariadb(m, mariadb):
                     + (datetime.timedelta(hours=23, minutes=59, seconds=59, microseconds=999999),)], written
 
 
+# A timestamp literal as a column's default keeps its places on MariaDB, which stores a
+# default's TIMESTAMP() call as a cast to a DATETIME of none and reads it so after an ALTER.
+# (source, DDL, the DDL written, the default read back)
+LITERAL_DEFAULTS = [
+    ("bigquery", "CREATE TABLE literal_default (k INT64, a DATETIME DEFAULT DATETIME '2024-01-02 03:04:05.999999')",
+     "CREATE TABLE literal_default (k BIGINT, a DATETIME(6) DEFAULT CAST('2024-01-02 03:04:05.999999' AS DATETIME(6)))",
+     datetime.datetime(2024, 1, 2, 3, 4, 5, 999999)),
+    ("bigquery", "CREATE TABLE literal_default (k INT64, a DATETIME DEFAULT DATETIME '2024-01-02 03:04:05')",
+     "CREATE TABLE literal_default (k BIGINT, a DATETIME(6) DEFAULT CAST('2024-01-02 03:04:05' AS DATETIME))",
+     datetime.datetime(2024, 1, 2, 3, 4, 5)),
+    ("postgres", "CREATE TABLE literal_default (k INT, a TIMESTAMP(3) DEFAULT TIMESTAMP '2024-01-02 03:04:05.125')",
+     "CREATE TABLE literal_default (k INT, a DATETIME(3) DEFAULT (CAST('2024-01-02 03:04:05.125' AS DATETIME(6))))",
+     datetime.datetime(2024, 1, 2, 3, 4, 5, 125000)),
+]
+
+
+@pytest.mark.parametrize("source, sql, text, expected", LITERAL_DEFAULTS)
+def test_a_timestamp_literal_default_keeps_its_places_on_mariadb(m, mariadb, source, sql, text, expected):
+    assert m.transpile(sql, read=source, write="mysql", unsupported_level="raise") == [text]
+    try:
+        for statement in (text, "ALTER TABLE literal_default ADD COLUMN b INT", "INSERT INTO literal_default (k) VALUES (1)"):
+            mariadb.execute(statement)
+        rows = [tuple(row) for row in mariadb.execute("SELECT a FROM literal_default")]
+    finally:
+        mariadb.execute("DROP TABLE IF EXISTS literal_default")
+    assert rows == [(expected,)]
+
+
 # The MySQL family's quotient keeps div_precision_increment places, 4 by default (the servers
 # here may run with more): the counts hold every place at the default too.
 EPOCH_PLACES = [

@@ -51,7 +51,7 @@ CALLS = [
     *(('bigquery', target, "SELECT CURRENT_DATETIME(), DATETIME '2024-01-02 03:04:05.5'", written, 'raise')
       for target, written in (
           ('tsql', "SELECT SYSUTCDATETIME(), CAST('2024-01-02 03:04:05.5' AS DATETIME2)"),
-          ('mysql', "SELECT UTC_TIMESTAMP(), TIMESTAMP('2024-01-02 03:04:05.5')"),
+          ('mysql', "SELECT UTC_TIMESTAMP(), CAST('2024-01-02 03:04:05.5' AS DATETIME(1))"),
           ('duckdb', "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC', CAST('2024-01-02 03:04:05.5' AS TIMESTAMP)"))),
     ('bigquery', 'tsql', "SELECT CURRENT_DATETIME('Asia/Tokyo')",
      '!Unsupported: CURRENT_DATETIME in a time zone is not supported in tsql', 'raise'),

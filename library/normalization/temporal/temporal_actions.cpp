@@ -3,6 +3,7 @@
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "normalization/functions/builders.h"
 #include "normalization/temporal/builders.h"
@@ -72,8 +73,14 @@ Executed date_bin_to_time_bucket(ExprPtr node, const NormalizationContext&) {
 }
 
 // DATETIME '...' is a timestamp without a zone, which the other targets write as a cast.
-Executed datetime_literal_as_cast(ExprPtr node, const NormalizationContext&) {
-  return cast_string_literal_to_timestamp(std::move(node));
+// MySQL's timestamp literal is a cast to the places written; its cast of a TIMESTAMP is a
+// TIMESTAMP() call, which MariaDB keeps in a default as a cast to a DATETIME of no places.
+Executed datetime_literal_as_cast(ExprPtr node, const NormalizationContext& context) {
+  if (context.target != D::MySQL || !is_literal_of<Literal::Datetime>(*node))
+    return cast_string_literal_to_timestamp(std::move(node));
+  Literal timestamp;
+  timestamp.v = Literal::Timestamp{std::get<Literal::Datetime>(node->as<Literal>().v).value};
+  return make_node(Kind::Literal, std::move(timestamp));
 }
 
 constexpr std::array<ActionExecutor, kTemporalActionCount> kExecutors = {
