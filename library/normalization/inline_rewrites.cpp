@@ -637,12 +637,12 @@ bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
 // (whose SUM, a BIGINT, divides as an integer; a BIGINT's is a NUMERIC); of a value of no known
 // type it is reckoned in that value's own type (x - x + 1 of a positive x, NULL and NaN kept),
 // which is what the others give.
-bool sign_in_operand_type(ExprPtr& node, const NormalizationContext&) {
+bool sign_in_operand_type(ExprPtr& node, const NormalizationContext& context) {
   const bool call = node->kind() == Kind::Function;
   if (call && (!is_function_named(*node, "SIGN") || node->as<Function>().args.size() != 1)) return false;
   ExprPtr& x = call ? node->as<Function>().args.front() : node->as<UnaryFunc>().this_;
   if (!x) return false;
-  const NumericClass kind = numeric_class_of(*x);
+  const NumericClass kind = numeric_class_in(*x, context.source);
   if (kind == NumericClass::Integer) {
     node = make_cast(std::move(node), DataType{DataType::Int{}});
     return true;
@@ -3727,13 +3727,10 @@ bool exact_quotient_into_mysql(ExprPtr& node, const NormalizationContext& contex
   return false;
 }
 
-// Their `/` truncates a quotient of two integers; the MySQL family's always yields a fraction
-// and truncates only with DIV, DuckDB's, Vertica's and CockroachDB's only with //, the Hive
-// family's and BigQuery's only with DIV; Snowflake's, Oracle's and Exasol's `/` keeps the
+// The truncating sources' quotient of two integers: the MySQL family's `/` always yields a
+// fraction and truncates only with DIV, DuckDB's, Vertica's and CockroachDB's only with //, the
+// Hive family's and BigQuery's only with DIV; Snowflake's, Oracle's and Exasol's `/` keeps the
 // fraction and ClickHouse's is a float division, each with a truncating form of its own.
-constexpr DialectSet kTruncatingDivisionSources{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
-                                                D::TSQL,       D::Fabric,   D::SQLite,      D::Trino,
-                                                D::Presto,     D::Athena,   D::Teradata};
 constexpr DialectSet kFractionDivisionTargets{D::MySQL,     D::Doris,     D::StarRocks,  D::SingleStore, D::TiDB,
                                               D::DuckDB,    D::Vertica,   D::Hive,       D::Spark,       D::Databricks,
                                               D::BigQuery,  D::Snowflake, D::ClickHouse, D::Oracle,      D::Exasol,
@@ -3783,7 +3780,7 @@ void sqlite_integer_rounding_for_duckdb(BinaryOp& d) {
 }
 
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
-  if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source)) return false;
+  if (node->kind() != Kind::Div || !truncating_division_source(context.source)) return false;
   if (context.target == D::HANA) return integer_division_into_hana(node->as<BinaryOp>());
   if (!kFractionDivisionTargets.contains(context.target)) return false;
   // Their division reaches ClickHouse through its own rewrite, which casts to the operands' widths.
