@@ -165,6 +165,9 @@ CASES = [
     ("trino", "SELECT id, MOD(DAY(d), 7) / 2 FROM e ORDER BY id", by_id([1, 0, 1, 0, 1, None])),
     ("redshift", "SELECT id, SUM(DATEDIFF(month, d, DATE '2024-12-31')) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
      by_id([2, 4, 6, 8, 8, 8])),
+    # So is a SUM of a DATEDIFF plus an integer; beside a column, whose type does not show, it is noted.
+    ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + 2) / 4 FROM e", [(7,)]),
+    ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + id) / 2 FROM e", [(19,)]),
     # NULLIF gives its first value's type: a whole part's, and a SUM of NULLIFs of DATEDIFFs is whole too.
     ("redshift", "SELECT id, SUM(NULLIF(DATEDIFF(month, d, DATE '2024-12-31'), 0)) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
      by_id([2, 4, 6, 8, 8, 8])),
@@ -603,6 +606,11 @@ REFUSED = {
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(NULLIF(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "'2024-01-04') + 2) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "'2024-01-04') + id) / 2"): {
+        **noted("integer division of values of unknown type", "mysql"),
+        **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
+                "postgres")},
     _case("trino", "NULLIF(DAY_OF_WEEK(d), 7) / 2,"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "SUM(DATE_DIFF('day', d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "SUM(DAY(d)) OVER"): {**noted("integer division of values of unknown type", "mysql")},
