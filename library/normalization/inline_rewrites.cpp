@@ -544,19 +544,41 @@ const Expression* nullif_first(const Expression* e) {
   }
   return e;
 }
-// A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole: of a BIGINT cast, or of a
-// DATEDIFF (DATEDIFF(unit, a, b) and TIMESTAMPDIFF, as Trino's DATE_DIFF is read, too), which
-// PostgreSQL's writer casts to one, or of a NULLIF of one.
-bool postgres_whole_numeric_sum(const Expression& e) {
-  if (postgres_numeric_sum(e, false)) return true;
+// A BIGINT cast, or a DATEDIFF (DATEDIFF(unit, a, b) and TIMESTAMPDIFF, as Trino's DATE_DIFF is
+// read, too), which PostgreSQL's writer casts to one, or a NULLIF of one.
+bool bigint_value(const Expression* e) {
+  e = nullif_first(without_parens(e));
+  if (e && is_cast_like(*e)) return std::holds_alternative<DataType::BigInt>(e->as<Cast>().to.v);
+  return e && (e->kind() == Kind::DateDiff ||
+               (is_function_named_any(*e, {"DATEDIFF", "TIMESTAMPDIFF"}) && e->as<Function>().args.size() == 3));
+}
+// What a SUM's argument shows of a BIGINT: one, + - * % of one with integers (a BIGINT too), or
+// with a value of unknown type (a BIGINT or a fraction).
+enum class BigintSum { No, Whole, Unknown };
+BigintSum bigint_summed(const Expression* e) {
+  e = without_parens(e);
+  if (bigint_value(e)) return BigintSum::Whole;
+  if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get());
+  if (!KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod}.contains(e->kind())) return BigintSum::No;
+  const auto& op = e->as<BinaryOp>();
+  if (!op.left || !op.right) return BigintSum::No;
+  const BigintSum l = bigint_summed(op.left.get()), r = bigint_summed(op.right.get());
+  if (l == BigintSum::No && r == BigintSum::No) return BigintSum::No;
+  const BigintSum other = l == BigintSum::No ? r : l;
+  const Expression& rest = l == BigintSum::No ? *op.left : *op.right;
+  if (l != BigintSum::No && r != BigintSum::No) return l == BigintSum::Unknown ? l : r;
+  const NumericClass k = numeric_class_of(rest);
+  if (k == NumericClass::Integer) return other;
+  return k == NumericClass::Unknown ? BigintSum::Unknown : BigintSum::No;
+}
+// A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown).
+BigintSum postgres_bigint_sum(const Expression& e) {
+  if (postgres_numeric_sum(e, false)) return BigintSum::Whole;
   const Expression* sum = without_parens(&e);
   if (sum->kind() == Kind::Filter) sum = sum->as<Filter>().this_.get();
   if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
-  if (!sum || sum->kind() != Kind::Sum || !sum->as<AggFunc>().this_) return false;
-  const Expression* summed = nullif_first(without_parens(sum->as<AggFunc>().this_.get()));
-  if (summed && is_cast_like(*summed)) return std::holds_alternative<DataType::BigInt>(summed->as<Cast>().to.v);
-  return summed && (summed->kind() == Kind::DateDiff ||
-                    (is_function_named_any(*summed, {"DATEDIFF", "TIMESTAMPDIFF"}) && summed->as<Function>().args.size() == 3));
+  if (!sum || sum->kind() != Kind::Sum || !sum->as<AggFunc>().this_) return BigintSum::No;
+  return bigint_summed(sum->as<AggFunc>().this_.get());
 }
 void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOwnValueDepth) {
   ExprPtr* value = &operand;
@@ -565,7 +587,7 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
   auto follow = [&](ExprPtr& part) {
     if (part) own_values(part, values, depth - 1);
   };
-  if (depth == 0 || postgres_whole_numeric_sum(e)) {
+  if (depth == 0 || postgres_bigint_sum(e) != BigintSum::No) {
     values.push_back(value);
     return;
   }
@@ -617,7 +639,7 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
     default: values.push_back(value);
   }
 }
-bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
+bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
   std::vector<ExprPtr*> values;
   // ~x has one operand, the others two.
   auto sides = node->kind() == Kind::BitwiseNot ? std::array<ExprPtr*, 2>{&node->as<UnaryOp>().this_, nullptr}
@@ -625,7 +647,12 @@ bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
   for (ExprPtr* side : sides)
     if (side && *side) own_values(*side, values);
   for (ExprPtr* value : values) {
-    if (postgres_whole_numeric_sum(**value))
+    const BigintSum sum = postgres_bigint_sum(**value);
+    // Where `/` keeps fractions, a NUMERIC's quotient is theirs.
+    if (sum == BigintSum::Unknown && truncating_division_source(context.source))
+      dialects::note_unsupported("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT "
+                                 "for integers)");
+    if (sum == BigintSum::Whole)
       *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
     else if (whole_extract(*without_parens(value->get())))
       *value = make_cast(std::move(*value), DataType{DataType::Int{}});
@@ -637,12 +664,12 @@ bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext&) {
 // (whose SUM, a BIGINT, divides as an integer; a BIGINT's is a NUMERIC); of a value of no known
 // type it is reckoned in that value's own type (x - x + 1 of a positive x, NULL and NaN kept),
 // which is what the others give.
-bool sign_in_operand_type(ExprPtr& node, const NormalizationContext&) {
+bool sign_in_operand_type(ExprPtr& node, const NormalizationContext& context) {
   const bool call = node->kind() == Kind::Function;
   if (call && (!is_function_named(*node, "SIGN") || node->as<Function>().args.size() != 1)) return false;
   ExprPtr& x = call ? node->as<Function>().args.front() : node->as<UnaryFunc>().this_;
   if (!x) return false;
-  const NumericClass kind = numeric_class_of(*x);
+  const NumericClass kind = numeric_class_in(*x, context.source);
   if (kind == NumericClass::Integer) {
     node = make_cast(std::move(node), DataType{DataType::Int{}});
     return true;
@@ -3769,13 +3796,10 @@ bool exact_quotient_into_mysql(ExprPtr& node, const NormalizationContext& contex
   return false;
 }
 
-// Their `/` truncates a quotient of two integers; the MySQL family's always yields a fraction
-// and truncates only with DIV, DuckDB's, Vertica's and CockroachDB's only with //, the Hive
-// family's and BigQuery's only with DIV; Snowflake's, Oracle's and Exasol's `/` keeps the
+// The truncating sources' quotient of two integers: the MySQL family's `/` always yields a
+// fraction and truncates only with DIV, DuckDB's, Vertica's and CockroachDB's only with //, the
+// Hive family's and BigQuery's only with DIV; Snowflake's, Oracle's and Exasol's `/` keeps the
 // fraction and ClickHouse's is a float division, each with a truncating form of its own.
-constexpr DialectSet kTruncatingDivisionSources{D::PostgreSQL, D::Redshift, D::Materialize, D::RisingWave,
-                                                D::TSQL,       D::Fabric,   D::SQLite,      D::Trino,
-                                                D::Presto,     D::Athena,   D::Teradata};
 constexpr DialectSet kFractionDivisionTargets{D::MySQL,     D::Doris,     D::StarRocks,  D::SingleStore, D::TiDB,
                                               D::DuckDB,    D::Vertica,   D::Hive,       D::Spark,       D::Databricks,
                                               D::BigQuery,  D::Snowflake, D::ClickHouse, D::Oracle,      D::Exasol,
@@ -3825,7 +3849,7 @@ void sqlite_integer_rounding_for_duckdb(BinaryOp& d) {
 }
 
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
-  if (node->kind() != Kind::Div || !kTruncatingDivisionSources.contains(context.source)) return false;
+  if (node->kind() != Kind::Div || !truncating_division_source(context.source)) return false;
   if (context.target == D::HANA) return integer_division_into_hana(node->as<BinaryOp>());
   if (!kFractionDivisionTargets.contains(context.target)) return false;
   // Their division reaches ClickHouse through its own rewrite, which casts to the operands' widths.

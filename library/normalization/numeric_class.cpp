@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/dialect_families.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/prefixed_integers.h"
@@ -53,14 +54,23 @@ C oracle_type_class(const OracleDataType& type) {
   return C::Unknown;
 }
 
+// The sources whose `/` of two integers truncates to an integer; the others' (and the tree's
+// reading by default) is a fraction.
+constexpr DialectSet kWholeQuotientSources{DialectType::PostgreSQL, DialectType::Redshift, DialectType::Materialize,
+                                           DialectType::RisingWave, DialectType::TSQL,     DialectType::Fabric,
+                                           DialectType::SQLite,     DialectType::Trino,    DialectType::Presto,
+                                           DialectType::Athena,     DialectType::Teradata};
+
+C class_of(const Expression& start, NumericClassMemo* memo, bool whole_quotients);
+
 // The class of a value chosen among others (a CASE's, a COALESCE's, MIN's): theirs where all
 // that are not NULL share one. A mixture is unknown, as SQLite's CASE gives each row the type
 // of the value it picks.
-C chosen_class(const std::vector<const Expression*>& chosen, NumericClassMemo* memo) {
+C chosen_class(const std::vector<const Expression*>& chosen, NumericClassMemo* memo, bool whole_quotients) {
   std::optional<C> shared;
   for (const Expression* value : chosen) {
     if (without_parens(value)->kind() == Kind::Null) continue;
-    const C c = numeric_class_of(*value, memo);
+    const C c = class_of(*value, memo, whole_quotients);
     if (c == C::Unknown || (shared && *shared != c)) return C::Unknown;
     shared = c;
   }
@@ -201,9 +211,21 @@ void NumericClassMemo::freed(const Expression& node) noexcept {
   if (maps_ && maps_->read.contains(&node)) maps_.reset();
 }
 
-NumericClass numeric_class_of(const Expression& start) { return numeric_class_of(start, nullptr); }
+bool truncating_division_source(DialectType source) noexcept { return kWholeQuotientSources.contains(source); }
 
-NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
+NumericClass numeric_class_of(const Expression& start) { return class_of(start, nullptr, false); }
+
+NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) { return class_of(start, memo, false); }
+
+NumericClass numeric_class_in(const Expression& start, DialectType source) {
+  return class_of(start, nullptr, truncating_division_source(source));
+}
+
+namespace {
+
+// The memo holds the default reading's classes only.
+C class_of(const Expression& start, NumericClassMemo* memo, bool whole_quotients) {
+  if (whole_quotients) memo = nullptr;
   const Expression* e = wrapped_value(&start, false, memo);
   return with_stack_growth([&]() -> C {
     switch (e->kind()) {
@@ -215,8 +237,8 @@ NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
         if (memo)
           if (auto known = memo->find(*e)) return *known;
         const auto& op = e->as<BinaryOp>();
-        const C c = combine_inferred(numeric_class_of(*op.left, memo), numeric_class_of(*op.right, memo),
-                                     e->kind() == Kind::Div ? C::Float : C::Integer);
+        const C c = combine_inferred(class_of(*op.left, memo, whole_quotients), class_of(*op.right, memo, whole_quotients),
+                                     e->kind() == Kind::Div && !whole_quotients ? C::Float : C::Integer);
         if (memo) memo->keep(*e, c);
         return c;
       }
@@ -234,9 +256,10 @@ NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
     if (is_function_named_any(*e, {"DATEPART", "DATEDIFF"})) return C::Integer;
     // MOD not yet made its operator keeps its operands' type, as % does.
     if (e->kind() == Kind::ModFunc && e->as<BinaryFunc>().this_ && e->as<BinaryFunc>().expression)
-      return combine_inferred(numeric_class_of(*e->as<BinaryFunc>().this_, memo),
-                              numeric_class_of(*e->as<BinaryFunc>().expression, memo), C::Integer);
-    if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return chosen_class(chosen, memo);
+      return combine_inferred(class_of(*e->as<BinaryFunc>().this_, memo, whole_quotients),
+                              class_of(*e->as<BinaryFunc>().expression, memo, whole_quotients), C::Integer);
+    if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty())
+      return chosen_class(chosen, memo, whole_quotients);
     if (is_literal_of<Literal::HexNumber>(*e)) return C::Integer;
     if (auto text = number_literal_text(*e)) {
       if (prefixed_integer_in_decimal(*text)) return C::Integer;  // PostgreSQL's 0x1E
@@ -247,6 +270,8 @@ NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
     return C::Unknown;
   });
 }
+
+}  // namespace
 
 NumericClass division_operand_class(const Expression& start) {
   const Expression* e = wrapped_value(&start, true);

@@ -9,6 +9,7 @@
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "ast/freed_node_watch.h"
+#include "core/dialect_type.h"
 
 namespace trelvane::normalization {
 
@@ -48,6 +49,14 @@ class NumericClassMemo final : ast::FreedNodeWatch {
 
 // The same, reading and filling `memo` when there is one.
 NumericClass numeric_class_of(const ast::Expression& expression, NumericClassMemo* memo);
+
+// Whether the source's `/` of two integers truncates to an integer (PostgreSQL's, T-SQL's,
+// Teradata's, ...).
+bool truncating_division_source(DialectType source) noexcept;
+
+// The class as `source` reckons it: there a quotient of two integers is an integer where its
+// `/` truncates.
+NumericClass numeric_class_in(const ast::Expression& expression, DialectType source);
 
 // The class a division reads of its operand: as above, and NULLIF by its first operand, but
 // an unknown operand of + - * % makes the result unknown even beside a float one, and any

@@ -194,6 +194,9 @@ CASES = [
     ("trino", "SELECT id, MOD(DAY(d), 7) / 2 FROM e ORDER BY id", by_id([1, 0, 1, 0, 1, None])),
     ("redshift", "SELECT id, SUM(DATEDIFF(month, d, DATE '2024-12-31')) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
      by_id([2, 4, 6, 8, 8, 8])),
+    # So is a SUM of a DATEDIFF plus an integer; beside a column, whose type does not show, it is noted.
+    ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + 2) / 4 FROM e", [(7,)]),
+    ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + id) / 2 FROM e", [(19,)]),
     # NULLIF gives its first value's type: a whole part's, and a SUM of NULLIFs of DATEDIFFs is whole too.
     ("redshift", "SELECT id, SUM(NULLIF(DATEDIFF(month, d, DATE '2024-12-31'), 0)) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
      by_id([2, 4, 6, 8, 8, 8])),
@@ -304,6 +307,8 @@ CASES = [
     # Teradata's FLOAT and REAL are doubles, its SUM of integers an integer, which divides as one.
     ("teradata", "SELECT CAST(1000000 + id AS FLOAT), CAST(id AS REAL) / 4, SUM(SIGN(id)) / 4 FROM e WHERE id < 3 GROUP BY id "
                  "ORDER BY id", [(1000001.0, 0.25, 0), (1000002.0, 0.5, 0)]),
+    # Teradata's SIGN of a quotient of integers, an integer, divides as one.
+    ("teradata", "SELECT SIGN(7 / 2) / -4, SIGN(id / 2) / 2 FROM e WHERE id = 3", [(0, 0)]),
     # Trino's WEEK and DAY are integers, under MIN and MAX too; BITWISE_AND binds as a call.
     ("trino", "SELECT MIN(WEEK(d)) / -4, MAX(DAY(d)) / 2, BITWISE_AND(7, -2) / 2 FROM e", [(0, 15, 3)]),
     # An IF's or a CASE's DAY is an integer too; a FIRST_VALUE keeps its decimal's places.
@@ -639,6 +644,11 @@ REFUSED = {
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(NULLIF(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "'2024-01-04') + 2) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "'2024-01-04') + id) / 2"): {
+        **noted("integer division of values of unknown type", "mysql"),
+        **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
+                "postgres")},
     _case("trino", "NULLIF(DAY_OF_WEEK(d), 7) / 2,"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "SUM(DATE_DIFF('day', d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "SUM(DAY(d)) OVER"): {**noted("integer division of values of unknown type", "mysql")},
@@ -646,6 +656,7 @@ REFUSED = {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("teradata", "SIGN(7 / 2) / -4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "REGEXP_SUBSTR(s, '[a-z]+') || ' '"): {**noted("REGEXP_SUBSTR", "sqlite")},
     _case("trino", "MIN(WEEK(d)) / -4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "HAVING LISTAGG(s"): {**noted("an ordered string aggregation", "sqlite")},
