@@ -224,11 +224,13 @@ bool literal_as_source_text(ExprPtr& value, std::string_view written, const Norm
 
 // MIN and MAX (of a window too), ARG_MAX, ARG_MIN, LAG, LEAD, FIRST_VALUE, LAST_VALUE and
 // NTH_VALUE pick one of their argument's values, and a timestamp plus or less an interval is one:
-// the type is their operand's. A SUM of a decimal keeps its places.
+// the type is their operand's. A SUM of a decimal keeps its places, and so do its negation and ABS.
 const Expression* typed_operand(const Expression& value) {
   const Expression* e = &value;
   if (e->kind() == Kind::WindowFunction) e = e->as<WindowFunction>().this_.get();
   if (!e) return nullptr;
+  if (e->kind() == Kind::Neg) return e->as<UnaryOp>().this_.get();
+  if (e->kind() == Kind::Abs) return e->as<UnaryFunc>().this_.get();
   if (e->kind() == Kind::Min || e->kind() == Kind::Max) return e->as<AggFunc>().this_.get();
   if (e->kind() == Kind::ArgMax) return e->as<ArgMax>().this_.get();
   if (e->kind() == Kind::ArgMin) return e->as<ArgMin>().this_.get();
@@ -237,6 +239,7 @@ const Expression* typed_operand(const Expression& value) {
   if (e->kind() == Kind::Sum) {
     const Expression* summed = e->as<AggFunc>().this_.get();
     const Expression* inner = summed ? without_parens(summed) : nullptr;
+    while (inner && inner->kind() == Kind::Neg) inner = without_parens(inner->as<UnaryOp>().this_.get());
     return inner && is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v) ? summed : nullptr;
   }
   if (e->kind() == Kind::Lag || e->kind() == Kind::Lead) return e->as<LeadLagFunc>().this_.get();

@@ -471,6 +471,8 @@ CASES = [
     ("oracle", "SELECT id, NVL(TO_CHAR(n), 'none') FROM t ORDER BY id", by_id(["7", "2", "none", "0", "-7", "5"])),
     ("oracle", "SELECT id, n / 2, MOD(n, 3), TRUNC(n / 2), ROUND(n / 4) FROM t ORDER BY id",
      by_id(_HALVES, _REMAINDERS, _HALVES_CUT, [2, 1, None, 0, -2, 1])),
+    # A sum of quotients is a double in DuckDB, whose tie may go the other way: a lone quotient's keeps it.
+    ("oracle", "SELECT CAST(SUM(n / 4 + 0.05) AS INTEGER), CAST(SUM(n) / 4 AS INTEGER) FROM t", [(2, 2)]),
     ("oracle", "SELECT id, INSTR(name, 'e'), SUBSTR(name, -2), SUBSTR(name, 2), LPAD(name, 5, '*'), INITCAP(name), "
                "REPLACE(name, 'e'), TRIM(code) FROM t WHERE id IN (1, 5, 6) ORDER BY id",
      [(1, 0, "nn", "nn", "**Ann", "Ann", "Ann", "42"), (5, 0, "Cy", "y", "***Cy", "Cy", "Cy", "7"),
@@ -647,6 +649,10 @@ REFUSED = {
     _case("mysql", "REVERSE(name),"): {**noted(f"{_UPPER}; REVERSE", "sqlite"),
         **noted(_UPPER, "postgres", "duckdb")},
     _case("oracle", "n / 2, MOD(n,"): {**noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", "mysql")},
+    _case("oracle", "SUM(n / 4 + 0.05)"): {
+        **noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", "mysql"),
+        **noted("a sum of Oracle's exact quotients rounded to a whole number or to places, which DuckDB divides as "
+                "doubles,", "duckdb")},
     _case("oracle", "INSTR(name, 'e')"): {**noted("INITCAP", "sqlite"), **noted("INITCAP", "mysql")},
     _case("oracle", "EXTRACT(YEAR FROM"): {**noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},
     _case("oracle", "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", "sqlite")},

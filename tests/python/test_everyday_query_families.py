@@ -274,6 +274,10 @@ CASES = [
      [("-1.000000", "0.31250000")]),
     ("databricks", "SELECT id, CAST(LAG(amt / 4) OVER (ORDER BY id) AS STRING) FROM e WHERE id < 3 ORDER BY id",
      [(1, None), (2, "0.625000")]),
+    # A negated quotient keeps its places, its ABS and a sum of its negation too.
+    ("spark", "SELECT CAST(-(-0.5 / 2) AS STRING), CAST((-((1.5 / 4))) AS STRING), CAST(ABS((1.25 / 2)) AS STRING) "
+              "FROM e WHERE id = 1", [("0.250000", "-0.375000", "0.625000")]),
+    ("spark", "SELECT CAST(SUM((-((1.25 / 2)))) AS STRING) FROM e WHERE id < 3", [("-1.250000",)]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # REGEXP_SUBSTR of no match is '' there.

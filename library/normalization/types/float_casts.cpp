@@ -730,6 +730,25 @@ bool is_oracle_binary_float(const Expression* e) {
                     std::holds_alternative<OracleDataType::BinaryFloat>(oracle->oracle_type.v));
 }
 
+// DuckDB divides decimals as doubles: a sum of Oracle's quotients of NUMBERs, rounded or cast
+// to a whole number there, may take its tie the other way (a lone quotient's double is the
+// nearest to it, which keeps a tie).
+void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target) {
+  if (source != DialectType::Oracle || target != DialectType::DuckDB) return;
+  static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub};
+  const auto quotient = [](const Expression& e) {
+    if (e.kind() != Kind::Div) return false;
+    const auto& op = e.as<BinaryOp>();
+    return !is_oracle_binary_float(op.left.get()) && !is_oracle_binary_float(op.right.get());
+  };
+  const bool summed = traversal::any_node(value, [&](const Expression& e) {
+    return kSums.contains(e.kind()) && traversal::any_node(e, quotient);
+  });
+  if (summed)
+    dialects::note_unsupported("a sum of Oracle's exact quotients rounded to a whole number or to places, which "
+                               "DuckDB divides as doubles,");
+}
+
 // Oracle's ROUND of a binary float takes a tie to the even neighbour, of a NUMBER away from zero:
 // only a value known to be the former is rounded so, and to a whole number only (Oracle does
 // not say how it rounds a binary float to places).
@@ -799,6 +818,7 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
     if (oracle_number_as_mysql_double(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{65, 30}});
     return node;
   }
+  if (source == DialectType::Oracle && value && *value) note_oracle_quotient_as_double(**value, source, target);
   if (source == DialectType::Oracle)
     return value && *value ? oracle_binary_float_round(std::move(node), *value, digits, target) : std::move(node);
   // PostgreSQL has no ROUND of a float to places: a ROUND with places rounds a NUMERIC.
@@ -1325,6 +1345,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {
+    note_oracle_quotient_as_double(*cast.this_, source, target);
     cast.this_ = float_cut_away_from_zero(std::move(cast.this_), target);
     return node;
   }
