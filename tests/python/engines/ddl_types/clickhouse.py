@@ -133,6 +133,19 @@ TYPES = [
     Type("Nested", family="other", nullable=False, spelled="Nested(a Int32, b String)", boundaries=[],
          why="columns a.b of arrays of one length"),
     Type("Point", family="other", nullable=False, boundaries=[], why="a Tuple(Float64, Float64)"),
+    Type("Ring", family="other", nullable=False, boundaries=[], why="an Array(Point)"),
+    Type("LineString", family="other", nullable=False, boundaries=[], why="an Array(Point)"),
+    Type("MultiLineString", family="other", nullable=False, boundaries=[], why="an Array(LineString)"),
+    Type("Polygon", family="other", nullable=False, boundaries=[], why="an Array(Ring)"),
+    Type("MultiPolygon", family="other", nullable=False, boundaries=[], why="an Array(Polygon)"),
+    Type("Variant", family="other", nullable=False, spelled="Variant(UInt64, String)", boundaries=[],
+         why="a value of one of the types it names, or NULL"),
+    Type("AggregateFunction", family="other", nullable=False, spelled="AggregateFunction(uniq, UInt64)",
+         boundaries=[], why="an aggregate's state, which only -State functions fill"),
+    Type("SimpleAggregateFunction", family="other", nullable=False, spelled="SimpleAggregateFunction(sum, UInt64)",
+         boundaries=[], why="an aggregate's value, held as its argument type's"),
+    Type("Time", family="time", nullable=False, why="-999:59:59 to 999:59:59, no fraction (25.6)",
+         boundaries=[("'12:34:56'", "12:34:56")]),
     _nullable(_INT32[0]), _nullable(_STRING), _nullable(_DATE), _nullable(_DATETIME), _nullable(_DATETIME64),
     _nullable(_DECIMAL), _nullable(_decimal("Decimal", 12, 2, "Decimal(12, 2)")),
     _nullable(Type("Float64", family="float", width=8)),
@@ -166,13 +179,4 @@ OTHER_NAMES = (
 )
 # The source's types the table does not draw yet, and what they are.
 NOT_DRAWN = {
-    "AGGREGATEFUNCTION": "holds an aggregate's state, which only -State functions fill",
-    "SIMPLEAGGREGATEFUNCTION": "holds an aggregate's value, filled as its argument type's",
-    "LINESTRING": "an array of points",
-    "MULTILINESTRING": "an array of line strings",
-    "POLYGON": "an array of rings",
-    "MULTIPOLYGON": "an array of polygons",
-    "RING": "an array of points",
-    "VARIANT": "a union of the types it names",
-    "TIME": "a time of day of recent releases",
 }

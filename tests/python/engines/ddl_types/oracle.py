@@ -91,6 +91,7 @@ TYPES = [
     Type("XMLTYPE", family="other", boundaries=[]),
     Type("JSON", family="json", why="21c", boundaries=[("'{\"a\": [1, 2.5, null]}'", {"a": [1, 2.5, None]})]),
     Type("BOOLEAN", family="boolean", boundaries=[("TRUE", True), ("FALSE", False)], why="23ai"),
+    Type("BOOL", family="boolean", boundaries=[("TRUE", True), ("FALSE", False)], why="23ai's other name of BOOLEAN"),
 ]
 
 _SEQUENCE = ("CREATE SEQUENCE s START WITH 10",)
@@ -124,6 +125,5 @@ OTHER_NAMES = (
 )
 # The source's types the table does not draw yet, and what they are.
 NOT_DRAWN = {
-    "BOOL": "23ai's other name of BOOLEAN",
-    "VECTOR": "23ai's vector of numbers",
+    "VECTOR": "23ai's vector of numbers: written as VECTOR(n) into targets that lack it",
 }

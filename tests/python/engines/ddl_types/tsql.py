@@ -72,6 +72,8 @@ TYPES = [
     Type("HIERARCHYID", family="other", boundaries=[]),
     Type("GEOGRAPHY", family="other", boundaries=[]),
     Type("GEOMETRY", family="other", boundaries=[]),
+    Type("JSON", family="json", why="SQL Server 2025: a JSON document",
+         boundaries=[("'{\"a\": [1, 2.5, null]}'", {"a": [1, 2.5, None]})]),
 ]
 
 _SEQUENCE = ("CREATE SEQUENCE s AS INT START WITH 1 INCREMENT BY 1",)
@@ -112,6 +114,5 @@ OTHER_NAMES = (
 )
 # The source's types the table does not draw yet, and what they are.
 NOT_DRAWN = {
-    "JSON": "SQL Server 2025's JSON type",
-    "VECTOR": "SQL Server 2025's vector of floats",
+    "VECTOR": "SQL Server 2025's vector of floats: written as VECTOR(n) into targets that lack it",
 }
