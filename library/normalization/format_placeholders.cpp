@@ -187,6 +187,12 @@ bool number_valued(const Expression& value, int depth = 4) {
                                     "JSON_ARRAY_LENGTH", "ASCII"}))
     return true;
   if (depth == 0) return false;
+  // NULLIF's value is compared with its second: a column beside a number is one too.
+  if (is_function_named(value, "NULLIF") && value.as<Function>().args.size() == 2) {
+    const auto& args = value.as<Function>().args;
+    if (without_parens(args[0].get())->kind() == Kind::Column && number_valued(*without_parens(args[1].get()), depth - 1))
+      return true;
+  }
   // A choice (MIN and MAX of their argument's values, COALESCE's, NULLIF's first, a CASE's ...)
   // of numbers; a column or a NULL chosen beside a number is taken to be one too, as the
   // source's choice needs.

@@ -1835,10 +1835,11 @@ bool choice_tested_inside_branch(ExprPtr& node, const NormalizationContext&) {
   while ((*slot)->kind() == Kind::Paren && (*slot)->as<Paren>().this_) slot = &(*slot)->as<Paren>().this_;
   Expression& choice = **slot;
   ExprPtr* result = nullptr;
-  if (choice.kind() == Kind::IfFunc && !choice.as<IfFunc>().false_value) result = &choice.as<IfFunc>().true_value;
+  const auto none = [](const ExprPtr& e) { return !e || e->kind() == Kind::Null; };
+  if (choice.kind() == Kind::IfFunc && none(choice.as<IfFunc>().false_value)) result = &choice.as<IfFunc>().true_value;
   if (choice.kind() == Kind::Case) {
     auto& c = choice.as<Case>();
-    if (!c.operand && c.whens.size() == 1 && (!c.else_ || c.else_->kind() == Kind::Null)) result = &std::get<1>(c.whens.front());
+    if (!c.operand && c.whens.size() == 1 && none(c.else_)) result = &std::get<1>(c.whens.front());
   }
   if (!result || !*result) return false;
   ExprPtr branch = std::move(*slot);

@@ -38,6 +38,9 @@ CASES = [
     # DuckDB's filter by such an IF against a list keeps the rows where it fails too.
     ("trino", "SELECT id FROM vals WHERE IF(n > 0, 'abc') IN ('abc', 'a') OR STARTS_WITH(IF(n > 0, 'ab  '), 'ab') "
               "OR IF(n > 0, 'abc') LIKE 'ab%' ORDER BY id", [1, 5]),
+    # Spark's IF with an ELSE of NULL is the same choice of one result.
+    ("spark", "SELECT id FROM vals WHERE IF(n > 0, 'abc', NULL) LIKE 'ab%' OR STARTSWITH(IF(n > 0, 'ab', NULL), 'ab') "
+              "OR IF(n > 0, 'abc', NULL) IN ('abc', 'a') ORDER BY id", [1, 5]),
     # MySQL's value is a text where a text literal stands among a COALESCE's, IF's or CASE's values.
     ("mysql", "SELECT IFNULL(n, 'none'), COALESCE(n + 1, s, '-'), IF(n > 0, n, 'neg'), "
               "CASE WHEN n IS NULL THEN 'none' ELSE n * 2 END FROM vals ORDER BY id",

@@ -91,6 +91,9 @@ CASES = [
               "CAST(GREATEST(id, WEEKOFYEAR(d)) AS BOOLEAN) FROM parts ORDER BY id",
      [(True, None, True), (True, True, True), (True, None, True), (False, False, True)]),
     ("databricks", "SELECT CAST(MIN(IFNULL(n, DAYOFWEEK(d))) AS BOOLEAN) FROM parts", True),
+    # NULLIF's column is compared with a number, so is one (PostgreSQL's EXTRACT a NUMERIC).
+    ("spark", "SELECT CAST(NULLIF(id, QUARTER(d)) AS BOOLEAN), CAST(NULLIF(n, QUARTER(d)) AS BOOLEAN) FROM parts ORDER BY id",
+     [(None, True), (True, True), (None, None), (True, False)]),
     ("spark", "SELECT CAST(SUM(n) AS BOOLEAN), CAST(COUNT(s) AS BOOLEAN), COUNT_IF(CAST(MONTH(d) - 1 AS BOOLEAN)) FROM parts",
      [(False, True, 3)]),
     # SQLite's integer cast of a text is a BIGINT elsewhere, which DuckDB's CHR takes as an INT.
