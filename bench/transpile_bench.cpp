@@ -10,7 +10,13 @@
 //
 // bench/transpile_instructions.py gives the same ratios by instruction count, which the load
 // of a shared machine does not move.
+//
+//   transpile_bench [...] --after-transpile   parsing and generating alone, and each right after
+//                                             a transpile of the same query: what the transform's
+//                                             code and data leave of the caches shows as time
+//   transpile_bench [...] --query N           the corpus's N-th query alone (for a profile of one)
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -87,6 +93,8 @@ struct Arguments {
   int iterations = 20;
   std::vector<DialectType> targets;
   std::string corpus;
+  int query = -1;  // every query
+  bool after_transpile = false;
 };
 
 Arguments arguments_of(int argc, char** argv) {
@@ -95,6 +103,10 @@ Arguments arguments_of(int argc, char** argv) {
     const std::string word = argv[i];
     if (word == "--corpus" && i + 1 < argc) {
       given.corpus = argv[++i];
+    } else if (word == "--query" && i + 1 < argc) {
+      given.query = std::atoi(argv[++i]);
+    } else if (word == "--after-transpile") {
+      given.after_transpile = true;
     } else if (i == 1 && std::atoi(argv[i]) > 0) {
       given.iterations = std::atoi(argv[i]);
     } else if (auto target = find_dialect_name(word)) {
@@ -164,16 +176,76 @@ void count_walks(const std::vector<Corpus>& corpora, const Arguments& given, con
   }
 }
 
+// Microseconds per query of parsing and of generating the trees parsed, each timed alone, the
+// best of many rounds; `before_each` runs untimed before each query's parse.
+struct ParseAndGenerate {
+  double parse = 1e300;
+  double generate = 1e300;
+};
+template <class Before>
+ParseAndGenerate parse_and_generate_apart(const std::vector<std::string>& queries, int iterations, const Dialect& read,
+                                          const Dialect& write, const transpile::TranspileOptions& options,
+                                          Before&& before_each) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRounds = 15;
+  ParseAndGenerate best;
+  for (int round = 0; round < kRounds; ++round) {
+    Clock::duration parse{}, generate{};
+    for (int i = 0; i < iterations; ++i)
+      for (const std::string& sql : queries) {
+        before_each(sql);
+        const auto start = Clock::now();
+        auto trees = parse_sql_with_guard(read, sql, options.complexity_guard);
+        const auto parsed = Clock::now();
+        if (trees)
+          for (const ast::ExprPtr& tree : *trees) (void)generate_with_dialect(write, *tree);
+        generate += Clock::now() - parsed;
+        parse += parsed - start;
+      }
+    const double count = static_cast<double>(iterations) * static_cast<double>(queries.size());
+    best.parse = std::min(best.parse, std::chrono::duration<double, std::micro>(parse).count() / count);
+    best.generate = std::min(best.generate, std::chrono::duration<double, std::micro>(generate).count() / count);
+  }
+  return best;
+}
+
+// Parsing and generating alone, beside the same right after a transpile of the query: the
+// transpile's own parse and generate take the same instructions, but run among the transform's.
+void time_after_transpile(const Corpus& corpus, const Arguments& given, const Dialect& spark,
+                          const transpile::TranspileOptions& options) {
+  std::printf("%s, microseconds per query: parse and generate alone, and right after a transpile\n", corpus.name);
+  std::printf("%-12s %8s %9s %16s %16s\n", "target", "parse", "generate", "parse after", "generate after");
+  for (DialectType target : given.targets) {
+    const Dialect write = builtin_dialect(target);
+    const ParseAndGenerate alone =
+        parse_and_generate_apart(corpus.queries, given.iterations, spark, write, options, [](const std::string&) {});
+    const ParseAndGenerate after = parse_and_generate_apart(
+        corpus.queries, given.iterations, spark, write, options,
+        [&](const std::string& sql) { (void)transpile::transpile_sql(sql, spark, write, options); });
+    std::printf("%-12s %8.1f %9.1f %16.1f %16.1f\n", std::string(dialect_name(target)).c_str(), alone.parse,
+                alone.generate, after.parse, after.generate);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Arguments given = arguments_of(argc, argv);
   const Dialect spark = builtin_dialect(DialectType::Spark);
   const transpile::TranspileOptions options;
-  const std::vector<Corpus> timed{{"TPC-H", "tpch", bench::tpch_queries()},
-                                  {"ClickBench", "clickbench", bench::clickbench_queries("spark")}};
-  const std::vector<Corpus> counted{timed[0], {"TPC-DS", "tpcds", bench::corpus_queries("tpcds")}, timed[1]};
+  std::vector<Corpus> timed{{"TPC-H", "tpch", bench::tpch_queries()},
+                            {"ClickBench", "clickbench", bench::clickbench_queries("spark")}};
+  if (given.query >= 0)
+    for (Corpus& corpus : timed)
+      corpus.queries = {corpus.queries[static_cast<std::size_t>(given.query) % corpus.queries.size()]};
   const bool one = !given.corpus.empty();
+  if (given.after_transpile) {
+    for (const Corpus& corpus : timed)
+      if (!one || given.corpus == corpus.key) time_after_transpile(corpus, given, spark, options);
+    return 0;
+  }
+  const std::vector<Corpus> counted{timed[0], {"TPC-DS", "tpcds", bench::corpus_queries("tpcds")}, timed[1]};
   double worst = 0;
   for (const Corpus& corpus : timed)
     if (!one || given.corpus == corpus.key)
