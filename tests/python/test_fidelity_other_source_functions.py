@@ -37,6 +37,12 @@ CASES = [
     ("teradata", "SELECT INDEX(s, 'b'), INDEX(s, 'o') FROM vals ORDER BY id",
      [(2, 0), (0, 0), (None, None), (2, 0), (0, 5)]),
     ("teradata", "SELECT CHARACTERS(s), CHARS(s) FROM vals ORDER BY id", [(3, 3), (0, 0), (None, None), (4, 4), (11, 11)]),
+    # STRTOK passes over empty tokens and gives NULL past the last; each delimiter stands for
+    # itself, a metacharacter too.
+    ("teradata", "SELECT STRTOK(s, ' ', 1), STRTOK(s, ' l', 2) FROM vals ORDER BY id",
+     [("abc", None), (None, None), (None, None), ("ab", None), ("Hello", "o")]),
+    ("teradata", "SELECT STRTOK(',a,,b.c', ',.', 2), STRTOK('a-b]c^d', '-]^', 4), STRTOK('a,b', ',', 3), "
+                 "STRTOK('a|b', '|', 2)", [("b", "d", None, "b")]),
     # The estimate of distinct values: the exact count is within its bound.
     ("exasol", "SELECT APPROXIMATE_COUNT_DISTINCT(n) FROM vals", 4),
     ("vertica", "SELECT APPROXIMATE_COUNT_DISTINCT(s) FROM vals", 4),
@@ -104,6 +110,7 @@ REFUSED = {
     ("fabric", "SELECT VAR_SAMP(n), VAR(n), STDEV(n) * STDEV(n), STDDEV_SAMP(n) * STDDEV_SAMP(n) FROM vals WHERE n > 0"): {
         "sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"},
     ("teradata", "SELECT OTRANSLATE(s, 'lo', 'L') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
+    **{case[:2]: _noted("STRTOK", "sqlite", "mysql") for case in CASES if "STRTOK" in case[1]},
     **{case: _noted(function, *ENGINES) for case, function in NO_ENGINE_HAS.items()},
     # DuckDB's TYPEOF names its own types, and types a literal otherwise.
     ("datafusion", "SELECT ARROW_TYPEOF(1)"): _noted("ARROW_TYPEOF", *ENGINES, "duckdb"),
@@ -169,7 +176,7 @@ NOTED = [
     ("redshift", "SELECT STRTOL(a, 16) FROM t", "STRTOL", ("snowflake", "bigquery", "duckdb", "tsql", "athena")),
     ("redshift", "SELECT DEXP(f) FROM t", "DEXP", ("sqlite", "mysql", "duckdb", "oracle")),
     ("teradata", "SELECT HASHROW(a) FROM t", "HASHROW", ("snowflake", "oracle", "tsql", "duckdb", "spark")),
-    ("teradata", "SELECT STRTOK(a, ',', 2) FROM t", "STRTOK", ("postgres", "oracle", "tsql", "bigquery")),
+    ("teradata", "SELECT STRTOK(a, ',', 2) FROM t", "STRTOK", ("oracle", "tsql", "bigquery")),
     ("teradata", "SELECT SKEW(x) FROM t", "SKEW", ("postgres", "trino", "mysql")),
     ("exasol", "SELECT HASH_SHA1(a) FROM t", "HASH_SHA1", ("postgres", "teradata", "snowflake", "vertica")),
     ("exasol", "SELECT BIT_CHECK(x, 1) FROM t", "BIT_CHECK", ("teradata", "oracle", "duckdb")),

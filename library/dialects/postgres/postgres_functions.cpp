@@ -10,6 +10,7 @@
 #include "core/text_case.h"
 #include "dialects/named_rules.h"
 #include "dialects/postgres/date_diff_expansion.h"
+#include "dialects/strtok_split.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/trunc_models.h"
@@ -226,6 +227,8 @@ Result<ExprPtr> convert_timezone(ExprPtr n) {
   return make_node(Kind::AtTimeZone, std::move(shown));
 }
 
+Result<ExprPtr> strtok(ExprPtr n) { return strtok_by_split(args_of(n), EmptyPieces::ArrayRemove); }
+
 constexpr NamedRule kFunctionRules[] = {
     exactly("TRUNC", 2, trunc),
     exactly("NVL", 2, coalesce_call),
@@ -267,6 +270,7 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("EDITDISTANCE", 2, rename<kLevenshtein>),
     exactly("EDITDISTANCE", 3, rename<kLevenshteinLessEqual>),
     exactly("REGEXP_REPLACE", 6, regexp_replace),
+    exactly("STRTOK", 3, strtok),
 };
 
 // ---- aggregates ---------------------------------------------------------------------------
