@@ -3849,6 +3849,22 @@ void sqlite_integer_rounding_for_duckdb(BinaryOp& d) {
   }
 }
 
+// The class of a quotient's operand, where a SIGN is of its operand's type: the truncating
+// sources' is but the PostgreSQL descendants' (a double of an integer there).
+NumericClass quotient_operand_class(const Expression& operand, DialectType source) {
+  const Expression* e = &operand;
+  while (!kPostgresDescendants.contains(source)) {
+    const Expression* value = without_parens(e);
+    if (value->kind() == Kind::Sign) e = value->as<UnaryFunc>().this_.get();
+    else if (is_function_named(*value, "SIGN") && value->as<Function>().args.size() == 1)
+      e = value->as<Function>().args.front().get();
+    else
+      break;
+    if (!e) return NumericClass::Unknown;
+  }
+  return division_operand_class(*e);
+}
+
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !truncating_division_source(context.source)) return false;
   if (context.target == D::HANA) return integer_division_into_hana(node->as<BinaryOp>());
@@ -3860,8 +3876,8 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (!d.left || !d.right) return false;
   if (context.source == D::PostgreSQL && (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
     return false;
-  const NumericClass left = division_operand_class(*d.left);
-  const NumericClass right = division_operand_class(*d.right);
+  const NumericClass left = quotient_operand_class(*d.left, context.source);
+  const NumericClass right = quotient_operand_class(*d.right, context.source);
   auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };
   if (fractional(left) || fractional(right)) return false;
   // Integers would be cut, fractions not: no one operator is both, whether the unknown operand
