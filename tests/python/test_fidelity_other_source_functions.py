@@ -70,6 +70,11 @@ CASES = [
     ("exasol", "SELECT BIT_AND(n, 3), BIT_OR(n, 8), BIT_XOR(n, 1), MID(s, 2, 1) FROM vals WHERE id = 1", [(3, 15, 6, "b")]),
     ("doris", "SELECT POSITIVE(n), NEGATIVE(n), SQUARE(n) FROM vals WHERE id = 2", [(-7, 7, 49)]),
     ("tableau", "SELECT MID(s, 2), MID(s, 2, 2) FROM vals WHERE id = 5", [("ello World", "el")]),
+    # Teradata's OADD_MONTHS takes a month's last day to the last day of the new month, another
+    # day as ADD_MONTHS does (cut to the month's end).
+    ("teradata", "SELECT OADD_MONTHS(DATE '2024-02-29', 1), OADD_MONTHS(DATE '2024-01-30', 1), "
+                 "OADD_MONTHS(DATE '2024-03-31', -1), OADD_MONTHS(DATE '2023-02-28', 12), OADD_MONTHS(DATE '2024-01-15', 13)",
+     [("2024-03-31", "2024-02-29", "2024-02-29", "2024-02-29", "2025-02-15")]),
     # Teradata's weekday counts from Sunday 1; Exasol's week steps keep a DATE.
     ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01'), TD_DAY_OF_WEEK(DATE '2024-01-07'), "
                  "TD_DAY_OF_WEEK(DATE '2024-01-13')", [(2, 1, 7)]),
