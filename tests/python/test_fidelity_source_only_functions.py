@@ -164,7 +164,7 @@ NOTED = [
       for call in ("SHIFTLEFT(x, 1)", "SHIFTRIGHT(x, 1)")],
     # T-SQL's and BigQuery's PERCENTILE_CONT is a window function alone.
     ("spark", ("tsql", "fabric", "bigquery"), "PERCENTILE(x, 0.5)"),
-    ("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
+    ("spark", ("sqlite", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
     ("spark", ("sqlite", "mysql", "tsql", "oracle", "bigquery", "snowflake"), "PERCENTILE_APPROX(x, 0.5)"),
     ("spark", ("sqlite",), "SHA2(a, 256)"),
     ("postgres", ("sqlite",), "SHA256(a)"),
