@@ -1811,8 +1811,8 @@ bool sqlite_generate_series_columns(ExprPtr& node, const NormalizationContext&) 
   return true;
 }
 
-// x IN UNNEST(a) with BigQuery's answers for an empty or NULL array and NULL elements.
-// The operand a predicate tests: IN's value (against a list), LIKE's text, STARTS_WITH's text.
+// The operand a predicate tests: IN's value (against a list), LIKE's, GLOB's and a match's
+// text, the text of a prefix, suffix or part test.
 ExprPtr* tested_operand(Expression& node) {
   switch (node.kind()) {
     case Kind::In: {
@@ -1821,14 +1821,26 @@ ExprPtr* tested_operand(Expression& node) {
     }
     case Kind::Like:
     case Kind::ILike: return node.as<LikeOp>().quantifier ? nullptr : &node.as<LikeOp>().left;
-    case Kind::StartsWith: return &node.as<BinaryFunc>().this_;
+    case Kind::Glob: return &node.as<BinaryOp>().left;
+    case Kind::RegexpLike: return &node.as<RegexpFunc>().this_;
+    case Kind::StartsWith:
+    case Kind::EndsWith:
+    case Kind::Contains: return &node.as<BinaryFunc>().this_;
+    case Kind::Function: {
+      auto& call = node.as<Function>();
+      const bool test = is_function_named_any(node, {"REGEXP_MATCHES", "STARTS_WITH", "PREFIX", "ENDS_WITH", "SUFFIX",
+                                                     "CONTAINS", "GLOB"});
+      return test && !call.args.empty() ? &call.args.front() : nullptr;
+    }
     default: return nullptr;
   }
 }
 
+}  // namespace
+
 // DuckDB's filter by a test of a choice of one result and no ELSE (CASE WHEN c THEN 'x' END IN
-// ('x', 'y'), LIKE or STARTS_WITH of one) keeps the rows where c is false too: the test is made
-// inside the branch, which gives the same NULL where c does not hold.
+// ('x', 'y'), LIKE, a match or a prefix test of one) keeps the rows where c is false too: the
+// test is made inside the branch, which gives the same NULL where c does not hold.
 bool choice_tested_inside_branch(ExprPtr& node, const NormalizationContext&) {
   ExprPtr* slot = tested_operand(*node);
   if (!slot || !*slot) return false;
@@ -1849,6 +1861,15 @@ bool choice_tested_inside_branch(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+KindSet choice_test_kinds(DialectType source, DialectType target) {
+  if (source == D::DuckDB || target != D::DuckDB) return {};
+  return KindSet{Kind::In,         Kind::Like,    Kind::ILike,     Kind::Glob,    Kind::RegexpLike,
+                 Kind::StartsWith, Kind::EndsWith, Kind::Contains, Kind::Function};
+}
+
+namespace {
+
+// x IN UNNEST(a) with BigQuery's answers for an empty or NULL array and NULL elements.
 bool in_unnest_for_duckdb(ExprPtr& node, const NormalizationContext&) {
   auto& in = node->as<In>();
   if (!in.unnest || !in.this_) return false;
@@ -3428,10 +3449,6 @@ constexpr InlineRule kSourceRules[] = {
     // x IN UNNEST(a) is BigQuery's form wherever it is read.
     {Kind::In, [](const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; },
      in_unnest_for_duckdb},
-    {Kind::In, into_duckdb, choice_tested_inside_branch},
-    {Kind::Like, into_duckdb, choice_tested_inside_branch},
-    {Kind::ILike, into_duckdb, choice_tested_inside_branch},
-    {Kind::StartsWith, into_duckdb, choice_tested_inside_branch},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::DuckDB; },
      bigquery_length_for_duckdb},
     {Kind::Length, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target == D::DuckDB; },
@@ -3849,6 +3866,22 @@ void sqlite_integer_rounding_for_duckdb(BinaryOp& d) {
   }
 }
 
+// The class of a quotient's operand, where a SIGN is of its operand's type: the truncating
+// sources' is but the PostgreSQL descendants' (a double of an integer there).
+NumericClass quotient_operand_class(const Expression& operand, DialectType source) {
+  const Expression* e = &operand;
+  while (!kPostgresDescendants.contains(source)) {
+    const Expression* value = without_parens(e);
+    if (value->kind() == Kind::Sign) e = value->as<UnaryFunc>().this_.get();
+    else if (is_function_named(*value, "SIGN") && value->as<Function>().args.size() == 1)
+      e = value->as<Function>().args.front().get();
+    else
+      break;
+    if (!e) return NumericClass::Unknown;
+  }
+  return division_operand_class(*e);
+}
+
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !truncating_division_source(context.source)) return false;
   if (context.target == D::HANA) return integer_division_into_hana(node->as<BinaryOp>());
@@ -3860,8 +3893,8 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (!d.left || !d.right) return false;
   if (context.source == D::PostgreSQL && (postgres_never_integer(*d.left) || postgres_never_integer(*d.right)))
     return false;
-  const NumericClass left = division_operand_class(*d.left);
-  const NumericClass right = division_operand_class(*d.right);
+  const NumericClass left = quotient_operand_class(*d.left, context.source);
+  const NumericClass right = quotient_operand_class(*d.right, context.source);
   auto fractional = [](NumericClass k) { return k == NumericClass::Float || k == NumericClass::Decimal; };
   if (fractional(left) || fractional(right)) return false;
   // Integers would be cut, fractions not: no one operator is both, whether the unknown operand

@@ -78,10 +78,12 @@ Result<void> normalize_column_types(Expression& node, const NormalizationContext
 }
 
 // A family of a node's rewrites: a step, true when the node it leaves is final, and the
-// kinds it may act on for a pair of dialects (null: any kind).
+// kinds it may act on for a pair of dialects (null: any kind). A family that takes what the
+// others made of a node is offered it after one of them has decided too.
 struct NodeFamily {
   KindSet (*kinds)(DialectType source, DialectType target);
   Result<bool> (*step)(ExprPtr& node, const NormalizationContext& context);
+  bool after_decided = false;
 };
 
 Result<bool> column_types_step(ExprPtr& node, const NormalizationContext& context) {
@@ -134,6 +136,8 @@ constexpr NodeFamily kNodeFamilies[] = {
     {cross_dialect_kinds, rule_step<apply_cross_dialect_rewrite>},
     {planned_action_kinds, planned_action_step},
     {[](DialectType, DialectType t) { return postgres_interval_arithmetic_kinds(t); }, interval_arithmetic_step},
+    // Last, on the node every other family has rewritten (a match into DuckDB is one by then).
+    {choice_test_kinds, rule_step<choice_tested_inside_branch>, true},
 };
 constexpr std::size_t kFamilyCount = std::size(kNodeFamilies);
 
@@ -141,6 +145,12 @@ constexpr std::size_t kFamilyCount = std::size(kNodeFamilies);
 // the kinds some family acts on, which alone the walk hands to the families.
 using FamilyMask = std::uint16_t;
 static_assert(kFamilyCount <= 16);
+constexpr FamilyMask kAfterDecided = [] {
+  FamilyMask mask = 0;
+  for (std::size_t f = 0; f < kFamilyCount; ++f)
+    if (kNodeFamilies[f].after_decided) mask |= static_cast<FamilyMask>(1u << f);
+  return mask;
+}();
 struct FamiliesByKind {
   std::array<FamilyMask, kKindCount> masks{};
   KindSet kinds;
@@ -168,22 +178,25 @@ const FamiliesByKind& families_of(DialectType source, DialectType target) {
   return pair_table<FamiliesByKind, families_by_kind>(source, target);
 }
 
-// The node's rewrites for the target: the families of its kind, in order, until one decides.
-// A family that rebuilt the node as another kind leaves it to the later families of that kind.
+// The node's rewrites for the target: the families of its kind, in order, until one decides;
+// the node it decided on, moved or rebuilt, is still offered to the later families that take
+// what the others made. A family that rebuilt the node as another kind leaves it to the later
+// families of that kind.
 Result<ExprPtr> translate_node(ExprPtr node, const NormalizationContext& context, const FamiliesByKind& families) {
   Kind kind = node->kind();
   FamilyMask left = families[static_cast<std::size_t>(kind)];
+  FamilyMask offered = static_cast<FamilyMask>(~0u);
   while (left) {
     const int f = std::countr_zero(left);
     auto decided = kNodeFamilies[f].step(node, context);
     if (!decided) return std::unexpected(std::move(decided.error()));
-    if (*decided) return node;
+    if (*decided) offered = kAfterDecided;
     const auto later = static_cast<FamilyMask>(~((2u << f) - 1));
     if (node->kind() != kind) {
       kind = node->kind();
       left = families[static_cast<std::size_t>(kind)];
     }
-    left &= later;
+    left &= later & offered;
   }
   return node;
 }

@@ -18,6 +18,11 @@ bool apply_cross_dialect_rewrite(ast::ExprPtr& node, const NormalizationContext&
 KindSet source_specific_kinds(DialectType source, DialectType target);
 KindSet cross_dialect_kinds(DialectType source, DialectType target);
 
+// A test of a choice moved inside its branch, for DuckDB: the family after every other, so
+// that the test moved has taken all their rewrites first.
+bool choice_tested_inside_branch(ast::ExprPtr& node, const NormalizationContext& context);
+KindSet choice_test_kinds(DialectType source, DialectType target);
+
 // At most one action for the node: by call name for the two call kinds, by kind otherwise.
 std::optional<PlannedAction> plan_action(const ast::Expression& node, const NormalizationContext& context);
 // The kinds some action may be planned for from `source` into `target`.

@@ -176,6 +176,31 @@ ExprPtr sunday_first_weekday(Args a) {
   return make_paren(make_binary(Kind::Add, std::move(sunday_zero), make_number_text("1")));
 }
 
+// The last day of x's month, which every target writes its own way (Trino's LAST_DAY_OF_MONTH).
+ExprPtr last_day(ExprPtr x) {
+  ast::LastDayFunc f;
+  f.this_ = std::move(x);
+  return ast::make_node(Kind::LastDay, std::move(f));
+}
+ExprPtr last_day_of_month(Args a) { return last_day(std::move(a[0])); }
+// Teradata's OADD_MONTHS(d, n) takes the last day of a month to the last day of the month n
+// later, any other day as ADD_MONTHS does: CASE WHEN LAST_DAY(d) = d THEN LAST_DAY(ADD_MONTHS(d, n))
+// ELSE ADD_MONTHS(d, n) END, of the nodes every target writes its own way.
+ExprPtr month_end_step(Args a) {
+  auto months_on = [&] {
+    Args step;
+    step.push_back(copy_node(*a[0]));
+    step.push_back(copy_node(*a[1]));
+    return binary_function<Kind::AddMonths>(std::move(step));
+  };
+  const bool date = is_literal_of<ast::Literal::Date>(*a[0]) ||
+                    (a[0]->kind() == Kind::Cast && std::holds_alternative<ast::DataType::Date>(a[0]->as<ast::Cast>().to.v));
+  ExprPtr day = date ? copy_node(*a[0]) : make_cast(copy_node(*a[0]), ast::DataType{ast::DataType::Date{}});
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Eq, last_day(copy_node(*a[0])), std::move(day)), last_day(months_on()));
+  return make_case(std::move(branches), months_on());
+}
+
 // A random UUID, which each target draws by its own call.
 // Redshift's DATE_PART is a DOUBLE PRECISION, where the others' reading of it is an integer.
 ExprPtr double_date_part(Args a) { return make_cast(make_function_expr("DATE_PART", std::move(a)), ast::DataType{ast::DataType::Double{}}); }
@@ -288,6 +313,8 @@ constexpr SourceCall kCalls[] = {
     {{D::ClickHouse}, "toDate", 1, 1, clickhouse_date, {D::ClickHouse}, date_of_days_or_value},
     {{D::ClickHouse}, "toDateTime", 1, 1, clickhouse_date_time, {D::ClickHouse}, no_number},
     {{D::Teradata}, "TD_DAY_OF_WEEK", 1, 1, sunday_first_weekday, {D::Teradata}},
+    {{D::Teradata}, "OADD_MONTHS", 2, 2, month_end_step, {D::Teradata}},
+    {kTrinoFamily, "LAST_DAY_OF_MONTH", 1, 1, last_day_of_month, kTrinoFamily},
     {{D::Redshift}, "DATE_PART", 2, 2, double_date_part, {D::Redshift}},
     {{D::Redshift}, "DATEPART", 2, 2, double_date_part, {D::Redshift}},
     {kTsqlFamily, "NEWID", 0, 0, random_uuid, kTsqlFamily},

@@ -29,6 +29,14 @@ TABLE = rows_table("date_families", "t", [("id", "INTEGER"), ("d", everyday.DATE
 _PARTS = by_id([60, 365, 31, None], [9, 52, 5, None], [1, 4, 1, None])
 
 CASES = [
+    # Trino's LAST_DAY_OF_MONTH is a DATE, of a timestamp too; Teradata's OADD_MONTHS takes a
+    # month's last day to the new month's last day.
+    ("trino", "SELECT id, LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(ts) FROM t ORDER BY id",
+     by_id([day("2024-02-29"), day("2023-12-31"), day("2024-01-31"), None],
+           [day("2024-02-29"), day("2023-12-31"), day("2024-03-31"), None])),
+    ("teradata", "SELECT id, OADD_MONTHS(d, 1), OADD_MONTHS(d, -1) FROM t ORDER BY id",
+     by_id([day("2024-03-31"), day("2024-01-31"), day("2024-02-29"), None],
+           [day("2024-01-31"), day("2023-11-30"), day("2023-12-31"), None])),
     # BigQuery's DATETIME_TRUNC and Trino's DATE_TRUNC of a timestamp are timestamps, equal to a
     # timestamp at the cut (SQLite's text of one has its time of day).
     ("bigquery", "SELECT id FROM t WHERE DATETIME_TRUNC(ts, DAY) = ts OR DATETIME_TRUNC(ts, MONTH) = "

@@ -311,8 +311,11 @@ CASES = [
     # Teradata's FLOAT and REAL are doubles, its SUM of integers an integer, which divides as one.
     ("teradata", "SELECT CAST(1000000 + id AS FLOAT), CAST(id AS REAL) / 4, SUM(SIGN(id)) / 4 FROM e WHERE id < 3 GROUP BY id "
                  "ORDER BY id", [(1000001.0, 0.25, 0), (1000002.0, 0.5, 0)]),
-    # Teradata's SIGN of a quotient of integers, an integer, divides as one.
+    # Teradata's SIGN of a quotient of integers, an integer, divides as one; so does a SIGN of
+    # a known integer (MySQL's DIV); that of a column's quotient is of the column's type.
     ("teradata", "SELECT SIGN(7 / 2) / -4, SIGN(id / 2) / 2 FROM e WHERE id = 3", [(0, 0)]),
+    ("teradata", "SELECT SIGN(7 / 2) / SIGN(-4 * 2), SIGN(-4 * 2) / 2, SIGN(CAST(id AS INTEGER)) / 2 FROM e "
+                 "WHERE id = 3", [(-1, 0, 0)]),
     # Trino's WEEK and DAY are integers, under MIN and MAX too; BITWISE_AND binds as a call.
     ("trino", "SELECT MIN(WEEK(d)) / -4, MAX(DAY(d)) / 2, BITWISE_AND(7, -2) / 2 FROM e", [(0, 15, 3)]),
     # An IF's or a CASE's DAY is an integer too; a FIRST_VALUE keeps its decimal's places.
@@ -660,7 +663,7 @@ REFUSED = {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("teradata", "SIGN(7 / 2) / -4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("teradata", "SIGN(id / 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "REGEXP_SUBSTR(s, '[a-z]+') || ' '"): {**noted("REGEXP_SUBSTR", "sqlite")},
     _case("trino", "MIN(WEEK(d)) / -4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "HAVING LISTAGG(s"): {**noted("an ordered string aggregation", "sqlite")},

@@ -112,6 +112,9 @@ CASES = [
     # and ARG_MAX_NULL give it.
     ("duckdb", "SELECT ARG_MAX(s, id), ARG_MIN(s, n), ARG_MAX_NULL(s, id) FROM vals WHERE id <= 3", [("", "", None)]),
     ("spark", "SELECT MAX_BY(s, id), MIN_BY(s, n) FROM vals WHERE id <= 3", [(None, "")]),
+    # Over a window PostgreSQL's ordered ARRAY_AGG cannot stand for it: noted there.
+    ("spark", "SELECT id, MAX_BY(s, n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id",
+     [(1, "abc"), (2, "ab  "), (3, "abc"), (4, "ab  "), (5, "abc")]),
     ("clickhouse", "SELECT id < 4, argMax(s, id) FROM vals GROUP BY id < 4 ORDER BY 1", [(False, "Hello World"), (True, "")]),
     # An ORDER BY inside an aggregate no row order changes, which MySQL and SQLite cannot read.
     ("postgres", "SELECT MIN(n ORDER BY n DESC), MAX(n ORDER BY id), SUM(n ORDER BY id), AVG(n ORDER BY n) FROM vals",
@@ -173,8 +176,10 @@ REFUSED = {
         {t: f"Unsupported: ARG_MAX; ARG_MIN; ARG_MAX_NULL is not supported in {t.replace('postgres', 'postgresql')}"
          for t in ("sqlite", "postgres", "mysql")},
     ("spark", "SELECT MAX_BY(s, id), MIN_BY(s, n) FROM vals WHERE id <= 3"):
-        {t: f"Unsupported: MAX_BY; MIN_BY is not supported in {t.replace('postgres', 'postgresql')}"
-         for t in ("sqlite", "postgres", "mysql")},
+        {t: f"Unsupported: MAX_BY; MIN_BY is not supported in {t}" for t in ("sqlite", "mysql")},
+    ("spark", "SELECT id, MAX_BY(s, n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id"): {
+        **{t: f"Unsupported: MAX_BY is not supported in {t}" for t in ("sqlite", "mysql")},
+        "postgres": "Unsupported: MAX_BY and MIN_BY over a window is not supported in postgresql"},
     ("clickhouse", "SELECT id < 4, argMax(s, id) FROM vals GROUP BY id < 4 ORDER BY 1"):
         {t: f"Unsupported: ARGMAX is not supported in {t.replace('postgres', 'postgresql')}"
          for t in ("sqlite", "postgres", "mysql")},

@@ -41,6 +41,13 @@ CASES = [
     # Spark's IF with an ELSE of NULL is the same choice of one result.
     ("spark", "SELECT id FROM vals WHERE IF(n > 0, 'abc', NULL) LIKE 'ab%' OR STARTSWITH(IF(n > 0, 'ab', NULL), 'ab') "
               "OR IF(n > 0, 'abc', NULL) IN ('abc', 'a') ORDER BY id", [1, 5]),
+    # A match, a part test and GLOB of one too: the test moves into the branch once the
+    # target's form of it is written.
+    ("spark", "SELECT id FROM vals WHERE IF(n > 0, 'abc', NULL) RLIKE 'b' OR CONTAINS(IF(n > 0, 'abc', NULL), 'bc') "
+              "ORDER BY id", [1, 5]),
+    ("trino", "SELECT id FROM vals WHERE REGEXP_LIKE(IF(n > 0, 'abc'), 'b') ORDER BY id", [1, 5]),
+    ("postgres", "SELECT id FROM vals WHERE CASE WHEN n > 0 THEN 'abc' END ~ 'b' ORDER BY id", [1, 5]),
+    ("sqlite", "SELECT id FROM vals WHERE CASE WHEN n > 0 THEN 'abc' END GLOB 'a*' ORDER BY id", [1, 5]),
     # MySQL's value is a text where a text literal stands among a COALESCE's, IF's or CASE's values.
     ("mysql", "SELECT IFNULL(n, 'none'), COALESCE(n + 1, s, '-'), IF(n > 0, n, 'neg'), "
               "CASE WHEN n IS NULL THEN 'none' ELSE n * 2 END FROM vals ORDER BY id",
@@ -61,7 +68,17 @@ CASES = [
 
 _UNKNOWN_TYPE_TEXT = ("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a "
                       "COALESCE, IF or CASE")
+def _noted(feature, *targets):
+    return {t: f"Unsupported: {feature} is not supported in {t.replace('postgres', 'postgresql')}" for t in targets}
+
+
 REFUSED = {
+    ("spark", "SELECT id FROM vals WHERE IF(n > 0, 'abc', NULL) RLIKE 'b' OR CONTAINS(IF(n > 0, 'abc', NULL), 'bc') "
+              "ORDER BY id"): {**_noted("REGEXP_LIKE", "sqlite"), **_noted("CONTAINS", "mysql")},
+    ("trino", "SELECT id FROM vals WHERE REGEXP_LIKE(IF(n > 0, 'abc'), 'b') ORDER BY id"): _noted("REGEXP_LIKE", "sqlite"),
+    ("postgres", "SELECT id FROM vals WHERE CASE WHEN n > 0 THEN 'abc' END ~ 'b' ORDER BY id"): _noted("REGEXP_LIKE", "sqlite"),
+    ("sqlite", "SELECT id FROM vals WHERE CASE WHEN n > 0 THEN 'abc' END GLOB 'a*' ORDER BY id"):
+        _noted("GLOB", "postgres", "mysql"),
     ("mysql", "SELECT IFNULL(n, 'none'), COALESCE(n + 1, s, '-'), IF(n > 0, n, 'neg'), "
               "CASE WHEN n IS NULL THEN 'none' ELSE n * 2 END FROM vals ORDER BY id"):
         {t: f"Unsupported: {_UNKNOWN_TYPE_TEXT} is not supported in {t.replace('postgres', 'postgresql')}"

@@ -37,6 +37,12 @@ CASES = [
     ("teradata", "SELECT INDEX(s, 'b'), INDEX(s, 'o') FROM vals ORDER BY id",
      [(2, 0), (0, 0), (None, None), (2, 0), (0, 5)]),
     ("teradata", "SELECT CHARACTERS(s), CHARS(s) FROM vals ORDER BY id", [(3, 3), (0, 0), (None, None), (4, 4), (11, 11)]),
+    # STRTOK passes over empty tokens and gives NULL past the last; each delimiter stands for
+    # itself, a metacharacter too.
+    ("teradata", "SELECT STRTOK(s, ' ', 1), STRTOK(s, ' l', 2) FROM vals ORDER BY id",
+     [("abc", None), (None, None), (None, None), ("ab", None), ("Hello", "o")]),
+    ("teradata", "SELECT STRTOK(',a,,b.c', ',.', 2), STRTOK('a-b]c^d', '-]^', 4), STRTOK('a,b', ',', 3), "
+                 "STRTOK('a|b', '|', 2)", [("b", "d", None, "b")]),
     # The estimate of distinct values: the exact count is within its bound.
     ("exasol", "SELECT APPROXIMATE_COUNT_DISTINCT(n) FROM vals", 4),
     ("vertica", "SELECT APPROXIMATE_COUNT_DISTINCT(s) FROM vals", 4),
@@ -64,6 +70,11 @@ CASES = [
     ("exasol", "SELECT BIT_AND(n, 3), BIT_OR(n, 8), BIT_XOR(n, 1), MID(s, 2, 1) FROM vals WHERE id = 1", [(3, 15, 6, "b")]),
     ("doris", "SELECT POSITIVE(n), NEGATIVE(n), SQUARE(n) FROM vals WHERE id = 2", [(-7, 7, 49)]),
     ("tableau", "SELECT MID(s, 2), MID(s, 2, 2) FROM vals WHERE id = 5", [("ello World", "el")]),
+    # Teradata's OADD_MONTHS takes a month's last day to the last day of the new month, another
+    # day as ADD_MONTHS does (cut to the month's end).
+    ("teradata", "SELECT OADD_MONTHS(DATE '2024-02-29', 1), OADD_MONTHS(DATE '2024-01-30', 1), "
+                 "OADD_MONTHS(DATE '2024-03-31', -1), OADD_MONTHS(DATE '2023-02-28', 12), OADD_MONTHS(DATE '2024-01-15', 13)",
+     [("2024-03-31", "2024-02-29", "2024-02-29", "2024-02-29", "2025-02-15")]),
     # Teradata's weekday counts from Sunday 1; Exasol's week steps keep a DATE.
     ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01'), TD_DAY_OF_WEEK(DATE '2024-01-07'), "
                  "TD_DAY_OF_WEEK(DATE '2024-01-13')", [(2, 1, 7)]),
@@ -104,6 +115,7 @@ REFUSED = {
     ("fabric", "SELECT VAR_SAMP(n), VAR(n), STDEV(n) * STDEV(n), STDDEV_SAMP(n) * STDDEV_SAMP(n) FROM vals WHERE n > 0"): {
         "sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite"},
     ("teradata", "SELECT OTRANSLATE(s, 'lo', 'L') FROM vals ORDER BY id"): _noted("TRANSLATE", "sqlite", "mysql"),
+    **{case[:2]: _noted("STRTOK", "sqlite", "mysql") for case in CASES if "STRTOK" in case[1]},
     **{case: _noted(function, *ENGINES) for case, function in NO_ENGINE_HAS.items()},
     # DuckDB's TYPEOF names its own types, and types a literal otherwise.
     ("datafusion", "SELECT ARROW_TYPEOF(1)"): _noted("ARROW_TYPEOF", *ENGINES, "duckdb"),
@@ -169,7 +181,7 @@ NOTED = [
     ("redshift", "SELECT STRTOL(a, 16) FROM t", "STRTOL", ("snowflake", "bigquery", "duckdb", "tsql", "athena")),
     ("redshift", "SELECT DEXP(f) FROM t", "DEXP", ("sqlite", "mysql", "duckdb", "oracle")),
     ("teradata", "SELECT HASHROW(a) FROM t", "HASHROW", ("snowflake", "oracle", "tsql", "duckdb", "spark")),
-    ("teradata", "SELECT STRTOK(a, ',', 2) FROM t", "STRTOK", ("postgres", "oracle", "tsql", "bigquery")),
+    ("teradata", "SELECT STRTOK(a, ',', 2) FROM t", "STRTOK", ("oracle", "tsql", "bigquery")),
     ("teradata", "SELECT SKEW(x) FROM t", "SKEW", ("postgres", "trino", "mysql")),
     ("exasol", "SELECT HASH_SHA1(a) FROM t", "HASH_SHA1", ("postgres", "teradata", "snowflake", "vertica")),
     ("exasol", "SELECT BIT_CHECK(x, 1) FROM t", "BIT_CHECK", ("teradata", "oracle", "duckdb")),
@@ -197,7 +209,7 @@ NOTED = [
     ("exasol", "SELECT DAYS_ADD(d, 1) FROM t", "DAYS_ADD", ("postgres", "sqlite")),
     # A random UUID: SQLite has no function for one.
     ("fabric", "SELECT NEWID() FROM t", "UUID", ("sqlite",)),
-    ("doris", "SELECT MAX_BY(a, x) FROM t", "MAX_BY", ("sqlite", "postgres", "mysql")),
+    ("doris", "SELECT MAX_BY(a, x) FROM t", "MAX_BY", ("sqlite", "mysql")),
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", "HAMMING_DISTANCE", ("postgres", "snowflake", "duckdb")),
     ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", "SAFE_DIVIDE", ("sqlite", "postgres", "mysql")),
 ]

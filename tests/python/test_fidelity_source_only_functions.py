@@ -131,7 +131,7 @@ NOTED = [
     # BigQuery's and Trino's TO_HEX take bytes.
     ("postgres", ("sqlite", "mysql", "oracle", "bigquery", "trino", "snowflake"), "TO_HEX(x)"),
     ("snowflake", ("sqlite", "postgres", "mysql", "oracle", "duckdb", "spark", "redshift"), "HAVERSINE(1, 2, 3, 4)"),
-    ("snowflake", ("sqlite", "postgres", "tsql", "oracle", "bigquery", "spark"), "STRTOK(a, ',', 2)"),
+    ("snowflake", ("sqlite", "tsql", "oracle", "bigquery", "spark"), "STRTOK(a, ',', 2)"),
     ("snowflake", ("postgres", "mysql", "bigquery", "spark", "duckdb"), "RATIO_TO_REPORT(x) OVER ()"),
     # The others' HASH gives other values.
     ("snowflake", ("postgres", "spark", "hive", "duckdb", "bigquery"), "HASH(a)"),
@@ -164,7 +164,7 @@ NOTED = [
       for call in ("SHIFTLEFT(x, 1)", "SHIFTRIGHT(x, 1)")],
     # T-SQL's and BigQuery's PERCENTILE_CONT is a window function alone.
     ("spark", ("tsql", "fabric", "bigquery"), "PERCENTILE(x, 0.5)"),
-    ("spark", ("sqlite", "postgres", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
+    ("spark", ("sqlite", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
     ("spark", ("sqlite", "mysql", "tsql", "oracle", "bigquery", "snowflake"), "PERCENTILE_APPROX(x, 0.5)"),
     ("spark", ("sqlite",), "SHA2(a, 256)"),
     ("postgres", ("sqlite",), "SHA256(a)"),
@@ -198,7 +198,7 @@ def test_a_function_only_some_dialects_have_is_noted(m, source, targets, call):
 
 # At the default level the call is written as it is and warned of.
 WRITTEN = [
-    ("snowflake", "postgres", "SELECT STRTOK(a, ',', 2) FROM t", "STRTOK"),
+    ("snowflake", "mysql", "SELECT STRTOK(a, ',', 2) FROM t", "STRTOK"),
     # SQLite has UNHEX from 3.41 on (the tests' is 3.40). DuckDB reads its GLOB operator as the
     # node: a call of the name is none of its functions, and PostgreSQL has none of the name.
     ("mysql", "sqlite", "SELECT UNHEX('41') FROM t", "UNHEX"),

@@ -12,6 +12,7 @@
 #include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/duckdb/function_rows.h"
 #include "dialects/duckdb/sql_templates.h"
+#include "dialects/strtok_split.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/trunc_models.h"
@@ -187,12 +188,6 @@ ExprPtr strleft(Args& a) {
 ExprPtr space(Args& a) { return fn("REPEAT", str(" "), cast_to(std::move(a[0]), DataType{DataType::BigInt{}})); }
 ExprPtr replace(Args& a) { return fn("REPLACE", std::move(a[0]), std::move(a[1]), str("")); }
 
-ExprPtr concat_pipe(ExprPtr left, ExprPtr right) {
-  DPipe pipe;
-  pipe.this_ = std::move(left);
-  pipe.expression = std::move(right);
-  return node_of(Kind::DPipe, std::move(pipe));
-}
 ExprPtr lambda(const char* parameter, ExprPtr body) {
   LambdaExpr l;
   l.parameters.push_back(make_identifier(parameter));
@@ -200,28 +195,7 @@ ExprPtr lambda(const char* parameter, ExprPtr body) {
   return node_of(Kind::Lambda, std::move(l));
 }
 
-// The delimiters as a character class with every metacharacter escaped; the text split on
-// them, empty pieces dropped, and the token picked by number (1 is the first).
-ExprPtr strtok(Args& a) {
-  const ExprPtr &text = a[0], &delims = a[1], &token = a[2];
-  auto empty_delims = [&] { return bin(Kind::Eq, copy(delims), str("")); };
-  CaseBranches whens;
-  whens.emplace_back(bin(Kind::And, empty_delims(), bin(Kind::Eq, copy(text), str(""))), make_null());
-  whens.emplace_back(bin(Kind::And, empty_delims(), bin(Kind::Eq, copy(token), num(1))), copy(text));
-  whens.emplace_back(empty_delims(), make_null());
-  whens.emplace_back(bin(Kind::Lt, copy(token), num(0)), make_null());
-  Args each;
-  for (const ExprPtr& x : a) each.push_back(is_null(copy(x)));
-  whens.emplace_back(make_chain(Kind::Or, std::move(each)), make_null());
-  ExprPtr escaped = fn("REGEXP_REPLACE", copy(delims), str(R"(([\[\]^.\-*+?(){}|$\\]))"), str(R"(\\\1)"), str("g"));
-  ExprPtr pattern = case_when(empty_delims(), str(""), concat_pipe(concat_pipe(str("["), std::move(escaped)), str("]")));
-  ExprPtr pieces = fn("REGEXP_SPLIT_TO_ARRAY", copy(text), std::move(pattern));
-  ExprPtr non_empty = lambda("x", make_not(bin(Kind::Eq, make_column("x"), str(""))));
-  Subscript pick;
-  pick.this_ = fn("LIST_FILTER", std::move(pieces), std::move(non_empty));
-  pick.index = copy(token);
-  return make_case(std::move(whens), node_of(Kind::Subscript, std::move(pick)));
-}
+ExprPtr strtok(Args& a) { return dialects::strtok_by_split(a, dialects::EmptyPieces::FilteredByLambda); }
 
 // --- dates and times
 

@@ -370,6 +370,7 @@ Result<ExprPtr> window_function(ExprPtr n) {
     w.this_ = std::move(call);
   }
   if (w.this_ && ordered_set_aggregate(*w.this_)) note_unsupported("an ordered-set aggregate over a window");
+  if (w.this_ && w.this_->kind() == Kind::Subscript) note_unsupported("MAX_BY and MIN_BY over a window");
   return n;
 }
 

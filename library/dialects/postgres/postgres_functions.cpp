@@ -10,6 +10,7 @@
 #include "core/text_case.h"
 #include "dialects/named_rules.h"
 #include "dialects/postgres/date_diff_expansion.h"
+#include "dialects/strtok_split.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/trunc_models.h"
@@ -226,6 +227,8 @@ Result<ExprPtr> convert_timezone(ExprPtr n) {
   return make_node(Kind::AtTimeZone, std::move(shown));
 }
 
+Result<ExprPtr> strtok(ExprPtr n) { return strtok_by_split(args_of(n), EmptyPieces::ArrayRemove); }
+
 constexpr NamedRule kFunctionRules[] = {
     exactly("TRUNC", 2, trunc),
     exactly("NVL", 2, coalesce_call),
@@ -267,6 +270,7 @@ constexpr NamedRule kFunctionRules[] = {
     exactly("EDITDISTANCE", 2, rename<kLevenshtein>),
     exactly("EDITDISTANCE", 3, rename<kLevenshteinLessEqual>),
     exactly("REGEXP_REPLACE", 6, regexp_replace),
+    exactly("STRTOK", 3, strtok),
 };
 
 // ---- aggregates ---------------------------------------------------------------------------
@@ -291,12 +295,42 @@ Result<ExprPtr> bool_and(ExprPtr n) {
   return n;
 }
 
+// MAX_BY(x, y) and MIN_BY(x, y), the x of the row of the greatest (least) y, rows of a NULL y
+// passed over: the first x ordered by y of the rows whose y is known (a text literal or NULL
+// typed, which ARRAY_AGG cannot take untyped). Over a window, where an ordered ARRAY_AGG cannot
+// be, the window's rule notes it.
+template <bool Greatest>
+Result<ExprPtr> value_at_extreme(ExprPtr n) {
+  auto& by = n->as<AggregateFunction>();
+  if (by.distinct || by.filter || !by.order_by.empty() || by.limit) return n;
+  IsNull known;
+  known.this_ = copy_node(*by.args[1]);
+  known.not_ = true;
+  known.postfix_form = true;
+  Ordered key;
+  key.this_ = std::move(by.args[1]);
+  key.desc = Greatest;
+  AggregateFunction array;
+  array.name = "ARRAY_AGG";
+  ExprPtr& value = by.args[0];
+  if (is_literal_of<Literal::String>(*value) || value->kind() == Kind::Null)
+    value = make_cast(std::move(value), DataType{DataType::Text{}});
+  array.args.push_back(std::move(value));
+  array.order_by.push_back(std::move(key));
+  array.filter = make_node(Kind::IsNull, std::move(known));
+  Subscript first;
+  first.this_ = make_node(Kind::AggregateFunction, std::move(array));
+  first.index = make_number_text("1");
+  return make_node(Kind::Subscript, std::move(first));
+}
+
 constexpr NamedRule kAggregateRules[] = {
     at_least("VAR", 1, agg_kind<Kind::VarSamp>),      at_least("VARIANCE", 1, agg_kind<Kind::VarSamp>),
     at_least("VARP", 1, agg_kind<Kind::VarPop>),      at_least("STDEV", 1, agg_kind<Kind::Stddev>),
     at_least("STDEVP", 1, agg_kind<Kind::StddevPop>), at_least("COUNT_IF", 1, count_if),
     at_least("LOGICAL_OR", 1, bool_or),               at_least("LOGICAL_AND", 1, bool_and),
     at_least("GROUP_CONCAT", 1, group_concat),
+    exactly("MAX_BY", 2, value_at_extreme<true>),     exactly("MIN_BY", 2, value_at_extreme<false>),
 };
 
 }  // namespace
