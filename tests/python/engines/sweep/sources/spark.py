@@ -139,7 +139,9 @@ FORMS = [
     # numbers
     Form("ABS", "num", ("num",), "ABS({0})", "ABS({0})"),
     # ROUND rounds a half away from zero, doubles too; BROUND to the even neighbour.
-    Form("ROUND of a decimal", "num", ("num", _PLACES), "ROUND({0}, {1})", "ROUND({0}, {1})", weight=2),
+    # ROUND of a decimal keeps the places it has where fewer are asked for (ROUND(3, 1) is 3).
+    Form("ROUND of a decimal", "num", ("num", _PLACES), "ROUND({0}, {1})", "ROUND({0}, LEAST({1}, SCALE({0})))",
+         weight=2),
     Form("ROUND of a double", "dbl", ("dbl", _PLACES), "ROUND({0}, {1})",
          "CAST(ROUND(CAST({0} AS NUMERIC), {1}) AS DOUBLE PRECISION)"),
     Form("BROUND", "dbl", ("num",), "BROUND({0})", "ROUND(CAST({0} AS DOUBLE PRECISION))"),
