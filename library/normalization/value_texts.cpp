@@ -620,12 +620,12 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
   return std::nullopt;
 }
 
-// The ROUND or TRUNC to places under MIN, MAX and the calls that give back one of their
-// argument's values; null for another value.
+// The ROUND or TRUNC to places under MIN, MAX, SUM (which keeps its operand's places) and the
+// calls that give back one of their argument's values; null for another value.
 const Expression* picked_cut(const Expression& value) {
   const Expression* rounded = without_parens(&value);
   for (int depth = 0; rounded && !cut_of(*rounded) && depth < kPlacesDepth; ++depth) {
-    const Expression* picked = typed_operand(*rounded);
+    const Expression* picked = rounded->kind() == Kind::Sum ? rounded->as<AggFunc>().this_.get() : typed_operand(*rounded);
     rounded = picked ? without_parens(picked) : nullptr;
   }
   const auto cut = rounded ? cut_of(*rounded) : std::nullopt;
@@ -654,14 +654,15 @@ ExprPtr cut_as_places_text(const Expression& value, std::optional<std::uint32_t>
 ExprPtr sqlite_places_text(const Expression& value, std::optional<std::uint32_t> places);
 
 // Trino takes LAG's and LEAD's value and default at the type both share, whose text has the most
-// places of the two, where PostgreSQL's NUMERIC keeps each one's own: a cast to a DECIMAL of
-// them, noted where one side's places do not show.
-ExprPtr trino_default_places_text(const Expression& value) {
+// places of the two, where PostgreSQL's NUMERIC keeps each one's own and SQLite's REAL none: a
+// cast to a DECIMAL of them into PostgreSQL (SQLite's PRINTF is written after), noted where one
+// side's places do not show.
+ExprPtr trino_default_places_text(const Expression& value, bool cast) {
   const Expression* e = value.kind() == Kind::WindowFunction ? value.as<WindowFunction>().this_.get() : &value;
   if (!e || (e->kind() != Kind::Lag && e->kind() != Kind::Lead) || !e->as<LeadLagFunc>().default_) return nullptr;
   const auto& call = e->as<LeadLagFunc>();
   const auto both = places_shown(value, D::Trino);
-  if (both && *both != kWhole) return make_cast(copy_node(value), DataType{DT::Decimal{38, *both}});
+  if (both && *both != kWhole) return cast ? make_cast(copy_node(value), DataType{DT::Decimal{38, *both}}) : nullptr;
   auto shown = [](const ExprPtr& side) { return side && places_shown(*side, D::Trino); };
   if (!both && shown(call.this_) != shown(call.default_))
     dialects::note_unsupported("Trino's text of LAG and LEAD with a default, at the places both share,");
@@ -676,7 +677,8 @@ ExprPtr places_as_source_text(const Expression& value, const NormalizationContex
   const bool sqlite = context.target == D::SQLite;
   // PostgreSQL's ROUND keeps the places asked for, where Spark's keeps fewer that x has.
   const bool spark_into_postgres = kSparkTexts.contains(context.source) && context.target == D::PostgreSQL;
-  if (context.source == D::Trino && context.target == D::PostgreSQL) return trino_default_places_text(value);
+  if (context.source == D::Trino && context.target == D::PostgreSQL) return trino_default_places_text(value, true);
+  if (context.source == D::Trino && sqlite) trino_default_places_text(value, false);
   if (!kPlacesShown.contains(context.source) ||
       !(sqlite || spark_into_postgres || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
     return nullptr;

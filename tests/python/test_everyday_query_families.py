@@ -291,6 +291,9 @@ CASES = [
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
      [(5, "1.25", "1.25"), (6, "5.00", "0.00")]),
+    # Beside a column, whose places do not show, the text's places are not known.
+    ("trino", "SELECT id, CAST(LEAD(amt, 1, -0.5) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
+     [(5, "0.25"), (6, "-0.50")]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # REGEXP_SUBSTR of no match is '' there.
@@ -593,6 +596,8 @@ REFUSED = {
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {**noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
+    _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
+                                                "postgres", "sqlite"),
     _case("hive", "CAST(CAST(CAST('2000-01-01'"): {**noted("a timestamp's places of the second past the sixth", "duckdb")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
@@ -707,6 +712,7 @@ ENGINE_LIMITS = {
     _case("snowflake", "LAG(CEIL(1 / 8, 0), 1, 0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("spark", "LEAD(CAST(k AS DECIMAL(12, 2)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }
 
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,
