@@ -566,6 +566,19 @@ std::optional<std::uint32_t> lead_lag_places(const LeadLagFunc& call, D source, 
   return *fallback == kWhole ? *value : std::max(*value, *fallback);
 }
 
+// Spark's quotient of a decimal by an integer literal of p digits has max(6, s + p + 1) places
+// (two integers divide as doubles).
+std::optional<std::uint32_t> spark_quotient_places(const BinaryOp& div, D source, int depth) {
+  const auto dividend = div.left ? places_shown(*div.left, source, depth + 1) : std::nullopt;
+  const Expression* divisor = div.right ? without_parens(div.right.get()) : nullptr;
+  if (divisor && divisor->kind() == Kind::Neg) divisor = without_parens(divisor->as<UnaryOp>().this_.get());
+  const auto written = divisor ? number_literal_text(*divisor) : std::nullopt;
+  if (!dividend || *dividend == kWhole || !written || written->find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const auto digits = static_cast<std::uint32_t>(written->size());
+  return *dividend + digits > 30 ? std::nullopt : std::optional(std::max<std::uint32_t>(6, *dividend + digits + 1));
+}
+
 std::optional<std::uint32_t> places_shown(const Expression& node, D source, int depth) {
   const Expression* e = without_parens(&node);
   if (!e || depth > kPlacesDepth) return std::nullopt;
@@ -597,6 +610,7 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
     }
     case Kind::Lag:
     case Kind::Lead: return lead_lag_places(e->as<LeadLagFunc>(), source, depth);
+    case Kind::Div: return kSparkTexts.contains(source) ? spark_quotient_places(e->as<BinaryOp>(), source, depth) : std::nullopt;
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul: {
@@ -663,8 +677,11 @@ ExprPtr trino_default_places_text(const Expression& value, bool cast) {
   const auto& call = e->as<LeadLagFunc>();
   const auto both = places_shown(value, D::Trino);
   if (both && *both != kWhole) return cast ? make_cast(copy_node(value), DataType{DT::Decimal{38, *both}}) : nullptr;
-  auto shown = [](const ExprPtr& side) { return side && places_shown(*side, D::Trino); };
-  if (!both && shown(call.this_) != shown(call.default_))
+  // A rounding of a value whose type does not show is a decimal of places that do not show.
+  auto decimal = [](const ExprPtr& side) {
+    return side && (places_shown(*side, D::Trino) || cut_of(*without_parens(side.get())));
+  };
+  if (!both && (decimal(call.this_) || decimal(call.default_)))
     dialects::note_unsupported("Trino's text of LAG and LEAD with a default, at the places both share,");
   return nullptr;
 }

@@ -278,8 +278,10 @@ CASES = [
     ("spark", "SELECT CAST(-(-0.5 / 2) AS STRING), CAST((-((1.5 / 4))) AS STRING), CAST(ABS((1.25 / 2)) AS STRING) "
               "FROM e WHERE id = 1", [("0.250000", "-0.375000", "0.625000")]),
     ("spark", "SELECT CAST(SUM((-((1.25 / 2)))) AS STRING) FROM e WHERE id < 3", [("-1.250000",)]),
-    # A difference of a quotient keeps the quotient's places, and so does a SUM of its ABS.
-    ("spark", "SELECT CAST(((2.5 / 2) - 2.5) AS STRING) FROM e WHERE id = 1", [("-1.250000",)]),
+    # A difference of a quotient keeps the quotient's places, and so does a SUM of its ABS; a
+    # quotient of a ROUND to no places has six (ROUND(2.5, 0) is a DECIMAL(2, 0)).
+    ("spark", "SELECT CAST(((2.5 / 2) - 2.5) AS STRING), CAST((ROUND(2.5, 0) / 2) AS STRING) FROM e WHERE id = 1",
+     [("-1.250000", "1.500000")]),
     ("spark", "SELECT g, CAST(SUM(ABS((-0.5 / -4))) AS STRING) FROM e GROUP BY g ORDER BY g",
      [("a", "0.375000"), ("b", "0.375000")]),
     # LEAD's default is cast to the value's type: rounded to its places, and written with them.
