@@ -950,18 +950,33 @@ bool snowflake_into_doubles(const NormalizationContext& c) {
 bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::quotient_at_snowflake_places(node, c.target);
 }
-// DuckDB casts the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
-// DECIMAL(2, 1) is 1.3), where the others take the type both share: out of DuckDB a number
-// literal is rounded to the value's places; a default of another expression than NULL or a
-// literal, or a literal of places that may be cut, is noted between DuckDB and the others.
-bool duckdb_default_type_noted(ExprPtr& node, const NormalizationContext& c) {
+// DuckDB and Spark cast the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
+// DECIMAL(2, 1) is 1.3), where the others take the type both share: out of them a number literal
+// is written at the value's type; into them the value is widened to the default's. A default
+// that may read apart is noted (out of DuckDB any but NULL or a literal). Spark cuts a fraction
+// cast to an integer, which DuckDB rounds.
+constexpr DialectSet kDefaultAtValueType{D::DuckDB, D::Spark, D::Databricks};
+constexpr DialectSet kSparkDefaults{D::Spark, D::Databricks};
+bool default_typed_apart(const NormalizationContext& c) {
+  return kDefaultAtValueType.contains(c.source) != kDefaultAtValueType.contains(c.target) ||
+         (kSparkDefaults.contains(c.source) && c.target == D::DuckDB);
+}
+bool default_type_noted(ExprPtr& node, const NormalizationContext& c) {
   const ExprPtr& fallback = node->as<LeadLagFunc>().default_;
   const Expression* value = fallback ? without_parens(fallback.get()) : nullptr;
   while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
-  const bool kept = !value || value->kind() == Kind::Null ||
-                    (value->kind() == Kind::Literal && (c.source != D::DuckDB || types::lag_default_at_value_places(*node)));
-  if (!kept) dialects::note_unsupported("DuckDB's default of LAG and LEAD, taken at the value's type,");
-  if (kept && c.target == D::DuckDB) types::lag_value_at_default_places(*node);
+  const bool out_of = kDefaultAtValueType.contains(c.source);
+  const bool plain = !value || value->kind() == Kind::Null || (value->kind() == Kind::Literal && !number_literal_text(*value));
+  bool kept = plain || (value->kind() == Kind::Literal && !out_of);
+  if (!plain && kSparkDefaults.contains(c.source))
+    kept = types::spark_default_at_value_type(*node, c.target == D::DuckDB, c.target == D::SQLite);
+  else if (!plain && c.source == D::DuckDB)
+    kept = value->kind() == Kind::Literal && types::lag_default_at_value_places(*node);
+  if (!kept)
+    dialects::note_unsupported(c.source == D::DuckDB || c.target == D::DuckDB
+                                   ? "DuckDB's default of LAG and LEAD, taken at the value's type,"
+                                   : "Spark's default of LAG and LEAD, taken at the value's type,");
+  if (kept && !out_of) types::lag_value_at_default_places(*node);
   return false;
 }
 // DuckDB's WEEKDAY is its DAYOFWEEK (Sunday 0), where MySQL's WEEKDAY counts from Monday.
@@ -973,7 +988,6 @@ bool duckdb_weekday_as_day_of_week(ExprPtr& node, const NormalizationContext&) {
   node = make_node(Kind::DayOfWeek, std::move(day));
   return false;
 }
-bool duckdb_on_one_side(const NormalizationContext& c) { return (c.source == D::DuckDB) != (c.target == D::DuckDB); }
 
 // MEDIAN of its values alone (no DISTINCT, order, bound or RESPECT NULLS) is the continuous
 // percentile at one half, which interpolates as it does.
@@ -2955,8 +2969,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::CountIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::SumIf, translated, order_of_order_free_aggregate_dropped},
     {Kind::Median, translated, order_of_order_free_aggregate_dropped},
-    {Kind::Lag, duckdb_on_one_side, duckdb_default_type_noted},
-    {Kind::Lead, duckdb_on_one_side, duckdb_default_type_noted},
+    {Kind::Lag, default_typed_apart, default_type_noted},
+    {Kind::Lead, default_typed_apart, default_type_noted},
     {Kind::Function, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      duckdb_weekday_as_day_of_week},
     {Kind::ApproxDistinct, translated, order_of_order_free_aggregate_dropped},

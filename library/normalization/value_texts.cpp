@@ -555,6 +555,30 @@ std::optional<std::uint32_t> cut_places(const Cut& cut, D source, int depth) {
   return places;
 }
 
+// LAG's and LEAD's default is cast to the value's type in Spark and taken at the type both share
+// in Trino (the most places); PostgreSQL's and Redshift's default keeps its own places.
+std::optional<std::uint32_t> lead_lag_places(const LeadLagFunc& call, D source, int depth) {
+  const auto value = call.this_ ? places_shown(*call.this_, source, depth + 1) : std::nullopt;
+  if (!call.default_ || !value || kSparkTexts.contains(source)) return value;
+  if (source != D::Trino) return std::nullopt;
+  const auto fallback = places_shown(*call.default_, source, depth + 1);
+  if (!fallback || *value == kWhole) return fallback;
+  return *fallback == kWhole ? *value : std::max(*value, *fallback);
+}
+
+// Spark's quotient of a decimal by an integer literal of p digits has max(6, s + p + 1) places
+// (two integers divide as doubles).
+std::optional<std::uint32_t> spark_quotient_places(const BinaryOp& div, D source, int depth) {
+  const auto dividend = div.left ? places_shown(*div.left, source, depth + 1) : std::nullopt;
+  const Expression* divisor = div.right ? without_parens(div.right.get()) : nullptr;
+  if (divisor && divisor->kind() == Kind::Neg) divisor = without_parens(divisor->as<UnaryOp>().this_.get());
+  const auto written = divisor ? number_literal_text(*divisor) : std::nullopt;
+  if (!dividend || *dividend == kWhole || !written || written->find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const auto digits = static_cast<std::uint32_t>(written->size());
+  return *dividend + digits > 30 ? std::nullopt : std::optional(std::max<std::uint32_t>(6, *dividend + digits + 1));
+}
+
 std::optional<std::uint32_t> places_shown(const Expression& node, D source, int depth) {
   const Expression* e = without_parens(&node);
   if (!e || depth > kPlacesDepth) return std::nullopt;
@@ -585,10 +609,8 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
       return picked ? places_shown(*picked, source, depth + 1) : std::nullopt;
     }
     case Kind::Lag:
-    case Kind::Lead:
-      return e->as<LeadLagFunc>().this_ && !e->as<LeadLagFunc>().default_
-                 ? places_shown(*e->as<LeadLagFunc>().this_, source, depth + 1)
-                 : std::nullopt;
+    case Kind::Lead: return lead_lag_places(e->as<LeadLagFunc>(), source, depth);
+    case Kind::Div: return kSparkTexts.contains(source) ? spark_quotient_places(e->as<BinaryOp>(), source, depth) : std::nullopt;
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul: {
@@ -612,12 +634,12 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
   return std::nullopt;
 }
 
-// The ROUND or TRUNC to places under MIN, MAX and the calls that give back one of their
-// argument's values; null for another value.
+// The ROUND or TRUNC to places under MIN, MAX, SUM (which keeps its operand's places) and the
+// calls that give back one of their argument's values; null for another value.
 const Expression* picked_cut(const Expression& value) {
   const Expression* rounded = without_parens(&value);
   for (int depth = 0; rounded && !cut_of(*rounded) && depth < kPlacesDepth; ++depth) {
-    const Expression* picked = typed_operand(*rounded);
+    const Expression* picked = rounded->kind() == Kind::Sum ? rounded->as<AggFunc>().this_.get() : typed_operand(*rounded);
     rounded = picked ? without_parens(picked) : nullptr;
   }
   const auto cut = rounded ? cut_of(*rounded) : std::nullopt;
@@ -643,6 +665,27 @@ ExprPtr cut_as_places_text(const Expression& value, std::optional<std::uint32_t>
   return make_cast(copy_node(value), DataType{DT::Decimal{38, *places}});
 }
 
+ExprPtr sqlite_places_text(const Expression& value, std::optional<std::uint32_t> places);
+
+// Trino takes LAG's and LEAD's value and default at the type both share, whose text has the most
+// places of the two, where PostgreSQL's NUMERIC keeps each one's own and SQLite's REAL none: a
+// cast to a DECIMAL of them into PostgreSQL (SQLite's PRINTF is written after), noted where one
+// side's places do not show.
+ExprPtr trino_default_places_text(const Expression& value, bool cast) {
+  const Expression* e = value.kind() == Kind::WindowFunction ? value.as<WindowFunction>().this_.get() : &value;
+  if (!e || (e->kind() != Kind::Lag && e->kind() != Kind::Lead) || !e->as<LeadLagFunc>().default_) return nullptr;
+  const auto& call = e->as<LeadLagFunc>();
+  const auto both = places_shown(value, D::Trino);
+  if (both && *both != kWhole) return cast ? make_cast(copy_node(value), DataType{DT::Decimal{38, *both}}) : nullptr;
+  // A rounding of a value whose type does not show is a decimal of places that do not show.
+  auto decimal = [](const ExprPtr& side) {
+    return side && (places_shown(*side, D::Trino) || cut_of(*without_parens(side.get())));
+  };
+  if (!both && (decimal(call.this_) || decimal(call.default_)))
+    dialects::note_unsupported("Trino's text of LAG and LEAD with a default, at the places both share,");
+  return nullptr;
+}
+
 // A decimal's text of the places the source shows where the target's differs: SQLite's REAL
 // leaves trailing zeros out (PRINTF writes them), MySQL's ROUND of an integer writes none,
 // DuckDB's ROUND keeps fewer where x has fewer and PostgreSQL's as many as asked (a cast to a
@@ -651,11 +694,17 @@ ExprPtr places_as_source_text(const Expression& value, const NormalizationContex
   const bool sqlite = context.target == D::SQLite;
   // PostgreSQL's ROUND keeps the places asked for, where Spark's keeps fewer that x has.
   const bool spark_into_postgres = kSparkTexts.contains(context.source) && context.target == D::PostgreSQL;
+  if (context.source == D::Trino && context.target == D::PostgreSQL) return trino_default_places_text(value, true);
+  if (context.source == D::Trino && sqlite) trino_default_places_text(value, false);
   if (!kPlacesShown.contains(context.source) ||
       !(sqlite || spark_into_postgres || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
     return nullptr;
   const auto places = places_shown(value, context.source);
   if (!sqlite) return cut_as_places_text(value, places, context.source);
+  return sqlite_places_text(value, places);
+}
+
+ExprPtr sqlite_places_text(const Expression& value, std::optional<std::uint32_t> places) {
   if (!places || *places == kWhole || *places > 30) return nullptr;
   // A whole number is its integer's text, which needs no second copy of the value for NULL.
   if (*places == 0 && !dialects::copies_affordably(value)) return make_cast(copy_node(value), DataType{DT::BigInt{}});
@@ -1222,6 +1271,9 @@ void value_form_as_source_text(ExprPtr& value, const NormalizationContext& conte
   // A T-SQL timestamp reaches SQLite as its DATETIME(), of no type.
   if (inner && kTsqlFamily.contains(context.source) && context.target == D::SQLite && is_function_named(*inner, "DATETIME"))
     tsql_all_places_text(value, timestamp_places(context.source).plain, context);
+  // A sum or difference of a quotient shows its places once the quotient is cast to them.
+  if (!type && inner && context.target == D::SQLite && kPlacesShown.contains(context.source))
+    if (ExprPtr text = sqlite_places_text(*inner, places_shown(*inner, context.source))) value = std::move(text);
   if (!type) return;
   if (const auto* decimal = std::get_if<DT::Decimal>(&type->v)) {
     if (context.target == D::SQLite && kDecimalLiteralAsWritten.contains(context.source))

@@ -278,6 +278,24 @@ CASES = [
     ("spark", "SELECT CAST(-(-0.5 / 2) AS STRING), CAST((-((1.5 / 4))) AS STRING), CAST(ABS((1.25 / 2)) AS STRING) "
               "FROM e WHERE id = 1", [("0.250000", "-0.375000", "0.625000")]),
     ("spark", "SELECT CAST(SUM((-((1.25 / 2)))) AS STRING) FROM e WHERE id < 3", [("-1.250000",)]),
+    # A difference of a quotient keeps the quotient's places, and so does a SUM of its ABS; a
+    # quotient of a ROUND to no places has six (ROUND(2.5, 0) is a DECIMAL(2, 0)).
+    ("spark", "SELECT CAST(((2.5 / 2) - 2.5) AS STRING), CAST((ROUND(2.5, 0) / 2) AS STRING) FROM e WHERE id = 1",
+     [("-1.250000", "1.500000")]),
+    ("spark", "SELECT g, CAST(SUM(ABS((-0.5 / -4))) AS STRING) FROM e GROUP BY g ORDER BY g",
+     [("a", "0.375000"), ("b", "0.375000")]),
+    # LEAD's default is cast to the value's type: rounded to its places, and written with them.
+    ("spark", "SELECT id, CAST(LEAD(CAST(k AS DECIMAL(12, 2)), 1, 2.5) OVER (ORDER BY id) AS STRING), "
+              "LEAD(2.5, 1, 1.25) OVER (ORDER BY id), LEAD(2.5, 1, amt) OVER (ORDER BY id) FROM e WHERE id > 3 ORDER BY id",
+     [(4, None, Decimal("2.5"), Decimal("2.5")), (5, "5.00", Decimal("2.5"), Decimal("2.5")),
+      (6, "2.50", Decimal("1.3"), Decimal("0.3"))]),
+    # Trino's are taken at the type both share, of the most places.
+    ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
+              "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
+     [(5, "1.25", "1.25"), (6, "5.00", "0.00")]),
+    # Beside a column, whose places do not show, the text's places are not known.
+    ("trino", "SELECT id, CAST(LEAD(amt, 1, -0.5) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
+     [(5, "0.25"), (6, "-0.50")]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # REGEXP_SUBSTR of no match is '' there.
@@ -582,6 +600,9 @@ REFUSED = {
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    _case("trino", "LEAD(1.25, 1, CAST(k"): {**noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
+    _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
+                                                "postgres", "sqlite"),
     _case("hive", "CAST(CAST(CAST('2000-01-01'"): {**noted("a timestamp's places of the second past the sixth", "duckdb")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
@@ -694,6 +715,9 @@ OPEN_FAULTS = {
 ENGINE_LIMITS = {
     _case("bigquery", "ARRAY_LENGTH("): {"mysql": "MariaDB has no -> of a JSON path, which MySQL 8 reads"},
     _case("snowflake", "LAG(CEIL(1 / 8, 0), 1, 0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("spark", "LEAD(CAST(k AS DECIMAL(12, 2)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }
 
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,

@@ -260,15 +260,68 @@ bool lag_default_at_value_places(Expression& call) {
   if (!fallback) return true;
   const std::string text(*number_literal_text(**fallback));
   const auto own = literal_places(text);
-  // A double's default, or one without a fraction, keeps its value at any exact type.
-  if (!own || own->places == 0 || text.find_first_not_of('0', text.find('.') + 1) == std::string::npos) return true;
+  if (!own) return true;
   std::optional<std::uint32_t> places;
   if (auto value = places_of(f.this_.get())) places = value->places;
   else if (numeric_class_of(*f.this_) == NumericClass::Integer) places = 0;
   else if (numeric_class_of(*f.this_) == NumericClass::Float) return true;
-  if (!places) return false;
+  // A double's default, or one without a fraction, keeps its value at any exact type.
+  if (!places) return own->places == 0 || text.find_first_not_of('0', text.find('.') + 1) == std::string::npos;
   if (*places < own->places) *fallback = make_number_text(rounded_digits(text, *places));
+  // Its text has the value's places (2.50 beside a DECIMAL(12, 2)).
+  if (*places > own->places)
+    *fallback = make_number_text(text + (own->places == 0 ? "." : "") + std::string(*places - own->places, '0'));
   return true;
+}
+
+namespace {
+
+NumericClass shown_class(const Expression& e, int levels);
+bool holds_unknown_quotient(const Expression* e, int levels);
+
+// A number literal or a cast to DECIMAL, whose places are Spark's as the text shows them.
+bool shows_decimal_type(const Expression* e) {
+  const Expression* value = e ? without_parens(e) : nullptr;
+  while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
+  if (!value) return false;
+  if (number_literal_text(*value)) return true;
+  return KindSet{Kind::Cast, Kind::TryCast}.contains(value->kind()) &&
+         std::holds_alternative<DataType::Decimal>(value->as<Cast>().to.v);
+}
+
+}  // namespace
+
+bool spark_default_at_value_type(Expression& call, bool into_duckdb, bool by_round) {
+  auto& f = call.as<LeadLagFunc>();
+  const NumericClass value_class = shown_class(*f.this_, 3), default_class = shown_class(*f.default_, 3);
+  const auto value = places_of(f.this_.get());
+  const bool integer = value && value->integer;
+  if (ExprPtr* literal = number_literal_under_sign(f.default_)) {
+    const std::string text(*number_literal_text(**literal));
+    const std::size_t point = text.find('.');
+    const bool fraction = point != std::string::npos && text.find_first_not_of('0', point + 1) != std::string::npos;
+    // Spark cuts a fraction cast to an integer, which DuckDB rounds; an integer cast of CEIL or
+    // FLOOR of a value whose type does not show is a DECIMAL in Spark where that value is one.
+    if (integer && fraction) {
+      if (into_duckdb || value_class != NumericClass::Integer || text.find_first_of("eE") != std::string::npos)
+        return false;
+      *literal = make_number_text(text.substr(0, point));
+      return true;
+    }
+    // DuckDB's quotient of such values may be a double.
+    if (into_duckdb) return !fraction || !holds_unknown_quotient(f.this_.get(), 8);
+    return lag_default_at_value_places(call);
+  }
+  if (value && !integer && shows_decimal_type(f.this_.get())) {
+    const auto own = places_of(f.default_.get());
+    if (into_duckdb || (own && !own->integer && own->places == value->places)) return true;
+    f.default_ = by_round ? functions::fn("ROUND", std::move(f.default_), functions::num(value->places))
+                          : make_cast(std::move(f.default_), DataType{DataType::Decimal{kWidest, value->places}});
+    return true;
+  }
+  // Of one class, or of none the text shows on either side, the types are taken as alike; not
+  // into DuckDB, whose types of calls may be others than Spark's (SIGN's, BROUND's).
+  return !into_duckdb && value_class == default_class && value_class != NumericClass::Decimal;
 }
 
 void lag_value_at_default_places(Expression& call) {
@@ -387,7 +440,7 @@ namespace {
 // of such values is written) shows none either.
 // An integer cast of FLOOR or CEIL of such a value (as Spark's of a double is written), whose
 // Spark type is a DECIMAL's for a DECIMAL, shows none either.
-NumericClass shown_class(const Expression& e, int levels = 3) {
+NumericClass shown_class(const Expression& e, int levels) {
   const Expression* value = without_parens(&e);
   const Expression* cast = value && value->kind() == Kind::Cast ? without_parens(value->as<Cast>().this_.get()) : nullptr;
   if (!cast || levels == 0) return numeric_class_of(e);
@@ -405,7 +458,7 @@ namespace {
 
 bool unknown_quotient(const BinaryOp& div) {
   if (!div.left || !div.right) return false;
-  const NumericClass left = shown_class(*div.left), right = shown_class(*div.right);
+  const NumericClass left = shown_class(*div.left, 3), right = shown_class(*div.right, 3);
   if (left == NumericClass::Float || right == NumericClass::Float) return false;
   return !(left == NumericClass::Integer && right == NumericClass::Integer) &&
          !(spark_decimal_of(*div.left) && spark_decimal_of(*div.right));

@@ -19,11 +19,20 @@ bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept;
 // unknown type beside a number of places noted. Changed in place; false.
 bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);
 
-// DuckDB casts a number literal given as LAG's or LEAD's default to the value's type, rounding
-// its places away from zero (LAG(0.5, 1, 1.25) gives 1.3, LAG(n, 1, 0.5) of an integer 1): the
-// literal rounded so where the value's places are known; false where they are not and the
-// literal has a fraction, which may then read apart. Changed in place.
+// DuckDB and Spark cast a number literal given as LAG's or LEAD's default to the value's type,
+// rounding its places away from zero (LAG(0.5, 1, 1.25) gives 1.3, LAG(n, 1, 0.5) of an integer
+// 1) and writing the value's places (2.50 of a DECIMAL(12, 2)): the literal so rounded or
+// padded where the value's places are known; false where they are not and the literal has a
+// fraction, which may then read apart. Changed in place.
 bool lag_default_at_value_places(ast::Expression& call);
+// Spark casts LAG's and LEAD's default to the value's type, a fraction cut for an integer's: a
+// number literal so written (rounded or padded to a decimal's places, cut for an integer's),
+// another default beside a number literal or a cast to DECIMAL cast to its places (rounded
+// where `by_round`: SQLite's cast keeps every place). DuckDB casts so too, but rounds for an
+// integer and may type a call or a quotient otherwise: `into_duckdb`, a default beside such a
+// value, or of another expression beside one that is no decimal the text shows, reads apart.
+// False where the default may read apart. Changed in place.
+bool spark_default_at_value_type(ast::Expression& call, bool into_duckdb, bool by_round);
 // Into DuckDB, the other way: the value as a choice beside a number literal default of places
 // or whole digits the value is not known to hold, or a double's (CASE WHEN FALSE THEN 0.5 ELSE x
 // END), whose type holds both.

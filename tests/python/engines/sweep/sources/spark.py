@@ -4,7 +4,7 @@ with it off: the values drawn keep to those where both modes agree (no division 
 overflow, no text that fails to cast). Spark sorts NULLs first ascending and last descending.
 UPDATE, DELETE and MERGE need a Delta or Iceberg table, not Spark's own: they are in databricks."""
 
-from engines.sweep.sources.base import Form, Lit, Shape
+from engines.sweep.sources.base import KIND_SETS, Form, Lit, Shape
 
 SOURCE = "spark"
 REFERENCE = "postgres"
@@ -29,6 +29,9 @@ LEAVES = {
 _DIVISORS = Lit(("2", "2"), ("-4", "-4"), ("3", "3"))
 _LENGTHS = Lit(("0", "0"), ("2", "2"), ("5", "5"))
 _NEEDLES = Lit(("'a'", "'a'"), ("'b'", "'b'"), ("''", "''"), ("' '", "' '"), ("'ab'", "'ab'"))
+# The kinds LAG and LEAD take but decimals, whose places a default may change.
+_UNSCALED = tuple(kind for kind in KIND_SETS["comparable"] if kind != "num")
+_DEFAULTS = Lit("2.5", "-0.5", "1.25")
 _PLACES = Lit(("0", "0"), ("1", "1"), ("-1", "-1"))
 _DAYS = Lit(("1", "1"), ("-1", "-1"), ("30", "30"), ("366", "366"))
 _MONTHS = Lit(("1", "1"), ("-1", "-1"), ("12", "12"), ("13", "13"))
@@ -139,7 +142,9 @@ FORMS = [
     # numbers
     Form("ABS", "num", ("num",), "ABS({0})", "ABS({0})"),
     # ROUND rounds a half away from zero, doubles too; BROUND to the even neighbour.
-    Form("ROUND of a decimal", "num", ("num", _PLACES), "ROUND({0}, {1})", "ROUND({0}, {1})", weight=2),
+    # ROUND of a decimal keeps the places it has where fewer are asked for (ROUND(3, 1) is 3).
+    Form("ROUND of a decimal", "num", ("num", _PLACES), "ROUND({0}, {1})", "ROUND({0}, LEAST({1}, SCALE({0})))",
+         weight=2),
     Form("ROUND of a double", "dbl", ("dbl", _PLACES), "ROUND({0}, {1})",
          "CAST(ROUND(CAST({0} AS NUMERIC), {1}) AS DOUBLE PRECISION)"),
     Form("BROUND", "dbl", ("num",), "BROUND({0})", "ROUND(CAST({0} AS DOUBLE PRECISION))"),
@@ -259,8 +264,13 @@ CALLS = [
          "CUME_DIST() OVER (ORDER BY {0} DESC NULLS LAST)", scope="window"),
     Form("LAG", "comparable", ("same", "key"), "LAG({0}) OVER (ORDER BY {1}, id)",
          "LAG({0}) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window", weight=2),
-    Form("LEAD with a default", "comparable", ("same", "same", "key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
+    Form("LEAD with a default", _UNSCALED, ("same", "same", "key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
          "LEAD({0}, 1, {1}) OVER (ORDER BY {2} NULLS FIRST, id)", scope="window"),
+    # The default is cast to the value's type: a decimal's at the value's places. One of more
+    # whole digits than the value's type holds overflows (NULL with ANSI off, an error with it
+    # on): literals of one are drawn.
+    Form("LEAD with a default", "num", ("num", _DEFAULTS, "key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
+         "ROUND(LEAD({0}, 1, {1}) OVER (ORDER BY {2} NULLS FIRST, id), MAX(SCALE({0})) OVER ())", scope="window"),
     # An ordered window's frame runs from the start to the row's last peer (id makes peers single).
     Form("running SUM", "number", ("same", "key"), "SUM({0}) OVER (ORDER BY {1}, id)",
          "SUM({0}) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window"),

@@ -3,7 +3,7 @@ form gives. Trino sorts NULLs last in either direction, fails on integer overflo
 by zero (the values drawn keep clear of both), and runs UPDATE, DELETE and MERGE on connectors
 that write rows (Iceberg, Delta Lake, Hive ACID): the shapes take t_copy to be such a table."""
 
-from engines.sweep.sources.base import Form, Lit, Shape
+from engines.sweep.sources.base import KIND_SETS, Form, Lit, Shape
 
 SOURCE = "trino"
 REFERENCE = "postgres"
@@ -27,6 +27,8 @@ LEAVES = {
 _DIVISORS = Lit(("2", "2"), ("-4", "-4"), ("3", "3"))
 _LENGTHS = Lit(("0", "0"), ("2", "2"), ("5", "5"))
 _NEEDLES = Lit(("'a'", "'a'"), ("'b'", "'b'"), ("''", "''"), ("' '", "' '"), ("'ab'", "'ab'"))
+# The kinds LAG and LEAD take but decimals, whose places a default may change.
+_UNSCALED = tuple(kind for kind in KIND_SETS["comparable"] if kind != "num")
 _PLACES = Lit(("0", "0"), ("1", "1"), ("-1", "-1"))
 _COMPARISONS = Lit(("=", "="), ("<>", "<>"), ("<", "<"), (">=", ">="), ("!=", "<>"))
 _JSON_PATHS = Lit(("'$.a.b'", "'{a,b}'"), ("'$.n'", "'{n}'"), ("'$.s'", "'{s}'"), ("'$.k[0]'", "'{k,0}'"))
@@ -233,8 +235,12 @@ CALLS = [
          "CUME_DIST() OVER (ORDER BY {0} DESC NULLS LAST)", scope="window"),
     Form("LAG", "comparable", ("same", "key"), "LAG({0}) OVER (ORDER BY {1}, id)", "LAG({0}) OVER (ORDER BY {1}, id)",
          scope="window", weight=2),
-    Form("LEAD with a default", "comparable", ("same", "same", "key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
+    Form("LEAD with a default", _UNSCALED, ("same", "same", "key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
          "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)", scope="window"),
+    # The value and the default are taken at the type both share: a decimal's of the most places.
+    Form("LEAD with a default", "num", ("num", "num", "key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
+         "ROUND(LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id), GREATEST(MAX(SCALE({0})) OVER (), MAX(SCALE({1})) OVER ()))",
+         scope="window"),
     Form("running SUM", "number", ("same", "key"), "SUM({0}) OVER (ORDER BY {1}, id)",
          "SUM({0}) OVER (ORDER BY {1}, id)", scope="window"),
     Form("SUM over a partition", "number", ("same", "key"), "SUM({0}) OVER (PARTITION BY {1})",
