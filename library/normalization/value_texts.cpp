@@ -569,14 +569,14 @@ std::optional<std::uint32_t> lead_lag_places(const LeadLagFunc& call, D source, 
 // Spark's quotient of a decimal by an integer literal of p digits has max(6, s + p + 1) places
 // (two integers divide as doubles).
 std::optional<std::uint32_t> spark_quotient_places(const BinaryOp& div, D source, int depth) {
-  const auto dividend = div.left ? places_shown(*div.left, source, depth + 1) : std::nullopt;
+  const std::uint32_t dividend = div.left ? places_shown(*div.left, source, depth + 1).value_or(kWhole) : kWhole;
   const Expression* divisor = div.right ? without_parens(div.right.get()) : nullptr;
   if (divisor && divisor->kind() == Kind::Neg) divisor = without_parens(divisor->as<UnaryOp>().this_.get());
   const auto written = divisor ? number_literal_text(*divisor) : std::nullopt;
-  if (!dividend || *dividend == kWhole || !written || written->find_first_not_of("0123456789") != std::string_view::npos)
+  if (dividend == kWhole || !written || written->find_first_not_of("0123456789") != std::string_view::npos)
     return std::nullopt;
   const auto digits = static_cast<std::uint32_t>(written->size());
-  return *dividend + digits > 30 ? std::nullopt : std::optional(std::max<std::uint32_t>(6, *dividend + digits + 1));
+  return dividend + digits > 30 ? std::nullopt : std::optional(std::max<std::uint32_t>(6, dividend + digits + 1));
 }
 
 std::optional<std::uint32_t> places_shown(const Expression& node, D source, int depth) {
