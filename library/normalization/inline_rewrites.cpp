@@ -939,10 +939,12 @@ bool average_of_integer_widened(ExprPtr& node, const NormalizationContext&) {
 }
 bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
-  return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL);
+  return kHiveFamily.contains(c.source) &&
+         (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL || c.target == D::MySQL);
 }
+// SQLite's integer cast of a REAL is held to the range already.
 bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
-  return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB);
+  return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB, c.target != D::SQLite);
 }
 bool snowflake_into_doubles(const NormalizationContext& c) {
   return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite);

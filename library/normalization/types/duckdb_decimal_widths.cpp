@@ -383,12 +383,33 @@ bool quotient_at_spark_places(ExprPtr& node, bool real_dividend) {
 
 namespace {
 
+ExprPtr bigint_of(ExprPtr value) { return make_cast(std::move(value), DataType{DataType::BigInt{}}); }
+
+// Spark's and Hive's BIGINT of a double's whole part is Java's: past the range the nearest end.
+ExprPtr saturated_bigint(ExprPtr whole) {
+  constexpr std::string_view kMax = "9223372036854775807", kMin = "-9223372036854775808";
+  CaseBranches ends;
+  ends.emplace_back(make_binary(Kind::Gte, copy_node(*whole), make_number_text(std::string(kMax))),
+                    bigint_of(make_number_text(std::string(kMax))));
+  ends.emplace_back(make_binary(Kind::Lte, copy_node(*whole), make_number_text(std::string(kMin))),
+                    bigint_of(make_number_text(std::string(kMin))));
+  return make_case(std::move(ends), bigint_of(std::move(whole)));
+}
+
+// The integer cast a saturated whole part ends in.
+const Expression* saturated_cast(const Expression& e) {
+  if (e.kind() != Kind::Case || e.as<Case>().whens.size() != 2 || !e.as<Case>().else_) return nullptr;
+  const Expression* otherwise = e.as<Case>().else_.get();
+  return otherwise->kind() == Kind::Cast ? otherwise : nullptr;
+}
+
 // The class an operand shows: a float cast of a value whose type does not show (as Spark's `/`
 // of such values is written) shows none either.
-// An integer cast of FLOOR or CEIL of such a value (as Spark's of a double is written), whose
-// Spark type is a DECIMAL's for a DECIMAL, shows none either.
+// An integer cast of FLOOR or CEIL of such a value (as Spark's of a double is written, held to
+// the range or not), whose Spark type is a DECIMAL's for a DECIMAL, shows none either.
 NumericClass shown_class(const Expression& e, int levels = 3) {
   const Expression* value = without_parens(&e);
+  if (const Expression* cast = value ? saturated_cast(*value) : nullptr) return shown_class(*cast, levels);
   const Expression* cast = value && value->kind() == Kind::Cast ? without_parens(value->as<Cast>().this_.get()) : nullptr;
   if (!cast || levels == 0) return numeric_class_of(e);
   const NumericClass to = numeric_class_of_type(value->as<Cast>().to);
@@ -482,14 +503,15 @@ bool exact_rounded_as_integer(ExprPtr& node) {
   return true;
 }
 
-bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too) {
+bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too, bool saturate) {
   const Expression* argument = whole_part_argument(*node);
   if (!argument || (node->kind() != Kind::Ceil && node->kind() != Kind::Floor)) return false;
   const NumericClass c = numeric_class_of(*argument);
   if ((c == NumericClass::Integer && !integer_too) || (c == NumericClass::Decimal && !decimal_too)) return false;
   // A decimal past a BIGINT's digits keeps its type.
   if (const auto places = places_of(argument); places && places->whole > 18) return false;
-  node = make_cast(std::move(node), DataType{DataType::BigInt{}});
+  const bool may_be_double = c == NumericClass::Float || c == NumericClass::Unknown;
+  node = saturate && may_be_double ? saturated_bigint(std::move(node)) : bigint_of(std::move(node));
   return true;
 }
 
