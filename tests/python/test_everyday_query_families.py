@@ -273,7 +273,7 @@ CASES = [
     ("spark", "SELECT id, FLOOR(POWER(f, 3) * 1e18), FLOOR(-f * 1e19) FROM e WHERE id < 3 ORDER BY id",
      [(1, 9223372036854775807, -9223372036854775808), (2, -9223372036854775808, 9223372036854775807)]),
     # `/` of integers is a double's quotient, where MySQL's keeps four places.
-    ("hive", "SELECT id, id / 3 * 3 FROM e WHERE id < 3 ORDER BY id", [(1, 1.0), (2, 2.0)]),
+    ("hive", "SELECT FLOOR(1 / 3 * 3), FLOOR(2 / 3 * 3) FROM e WHERE id = 1", [(1, 2)]),
     # CEIL of a DECIMAL is one, and a quotient of such a quotient is too.
     ("databricks", "SELECT CAST(MIN(CEIL(amt) / 2) AS STRING), CAST(MAX((amt / 2) / -4) AS STRING) FROM e",
      [("-1.000000", "0.31250000")]),

@@ -285,14 +285,11 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
     return make_binary(Kind::Div, std::move(d.left), std::move(d.right));
   }
   // The Hive family's quotient by zero is NULL, which MySQL's fails in a strict UPDATE; its
-  // quotient of integers a double's, where MySQL's keeps four places.
+  // quotient of integers a double's, where MySQL's keeps four places (one of values whose type
+  // does not show is left so: a DECIMAL's is a DECIMAL there, of places MySQL's come near).
   if (kHiveFamily.contains(context.source) && target == D::MySQL) {
-    auto integer_or_unknown = [](const Expression& e) {
-      const NumericClass k = numeric_class_of(e);
-      return k == NumericClass::Integer || k == NumericClass::Unknown;
-    };
-    if (d.left && d.right && integer_or_unknown(*d.left) && integer_or_unknown(*d.right))
-      d.left = make_cast(std::move(d.left), double_type());
+    auto integer = [](const ExprPtr& e) { return e && numeric_class_of(*e) == NumericClass::Integer; };
+    if (integer(d.left) && integer(d.right)) d.left = make_cast(std::move(d.left), double_type());
     return make_binary(Kind::Div, std::move(d.left), null_for_zero(std::move(d.right)));
   }
   const bool mysql_to_postgres = context.source == D::MySQL && target == D::PostgreSQL;
