@@ -2879,6 +2879,14 @@ bool variance_tested_as_value(ExprPtr& node, const NormalizationContext&) {
   tested = make_paren(make_binary(Kind::Add, std::move(tested), make_number_literal(0)));
   return true;
 }
+// BigQuery's deviations and variances are FLOAT64s of any argument, PostgreSQL's of a NUMERIC
+// a NUMERIC of places of its own: the argument is taken as a double.
+bool bigquery_into_postgres(const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::PostgreSQL; }
+bool deviation_of_doubles(ExprPtr& node, const NormalizationContext&) {
+  ExprPtr& value = node->as<AggFunc>().this_;
+  if (value && numeric_class_of(*value) != NumericClass::Float) value = make_cast(std::move(value), DataType{DataType::Double{}});
+  return false;
+}
 bool sqlite_is_as_null_safe_equality(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
@@ -3167,6 +3175,12 @@ constexpr InlineRule kSourceRules[] = {
      bigquery_value_text},
     {Kind::SafeCast, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
      bigquery_value_text},
+    {Kind::Stddev, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::StddevPop, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::StddevSamp, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::Variance, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::VarPop, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::VarSamp, bigquery_into_postgres, deviation_of_doubles},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
      oracle_value_text},
     {Kind::Cast, translated, truth_values_as_source_text},

@@ -1552,7 +1552,7 @@ bool bigquery_value_text(ExprPtr& node, const NormalizationContext& context) {
   switch (context.target) {
     case D::PostgreSQL:
       // A NULLIF of a number beside a double is a double there: made the NUMERIC it is.
-      if (nullif_beside_unknown(*cast.this_)) cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
+      if (nullif_beside_unknown(*cast.this_, true)) cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
       cast.this_ = fn("TRIM_SCALE", std::move(cast.this_));
       return false;
     case D::DuckDB:

@@ -541,20 +541,24 @@ const Expression* rounded_argument(const Expression& e) {
 }
 
 // Whether the value's BigQuery type shows to be NUMERIC: a NUMERIC literal or cast, a rounding
-// of one, or a sum, difference or product of one and integers.
-bool bigquery_numeric(const Expression* e) {
+// of one, or a sum, difference or product of one and integers (`unknown_too`: or values whose
+// type does not show, taken to be NUMERICs or integers).
+bool bigquery_numeric(const Expression* e, bool unknown_too = false) {
   if (!e) return false;
-  if (const Expression* argument = rounded_argument(*e)) return bigquery_numeric(argument);
+  if (const Expression* argument = rounded_argument(*e)) return bigquery_numeric(argument, unknown_too);
   const auto places = places_of(e);
   if (places) return places->whole == kWidest - kNumericPlaces && places->places == kNumericPlaces;
   switch (e->kind()) {
-    case Kind::Paren: return bigquery_numeric(e->as<Paren>().this_.get());
-    case Kind::Neg: return bigquery_numeric(e->as<UnaryOp>().this_.get());
-    case Kind::NullIf: return bigquery_numeric(e->as<BinaryFunc>().this_.get());
+    case Kind::Paren: return bigquery_numeric(e->as<Paren>().this_.get(), unknown_too);
+    case Kind::Neg: return bigquery_numeric(e->as<UnaryOp>().this_.get(), unknown_too);
+    case Kind::NullIf: return bigquery_numeric(e->as<BinaryFunc>().this_.get(), unknown_too);
     case Kind::Add: case Kind::Sub: case Kind::Mul: {
       const auto& op = e->as<BinaryOp>();
-      auto integer = [](const Expression* x) { return x && numeric_class_of(*x) == NumericClass::Integer; };
-      const bool left = bigquery_numeric(op.left.get()), right = bigquery_numeric(op.right.get());
+      auto integer = [&](const Expression* x) {
+        const NumericClass c = x ? numeric_class_of(*x) : NumericClass::Float;
+        return c == NumericClass::Integer || (unknown_too && c == NumericClass::Unknown);
+      };
+      const bool left = bigquery_numeric(op.left.get(), unknown_too), right = bigquery_numeric(op.right.get(), unknown_too);
       return (left || right) && (left || integer(op.left.get())) && (right || integer(op.right.get()));
     }
     default: return false;
@@ -587,13 +591,14 @@ const Expression* under_type_keepers(const Expression* e) {
   return e;
 }
 
-// A rounding (under a sign, ABS or a SUM) whose argument's BigQuery type is NUMERIC; `unknown`
-// where the argument's type does not show (a NUMERIC's or a FLOAT64's).
+// A rounding (under a sign, ABS or a SUM) whose argument's BigQuery type is NUMERIC, or a NUMERIC
+// beside values whose type does not show (DuckDB's choice of 38 digits would give its places
+// away); `unknown` where the argument's type does not show (a NUMERIC's or a FLOAT64's).
 bool rounds_a_numeric(const Expression& e, bool& unknown) {
   const Expression* value = under_type_keepers(&e);
   const Expression* argument = value ? rounded_argument(*value) : nullptr;
   if (!argument) return false;
-  if (bigquery_numeric(argument)) return true;
+  if (bigquery_numeric(argument, true)) return true;
   unknown = unknown || (numeric_class_of(*argument) != NumericClass::Integer && !places_of(argument));
   return false;
 }
