@@ -942,6 +942,13 @@ bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) &&
          (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL || c.target == D::MySQL);
 }
+// A source whose number literals with a point are exact (ClickHouse's and BigQuery's are doubles).
+bool exact_decimals_into_sqlite(const NormalizationContext& c) {
+  return c.target == D::SQLite && c.source != D::SQLite && c.source != D::ClickHouse && c.source != D::BigQuery;
+}
+bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext&) {
+  return types::summed_decimal_at_its_places(node);
+}
 // SQLite's integer cast of a REAL is held to the range already.
 bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
   return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB, c.target != D::SQLite);
@@ -3388,6 +3395,9 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function,
      [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && c.target == D::SQLite; },
      [](ExprPtr& node, const NormalizationContext&) { return types::exact_rounded_as_integer(node); }},
+    {Kind::Ceil, exact_decimals_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Floor, exact_decimals_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Function, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Cast,

@@ -515,6 +515,20 @@ bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too, bo
   return true;
 }
 
+bool summed_decimal_at_its_places(ExprPtr& node) {
+  const bool call = is_function_named_any(*node, {"FLOOR", "CEIL", "CEILING"}) && node->as<Function>().args.size() == 1;
+  ExprPtr* slot = call                         ? &node->as<Function>().args.front()
+                  : node->kind() == Kind::Floor ? &node->as<FloorFunc>().this_
+                  : node->kind() == Kind::Ceil  ? &node->as<CeilFunc>().this_
+                                                : nullptr;
+  if (!slot || !*slot || (!call && !whole_part_argument(*node))) return false;
+  const Expression* sum = sum_of(*without_parens(slot->get()));
+  const auto places = sum ? places_of(sum->as<AggFunc>().this_.get()) : std::nullopt;
+  if (!places || places->integer || places->places == 0) return false;
+  *slot = functions::fn("ROUND", std::move(*slot), make_number_literal(places->places));
+  return false;
+}
+
 bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept {
   return source != target && (source == D::DuckDB || target == D::DuckDB);
 }
