@@ -4,6 +4,7 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/node_classification.h"
@@ -79,16 +80,21 @@ const SourceReadings* readings_of(DialectType source) {
   return nullptr;
 }
 
-// The Hive family's quotient of integers, a double there, or a value chosen among such (MIN's,
-// LAG's ...), a few levels down.
+// The Hive family's quotient of integers, a double there, arithmetic with one, or a value chosen
+// among such (MIN's, LAG's ...), a few levels down.
 bool hive_integer_quotient(const Expression* value, int levels = 4) {
   value = value ? without_parens(value) : nullptr;
   while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
   if (!value || levels == 0) return false;
   if (value->kind() == Kind::Div) {
     const auto& div = value->as<BinaryOp>();
-    return div.left && div.right && numeric_class_of(*div.left) == NumericClass::Integer &&
-           numeric_class_of(*div.right) == NumericClass::Integer;
+    if (div.left && div.right && numeric_class_of(*div.left) == NumericClass::Integer &&
+        numeric_class_of(*div.right) == NumericClass::Integer)
+      return true;
+  }
+  if (KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div}.contains(value->kind())) {
+    const auto& op = value->as<BinaryOp>();
+    return hive_integer_quotient(op.left.get(), levels - 1) || hive_integer_quotient(op.right.get(), levels - 1);
   }
   return std::ranges::any_of(chosen_values(*value), [&](const Expression* e) { return hive_integer_quotient(e, levels - 1); });
 }
