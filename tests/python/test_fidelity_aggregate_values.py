@@ -537,6 +537,13 @@ def test_duckdb_choice_beside_a_rounding_of_unknown_type_is_noted(sql):
                                             "of places, which may give those places away")
 
 
+# BigQuery's text of a deviation or a variance: its last digits are its own summation's.
+@pytest.mark.parametrize("target", ["duckdb", "postgres"])
+def test_bigquery_text_of_a_deviation_is_noted(target):
+    assert_noted("bigquery", target, "SELECT CAST(STDDEV(f) AS STRING), CAST(VAR_POP(f) + 1 AS STRING) FROM t",
+                 "BigQuery's text of a deviation or variance, whose last digits its own summation gives,")
+
+
 @pytest.mark.parametrize("source, sql", [
     ("snowflake", "SELECT COALESCE(SUM(n), 0), COALESCE(SUM(n), 0.0), NVL(SUM(n), SUM(f)) FROM t"),
 ])
