@@ -510,8 +510,10 @@ bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too, bo
   if ((c == NumericClass::Integer && !integer_too) || (c == NumericClass::Decimal && !decimal_too)) return false;
   // A decimal past a BIGINT's digits keeps its type.
   if (const auto places = places_of(argument); places && places->whole > 18) return false;
+  // One written several times must give the same value each time (a cast past the range fails).
   const bool may_be_double = c == NumericClass::Float || c == NumericClass::Unknown;
-  node = saturate && may_be_double ? saturated_bigint(std::move(node)) : bigint_of(std::move(node));
+  const bool held = saturate && may_be_double && dialects::copies_affordably(*node);
+  node = held ? saturated_bigint(std::move(node)) : bigint_of(std::move(node));
   return true;
 }
 
