@@ -939,10 +939,19 @@ bool average_of_integer_widened(ExprPtr& node, const NormalizationContext&) {
 }
 bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
-  return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL);
+  return kHiveFamily.contains(c.source) &&
+         (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL || c.target == D::MySQL);
 }
+// A source whose number literals with a point are exact (ClickHouse's and BigQuery's are doubles).
+bool exact_decimals_into_sqlite(const NormalizationContext& c) {
+  return c.target == D::SQLite && c.source != D::SQLite && c.source != D::ClickHouse && c.source != D::BigQuery;
+}
+bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext&) {
+  return types::summed_decimal_at_its_places(node);
+}
+// SQLite's integer cast of a REAL is held to the range already.
 bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
-  return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB);
+  return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB, c.target != D::SQLite);
 }
 bool snowflake_into_doubles(const NormalizationContext& c) {
   return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite);
@@ -2912,6 +2921,14 @@ bool variance_tested_as_value(ExprPtr& node, const NormalizationContext&) {
   tested = make_paren(make_binary(Kind::Add, std::move(tested), make_number_literal(0)));
   return true;
 }
+// BigQuery's deviations and variances are FLOAT64s of any argument, PostgreSQL's of a NUMERIC
+// a NUMERIC of places of its own: the argument is taken as a double.
+bool bigquery_into_postgres(const NormalizationContext& c) { return c.source == D::BigQuery && c.target == D::PostgreSQL; }
+bool deviation_of_doubles(ExprPtr& node, const NormalizationContext&) {
+  ExprPtr& value = node->as<AggFunc>().this_;
+  if (value && numeric_class_of(*value) != NumericClass::Float) value = make_cast(std::move(value), DataType{DataType::Double{}});
+  return false;
+}
 bool sqlite_is_as_null_safe_equality(ExprPtr& node, const NormalizationContext&) {
   auto& op = node->as<BinaryOp>();
   if (!op.left || !op.right) return false;
@@ -3200,6 +3217,12 @@ constexpr InlineRule kSourceRules[] = {
      bigquery_value_text},
     {Kind::SafeCast, [](const NormalizationContext& c) { return c.source == D::BigQuery && c.target != D::BigQuery; },
      bigquery_value_text},
+    {Kind::Stddev, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::StddevPop, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::StddevSamp, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::Variance, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::VarPop, bigquery_into_postgres, deviation_of_doubles},
+    {Kind::VarSamp, bigquery_into_postgres, deviation_of_doubles},
     {Kind::Cast, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target != D::Oracle; },
      oracle_value_text},
     {Kind::Cast, translated, truth_values_as_source_text},
@@ -3407,6 +3430,9 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function,
      [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && c.target == D::SQLite; },
      [](ExprPtr& node, const NormalizationContext&) { return types::exact_rounded_as_integer(node); }},
+    {Kind::Ceil, exact_decimals_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Floor, exact_decimals_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Function, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Cast,

@@ -292,7 +292,7 @@ NumericClass division_operand_class(const Expression& start) {
   });
 }
 
-bool nullif_beside_unknown(const Expression& e) {
+bool nullif_beside_unknown(const Expression& e, bool float_too) {
   const Expression* value = without_parens(&e);
   // A pick of one value (FIRST_VALUE, LAG, MIN ...) is of its argument's type.
   for (std::vector<const Expression*> picked = chosen_values(*value);
@@ -303,7 +303,8 @@ bool nullif_beside_unknown(const Expression& e) {
   if (value->kind() == Kind::NullIf) other = value->as<BinaryFunc>().expression.get();
   else if (is_function_named(*value, "NULLIF") && value->as<Function>().args.size() == 2)
     other = value->as<Function>().args[1].get();
-  return other && numeric_class_of(*other) == C::Unknown;
+  const C k = other ? numeric_class_of(*other) : C::Integer;
+  return k == C::Unknown || (float_too && k == C::Float);
 }
 
 NumericClass operand_numeric_classes(const Expression& left, const Expression& right) {

@@ -63,9 +63,10 @@ NumericClass numeric_class_in(const ast::Expression& expression, DialectType sou
 // division is float.
 NumericClass division_operand_class(const ast::Expression& expression);
 
-// A NULLIF beside a value of unknown type: PostgreSQL's is of the type both operands share, a
-// double's there where MySQL's and the sources' NULLIF(2.5, f) is the DECIMAL 2.5.
-bool nullif_beside_unknown(const ast::Expression& expression);
+// A NULLIF beside a value of unknown type (`float_too`: or a float): PostgreSQL's is of the type
+// both operands share, a double's there where MySQL's and the sources' NULLIF(2.5, f) is the
+// DECIMAL 2.5.
+bool nullif_beside_unknown(const ast::Expression& expression, bool float_too = false);
 
 // Both operands of a division taken together: Float when either is float or both are
 // integers, Decimal when both are known and one is decimal, Unknown otherwise.

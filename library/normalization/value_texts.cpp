@@ -922,6 +922,15 @@ bool shows_float64(const Expression& value) {
   return false;
 }
 
+// A deviation or a variance within the value.
+bool deviation_within(const Expression& value) {
+  constexpr KindSet kDeviations{Kind::Stddev, Kind::StddevPop, Kind::StddevSamp, Kind::Variance, Kind::VarPop, Kind::VarSamp};
+  return traversal::any_node(value, [&](const Expression& node) {
+    return kDeviations.contains(node.kind()) ||
+           is_function_named_any(node, {"STDDEV", "STDDEV_POP", "STDDEV_SAMP", "VARIANCE", "VAR_POP", "VAR_SAMP"});
+  });
+}
+
 // DuckDB's text of a double is the shortest that reads back, as BigQuery's (and PostgreSQL's)
 // is, but with '.0' after a whole number and without an exponent below 1e16 where they write
 // one from 1e15: the '.0' taken off, and the decade between written with its exponent.
@@ -967,6 +976,11 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
       return make_cast(std::move(n), DataType{DT::Double{}});
     });
     if (doubles) operand = std::move(*doubles);
+  }
+  // A deviation's or variance's last digits are each engine's summation's.
+  if (!literal && deviation_within(*operand)) {
+    dialects::note_unsupported("BigQuery's text of a deviation or variance, whose last digits its own summation gives,");
+    return false;
   }
   if (kNumericTextTargets.contains(context.target) && context.target != D::PostgreSQL && !literal &&
       shows_float64(*operand)) {
@@ -1604,7 +1618,7 @@ bool bigquery_value_text(ExprPtr& node, const NormalizationContext& context) {
   switch (context.target) {
     case D::PostgreSQL:
       // A NULLIF of a number beside a double is a double there: made the NUMERIC it is.
-      if (nullif_beside_unknown(*cast.this_)) cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
+      if (nullif_beside_unknown(*cast.this_, true)) cast.this_ = make_cast(std::move(cast.this_), DataType{DT::Decimal{}});
       cast.this_ = fn("TRIM_SCALE", std::move(cast.this_));
       return false;
     case D::DuckDB:

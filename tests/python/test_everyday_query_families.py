@@ -269,6 +269,14 @@ CASES = [
     # CEIL is a whole number: DuckDB's of an integer is a double, PostgreSQL's of a double -0.
     ("spark", "SELECT id, CAST(CEIL(CEIL(amt)) AS STRING), CAST(CEIL(CAST(amt AS DOUBLE) / -4) AS STRING) FROM e "
               "ORDER BY id", by_id(["3", "-2", "1", "2", "0", "1"], ["0", "1", "0", "0", "1", "0"])),
+    # A SUM of decimals is exact: ten 0.10 are 1, whose FLOOR is 1 (SQLite adds them in doubles).
+    ("tsql", "SELECT FLOOR(SUM(0.10)), CEILING(SUM(0.70)) FROM e AS a CROSS JOIN e AS b WHERE a.id <= 2 AND b.id <= 5",
+     [(1, 7)]),
+    # FLOOR of a double is a BIGINT, Java's: past the range the nearest end.
+    ("spark", "SELECT id, FLOOR(POWER(f, 3) * 1e18), FLOOR(-f * 1e19) FROM e WHERE id < 3 ORDER BY id",
+     [(1, 9223372036854775807, -9223372036854775808), (2, -9223372036854775808, 9223372036854775807)]),
+    # `/` of integers is a double's quotient, where MySQL's keeps four places.
+    ("hive", "SELECT FLOOR(1 / 3 * 3), FLOOR(2 / 3 * 3) FROM e WHERE id = 1", [(1, 2)]),
     # CEIL of a DECIMAL is one, and a quotient of such a quotient is too.
     ("databricks", "SELECT CAST(MIN(CEIL(amt) / 2) AS STRING), CAST(MAX((amt / 2) / -4) AS STRING) FROM e",
      [("-1.000000", "0.31250000")]),

@@ -85,6 +85,12 @@ CASES = [
     # And one under ABS, a sign or a SUM.
     ("bigquery", "SELECT GREATEST(ABS(TRUNC(NUMERIC '-0.05')), NUMERIC '0.05'), IF(id = 1, SUM(-ROUND(NUMERIC '2.5')), "
      "NUMERIC '0.05') FROM vals WHERE id = 1 GROUP BY id", [(0.05, -3)]),
+    # And one of a NUMERIC beside a value whose type does not show, taken to be a NUMERIC too.
+    ("bigquery", "SELECT IF(TRUE, NUMERIC '2.5', TRUNC(NUMERIC '0.05' + n)), "
+     "LEAST(ROUND(NUMERIC '2.5', 1), TRUNC(NUMERIC '1.25' + n)) FROM vals WHERE id = 1", [(2.5, 2.5)]),
+    # A literal with a point is a FLOAT64, and NULLIF of one beside a FLOAT64 too.
+    ("bigquery", "SELECT ROUND(NULLIF(2.5, SAFE_DIVIDE(-1, 2))), ROUND(NULLIF(-0.5, SAFE_DIVIDE(n, 2))) "
+     "FROM vals WHERE id = 1", [(3, -1)]),
     ("snowflake", "SELECT id, CAST(DIV0(n + 2, 2) AS INT), DIV0NULL(2.5, 3) * -3 FROM vals ORDER BY id",
      [(1, 5, -2.4999999), (2, -3, -2.4999999), (3, None, -2.4999999), (4, 1, -2.4999999), (5, 3, -2.4999999)]),
     # So is a quotient under a rounding to places, a choice or a sum: its tie goes away from zero.
@@ -525,15 +531,22 @@ def test_snowflake_quotient_by_a_value_of_unknown_type_is_noted(target):
 
 
 # BigQuery's rounding of a value whose type does not show (a FLOAT64's, or a NUMERIC's of 38
-# digits whose places DuckDB's choice gives away) beside a number of places: noted.
+# digits whose places DuckDB's choice gives away) beside a number of places: noted, but where a
+# NUMERIC beside it makes it one.
 @pytest.mark.parametrize("sql", [
-    "SELECT IF(TRUE, NUMERIC '2.5', TRUNC(NUMERIC '0.05' + n)) FROM t",
     "SELECT IFNULL(NUMERIC '0.05', ROUND(COALESCE(n, NUMERIC '-2.5'), 0)) FROM t",
     "SELECT GREATEST(n, ABS(TRUNC(NUMERIC '0.05' * i))) FROM t",
 ])
 def test_duckdb_choice_beside_a_rounding_of_unknown_type_is_noted(sql):
     assert_noted("bigquery", "duckdb", sql, "DuckDB's choice between a rounding of a value of unknown type and a number "
                                             "of places, which may give those places away")
+
+
+# BigQuery's text of a deviation or a variance: its last digits are its own summation's.
+@pytest.mark.parametrize("target", ["duckdb", "postgres"])
+def test_bigquery_text_of_a_deviation_is_noted(target):
+    assert_noted("bigquery", target, "SELECT CAST(STDDEV(f) AS STRING), CAST(VAR_POP(f) + 1 AS STRING) FROM t",
+                 "BigQuery's text of a deviation or variance, whose last digits its own summation gives,")
 
 
 @pytest.mark.parametrize("source, sql", [

@@ -37,9 +37,14 @@ CASES = [
     ("clickhouse", "SELECT round(-0.5 + 1), round(min(-2.5) OVER ()), round(max(0.125) OVER (), 2)", (0.0, -2.0, 0.12)),
     # Its quotient is a Float64 too, of integers as well.
     ("clickhouse", "SELECT round(-1 / 2), round(5 / 2), round(7 / 2)", (-0.0, 2.0, 4.0)),
+    # And its avg, of any argument.
+    ("clickhouse", "SELECT round(avg(-0.5) OVER ()), round(-avg(2.5) OVER ()), round(avg(x) OVER ()) "
+                   "FROM (SELECT 2 AS x UNION ALL SELECT 3) AS q LIMIT 1", (-0.0, -2.0, 2.0)),
     ("clickhouse", _calls("trunc({}, 2)", "Float64"), (1.0, 0.28, 0.28, -0.28, 2.5, -2.5, 0.12, 0.49, -1234.56)),
     ("spark", _calls("ROUND({}, 2)"), (1.01, 0.29, 0.29, -0.29, 2.5, -2.5, 0.13, 0.5, -1234.57)),
     ("hive", _calls("ROUND({})"), (1.0, 0.0, 0.0, 0.0, 3.0, -3.0, 0.0, 0.0, -1235.0)),
+    # A quotient of integers is a double, and so is arithmetic with one.
+    ("hive", "SELECT ROUND(-2.5 * (7 / 2), 1), ROUND(MIN((1 / 8) * 1) OVER (), 2)", (-8.8, 0.13)),
     ("databricks", _calls("ROUND({}, -2)"), (0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, -1200.0)),
     # The sources with an engine here: their values are checked on it below.
     ("mysql", _calls("TRUNCATE({}, 2)"), (1.0, 0.28, 0.28, -0.28, 2.5, -2.5, 0.12, 0.49, -1234.56)),

@@ -137,6 +137,13 @@ SMALL_REWRITES = [
      "SELECT NVL(REGEXP_LIKE(name, '^[' || CHR(1) || '-' || CHR(127) || ']*$'), TRUE)"),
     ("postgres", "tsql", "SELECT CBRT(x)", "SELECT SIGN(x) * POWER(ABS(CAST(x AS FLOAT)), 1E0 / 3)"),
     ("spark", "duckdb", "SELECT MAX(a, b, c), MIN(a, b)", "SELECT GREATEST(a, b, c), LEAST(a, b)"),
+    # FLOOR of a double is held to a BIGINT's range by a CASE that writes it thrice: a random one
+    # is cast alone, as each copy would draw anew.
+    ("spark", "postgres", "SELECT FLOOR(RAND() * 10)", "SELECT CAST(FLOOR(RANDOM() * 10) AS BIGINT)"),
+    ("hive", "mysql", "SELECT CEIL(f / 2.5)",
+     "SELECT CASE WHEN CEIL(f / NULLIF(2.5, 0)) >= 9223372036854775807 THEN CAST(9223372036854775807 AS SIGNED) "
+     "WHEN CEIL(f / NULLIF(2.5, 0)) <= -9223372036854775808 THEN CAST(-9223372036854775808 AS SIGNED) "
+     "ELSE CAST(CEIL(f / NULLIF(2.5, 0)) AS SIGNED) END"),
     ("postgres", "trino", "SELECT XOR(a, b, c)", "SELECT BITWISE_XOR(BITWISE_XOR(a, b), c)"),
     ("tsql", "spark", "SELECT LEFT(s, 3)", "SELECT LEFT(CAST(s AS STRING), 3)"),
     ("tsql", "presto", "SELECT RIGHT('hello', 2)",

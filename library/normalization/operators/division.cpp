@@ -284,9 +284,14 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
     if (numeric_class_of(*d.left) != NumericClass::Float) d.left = make_cast(std::move(d.left), double_type());
     return make_binary(Kind::Div, std::move(d.left), std::move(d.right));
   }
-  // The Hive family's quotient by zero is NULL, which MySQL's fails in a strict UPDATE.
-  if (kHiveFamily.contains(context.source) && target == D::MySQL)
+  // The Hive family's quotient by zero is NULL, which MySQL's fails in a strict UPDATE; its
+  // quotient of integers a double's, where MySQL's keeps four places (one of values whose type
+  // does not show is left so: a DECIMAL's is a DECIMAL there, of places MySQL's come near).
+  if (kHiveFamily.contains(context.source) && target == D::MySQL) {
+    auto integer = [](const ExprPtr& e) { return e && numeric_class_of(*e) == NumericClass::Integer; };
+    if (integer(d.left) && integer(d.right)) d.left = make_cast(std::move(d.left), double_type());
     return make_binary(Kind::Div, std::move(d.left), null_for_zero(std::move(d.right)));
+  }
   const bool mysql_to_postgres = context.source == D::MySQL && target == D::PostgreSQL;
   if (mysql_to_postgres && !mysql_float_operand(*d.left) && !mysql_float_operand(*d.right)) {
     if (auto exact = mysql_exact_quotient_postgres(d)) return std::move(*exact);

@@ -436,12 +436,33 @@ bool quotient_at_spark_places(ExprPtr& node, bool real_dividend) {
 
 namespace {
 
+ExprPtr bigint_of(ExprPtr value) { return make_cast(std::move(value), DataType{DataType::BigInt{}}); }
+
+// Spark's and Hive's BIGINT of a double's whole part is Java's: past the range the nearest end.
+ExprPtr saturated_bigint(ExprPtr whole) {
+  constexpr std::string_view kMax = "9223372036854775807", kMin = "-9223372036854775808";
+  CaseBranches ends;
+  ends.emplace_back(make_binary(Kind::Gte, copy_node(*whole), make_number_text(std::string(kMax))),
+                    bigint_of(make_number_text(std::string(kMax))));
+  ends.emplace_back(make_binary(Kind::Lte, copy_node(*whole), make_number_text(std::string(kMin))),
+                    bigint_of(make_number_text(std::string(kMin))));
+  return make_case(std::move(ends), bigint_of(std::move(whole)));
+}
+
+// The integer cast a saturated whole part ends in.
+const Expression* saturated_cast(const Expression& e) {
+  if (e.kind() != Kind::Case || e.as<Case>().whens.size() != 2 || !e.as<Case>().else_) return nullptr;
+  const Expression* otherwise = e.as<Case>().else_.get();
+  return otherwise->kind() == Kind::Cast ? otherwise : nullptr;
+}
+
 // The class an operand shows: a float cast of a value whose type does not show (as Spark's `/`
 // of such values is written) shows none either.
-// An integer cast of FLOOR or CEIL of such a value (as Spark's of a double is written), whose
-// Spark type is a DECIMAL's for a DECIMAL, shows none either.
+// An integer cast of FLOOR or CEIL of such a value (as Spark's of a double is written, held to
+// the range or not), whose Spark type is a DECIMAL's for a DECIMAL, shows none either.
 NumericClass shown_class(const Expression& e, int levels) {
   const Expression* value = without_parens(&e);
+  if (const Expression* cast = value ? saturated_cast(*value) : nullptr) return shown_class(*cast, levels);
   const Expression* cast = value && value->kind() == Kind::Cast ? without_parens(value->as<Cast>().this_.get()) : nullptr;
   if (!cast || levels == 0) return numeric_class_of(e);
   const NumericClass to = numeric_class_of_type(value->as<Cast>().to);
@@ -535,15 +556,32 @@ bool exact_rounded_as_integer(ExprPtr& node) {
   return true;
 }
 
-bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too) {
+bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too, bool saturate) {
   const Expression* argument = whole_part_argument(*node);
   if (!argument || (node->kind() != Kind::Ceil && node->kind() != Kind::Floor)) return false;
   const NumericClass c = numeric_class_of(*argument);
   if ((c == NumericClass::Integer && !integer_too) || (c == NumericClass::Decimal && !decimal_too)) return false;
   // A decimal past a BIGINT's digits keeps its type.
   if (const auto places = places_of(argument); places && places->whole > 18) return false;
-  node = make_cast(std::move(node), DataType{DataType::BigInt{}});
+  // One written several times must give the same value each time (a cast past the range fails).
+  const bool may_be_double = c == NumericClass::Float || c == NumericClass::Unknown;
+  const bool held = saturate && may_be_double && dialects::copies_affordably(*node);
+  node = held ? saturated_bigint(std::move(node)) : bigint_of(std::move(node));
   return true;
+}
+
+bool summed_decimal_at_its_places(ExprPtr& node) {
+  const bool call = is_function_named_any(*node, {"FLOOR", "CEIL", "CEILING"}) && node->as<Function>().args.size() == 1;
+  ExprPtr* slot = call                         ? &node->as<Function>().args.front()
+                  : node->kind() == Kind::Floor ? &node->as<FloorFunc>().this_
+                  : node->kind() == Kind::Ceil  ? &node->as<CeilFunc>().this_
+                                                : nullptr;
+  if (!slot || !*slot || (!call && !whole_part_argument(*node))) return false;
+  const Expression* sum = sum_of(*without_parens(slot->get()));
+  const auto places = sum ? places_of(sum->as<AggFunc>().this_.get()) : std::nullopt;
+  if (!places || places->integer || places->places == 0) return false;
+  *slot = functions::fn("ROUND", std::move(*slot), make_number_literal(places->places));
+  return false;
 }
 
 bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept {
@@ -572,20 +610,24 @@ const Expression* rounded_argument(const Expression& e) {
 }
 
 // Whether the value's BigQuery type shows to be NUMERIC: a NUMERIC literal or cast, a rounding
-// of one, or a sum, difference or product of one and integers.
-bool bigquery_numeric(const Expression* e) {
+// of one, or a sum, difference or product of one and integers (`unknown_too`: or values whose
+// type does not show, taken to be NUMERICs or integers).
+bool bigquery_numeric(const Expression* e, bool unknown_too = false) {
   if (!e) return false;
-  if (const Expression* argument = rounded_argument(*e)) return bigquery_numeric(argument);
+  if (const Expression* argument = rounded_argument(*e)) return bigquery_numeric(argument, unknown_too);
   const auto places = places_of(e);
   if (places) return places->whole == kWidest - kNumericPlaces && places->places == kNumericPlaces;
   switch (e->kind()) {
-    case Kind::Paren: return bigquery_numeric(e->as<Paren>().this_.get());
-    case Kind::Neg: return bigquery_numeric(e->as<UnaryOp>().this_.get());
-    case Kind::NullIf: return bigquery_numeric(e->as<BinaryFunc>().this_.get());
+    case Kind::Paren: return bigquery_numeric(e->as<Paren>().this_.get(), unknown_too);
+    case Kind::Neg: return bigquery_numeric(e->as<UnaryOp>().this_.get(), unknown_too);
+    case Kind::NullIf: return bigquery_numeric(e->as<BinaryFunc>().this_.get(), unknown_too);
     case Kind::Add: case Kind::Sub: case Kind::Mul: {
       const auto& op = e->as<BinaryOp>();
-      auto integer = [](const Expression* x) { return x && numeric_class_of(*x) == NumericClass::Integer; };
-      const bool left = bigquery_numeric(op.left.get()), right = bigquery_numeric(op.right.get());
+      auto integer = [&](const Expression* x) {
+        const NumericClass c = x ? numeric_class_of(*x) : NumericClass::Float;
+        return c == NumericClass::Integer || (unknown_too && c == NumericClass::Unknown);
+      };
+      const bool left = bigquery_numeric(op.left.get(), unknown_too), right = bigquery_numeric(op.right.get(), unknown_too);
       return (left || right) && (left || integer(op.left.get())) && (right || integer(op.right.get()));
     }
     default: return false;
@@ -618,13 +660,14 @@ const Expression* under_type_keepers(const Expression* e) {
   return e;
 }
 
-// A rounding (under a sign, ABS or a SUM) whose argument's BigQuery type is NUMERIC; `unknown`
-// where the argument's type does not show (a NUMERIC's or a FLOAT64's).
+// A rounding (under a sign, ABS or a SUM) whose argument's BigQuery type is NUMERIC, or a NUMERIC
+// beside values whose type does not show (DuckDB's choice of 38 digits would give its places
+// away); `unknown` where the argument's type does not show (a NUMERIC's or a FLOAT64's).
 bool rounds_a_numeric(const Expression& e, bool& unknown) {
   const Expression* value = under_type_keepers(&e);
   const Expression* argument = value ? rounded_argument(*value) : nullptr;
   if (!argument) return false;
-  if (bigquery_numeric(argument)) return true;
+  if (bigquery_numeric(argument, true)) return true;
   unknown = unknown || (numeric_class_of(*argument) != NumericClass::Integer && !places_of(argument));
   return false;
 }

@@ -60,9 +60,15 @@ void note_spark_quotient_text(const ast::Cast& cast);
 // Spark's and Hive's CEIL and FLOOR to no places are whole numbers (a BIGINT of a double, a
 // DECIMAL(p, 0) of a decimal), DuckDB's of a double a double and SQLite's of anything a REAL,
 // whose text has a fraction (-1.0), DuckDB's of an integer a double too and PostgreSQL's of a
-// double -0 for what rounds up to 0: cast to a BIGINT where the value may be one of those
-// (`decimal_too` for SQLite, `integer_too` for DuckDB). Whether it was.
-bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_too);
+// double -0 for what rounds up to 0, MySQL's of a double a double: cast to a BIGINT where the
+// value may be one of those (`decimal_too` for SQLite, `integer_too` for DuckDB). A double's past
+// the range is the nearest end (`saturate` where the target's cast fails there or keeps it).
+// Whether it was.
+bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_too, bool saturate);
+// SQLite adds a SUM of decimals in doubles (ten 0.10 are 0.9999999999999999), whose FLOOR or CEIL
+// the error may carry past a whole number: the sum of a decimal of places that show is rounded
+// to them first, as the exact sum has no more. Changed in place.
+bool summed_decimal_at_its_places(ast::ExprPtr& node);
 // Their ROUND of an exact number to no places (or to places left of the point) is a
 // DECIMAL(p, 0) or the integer's type too, SQLite's a REAL (1.0): cast to a BIGINT. Whether it was.
 bool exact_rounded_as_integer(ast::ExprPtr& node);

@@ -471,6 +471,13 @@ bool holds_source_float(const Expression* e, bool exponent_is_float) {
   return chosen_among_floats(*e, exponent_is_float);
 }
 
+bool clickhouse_average(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  while (value->kind() == Kind::Neg && value->as<UnaryOp>().this_) value = without_parens(value->as<UnaryOp>().this_.get());
+  if (value->kind() == Kind::WindowFunction && value->as<WindowFunction>().this_) value = value->as<WindowFunction>().this_.get();
+  return value->kind() == Kind::Avg || is_call_named_any(*value, {"AVG"});
+}
+
 bool point_literal_float(const Expression& e) {
   const Expression* v = without_parens(&e);
   for (;;) {
@@ -831,7 +838,8 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
   if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value)) &&
-      !(source == DialectType::ClickHouse && (point_literal_float(**value) || clickhouse_quotient(**value)))) {
+      !(source == DialectType::ClickHouse &&
+        (point_literal_float(**value) || clickhouse_quotient(**value) || clickhouse_average(**value)))) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});

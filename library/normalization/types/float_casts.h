@@ -19,6 +19,8 @@ bool holds_source_float(const ast::Expression* e, bool exponent_is_float);
 // ClickHouse's and SQLite's literal with a point is a double, and so are arithmetic with one and
 // MIN, MAX and SUM of one (over a window too).
 bool point_literal_float(const ast::Expression& e);
+// ClickHouse's avg (over a window too, negated too), a Float64 of any argument.
+bool clickhouse_average(const ast::Expression& e);
 // A cast to an integer type whose operand may hold a fraction, from a dialect whose cast
 // truncates it to one that rounds it, or back.
 // `lenient`: a TRY_CAST or SAFE_CAST, which gives NULL for a value it cannot convert.

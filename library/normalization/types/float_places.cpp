@@ -4,6 +4,7 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "core/node_classification.h"
@@ -79,28 +80,36 @@ const SourceReadings* readings_of(DialectType source) {
   return nullptr;
 }
 
-// The Hive family's quotient of integers, a double there, or a value chosen among such (MIN's,
-// LAG's ...), a few levels down.
+// The Hive family's quotient of integers, a double there, arithmetic with one, or a value chosen
+// among such (MIN's, LAG's ...), a few levels down.
 bool hive_integer_quotient(const Expression* value, int levels = 4) {
   value = value ? without_parens(value) : nullptr;
   while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
   if (!value || levels == 0) return false;
   if (value->kind() == Kind::Div) {
     const auto& div = value->as<BinaryOp>();
-    return div.left && div.right && numeric_class_of(*div.left) == NumericClass::Integer &&
-           numeric_class_of(*div.right) == NumericClass::Integer;
+    if (div.left && div.right && numeric_class_of(*div.left) == NumericClass::Integer &&
+        numeric_class_of(*div.right) == NumericClass::Integer)
+      return true;
+  }
+  if (KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div}.contains(value->kind())) {
+    const auto& op = value->as<BinaryOp>();
+    return hive_integer_quotient(op.left.get(), levels - 1) || hive_integer_quotient(op.right.get(), levels - 1);
   }
   return std::ranges::any_of(chosen_values(*value), [&](const Expression* e) { return hive_integer_quotient(e, levels - 1); });
 }
 
 // A double of the source: a cast to a float type or arithmetic with one, a literal with an
-// exponent, in ClickHouse and SQLite any literal with a point, and DuckDB's quotient.
+// exponent, in ClickHouse and SQLite any literal with a point, ClickHouse's avg and DuckDB's
+// quotient.
 bool is_source_double(const Expression* value, DialectType source) {
   if (!value) return false;
   if (holds_source_float(value, true)) return true;
   value = without_parens(value);
   // DuckDB's and BigQuery's quotient is a double (a FLOAT64) of any operands.
   if ((source == DialectType::DuckDB || source == DialectType::BigQuery) && value->kind() == Kind::Div) return true;
+  // ClickHouse's avg is a Float64 of any argument.
+  if (source == DialectType::ClickHouse && clickhouse_average(*value)) return true;
   // BigQuery's FLOAT64 is a type of its own name until normalization.
   if (source == DialectType::BigQuery && is_cast_like(*value)) {
     const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);

@@ -149,7 +149,11 @@ FORMS = [
          "CAST(ROUND(CAST({0} AS NUMERIC), {1}) AS DOUBLE PRECISION)"),
     Form("BROUND", "dbl", ("num",), "BROUND({0})", "ROUND(CAST({0} AS DOUBLE PRECISION))"),
     Form("CEIL", "num", ("num",), "CEIL({0})", "CEIL({0})"),
-    Form("FLOOR", "dbl", ("dbl",), "FLOOR({0})", "FLOOR({0})"),
+    # FLOOR of a double is a BIGINT, Java's: past the range the nearest end.
+    Form("FLOOR", "dbl", ("dbl",), "FLOOR({0})",
+         "(CASE WHEN FLOOR({0}) >= 9223372036854775807 THEN 9223372036854775807 "
+         "WHEN FLOOR({0}) <= -9223372036854775808 THEN CAST(-9223372036854775808 AS BIGINT) "
+         "ELSE CAST(FLOOR({0}) AS BIGINT) END)"),
     Form("POWER", "dbl", ("dbl",), "POWER({0}, 2)", "POWER({0}, 2)"),
     Form("SQRT", "dbl", ("dbl",), "SQRT(ABS({0}))", "SQRT(ABS({0}))"),
     Form("LN", "dbl", ("num",), "LN(ABS({0}) + 1)", "LN(ABS({0}) + 1)"),
