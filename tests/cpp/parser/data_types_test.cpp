@@ -92,6 +92,13 @@ constexpr ParseCase kFormCases[] = {
     {G, "VECTOR(3)", "data_type(data_type=vector, dimension=3)"},
     {G, "VECTOR(FLOAT, 3)", "data_type(data_type=vector, dimension=3, element_type={data_type=float})"},
     {G, "VECTOR(FLOAT 3)", "Parse error at line 1, column 15: Expected Comma, got Number ('3') near [VECTOR(FLOAT 3)]"},
+    // Oracle's dimension and format, either one * (open); its INT8 is an 8-bit format.
+    {DialectType::Oracle, "VECTOR(3, INT8)", "data_type(data_type=vector, dimension=3, element_type={data_type=tiny_int})"},
+    {DialectType::Oracle, "VECTOR(*, FLOAT64)", "data_type(data_type=vector, element_type={data_type=double})"},
+    {DialectType::Oracle, "VECTOR(3, *)", "data_type(data_type=vector, dimension=3)"},
+    {DialectType::Oracle, "VECTOR", "data_type(data_type=vector)"},
+    {DialectType::TSQL, "VECTOR(3, float16)", "data_type(data_type=vector, dimension=3, element_type={data_type=custom, name=FLOAT16})"},
+    {DialectType::Snowflake, "VECTOR(INT, 3)", "data_type(data_type=vector, dimension=3, element_type={data_type=int})"},
     {DialectType::Snowflake, "OBJECT(a INT NOT NULL, b VARCHAR) RENAME FIELDS", "data_type(data_type=object, fields=[[a, {data_type=int}, true], [b, {data_type=var_char}, false]], modifier=RENAME FIELDS)"},
     {DialectType::Snowflake, "OBJECT(\"a b\" INT)", "data_type(data_type=object, fields=[[\"a b\", {data_type=int}, false]])"},
     {CH, "OBJECT('json')", "data_type(data_type=custom, name=Object('json'))"},
