@@ -104,12 +104,19 @@ Result<DT> array_element(Generator& g, const DT::Vector& v) {
 }  // namespace
 
 Status write_vector_type(Generator& g, const DT::Vector& v) {
+  // Generic writes the element first, as its reader takes any type there, and * for an open dimension.
   if (g.target_generic()) {
+    if (!v.element_type && !v.dimension) {
+      g.write_keyword("VECTOR");
+      return {};
+    }
     g.write_keyword("VECTOR(");
-    if (v.element_type)
+    if (v.element_type) {
       if (auto s = write_data_type(g, **v.element_type); !s) return s;
-    if (v.element_type && v.dimension) g.write(", ");
+      g.write(", ");
+    }
     if (v.dimension) g.write_number(*v.dimension);
+    else g.write('*');
     g.write(')');
     return {};
   }

@@ -97,6 +97,8 @@ constexpr ParseCase kFormCases[] = {
     {DialectType::Oracle, "VECTOR(*, FLOAT64)", "data_type(data_type=vector, element_type={data_type=double})"},
     {DialectType::Oracle, "VECTOR(3, *)", "data_type(data_type=vector, dimension=3)"},
     {DialectType::Oracle, "VECTOR", "data_type(data_type=vector)"},
+    {G, "VECTOR", "data_type(data_type=vector)"},
+    {G, "VECTOR(DOUBLE, *)", "data_type(data_type=vector, element_type={data_type=double})"},
     {DialectType::TSQL, "VECTOR(3, float16)", "data_type(data_type=vector, dimension=3, element_type={data_type=custom, name=FLOAT16})"},
     {DialectType::Snowflake, "VECTOR(INT, 3)", "data_type(data_type=vector, dimension=3, element_type={data_type=int})"},
     {DialectType::Snowflake, "OBJECT(a INT NOT NULL, b VARCHAR) RENAME FIELDS", "data_type(data_type=object, fields=[[a, {data_type=int}, true], [b, {data_type=var_char}, false]], modifier=RENAME FIELDS)"},
