@@ -17,12 +17,12 @@ using O = VectorOrder;
 using DT = ast::DataType;
 
 constexpr auto kVectorDialects = std::to_array<VectorDialect>({
-    {D::Oracle, O::DimensionFirst, std::nullopt, false, true, false, true},
-    {D::TSQL, O::DimensionFirst, E::Float32, true, false, false, true},
-    {D::SingleStore, O::DimensionFirst, E::Float32, true, false, false, true},
-    {D::Snowflake, O::ElementFirst, std::nullopt, true, false, false, true},
-    {D::MySQL, O::DimensionOnly, E::Float32, false, false, true, true},
-    {D::PostgreSQL, O::DimensionOnly, E::Float32, false, false, false, false},
+    {D::Oracle, O::DimensionFirst, std::nullopt, false, true, false, true, true},
+    {D::TSQL, O::DimensionFirst, E::Float32, true, false, false, true, false},
+    {D::SingleStore, O::DimensionFirst, E::Float32, true, false, false, true, false},
+    {D::Snowflake, O::ElementFirst, std::nullopt, true, false, false, true, false},
+    {D::MySQL, O::DimensionOnly, E::Float32, false, false, true, true, false},
+    {D::PostgreSQL, O::DimensionOnly, E::Float32, false, false, false, false, false},
 });
 
 // Per dialect from the narrowest format: a target lacking one takes the first that holds it.

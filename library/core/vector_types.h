@@ -30,6 +30,8 @@ struct VectorDialect {
   bool dimension_is_bound;
   // PostgreSQL's VECTOR is pgvector's, an extension the engines lack: it is written as an array.
   bool written;
+  // Oracle keeps a vector's nonzero values alone (VECTOR(n, format, SPARSE)).
+  bool sparse;
 };
 
 struct VectorElementName {

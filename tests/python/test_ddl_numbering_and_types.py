@@ -789,7 +789,8 @@ def test_a_vector_is_the_targets_vector_or_array_of_its_elements(source, vector,
 # Written back into itself, each vector dialect keeps its own text.
 @pytest.mark.parametrize("dialect, vector", [
     ("oracle", "VECTOR(3, FLOAT32)"), ("oracle", "VECTOR(*, FLOAT64)"), ("oracle", "VECTOR(3, INT8)"),
-    ("oracle", "VECTOR(3, BINARY)"), ("oracle", "VECTOR(3)"), ("oracle", "VECTOR"), ("tsql", "VECTOR(3)"),
+    ("oracle", "VECTOR(3, BINARY)"), ("oracle", "VECTOR(3)"), ("oracle", "VECTOR"), ("oracle", "VECTOR(5, FLOAT32, SPARSE)"),
+    ("oracle", "VECTOR(*, *, SPARSE)"), ("tsql", "VECTOR(3)"),
     ("tsql", "VECTOR(3, float16)"), ("snowflake", "VECTOR(FLOAT, 3)"), ("snowflake", "VECTOR(INT, 3)"),
     ("singlestore", "VECTOR(3, F32)"), ("singlestore", "VECTOR(3)"), ("postgres", "VECTOR(3)"),
 ])
@@ -799,10 +800,11 @@ def test_a_vector_written_into_its_own_dialect_keeps_its_text(dialect, vector):
 
 
 # A target whose VECTOR needs a dimension refuses Oracle's open one; no other target keeps
-# Oracle's binary vectors.
+# Oracle's binary or sparse vectors (whose text lists the indexes and values apart).
 @pytest.mark.parametrize("vector, target", [
     ("VECTOR(*, FLOAT32)", "tsql"), ("VECTOR", "snowflake"), ("VECTOR(*, *)", "singlestore"),
     ("VECTOR(8, BINARY)", "duckdb"), ("VECTOR(8, BINARY)", "postgres"),
+    ("VECTOR(5, FLOAT32, SPARSE)", "duckdb"), ("VECTOR(5, FLOAT32, SPARSE)", "tsql"),
 ])
 def test_a_vector_the_target_cannot_declare_is_refused(vector, target):
     with pytest.raises(m.TranspileError, match="is not supported in"):

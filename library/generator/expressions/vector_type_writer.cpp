@@ -56,6 +56,8 @@ Status note_vector_bound(Generator& g, const VectorDialect& target, const DT::Ve
 }
 
 Status write_own_vector(Generator& g, const VectorDialect& target, const DT::Vector& v) {
+  // A sparse vector's text lists the dimension, the indexes and the values apart.
+  if (v.sparse && !target.sparse) return std::unexpected(unsupported_in_target(g, "A sparse vector"));
   if (!v.dimension && target.needs_dimension)
     return std::unexpected(unsupported_in_target(g, "A vector of any dimension"));
   const std::optional<E> element = source_element(g, v);
@@ -67,7 +69,7 @@ Status write_own_vector(Generator& g, const VectorDialect& target, const DT::Vec
   }
   // The implied format goes unsaid unless the source said it in the target's own words.
   const bool named = name && (name->element != target.implied || (v.element_type && g.source_is(target.dialect)));
-  if (!named && !v.dimension) {
+  if (!named && !v.dimension && !v.sparse) {
     g.write_keyword("VECTOR");
     return note_vector_bound(g, target, v);
   }
@@ -83,6 +85,7 @@ Status write_own_vector(Generator& g, const VectorDialect& target, const DT::Vec
       g.write(", ");
       g.write(name->name);
     }
+    if (v.sparse) g.write(named ? ", SPARSE" : ", *, SPARSE");
   }
   g.write(')');
   return note_vector_bound(g, target, v);
@@ -117,7 +120,7 @@ Status write_vector_type(Generator& g, const DT::Vector& v) {
     }
     if (v.dimension) g.write_number(*v.dimension);
     else g.write('*');
-    g.write(')');
+    g.write(v.sparse ? ", SPARSE)" : ")");
     return {};
   }
   // pgvector's VECTOR is kept where it came from PostgreSQL.
@@ -131,6 +134,7 @@ Status write_vector_type(Generator& g, const DT::Vector& v) {
                                        "supported in " + target_dialect_name(g));
         !s)
       return s;
+  if (v.sparse) return std::unexpected(unsupported_in_target(g, "A sparse vector"));
   auto element = array_element(g, v);
   if (!element) return std::unexpected(std::move(element.error()));
   return write_data_type(g, DT{DT::Array{ast::Box<DT>(std::move(*element)), fixed ? v.dimension : std::nullopt}});

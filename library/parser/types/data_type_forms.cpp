@@ -213,6 +213,13 @@ Result<DataType> parse_vector_type(Parser& p) {
     vector.dimension = TRY(parse_vector_dimension(p));
     if (p.consume(TT::Comma) && !p.consume(TT::Star))
       vector.element_type = Box<DataType>(vector_element_from_name(p, TRY(parse_name(p))));
+    // Oracle's storage format: DENSE, the default, or SPARSE (generic writes it too).
+    const bool storage = !p.options.dialect || p.is_any(DialectType::Oracle, DialectType::Generic);
+    if (storage && p.consume(TT::Comma)) {
+      vector.sparse = match_token_text(p, "SPARSE");
+      if (!vector.sparse && !match_token_text(p, "DENSE"))
+        return std::unexpected(make_parse_error(p, "Expected DENSE or SPARSE in VECTOR"));
+    }
   } else {
     vector.element_type = Box<DataType>(TRY(parse_vector_element_first(p)));
     TRY_VOID(expect_token(p, TT::Comma));
