@@ -10,6 +10,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "core/vector_types.h"
 #include "core/text_words.h"
 #include "dialects/transform_notes.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
@@ -570,7 +571,10 @@ void long_varchar_as_text(DT& type, D target) {
 constexpr DialectSet kArraylessTargets{D::MySQL, D::SQLite};
 
 void array_column_noted(const DT& type, D target) {
-  if (std::holds_alternative<DT::Array>(type.v) && kArraylessTargets.contains(target))
+  const VectorDialect* own_vector = vector_dialect(target);
+  const bool array = std::holds_alternative<DT::Array>(type.v) ||
+                     (std::holds_alternative<DT::Vector>(type.v) && !(own_vector && own_vector->written));
+  if (array && kArraylessTargets.contains(target))
     dialects::note_unsupported("an array column, which the target holds as JSON text,");
 }
 

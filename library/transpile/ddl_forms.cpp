@@ -14,7 +14,6 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "traversal/rewrite_walk.h"
-#include "traversal/tree_comments.h"
 #include "transpile/ddl_columns.h"
 #include "transpile/typed_values.h"
 #include "traversal/walks.h"
@@ -1703,9 +1702,9 @@ std::vector<ExprPtr> ddl_statements_for_target(ExprPtr statement, D source, D ta
     }
     if (!drop.names.empty()) drop.names.resize(1);
   }
-  // An ALTER whose actions changed no rows has none left; one holding comments is kept for them.
-  if (source != target && statement && statement->kind() == Kind::AlterTable &&
-      left_with_nothing(statement->as<AlterTable>()) && traversal::comments_in_tree(*statement).empty())
+  // An ALTER whose actions changed no rows has none left, and goes with its comments (a trailing
+  // one annotates it): an ALTER of no action is no statement on any engine.
+  if (source != target && root && root->kind() == Kind::AlterTable && left_with_nothing(root->as<AlterTable>()))
     return {};
   std::vector<ExprPtr> before;
   std::vector<ExprPtr> uniques;

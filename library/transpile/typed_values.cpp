@@ -97,6 +97,25 @@ ExprPtr number_array(std::string_view text) {
   return make_node(Kind::ArrayFunc, std::move(array));
 }
 
+// A vector's text, '[1.5, -2, 3]' (Oracle's, T-SQL's), as ARRAY[1.5, -2, 3]: PostgreSQL's
+// array, which holds a vector there, reads no brackets.
+ExprPtr vector_array(std::string_view text) {
+  if (!text.starts_with('[') || !text.ends_with(']')) return nullptr;
+  std::string_view rest = ascii_trimmed(text.substr(1, text.size() - 2));
+  ArrayConstructor array{{}, true, false, {}};
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = ascii_trimmed(rest.substr(0, comma));
+    const auto numeric = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
+    if (item.empty() || !std::ranges::all_of(item, numeric) || !std::ranges::any_of(item, [](char c) { return c >= '0' && c <= '9'; }))
+      return nullptr;
+    array.expressions.push_back(make_number_text(std::string(item)));
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  return make_node(Kind::ArrayFunc, std::move(array));
+}
+
 bool is_number_array(const DT& type) {
   const auto* array = std::get_if<DT::Array>(&type.v);
   return array && is_integer_type(*array->element_type, D::PostgreSQL);
@@ -236,9 +255,12 @@ ExprPtr typed_literal(const Expression& literal, const DT& type, D source, D tar
   if (is_boolean_type(type, source)) return truth_value(literal, source, target);
   if (is_integer_type(type, source) && literal.kind() == Kind::Boolean)
     return make_number_literal(literal.as<BooleanLiteral>().value_ ? 1 : 0);
-  if (!kPostgresDescendants.contains(source)) return nullptr;
   const auto text = plain_string_literal_text(literal);
   if (!text) return nullptr;
+  if (std::holds_alternative<DT::Vector>(type.v) && kPostgresDescendants.contains(target) &&
+      !kPostgresDescendants.contains(source))
+    return vector_array(*text);
+  if (!kPostgresDescendants.contains(source)) return nullptr;
   if (is_bytes_type(type))
     if (auto bytes = bytea_hex(*text)) return make_node(Kind::Literal, Literal{Literal::ByteString{std::move(*bytes)}});
   return is_number_array(type) ? number_array(*text) : nullptr;

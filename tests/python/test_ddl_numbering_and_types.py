@@ -8,6 +8,7 @@ numbered nothing elsewhere; T-SQL's BIT became a string of bits, MySQL's INT(11)
 TINYINT(1) kept their widths, UNIQUEIDENTIFIER a VARCHAR(36), ENUM reached PostgreSQL and became
 an unchecked TEXT in SQLite, VARIANT, OBJECT and SUPER reached every target as they were."""
 
+import json
 import re
 from decimal import Decimal
 import warnings
@@ -730,6 +731,84 @@ def test_mysql_truth_values_into_a_column_not_declared_go_into_any_postgres_type
     assert ddl_catalogues.build(catalogue, [f"CREATE TABLE t (id INT, c {column})"] + texts) == []
     assert [row[0] for row in catalogue.execute("SELECT c FROM t ORDER BY id")] == held
 
+
+
+# A vector elsewhere: DuckDB's fixed-size array, which checks the dimension; PostgreSQL's array
+# of the element type (its text '[..]' given as ARRAY[..]), SQLite's JSON text, MySQL's own
+# VECTOR (MariaDB, standing in for it, has none), noting what each does not check. Before, every
+# target was given VECTOR(FLOAT32, 3), which none of them reads, nor Oracle itself.
+_DIMENSION = "a vector's fixed dimension, which the target's array does not check, is not supported in "
+_BOUND = "a vector's fixed dimension, which the target takes as a bound, is not supported in mysql"
+_AS_TEXT = "an array column, which the target holds as JSON text, is not supported in sqlite"
+_F32 = ("'[1.5, -2, 0.25]'", [1.5, -2, 0.25])
+_F64 = ("'[123456789.125, -0.5]'", [123456789.125, -0.5])
+# (source, the column's type, target, the type written, the notes, the value inserted and read back)
+VECTORS = [
+    *[(source, vector, target, written, notes, _F32)
+      for source, vector in (("oracle", "VECTOR(3, FLOAT32)"), ("tsql", "VECTOR(3)"), ("snowflake", "VECTOR(FLOAT, 3)"))
+      for target, written, notes in (
+          ("duckdb", "FLOAT[3]", []), ("postgres", "REAL[]", [_DIMENSION + "postgresql"]),
+          ("sqlite", "TEXT", [_AS_TEXT, _DIMENSION + "sqlite"]), ("mysql", "VECTOR(3)", [_BOUND]))],
+    ("oracle", "VECTOR(3, INT8)", "duckdb", "TINYINT[3]", [], ("'[1, -128, 127]'", [1, -128, 127])),
+    ("oracle", "VECTOR(3, INT8)", "postgres", "SMALLINT[]", [_DIMENSION + "postgresql"], ("'[1, -128, 127]'", [1, -128, 127])),
+    # Oracle's * leaves the dimension, or the format, open: DuckDB's list, and a double for any format.
+    ("oracle", "VECTOR(*, FLOAT64)", "duckdb", "DOUBLE[]", [], _F64),
+    ("oracle", "VECTOR(*, FLOAT64)", "postgres", "DOUBLE PRECISION[]", [], _F64),
+    ("oracle", "VECTOR(2, *)", "duckdb", "DOUBLE[2]", [], _F64),
+    ("oracle", "VECTOR", "postgres", "DOUBLE PRECISION[]", [], _F64),
+    ("oracle", "VECTOR(*, FLOAT64)", "mysql", "VECTOR",
+     ["a vector's float64 elements, which the target holds as float32, are not supported in mysql",
+      "a vector of any dimension, which the target bounds, is not supported in mysql"], None),
+    # Each vector dialect in its own order and names.
+    ("oracle", "VECTOR(3, FLOAT64)", "tsql", "VECTOR(3)",
+     ["a vector's float64 elements, which the target holds as float32, are not supported in tsql"], None),
+    ("oracle", "VECTOR(3, INT8)", "snowflake", "VECTOR(INT, 3)", [], None),
+    ("oracle", "VECTOR(3, INT8)", "tsql", "VECTOR(3)", [], None),
+    ("tsql", "VECTOR(3)", "oracle", "VECTOR(3, FLOAT32)", [], None),
+    ("snowflake", "VECTOR(INT, 3)", "oracle", "VECTOR(3, FLOAT64)", [], None),
+    ("snowflake", "VECTOR(INT, 3)", "singlestore", "VECTOR(3, I32)", [], None),
+    ("singlestore", "VECTOR(3, I16)", "snowflake", "VECTOR(INT, 3)", [], None),
+    ("tsql", "VECTOR(3, float16)", "duckdb", "FLOAT[3]",
+     ["a vector's float16 elements, which the target holds as float32, are not supported in duckdb"], None),
+]
+
+
+@pytest.mark.parametrize("source, vector, target, written, notes, value", VECTORS)
+def test_a_vector_is_the_targets_vector_or_array_of_its_elements(source, vector, target, written, notes, value,
+                                                                 ddl_catalogue):
+    script = f"CREATE TABLE t (c {vector})" + (f"; INSERT INTO t VALUES ({value[0]})" if value else "")
+    texts, noted = written_and_notes(source, script, target)
+    assert (texts[0], noted) == (f"CREATE TABLE t (c {written})", notes)
+    if value and target in ENGINES and target != "mysql":
+        catalogue = ddl_catalogue(target)
+        assert ddl_catalogues.build(catalogue, texts) == []
+        (held,), = catalogue.execute("SELECT c FROM t")
+        assert (json.loads(held) if isinstance(held, str) else held) == value[1]
+
+
+# Written back into itself, each vector dialect keeps its own text.
+@pytest.mark.parametrize("dialect, vector", [
+    ("oracle", "VECTOR(3, FLOAT32)"), ("oracle", "VECTOR(*, FLOAT64)"), ("oracle", "VECTOR(3, INT8)"),
+    ("oracle", "VECTOR(3, BINARY)"), ("oracle", "VECTOR(3)"), ("oracle", "VECTOR"), ("oracle", "VECTOR(5, FLOAT32, SPARSE)"),
+    ("oracle", "VECTOR(*, *, SPARSE)"), ("tsql", "VECTOR(3)"),
+    ("tsql", "VECTOR(3, float16)"), ("snowflake", "VECTOR(FLOAT, 3)"), ("snowflake", "VECTOR(INT, 3)"),
+    ("singlestore", "VECTOR(3, F32)"), ("singlestore", "VECTOR(3)"), ("postgres", "VECTOR(3)"),
+])
+def test_a_vector_written_into_its_own_dialect_keeps_its_text(dialect, vector):
+    sql = f"CREATE TABLE t (c {vector})"
+    assert m.transpile(sql, read=dialect, write=dialect, unsupported_level="raise") == [sql]
+
+
+# A target whose VECTOR needs a dimension refuses Oracle's open one; no other target keeps
+# Oracle's binary or sparse vectors (whose text lists the indexes and values apart).
+@pytest.mark.parametrize("vector, target", [
+    ("VECTOR(*, FLOAT32)", "tsql"), ("VECTOR", "snowflake"), ("VECTOR(*, *)", "singlestore"),
+    ("VECTOR(8, BINARY)", "duckdb"), ("VECTOR(8, BINARY)", "postgres"),
+    ("VECTOR(5, FLOAT32, SPARSE)", "duckdb"), ("VECTOR(5, FLOAT32, SPARSE)", "tsql"),
+])
+def test_a_vector_the_target_cannot_declare_is_refused(vector, target):
+    with pytest.raises(m.TranspileError, match="is not supported in"):
+        m.transpile(f"CREATE TABLE t (c {vector})", read="oracle", write=target)
 
 _SEQUENCED_NOTE = ("a value given for a column its sequence numbers, past which the target's AUTO_INCREMENT numbers on, "
                    "is not supported in mysql")

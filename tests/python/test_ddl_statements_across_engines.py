@@ -277,23 +277,28 @@ def test_the_statements_leave_the_source_schema(engine, ddl_catalogue):
 
 
 # At the default level an ALTER of actions that change no rows is left out where the target has
-# none of them, each noted; the script's other statements keep their order. One holding a
-# comment is kept for it, the actions left out.
-# (SQL, target, the texts written)
+# none of them, each noted; the script's other statements keep their order. Before, one holding a
+# comment was written as ALTER TABLE t /* c */, which no engine reads.
+# SingleStore reads them from a dump too.
+# (source, SQL, target, the texts written)
 LEFT_OUT = [
-    *[("/*!40000 ALTER TABLE t DISABLE KEYS */; INSERT INTO t VALUES (1); /*!40000 ALTER TABLE t ENABLE KEYS */",
-       target, ["INSERT INTO t VALUES (1)"]) for target in ("duckdb", "postgres", "sqlite", "tsql")],
-    ("ALTER TABLE t DISABLE KEYS, ADD COLUMN b INT", "postgres", ["ALTER TABLE t ADD COLUMN b INT"]),
-    ("ALTER TABLE t /* c */ DISABLE KEYS", "postgres", ["ALTER TABLE t /* c */"]),
+    *[(source, "/*!40000 ALTER TABLE t DISABLE KEYS */; INSERT INTO t VALUES (1); /*!40000 ALTER TABLE t ENABLE KEYS */",
+       target, ["INSERT INTO t VALUES (1)"])
+      for source in ("mysql", "singlestore") for target in ("duckdb", "postgres", "sqlite", "tsql")],
+    ("mysql", "ALTER TABLE t DISABLE KEYS, ADD COLUMN b INT", "postgres", ["ALTER TABLE t ADD COLUMN b INT"]),
+    ("singlestore", "ALTER TABLE t ENABLE KEYS", "mysql", ["ALTER TABLE t ENABLE KEYS"]),
+    # An ALTER of no action is no statement: its comments go with it.
+    *[("mysql", sql, "postgres", []) for sql in ("ALTER TABLE t /* c */ DISABLE KEYS", "/* c */ ALTER TABLE t ENABLE KEYS",
+                                                 "ALTER TABLE t DISABLE KEYS -- c")],
 ]
 
 
-@pytest.mark.parametrize("sql, target, texts", LEFT_OUT)
-def test_actions_changing_no_rows_are_left_out_with_a_note(sql, target, texts):
+@pytest.mark.parametrize("source, sql, target, texts", LEFT_OUT)
+def test_actions_changing_no_rows_are_left_out_with_a_note(source, sql, target, texts):
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
-        assert m.transpile(sql, read="mysql", write=target) == texts
+        assert m.transpile(sql, read=source, write=target) == texts
     notes = [str(w.message) for w in caught]
     for action in ("DISABLE KEYS", "ENABLE KEYS"):
-        if action in sql:
+        if action in sql and target != "mysql":
             assert any(note.startswith(f"MySQL's ALTER TABLE ... {action}, which changes no rows") for note in notes), notes

@@ -165,6 +165,8 @@ Status generate_safe_cast(Generator& g, const ast::Cast& c);
 Status generate_convert(Generator& g, const ast::ConvertFunc& c);
 Status generate_data_type(Generator& g, const ast::DataType& t);
 Status write_data_type(Generator& g, const ast::DataType& t);
+// VECTOR as the target's own VECTOR, else as an array of its elements.
+Status write_vector_type(Generator& g, const ast::DataType::Vector& v);
 // The built-in type a type name kept as written is written as on the target (LONGTEXT as its
 // text type), for the targets without a table of their own for such names (the MySQL family);
 // what that type cannot keep is noted.

@@ -2174,28 +2174,7 @@ Status write_data_type(Generator& g, const DT& t) {
           }
           g.write(')');
         } else if constexpr (std::is_same_v<V, DT::Vector>) {
-          g.write_keyword("VECTOR(");
-          if (g.target_is(D::SingleStore)) {
-            if (v.dimension) g.write_number(*v.dimension);
-            std::string_view short_name;
-            if (v.element_type) {
-              static constexpr std::string_view kShort[] = {"I8", "I16", "I32", "I64", "F32", "F64"};
-              const std::size_t idx = (**v.element_type).v.index();
-              const std::size_t first = DT{DT::TinyInt{}}.v.index();
-              const std::size_t fl = DT{DT::Float{}}.v.index(), db = DT{DT::Double{}}.v.index();
-              if (idx >= first && idx < first + 4) short_name = kShort[idx - first];
-              else if (idx == fl) short_name = kShort[4];
-              else if (idx == db) short_name = kShort[5];
-            }
-            if (v.dimension && !short_name.empty()) g.write(", ");
-            g.write(short_name);
-          } else {
-            if (v.element_type)
-              if (auto s = write_element(g, **v.element_type); !s) return s;
-            if (v.element_type && v.dimension) g.write(", ");
-            if (v.dimension) g.write_number(*v.dimension);
-          }
-          g.write(')');
+          return write_vector_type(g, v);
         } else if constexpr (std::is_same_v<V, DT::Object>) {
           // Snowflake's typed OBJECT is the others' struct of those fields, which has no place for
           // a field's NOT NULL or the cast's RENAME or ADD FIELDS.

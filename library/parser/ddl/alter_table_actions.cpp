@@ -447,8 +447,9 @@ Result<AlterAction> parse_other_action(Parser& p) {
     return capture_raw_action(p, {{std::move(first), TT::Var}}, {});
   }
   // MySQL's DISABLE KEYS and ENABLE KEYS (mysqldump's pair around a table's rows) pause and
-  // rebuild a MyISAM table's non-unique indexes; they change no rows.
-  if (p.is_any(DialectType::MySQL, DialectType::TiDB) && (check_word(p, "DISABLE") || check_word(p, "ENABLE")) &&
+  // rebuild a MyISAM table's non-unique indexes; they change no rows. TiDB and SingleStore
+  // take them from a dump and do nothing.
+  if (p.is_any(DialectType::MySQL, DialectType::TiDB, DialectType::SingleStore) && (check_word(p, "DISABLE") || check_word(p, "ENABLE")) &&
       check_next_word(p, "KEYS")) {
     const bool disable = check_word(p, "DISABLE");
     p.index += 2;

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/vector_types.h"
 #include "parser/types/data_types.h"
 #include "parser/expressions/expression.h"
 #include "parser/core/names.h"
@@ -175,27 +176,54 @@ Result<DataType> parse_union_type(Parser& p, std::string name) {
   return DataType{std::move(u)};
 }
 
-DataType vector_element_from_name(std::string name) {
-  const std::string upper = ascii_upper(name);
-  if (upper == "I8") return DataType{DataType::TinyInt{}};
-  if (upper == "I16") return DataType{DataType::SmallInt{}};
-  if (upper == "I32") return DataType{DataType::Int{}};
-  if (upper == "I64") return DataType{DataType::BigInt{}};
-  if (upper == "F32") return DataType{DataType::Float{}};
-  if (upper == "F64") return DataType{DataType::Double{}};
+namespace {
+
+// A format named the reading dialect's way, or SingleStore's or Oracle's, which the other
+// readers take too; a name none of them has stays the type it names.
+DataType vector_element_from_name(const Parser& p, std::string name) {
+  for (DialectType d : {p.options.dialect.value_or(DialectType::Generic), DialectType::SingleStore, DialectType::Oracle})
+    if (auto element = vector_element_named(d, name)) return vector_element_type(*element);
   return custom_type(std::move(name));
 }
 
+// Oracle's * leaves the dimension or the format open.
+Result<std::optional<std::uint32_t>> parse_vector_dimension(Parser& p) {
+  if (p.consume(TT::Star)) return std::optional<std::uint32_t>{};
+  return std::optional<std::uint32_t>{TRY(expect_type_parameter(p))};
+}
+
+// Snowflake's INT and FLOAT name its 32-bit formats, whatever they name as column types.
+Result<DataType> parse_vector_element_first(Parser& p) {
+  const std::size_t start = p.index;
+  if (p.options.dialect && (p.at(TT::Identifier) || p.at(TT::Var))) {
+    std::string name = TRY(parse_name(p));
+    if (p.at(TT::Comma))
+      if (auto element = vector_element_named(*p.options.dialect, name)) return vector_element_type(*element);
+    p.index = start;
+  }
+  return parse_data_type_guarded(p);
+}
+
+}  // namespace
+
 Result<DataType> parse_vector_type(Parser& p) {
-  if (!p.consume(TT::LParen)) return custom_type("VECTOR");
+  if (!p.consume(TT::LParen)) return DataType{DataType::Vector{}};
   DataType::Vector vector;
-  if (p.at(TT::Number)) {
-    vector.dimension = TRY(expect_type_parameter(p));
-    if (p.consume(TT::Comma)) vector.element_type = Box<DataType>(vector_element_from_name(TRY(parse_name(p))));
+  if (p.at(TT::Number) || p.at(TT::Star)) {
+    vector.dimension = TRY(parse_vector_dimension(p));
+    if (p.consume(TT::Comma) && !p.consume(TT::Star))
+      vector.element_type = Box<DataType>(vector_element_from_name(p, TRY(parse_name(p))));
+    // Oracle's storage format: DENSE, the default, or SPARSE (generic writes it too).
+    const bool storage = !p.options.dialect || p.is_any(DialectType::Oracle, DialectType::Generic);
+    if (storage && p.consume(TT::Comma)) {
+      vector.sparse = match_token_text(p, "SPARSE");
+      if (!vector.sparse && !match_token_text(p, "DENSE"))
+        return std::unexpected(make_parse_error(p, "Expected DENSE or SPARSE in VECTOR"));
+    }
   } else {
-    vector.element_type = Box<DataType>(TRY(parse_data_type_guarded(p)));
+    vector.element_type = Box<DataType>(TRY(parse_vector_element_first(p)));
     TRY_VOID(expect_token(p, TT::Comma));
-    vector.dimension = TRY(expect_type_parameter(p));
+    vector.dimension = TRY(parse_vector_dimension(p));
   }
   TRY_VOID(expect_token(p, TT::RParen));
   return DataType{std::move(vector)};

@@ -88,8 +88,6 @@ bool is_postgres_byte_char(const Parser& p, std::string_view quoted_name);
 // A part of a dotted type name: a quoted one keeps its quotes, so that D."" or D."a b" is
 // written back as the one name it was.
 Result<std::string> parse_type_name_part(Parser& p);
-// I8, F32 and the like name the element type of VECTOR(n, element).
-ast::DataType vector_element_from_name(std::string name);
 
 // Vertica's own type syntax; nothing (and nothing read) outside Vertica or for other words.
 Result<std::optional<ast::DataType>> parse_vertica_data_type(Parser& p);

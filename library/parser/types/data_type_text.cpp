@@ -79,10 +79,10 @@ std::string object_text(const DataType::Object& v) {
 }
 
 std::string vector_text(const DataType::Vector& v) {
+  if (!v.element_type && !v.dimension) return "VECTOR";
   std::string out = "VECTOR(";
-  if (v.element_type) out += data_type_to_sql(**v.element_type);
-  if (v.dimension) out += (v.element_type ? ", " : "") + number_text(*v.dimension);
-  return out + ")";
+  if (v.element_type) out += data_type_to_sql(**v.element_type) + ", ";
+  return out + (v.dimension ? number_text(*v.dimension) : "*") + (v.sparse ? ", SPARSE)" : ")");
 }
 
 std::string with_length(std::string_view name, const std::optional<std::uint32_t>& length) {

@@ -137,7 +137,8 @@ def family(type_text):
     """The family of a type as an engine names it (PostgreSQL's format_type, MariaDB's
     COLUMN_TYPE, SQLite's declared type, DuckDB's data_type)."""
     text = type_text.strip().lower()
-    if text.endswith("[]") or text.startswith("array"):
+    # DuckDB's fixed-size array is FLOAT[3].
+    if re.search(r"\[\d*\]$", text) or text.startswith("array"):
         return "array"
     decimal = re.fullmatch(r"(?:decimal|numeric|number)\s*\(\s*\d+\s*(?:,\s*(\d+)\s*)?\)( unsigned)?", text)
     if decimal:

@@ -39,6 +39,8 @@ LIMITS = [
           "(MySQL 8.0.19 does)", text=r"'\d{4}-\d\d-\d\d \d\d:\d\d:\d\d(\.\d+)?[+-]\d\d:\d\d'"),
     Limit(frozenset({"mysql"}), None, r"utf8mb4_0900_ai_ci",
           "MariaDB lacks MySQL 8's collation utf8mb4_0900_ai_ci"),
+    Limit(frozenset({"mysql"}), None, r"SQL syntax", "MariaDB 10.11 lacks MySQL 9's VECTOR(n) (MariaDB's own comes in 11.7)",
+          text=r"(?i)\bVECTOR\b"),
 ]
 
 

@@ -11,6 +11,9 @@ _NUMBER = [("0", 0), ("1234567890123456789012345678901234.5678", "12345678901234
 _EMPTY_IS_NULL = ("''", None)
 _TEXT = [("'it''s é'", "it's é"), _EMPTY_IS_NULL]
 _RAW = [("HEXTORAW('0102')", b"\x01\x02")]
+# Exact in a float32; exact in a float64 only.
+_VECTOR32 = ("'[1.5, -2, 0.25]'", [1.5, -2, 0.25])
+_VECTOR64 = ("'[123456789.125, -0.5]'", [123456789.125, -0.5])
 _INTEGER38 = [("0", 0), ("99999999999999999999999999999999999999", 99999999999999999999999999999999999999),
               ("-99999999999999999999999999999999999999", -99999999999999999999999999999999999999)]
 
@@ -92,6 +95,15 @@ TYPES = [
     Type("JSON", family="json", why="21c", boundaries=[("'{\"a\": [1, 2.5, null]}'", {"a": [1, 2.5, None]})]),
     Type("BOOLEAN", family="boolean", boundaries=[("TRUE", True), ("FALSE", False)], why="23ai"),
     Type("BOOL", family="boolean", boundaries=[("TRUE", True), ("FALSE", False)], why="23ai's other name of BOOLEAN"),
+    # 23ai's vectors: VECTOR(dimensions, format), either * (open: any dimension, or each
+    # vector in the format it is given); a text '[..]' is taken as a vector.
+    Type("VECTOR", family="array", spelled="VECTOR(3, FLOAT32)", boundaries=[_VECTOR32]),
+    Type("VECTOR", family="array", spelled="VECTOR(2, FLOAT64)", boundaries=[_VECTOR64]),
+    Type("VECTOR", family="array", spelled="VECTOR(3, INT8)", boundaries=[("'[1, -128, 127]'", [1, -128, 127])]),
+    Type("VECTOR", family="array", spelled="VECTOR(*, FLOAT64)", boundaries=[_VECTOR64, _VECTOR32]),
+    # A text given to an open format is taken as FLOAT32.
+    Type("VECTOR", family="array", spelled="VECTOR(3, *)", boundaries=[_VECTOR32]),
+    Type("VECTOR", family="array", boundaries=[_VECTOR32, ("'[0.5, 2]'", [0.5, 2])], why="VECTOR(*, *)"),
 ]
 
 _SEQUENCE = ("CREATE SEQUENCE s START WITH 10",)
@@ -124,6 +136,4 @@ OTHER_NAMES = (
     "VARIANT", "XML", "YEAR",
 )
 # The source's types the table does not draw yet, and what they are.
-NOT_DRAWN = {
-    "VECTOR": "23ai's vector of numbers: written as VECTOR(n) into targets that lack it",
-}
+NOT_DRAWN = {}

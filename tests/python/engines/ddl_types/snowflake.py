@@ -78,7 +78,9 @@ TYPES = [
     Type("ARRAY", family="array", boundaries=[]),
     Type("GEOGRAPHY", family="other", boundaries=[]),
     Type("GEOMETRY", family="other", boundaries=[]),
-    Type("VECTOR", family="array", spelled="VECTOR(FLOAT, 3)", boundaries=[]),
+    Type("VECTOR", family="array", spelled="VECTOR(FLOAT, 3)", boundaries=[],
+         why="VALUES takes no array constant: a VECTOR is filled by INSERT ... SELECT [..]::VECTOR(FLOAT, 3)"),
+    Type("VECTOR", family="array", spelled="VECTOR(INT, 3)", boundaries=[]),
 ]
 
 _SEQUENCE = ("CREATE SEQUENCE s START = 10 INCREMENT = 1",)

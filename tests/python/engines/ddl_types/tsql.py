@@ -74,6 +74,8 @@ TYPES = [
     Type("GEOMETRY", family="other", boundaries=[]),
     Type("JSON", family="json", why="SQL Server 2025: a JSON document",
          boundaries=[("'{\"a\": [1, 2.5, null]}'", {"a": [1, 2.5, None]})]),
+    Type("VECTOR", family="array", spelled="VECTOR(3)", why="SQL Server 2025: n float32 values, given as the text '[..]'",
+         boundaries=[("'[1.5, -2, 0.25]'", [1.5, -2, 0.25])]),
 ]
 
 _SEQUENCE = ("CREATE SEQUENCE s AS INT START WITH 1 INCREMENT BY 1",)
@@ -113,6 +115,4 @@ OTHER_NAMES = (
     "TINYTEXT", "UINT256", "UNION", "UNSIGNED", "UUID", "VARBIT", "VARCHAR2", "VARIANT", "YEAR",
 )
 # The source's types the table does not draw yet, and what they are.
-NOT_DRAWN = {
-    "VECTOR": "SQL Server 2025's vector of floats: written as VECTOR(n) into targets that lack it",
-}
+NOT_DRAWN = {}
