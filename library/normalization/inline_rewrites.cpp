@@ -937,7 +937,11 @@ bool average_of_integer_widened(ExprPtr& node, const NormalizationContext&) {
   average.this_ = make_cast(std::move(average.this_), DataType{DataType::Decimal{20, 0}});
   return true;
 }
-bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
+// Snowflake's quotient has its own places, which neither DuckDB's double nor MySQL's
+// div_precision_increment keeps.
+bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
+  return c.source == D::Snowflake && (c.target == D::DuckDB || kMySqlFamily.contains(c.target));
+}
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL);
 }
@@ -945,7 +949,7 @@ bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c)
   return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB);
 }
 bool snowflake_into_doubles(const NormalizationContext& c) {
-  return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite);
+  return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite || kMySqlFamily.contains(c.target));
 }
 bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::quotient_at_snowflake_places(node, c.target);
@@ -3383,7 +3387,7 @@ constexpr InlineRule kSourceRules[] = {
        return false;
      }},
     // DIV0 reaches SQLite as a quotient.
-    {Kind::Function, snowflake_into_duckdb, snowflake_quotient_at_its_places},
+    {Kind::Function, snowflake_quotient_elsewhere, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
