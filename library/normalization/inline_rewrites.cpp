@@ -942,6 +942,10 @@ bool average_of_integer_widened(ExprPtr& node, const NormalizationContext&) {
 bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
   return c.source == D::Snowflake && (c.target == D::DuckDB || kMySqlFamily.contains(c.target));
 }
+// DuckDB and SQLite divide Oracle's NUMBERs as doubles.
+bool oracle_into_doubles(const NormalizationContext& c) {
+  return c.source == D::Oracle && (c.target == D::DuckDB || c.target == D::SQLite);
+}
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) && (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL);
 }
@@ -3443,6 +3447,22 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},
+    // SQLite's column keeps the double it is given; DuckDB's DECIMAL column rounds it.
+    {Kind::Update, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; },
+     [](ExprPtr& node, const NormalizationContext& c) {
+       types::note_assigned_oracle_quotients(node->as<Update>(), c.source, c.target);
+       return false;
+     }},
+    {Kind::Floor, oracle_into_doubles,
+     [](ExprPtr& node, const NormalizationContext& c) {
+       types::note_oracle_quotient_as_double(*node->as<FloorFunc>().this_, c.source, c.target);
+       return false;
+     }},
+    {Kind::Ceil, oracle_into_doubles,
+     [](ExprPtr& node, const NormalizationContext& c) {
+       types::note_oracle_quotient_as_double(*node->as<CeilFunc>().this_, c.source, c.target);
+       return false;
+     }},
     {Kind::Select,
      [](const NormalizationContext& c) {
        return kSelectModifierDialects.contains(c.source) && !kSelectModifierDialects.contains(c.target);

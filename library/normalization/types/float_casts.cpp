@@ -730,11 +730,13 @@ bool is_oracle_binary_float(const Expression* e) {
                     std::holds_alternative<OracleDataType::BinaryFloat>(oracle->oracle_type.v));
 }
 
-// DuckDB divides decimals as doubles: a sum of Oracle's quotients of NUMBERs, rounded or cast
-// to a whole number there, may take its tie the other way (a lone quotient's double is the
-// nearest to it, which keeps a tie).
+}  // namespace
+
+// DuckDB and SQLite divide decimals as doubles: a sum of Oracle's quotients of NUMBERs, rounded,
+// cut or cast to a whole number there, may land on the other side of a tie or of a whole number
+// (a lone quotient's double is the nearest to it, which keeps a tie).
 void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target) {
-  if (source != DialectType::Oracle || target != DialectType::DuckDB) return;
+  if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
   static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub};
   const auto quotient = [](const Expression& e) {
     if (e.kind() != Kind::Div) return false;
@@ -745,9 +747,14 @@ void note_oracle_quotient_as_double(const Expression& value, DialectType source,
     return kSums.contains(e.kind()) && traversal::any_node(e, quotient);
   });
   if (summed)
-    dialects::note_unsupported("a sum of Oracle's exact quotients rounded to a whole number or to places, which "
-                               "DuckDB divides as doubles,");
+    dialects::note_unsupported(target == DialectType::DuckDB
+                                   ? "a sum of Oracle's exact quotients rounded to a whole number or to places, which "
+                                     "DuckDB divides as doubles,"
+                                   : "a sum of Oracle's exact quotients rounded to a whole number or to places, which "
+                                     "SQLite divides as doubles,");
 }
+
+namespace {
 
 // Oracle's ROUND of a binary float takes a tie to the even neighbour, of a NUMBER away from zero:
 // only a value known to be the former is rounded so, and to a whole number only (Oracle does
@@ -810,6 +817,11 @@ namespace {
 bool clickhouse_quotient(const Expression& e) { return without_parens(&e)->kind() == Kind::Div; }
 
 }  // namespace
+
+void note_assigned_oracle_quotients(const Update& update, DialectType source, DialectType target) {
+  for (const auto& [column, value] : update.set)
+    if (value) note_oracle_quotient_as_double(*value, source, target);
+}
 
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
