@@ -371,12 +371,19 @@ ExprPtr rounded(ExprPtr x) {
   return make_node(Kind::Round, std::move(round));
 }
 
-// The places of a SUM of a cast to a DECIMAL, plain or over a window; none for another node.
-std::optional<std::uint32_t> summed_decimal_places(const Expression& e) {
+// The places of a SUM of a cast to a DECIMAL, or of a number literal the source reads as a
+// decimal (SUM(0.05)), plain or over a window; none for another node.
+std::optional<std::uint32_t> summed_decimal_places(const Expression& e, bool exact_literal) {
   const Expression* call = without_parens(&e);
   if (call && call->kind() == Kind::WindowFunction) call = call->as<WindowFunction>().this_.get();
   if (!call || call->kind() != Kind::Sum || !call->try_as<AggFunc>()) return std::nullopt;
   const Expression* summed = without_parens(call->as<AggFunc>().this_.get());
+  while (exact_literal && summed && summed->kind() == Kind::Neg) summed = without_parens(summed->as<UnaryOp>().this_.get());
+  const auto text = exact_literal && summed ? number_literal_text(*summed) : std::nullopt;
+  if (text && text->find_first_of("eE") == std::string_view::npos && text->find('.') != std::string_view::npos) {
+    const std::size_t places = text->size() - text->find('.') - 1;
+    return places > 0 && places <= 15 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(places)) : std::nullopt;
+  }
   if (!summed || !is_cast_like(*summed)) return std::nullopt;
   const auto* decimal = std::get_if<DT::Decimal>(&summed->as<Cast>().to.v);
   if (!decimal || !decimal->scale || *decimal->scale > 15) return std::nullopt;
@@ -386,8 +393,9 @@ std::optional<std::uint32_t> summed_decimal_places(const Expression& e) {
 // SQLite's ROUND(x) adds a half and cuts, which takes the double just below a half up to 1: a
 // value below a half is cut to 0 first. SQLite sums a DECIMAL as REALs, whose sum may fall just
 // off its places (0.05 ten times is 0.49999999999999994): it is rounded to them first.
-ExprPtr sqlite_rounded(ExprPtr x) {
-  if (const auto places = summed_decimal_places(*x)) x = functions::fn("ROUND", std::move(x), make_number_literal(*places));
+ExprPtr sqlite_rounded(ExprPtr x, bool exact_literal) {
+  if (const auto places = summed_decimal_places(*x, exact_literal))
+    x = functions::fn("ROUND", std::move(x), make_number_literal(*places));
   const Expression* shown = without_parens(x.get());
   while (shown && shown->kind() == Kind::Neg) shown = without_parens(shown->as<UnaryOp>().this_.get());
   double literal = 0;
@@ -1387,8 +1395,13 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     return node;
   }
   const bool even_ties = float_ties_round_to_even(cast, source, target);
+  // A literal with a point is a double in these.
+  constexpr DialectSet kPointLiteralDoubles{DialectType::BigQuery, DialectType::ClickHouse, DialectType::Hive,
+                                            DialectType::SQLite};
+  const bool exact_literal =
+      !kPointLiteralDoubles.contains(source) && tie_class(cast.this_.get(), source, source) == NumericClass::Decimal;
   cast.this_ = even_ties                         ? rounded_half_to_even(std::move(cast.this_))
-               : target == DialectType::SQLite ? sqlite_rounded(std::move(cast.this_))
+               : target == DialectType::SQLite ? sqlite_rounded(std::move(cast.this_), exact_literal)
                                                : rounded(std::move(cast.this_));
   return node;
 }
