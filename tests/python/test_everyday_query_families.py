@@ -329,6 +329,9 @@ CASES = [
     ("redshift", "SELECT TRUNC(DATEADD(month, -1, DATE '2024-02-29')) + -30 FROM e WHERE id = 1", [(day("2023-12-30"),)]),
     # A month step of Teradata's, less a value of unknown type, counts days where that is a DATE.
     ("teradata", "SELECT id, d - ADD_MONTHS(d, -1) FROM e ORDER BY id", by_id([31, 31, 31, 29, 31, None])),
+    # A choice of such a DATE and a value whose type does not show is a DATE.
+    ("teradata", "SELECT id, MAX(d) - MAX(COALESCE(ADD_MONTHS(d, -1), d)) FROM e GROUP BY id ORDER BY id",
+     by_id([31, 31, 31, 29, 31, None])),
     # Trino writes a truth value as true or false, IS DISTINCT FROM's too.
     ("trino", "SELECT id, CAST((k IS DISTINCT FROM 2) AS VARCHAR) FROM e ORDER BY id",
      by_id(["false", "true", "true", "true", "true", "true"])),
@@ -659,6 +662,7 @@ REFUSED = {
     _case("redshift", "TRUNC(DATEADD(month"): {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
+    _case("teradata", "MAX(COALESCE(ADD_MONTHS(d, -1), d))"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("teradata", "SIGN(7 / 2) / -4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "REGEXP_SUBSTR(s, '[a-z]+') || ' '"): {**noted("REGEXP_SUBSTR", "sqlite")},
