@@ -555,10 +555,26 @@ bool bigint_value(const Expression* e) {
 // What a SUM's argument shows of a BIGINT: one, + - * % of one with integers (a BIGINT too), or
 // with a value of unknown type (a BIGINT or a fraction).
 enum class BigintSum { No, Whole, Unknown };
+BigintSum bigint_summed(const Expression* e);
+// A choice among values one of which is a BIGINT is one beside integers, and may be beside values
+// of unknown type (ISNULL(id, DATEDIFF(hour, a, b))).
+BigintSum bigint_chosen(const std::vector<const Expression*>& chosen) {
+  bool bigint = false, unknown = false;
+  for (const Expression* v : chosen) {
+    if (without_parens(v)->kind() == Kind::Null) continue;
+    const BigintSum own = bigint_summed(v);
+    const NumericClass k = own == BigintSum::No ? numeric_class_of(*v) : NumericClass::Integer;
+    if (k != NumericClass::Integer && k != NumericClass::Unknown) return BigintSum::No;
+    bigint = bigint || own != BigintSum::No;
+    unknown = unknown || own == BigintSum::Unknown || k == NumericClass::Unknown;
+  }
+  return !bigint ? BigintSum::No : unknown ? BigintSum::Unknown : BigintSum::Whole;
+}
 BigintSum bigint_summed(const Expression* e) {
   e = without_parens(e);
   if (bigint_value(e)) return BigintSum::Whole;
   if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get());
+  if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen);
   if (!KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod}.contains(e->kind())) return BigintSum::No;
   const auto& op = e->as<BinaryOp>();
   if (!op.left || !op.right) return BigintSum::No;

@@ -174,6 +174,9 @@ CASES = [
                  "ORDER BY g", [("a", "ab  ,ab  ,100000"), ("b", "100000,100000,100000")]),
     # T-SQL's SUM of integers is one, which / divides as one (PostgreSQL's SUM of BIGINTs is a NUMERIC).
     ("tsql", "SELECT SUM(DATEDIFF(day, '2024-01-01', '2024-01-10')) / 7, SUM(CAST(id AS BIGINT)) / 4 FROM e", [(7, 5)]),
+    # So is a choice of one and a value: 2 + 9 + 1 + 3 + 9 + 5 is 29. Beside a column of unknown
+    # type (a BIGINT's SUM is a NUMERIC in PostgreSQL, an INT's a BIGINT) it is noted.
+    ("tsql", "SELECT SUM(ISNULL(k, DATEDIFF(day, '2024-01-01', '2024-01-10'))) OVER () / 4 FROM e", [(7,)] * 6),
     # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
     ("snowflake", "SELECT id, IFF(id = 1, -2.5, CEIL(id / 8, 0)) FROM e WHERE id < 3 ORDER BY id", [(1, -2.5), (2, 1)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
@@ -649,6 +652,10 @@ REFUSED = {
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "SUM(ISNULL(k, DATEDIFF"): {
+        **noted("integer division of values of unknown type", "mysql"),
+        **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
+                "postgres")},
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(NULLIF(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "'2024-01-04') + 2) / 4"): {**noted("integer division of values of unknown type", "mysql")},
