@@ -555,10 +555,26 @@ bool bigint_value(const Expression* e) {
 // What a SUM's argument shows of a BIGINT: one, + - * % of one with integers (a BIGINT too), or
 // with a value of unknown type (a BIGINT or a fraction).
 enum class BigintSum { No, Whole, Unknown };
+BigintSum bigint_summed(const Expression* e);
+// A choice among values one of which is a BIGINT is one beside integers, and may be beside values
+// of unknown type (ISNULL(id, DATEDIFF(hour, a, b))).
+BigintSum bigint_chosen(const std::vector<const Expression*>& chosen) {
+  bool bigint = false, unknown = false;
+  for (const Expression* v : chosen) {
+    if (without_parens(v)->kind() == Kind::Null) continue;
+    const BigintSum own = bigint_summed(v);
+    const NumericClass k = own == BigintSum::No ? numeric_class_of(*v) : NumericClass::Integer;
+    if (k != NumericClass::Integer && k != NumericClass::Unknown) return BigintSum::No;
+    bigint = bigint || own != BigintSum::No;
+    unknown = unknown || own == BigintSum::Unknown || k == NumericClass::Unknown;
+  }
+  return !bigint ? BigintSum::No : unknown ? BigintSum::Unknown : BigintSum::Whole;
+}
 BigintSum bigint_summed(const Expression* e) {
   e = without_parens(e);
   if (bigint_value(e)) return BigintSum::Whole;
   if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get());
+  if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen);
   if (!KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod}.contains(e->kind())) return BigintSum::No;
   const auto& op = e->as<BinaryOp>();
   if (!op.left || !op.right) return BigintSum::No;
@@ -937,7 +953,15 @@ bool average_of_integer_widened(ExprPtr& node, const NormalizationContext&) {
   average.this_ = make_cast(std::move(average.this_), DataType{DataType::Decimal{20, 0}});
   return true;
 }
-bool snowflake_into_duckdb(const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; }
+// Snowflake's quotient has its own places, which neither DuckDB's double nor MySQL's
+// div_precision_increment keeps.
+bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
+  return c.source == D::Snowflake && (c.target == D::DuckDB || kMySqlFamily.contains(c.target));
+}
+// DuckDB and SQLite divide Oracle's NUMBERs as doubles.
+bool oracle_into_doubles(const NormalizationContext& c) {
+  return c.source == D::Oracle && (c.target == D::DuckDB || c.target == D::SQLite);
+}
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) &&
          (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL || c.target == D::MySQL);
@@ -954,7 +978,7 @@ bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c)
   return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB, c.target != D::SQLite);
 }
 bool snowflake_into_doubles(const NormalizationContext& c) {
-  return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite);
+  return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite || kMySqlFamily.contains(c.target));
 }
 bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::quotient_at_snowflake_places(node, c.target);
@@ -3444,7 +3468,7 @@ constexpr InlineRule kSourceRules[] = {
        return false;
      }},
     // DIV0 reaches SQLite as a quotient.
-    {Kind::Function, snowflake_into_duckdb, snowflake_quotient_at_its_places},
+    {Kind::Function, snowflake_quotient_elsewhere, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::Alias, [](const NormalizationContext& c) { return c.source != D::BigQuery && c.target == D::BigQuery; },
@@ -3496,6 +3520,22 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::In, sqlite_to_another, sqlite_in_forms},
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},
+    // SQLite's column keeps the double it is given; DuckDB's DECIMAL column rounds it.
+    {Kind::Update, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; },
+     [](ExprPtr& node, const NormalizationContext& c) {
+       types::note_assigned_oracle_quotients(node->as<Update>(), c.source, c.target);
+       return false;
+     }},
+    {Kind::Floor, oracle_into_doubles,
+     [](ExprPtr& node, const NormalizationContext& c) {
+       types::note_oracle_quotient_as_double(*node->as<FloorFunc>().this_, c.source, c.target);
+       return false;
+     }},
+    {Kind::Ceil, oracle_into_doubles,
+     [](ExprPtr& node, const NormalizationContext& c) {
+       types::note_oracle_quotient_as_double(*node->as<CeilFunc>().this_, c.source, c.target);
+       return false;
+     }},
     {Kind::Select,
      [](const NormalizationContext& c) {
        return kSelectModifierDialects.contains(c.source) && !kSelectModifierDialects.contains(c.target);

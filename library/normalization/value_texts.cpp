@@ -1135,28 +1135,11 @@ bool date_step_as_timestamp(ExprPtr& value, const Expression& inner, const Norma
 // of their argument's values; the class truncated or stepped, none for another value.
 std::optional<TemporalClass> trino_date_made_timestamp(const Expression& value, int depth = 0);
 
-// The results of a CASE, IF or COALESCE; empty for another node.
-std::vector<const Expression*> choice_results(const Expression& e) {
-  std::vector<const Expression*> results;
-  const auto add = [&](const ExprPtr& v) {
-    if (v) results.push_back(v.get());
-  };
-  if (e.kind() == Kind::Case) {
-    for (const auto& when : e.as<Case>().whens) add(std::get<1>(when));
-    add(e.as<Case>().else_);
-  } else if (e.kind() == Kind::IfFunc) {
-    add(e.as<IfFunc>().true_value);
-    add(e.as<IfFunc>().false_value);
-  } else if (e.kind() == Kind::Coalesce) {
-    for (const ExprPtr& v : e.as<VarArgFunc>().expressions) add(v);
-  }
-  return results;
-}
-
-// A choice among such values and others is of the type they share: a DATE where one shows it.
+// A choice among such values and others (a CASE's, LEAD's with its default) is of the type they
+// share: a DATE where one shows it.
 std::optional<TemporalClass> trino_choice_made_timestamp(const Expression& choice, int depth) {
   std::optional<TemporalClass> made;
-  for (const Expression* result : choice_results(choice))
+  for (const Expression* result : chosen_values(choice))
     if (const auto c = trino_date_made_timestamp(*result, depth + 1)) made = made == TemporalClass::Date ? made : c;
   if (made && temporal_class_of(choice) == TemporalClass::Date) return TemporalClass::Date;
   return made;
@@ -1165,7 +1148,7 @@ std::optional<TemporalClass> trino_choice_made_timestamp(const Expression& choic
 std::optional<TemporalClass> trino_date_made_timestamp(const Expression& value, int depth) {
   const Expression* e = without_parens(&value);
   for (; e && depth < kPlacesDepth; ++depth) {
-    if (!choice_results(*e).empty()) return trino_choice_made_timestamp(*e, depth);
+    if (!chosen_values(*e).empty()) return trino_choice_made_timestamp(*e, depth);
     if (is_function_named_any(*e, {"DATE_TRUNC"}))
       return e->as<Function>().args.size() == 2 && e->as<Function>().args[1]
                  ? std::optional(temporal_class_of(*e->as<Function>().args[1]))

@@ -273,11 +273,23 @@ const Expression& moved_by_days(const Expression& e) {
   return *v;
 }
 
-bool is_whole_day(const Expression& e, bool oracle, bool steps_keep_dates) {
+bool is_whole_day(const Expression& e, bool oracle, bool steps_keep_dates, int depth = 0) {
   if (oracle) return is_oracle_whole_day(*without_parens(&e));
   const Expression& moved = moved_by_days(e);
-  return normalization::temporal_class_of(moved) == normalization::TemporalClass::Date ||
-         (steps_keep_dates && is_date_step(moved));
+  if (normalization::temporal_class_of(moved) == normalization::TemporalClass::Date ||
+      (steps_keep_dates && is_date_step(moved)))
+    return true;
+  // A choice's values share one type: a date among values whose type does not show makes it a
+  // date (MAX(COALESCE(ADD_MONTHS(d, 13), d))).
+  const std::vector<const Expression*> chosen = depth < kDateDepth ? chosen_values(moved) : std::vector<const Expression*>{};
+  const auto whole_day = [&](const Expression* v) { return is_whole_day(*v, oracle, steps_keep_dates, depth + 1); };
+  const auto untyped = [](const Expression* v) {
+    return without_parens(v)->kind() == Kind::Null ||
+           (normalization::temporal_class_of(*v) == normalization::TemporalClass::Unknown &&
+            normalization::numeric_class_of(*v) == normalization::NumericClass::Unknown);
+  };
+  return std::ranges::any_of(chosen, whole_day) &&
+         std::ranges::all_of(chosen, [&](const Expression* v) { return untyped(v) || whole_day(v); });
 }
 
 // Sources whose date + INTERVAL of days or longer is a DATE.

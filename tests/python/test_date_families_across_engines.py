@@ -98,6 +98,10 @@ CASES = [
      by_id([2592000, 2592000, 2592000, None])),
     # DIV of a difference: the difference is divided, (7 - 1) / 2 and (-7 - 1) / 2.
     ("postgres", "SELECT id, DIV(n - 1, 2) FROM t ORDER BY id", by_id([3, -4, 1, None])),
+    # A weekday inside a count of days since 1970 is counted once: 2024-02-29 is day 5 of its
+    # week (Sunday 1), 19782 days after 1970-01-01.
+    ("bigquery", "SELECT id, UNIX_DATE(CASE EXTRACT(DAYOFWEEK FROM d) WHEN 5 THEN d END) FROM t ORDER BY id",
+     by_id([19782, None, None, None])),
 ]
 
 

@@ -578,7 +578,7 @@ _UNKNOWN_TIE = "BigQuery's cast to an integer of a value of unknown type (a FLOA
 REFUSED = {
     # n may be a FLOAT, whose quotient is a double, where a NUMBER's is exact to six places.
     _case("snowflake", "DIV0(14, n)"): {**noted("Snowflake's exact quotient by a value of unknown type (a double where "
-                                                "it is a FLOAT)", "duckdb", "sqlite")},
+                                                "it is a FLOAT)", "duckdb", "sqlite", "mysql")},
     _case("tsql", "n / 2, n % 3 FROM"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},

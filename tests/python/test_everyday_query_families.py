@@ -174,6 +174,9 @@ CASES = [
                  "ORDER BY g", [("a", "ab  ,ab  ,100000"), ("b", "100000,100000,100000")]),
     # T-SQL's SUM of integers is one, which / divides as one (PostgreSQL's SUM of BIGINTs is a NUMERIC).
     ("tsql", "SELECT SUM(DATEDIFF(day, '2024-01-01', '2024-01-10')) / 7, SUM(CAST(id AS BIGINT)) / 4 FROM e", [(7, 5)]),
+    # So is a choice of one and a value: 2 + 9 + 1 + 3 + 9 + 5 is 29. Beside a column of unknown
+    # type (a BIGINT's SUM is a NUMERIC in PostgreSQL, an INT's a BIGINT) it is noted.
+    ("tsql", "SELECT SUM(ISNULL(k, DATEDIFF(day, '2024-01-01', '2024-01-10'))) OVER () / 4 FROM e", [(7,)] * 6),
     # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
     ("snowflake", "SELECT id, IFF(id = 1, -2.5, CEIL(id / 8, 0)) FROM e WHERE id < 3 ORDER BY id", [(1, -2.5), (2, 1)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
@@ -358,6 +361,9 @@ CASES = [
     ("redshift", "SELECT TRUNC(DATEADD(month, -1, DATE '2024-02-29')) + -30 FROM e WHERE id = 1", [(day("2023-12-30"),)]),
     # A month step of Teradata's, less a value of unknown type, counts days where that is a DATE.
     ("teradata", "SELECT id, d - ADD_MONTHS(d, -1) FROM e ORDER BY id", by_id([31, 31, 31, 29, 31, None])),
+    # A choice of such a DATE and a value whose type does not show is a DATE.
+    ("teradata", "SELECT id, MAX(d) - MAX(COALESCE(ADD_MONTHS(d, -1), d)) FROM e GROUP BY id ORDER BY id",
+     by_id([31, 31, 31, 29, 31, None])),
     # Trino writes a truth value as true or false, IS DISTINCT FROM's too.
     ("trino", "SELECT id, CAST((k IS DISTINCT FROM 2) AS VARCHAR) FROM e ORDER BY id",
      by_id(["false", "true", "true", "true", "true", "true"])),
@@ -678,6 +684,10 @@ REFUSED = {
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "SUM(ISNULL(k, DATEDIFF"): {
+        **noted("integer division of values of unknown type", "mysql"),
+        **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
+                "postgres")},
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(NULLIF(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "'2024-01-04') + 2) / 4"): {**noted("integer division of values of unknown type", "mysql")},
@@ -691,6 +701,7 @@ REFUSED = {
     _case("redshift", "TRUNC(DATEADD(month"): {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
+    _case("teradata", "MAX(COALESCE(ADD_MONTHS(d, -1), d))"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("teradata", "SIGN(id / 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "REGEXP_SUBSTR(s, '[a-z]+') || ' '"): {**noted("REGEXP_SUBSTR", "sqlite")},

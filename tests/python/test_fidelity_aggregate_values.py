@@ -523,11 +523,23 @@ def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
 
 
 # Snowflake's quotient of an exact number by a value whose type does not show (a NUMBER's exact,
-# a FLOAT's a double) is noted where the quotient is a double.
-@pytest.mark.parametrize("target", ["duckdb", "sqlite"])
+# a FLOAT's a double) is noted where the quotient is a double or has other places than Snowflake's.
+@pytest.mark.parametrize("target", ["duckdb", "sqlite", "mysql"])
 def test_snowflake_quotient_by_a_value_of_unknown_type_is_noted(target):
     assert_noted("snowflake", target, "SELECT TRUNC(DIV0NULL(2.5, i) * -3, 1), 2.5 / i FROM t",
                  "Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)")
+
+
+# Snowflake's quotient has its dividend's places and six more (up to 12), where MySQL's has
+# div_precision_increment more: the dividend is widened to them and the quotient rounded there.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT 2.5 / 7 < DIV0NULL(2.50, 7)",
+     "SELECT CAST(CAST(2.5 AS DECIMAL(38, 7)) / 7 AS DECIMAL(38, 7)) < IF(7 = 0 OR 7 IS NULL, 0, "
+     "CAST(CAST(2.50 AS DECIMAL(38, 8)) / 7 AS DECIMAL(38, 8)))"),
+    ("SELECT DIV0(7, 2)", "SELECT IF(2 = 0 AND NOT 7 IS NULL, 0, CAST(CAST(7 AS DECIMAL(38, 6)) / 2 AS DECIMAL(38, 6)))"),
+])
+def test_snowflake_quotient_into_mysql_keeps_its_places(m, sql, written):
+    assert m.transpile(sql, read="snowflake", write="mysql") == [written]
 
 
 # BigQuery's rounding of a value whose type does not show (a FLOAT64's, or a NUMERIC's of 38

@@ -10,7 +10,7 @@ import pytest
 
 from engines import known_values
 from engines.loading import rows_table
-from transpiled import check, target_name
+from transpiled import assert_noted, check, target_name
 
 ROWS = [(1, "1.00"), (2, "7.50")]
 
@@ -77,6 +77,32 @@ def test_exact_quotients_noted_from_other_sources(m, source, sql, noted):
             transpiled()
     else:
         transpiled()
+
+
+# Oracle's quotients of NUMBERs are exact to 40 digits, DuckDB's and SQLite's doubles: a sum of
+# them cut to a whole number (1/3 summed three times is 0.999... there and 1 here), or rounded to
+# the places of the DECIMAL column an UPDATE sets, may land otherwise; a lone quotient's double is
+# the nearest to it and keeps its whole part.
+@pytest.mark.parametrize("target, sql", [
+    ("duckdb", "SELECT FLOOR(SUM(i / 3) OVER (ORDER BY id)) FROM t"),
+    ("sqlite", "SELECT FLOOR(SUM(i / 3) OVER (ORDER BY id)) FROM t"),
+    ("duckdb", "SELECT CEIL(i / 3 + 0.5) FROM t"),
+    ("sqlite", "SELECT ROUND(SUM(i / 3)) FROM t"),
+    ("duckdb", "UPDATE t SET n = 7 / 8 - 1.2 WHERE id = 1"),
+])
+def test_sums_of_oracle_quotients_cut_to_places_are_noted(target, sql):
+    assert_noted("oracle", target, sql, "a sum of Oracle's exact quotients rounded to a whole number or to places, "
+                                        f"which {'DuckDB' if target == 'duckdb' else 'SQLite'} divides as doubles,")
+
+
+@pytest.mark.parametrize("target, sql", [
+    ("duckdb", "SELECT FLOOR(i / 3), CEIL(SUM(n)) FROM t GROUP BY i"),
+    ("sqlite", "SELECT FLOOR(i / 3) FROM t"),
+    ("duckdb", "UPDATE t SET n = 7 / 8 WHERE id = 1"),
+    ("sqlite", "UPDATE t SET n = 7 / 8 - 1.2 WHERE id = 1"),
+])
+def test_lone_oracle_quotients_cut_to_places_are_kept(m, target, sql):
+    m.transpile(sql, read="oracle", write=target, unsupported_level="raise")
 
 
 # BigQuery's IEEE_DIVIDE never fails: x / 0 is an infinity, 0 / 0 NaN. ClickHouse's, DuckDB's

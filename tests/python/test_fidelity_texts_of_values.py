@@ -235,6 +235,12 @@ WRITTEN = [
     ("postgres", "duckdb", "SELECT CAST(x AS NUMERIC(10, 2)) || ''", "SELECT CAST(x AS DECIMAL(10, 2)) || ''"),
     ("mysql", "sqlite", "SELECT CONCAT(CAST(x AS DECIMAL), 'a')",
      "SELECT CASE WHEN CAST(ROUND(x, 0) AS DECIMAL) IS NULL THEN NULL ELSE PRINTF('%.0f', CAST(ROUND(x, 0) AS DECIMAL)) END || 'a'"),
+    # Trino's LAG or LEAD of a DATE with a DATE_TRUNC for its default is a DATE, of no time of day.
+    ("trino", "postgres", "SELECT CAST(LEAD(DATE '2024-01-31', 1, DATE_TRUNC('year', d)) OVER (ORDER BY id) AS VARCHAR)",
+     "SELECT CAST(CAST(LEAD(CAST('2024-01-31' AS DATE), 1, DATE_TRUNC('year', d)) OVER (ORDER BY id) AS DATE) AS VARCHAR)"),
+    ("trino", "postgres", "SELECT CAST(LAG(d, 1, DATE_TRUNC('year', d)) OVER (ORDER BY id) AS VARCHAR)",
+     "!Unsupported: Trino's DATE_TRUNC of a value of unknown type written as text (a DATE's is a DATE) is not supported "
+     "in postgresql"),
 ]
 
 

@@ -236,6 +236,10 @@ CASES = [
     # SQLite's ROUND takes the double just below a half to 1, the cast to INT64 to 0.
     ("bigquery", "SELECT CAST(0.49999999999999994 AS INT64), CAST(-0.49999999999999994 AS INT64), CAST(0.5 AS INT64)",
      [(0, 0, 1)]),
+    # Snowflake's SUM of 0.05 ten times is 0.50, whose tie a cast takes away from zero; SQLite's
+    # sum of doubles is 0.49999999999999994 until rounded to the literal's places.
+    ("snowflake", "SELECT CAST(SUM(0.05) AS INT), CAST(SUM(-0.05) AS INT) FROM vals AS a CROSS JOIN vals AS b "
+     "WHERE b.id <= 2", [(1, -1)]),
     # A FLOAT64 cast to INT64 takes its tie away from zero; a column's type is not known.
     ("bigquery", "SELECT CAST(CAST(2.5 AS FLOAT64) AS INT64), CAST(-2.5e0 AS INT64), CAST(CAST(x AS FLOAT64) AS INT64) "
      "FROM vals WHERE id = 2", [(3, -3, -3)]),

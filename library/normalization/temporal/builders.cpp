@@ -4,6 +4,7 @@
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/duckdb/duckdb_transform.h"
@@ -11,6 +12,8 @@
 #include "normalization/functions/builders.h"
 #include "normalization/normalize.h"
 #include "normalization/postgres_interval.h"
+#include "normalization/tsql_date_arithmetic.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization::temporal {
 
@@ -334,10 +337,40 @@ NormalizationContext from_mysql(const NormalizationContext& context) {
 
 bool counts_epoch_days(DialectType target) { return kDayDifferenceTargets.contains(target); }
 
+namespace {
+
+constexpr std::string_view kStandIn = "__trelvane_normalized_value";
+
+// The value is normalized already, from its own source: MySQL's call around a computed one is
+// normalized around a stand-in of its type, which the value then takes the place of (read again
+// as MySQL's, a BigQuery weekday number would be stepped twice). A literal or a column is read as
+// it stands.
+template <class Around>
+Result<ExprPtr> normalized_around(ExprPtr value, const NormalizationContext& mysql, Around&& around) {
+  if (!value || KindSet{Kind::Literal, Kind::Boolean, Kind::Null, Kind::Column}.contains(value->kind()))
+    return normalize_in_context(around(std::move(value)), mysql);
+  ExprPtr stand_in = make_column(std::string(kStandIn));
+  switch (temporal_class_of(*value)) {
+    case TemporalClass::Date: set_inferred_type(*stand_in, DataType{DataType::Date{}}); break;
+    case TemporalClass::Timestamp: set_inferred_type(*stand_in, DataType{DataType::Timestamp{}}); break;
+    default: break;
+  }
+  auto normalized = normalize_in_context(around(std::move(stand_in)), mysql);
+  if (!normalized) return normalized;
+  return traversal::walk(std::move(*normalized), KindSet{Kind::Column}, [&](ExprPtr node) -> ExprPtr {
+    const auto& column = node->as<Column>();
+    if (column.table || column.name.name != kStandIn) return node;
+    return copy_node(*value);
+  });
+}
+
+}  // namespace
+
 Result<ExprPtr> days_since_epoch(ExprPtr d, const NormalizationContext& context) {
   NormalizationContext mysql = from_mysql(context);
   if (context.target == D::CockroachDB || context.target == D::RisingWave) mysql.target = D::PostgreSQL;
-  return normalize_in_context(fn("DATEDIFF", std::move(d), epoch_date(context.target)), mysql);
+  const D target = context.target;
+  return normalized_around(std::move(d), mysql, [&](ExprPtr x) { return fn("DATEDIFF", std::move(x), epoch_date(target)); });
 }
 
 Result<ExprPtr> date_after_epoch_days(ExprPtr days, const NormalizationContext& context) {
@@ -345,11 +378,13 @@ Result<ExprPtr> date_after_epoch_days(ExprPtr days, const NormalizationContext& 
   // A DATE plus whole days is a DATE there, where an interval would make it a timestamp.
   if (kPostgresDescendants.contains(context.target))
     return make_paren(bin(Kind::Add, std::move(epoch), functions::parenthesized_arithmetic(std::move(days))));
-  DateAddFunc add;
-  add.this_ = std::move(epoch);
-  add.interval = std::move(days);
-  add.unit = IntervalUnit::Day;
-  return normalize_in_context(make_node(Kind::DateAdd, std::move(add)), from_mysql(context));
+  return normalized_around(std::move(days), from_mysql(context), [&](ExprPtr x) {
+    DateAddFunc add;
+    add.this_ = std::move(epoch);
+    add.interval = std::move(x);
+    add.unit = IntervalUnit::Day;
+    return make_node(Kind::DateAdd, std::move(add));
+  });
 }
 
 ExprPtr cast_string_literal_to_date(ExprPtr x) {

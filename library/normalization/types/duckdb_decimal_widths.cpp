@@ -10,6 +10,7 @@
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
+#include "core/dialect_families.h"
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
@@ -375,6 +376,12 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
     return false;
   }
   const std::uint32_t kept = std::max(places->places, std::min<std::uint32_t>(places->places + 6, 12));
+  // MySQL's quotient has div_precision_increment places past its dividend's: a dividend of the
+  // kept places has them all before the cast rounds.
+  if (kMySqlFamily.contains(target)) {
+    ExprPtr& left = node->kind() == Kind::Div ? node->as<BinaryOp>().left : node->as<Function>().args[0];
+    left = widened(std::move(left), kept);
+  }
   if (target != D::SQLite) {
     node = widened(std::move(node), kept);
     return true;

@@ -371,12 +371,19 @@ ExprPtr rounded(ExprPtr x) {
   return make_node(Kind::Round, std::move(round));
 }
 
-// The places of a SUM of a cast to a DECIMAL, plain or over a window; none for another node.
-std::optional<std::uint32_t> summed_decimal_places(const Expression& e) {
+// The places of a SUM of a cast to a DECIMAL, or of a number literal the source reads as a
+// decimal (SUM(0.05)), plain or over a window; none for another node.
+std::optional<std::uint32_t> summed_decimal_places(const Expression& e, bool exact_literal) {
   const Expression* call = without_parens(&e);
   if (call && call->kind() == Kind::WindowFunction) call = call->as<WindowFunction>().this_.get();
   if (!call || call->kind() != Kind::Sum || !call->try_as<AggFunc>()) return std::nullopt;
   const Expression* summed = without_parens(call->as<AggFunc>().this_.get());
+  while (exact_literal && summed && summed->kind() == Kind::Neg) summed = without_parens(summed->as<UnaryOp>().this_.get());
+  const auto text = exact_literal && summed ? number_literal_text(*summed) : std::nullopt;
+  if (text && text->find_first_of("eE") == std::string_view::npos && text->find('.') != std::string_view::npos) {
+    const std::size_t places = text->size() - text->find('.') - 1;
+    return places > 0 && places <= 15 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(places)) : std::nullopt;
+  }
   if (!summed || !is_cast_like(*summed)) return std::nullopt;
   const auto* decimal = std::get_if<DT::Decimal>(&summed->as<Cast>().to.v);
   if (!decimal || !decimal->scale || *decimal->scale > 15) return std::nullopt;
@@ -386,8 +393,9 @@ std::optional<std::uint32_t> summed_decimal_places(const Expression& e) {
 // SQLite's ROUND(x) adds a half and cuts, which takes the double just below a half up to 1: a
 // value below a half is cut to 0 first. SQLite sums a DECIMAL as REALs, whose sum may fall just
 // off its places (0.05 ten times is 0.49999999999999994): it is rounded to them first.
-ExprPtr sqlite_rounded(ExprPtr x) {
-  if (const auto places = summed_decimal_places(*x)) x = functions::fn("ROUND", std::move(x), make_number_literal(*places));
+ExprPtr sqlite_rounded(ExprPtr x, bool exact_literal) {
+  if (const auto places = summed_decimal_places(*x, exact_literal))
+    x = functions::fn("ROUND", std::move(x), make_number_literal(*places));
   const Expression* shown = without_parens(x.get());
   while (shown && shown->kind() == Kind::Neg) shown = without_parens(shown->as<UnaryOp>().this_.get());
   double literal = 0;
@@ -737,11 +745,13 @@ bool is_oracle_binary_float(const Expression* e) {
                     std::holds_alternative<OracleDataType::BinaryFloat>(oracle->oracle_type.v));
 }
 
-// DuckDB divides decimals as doubles: a sum of Oracle's quotients of NUMBERs, rounded or cast
-// to a whole number there, may take its tie the other way (a lone quotient's double is the
-// nearest to it, which keeps a tie).
+}  // namespace
+
+// DuckDB and SQLite divide decimals as doubles: a sum of Oracle's quotients of NUMBERs, rounded,
+// cut or cast to a whole number there, may land on the other side of a tie or of a whole number
+// (a lone quotient's double is the nearest to it, which keeps a tie).
 void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target) {
-  if (source != DialectType::Oracle || target != DialectType::DuckDB) return;
+  if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
   static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub};
   const auto quotient = [](const Expression& e) {
     if (e.kind() != Kind::Div) return false;
@@ -752,9 +762,14 @@ void note_oracle_quotient_as_double(const Expression& value, DialectType source,
     return kSums.contains(e.kind()) && traversal::any_node(e, quotient);
   });
   if (summed)
-    dialects::note_unsupported("a sum of Oracle's exact quotients rounded to a whole number or to places, which "
-                               "DuckDB divides as doubles,");
+    dialects::note_unsupported(target == DialectType::DuckDB
+                                   ? "a sum of Oracle's exact quotients rounded to a whole number or to places, which "
+                                     "DuckDB divides as doubles,"
+                                   : "a sum of Oracle's exact quotients rounded to a whole number or to places, which "
+                                     "SQLite divides as doubles,");
 }
+
+namespace {
 
 // Oracle's ROUND of a binary float takes a tie to the even neighbour, of a NUMBER away from zero:
 // only a value known to be the former is rounded so, and to a whole number only (Oracle does
@@ -817,6 +832,11 @@ namespace {
 bool clickhouse_quotient(const Expression& e) { return without_parens(&e)->kind() == Kind::Div; }
 
 }  // namespace
+
+void note_assigned_oracle_quotients(const Update& update, DialectType source, DialectType target) {
+  for (const auto& [column, value] : update.set)
+    if (value) note_oracle_quotient_as_double(*value, source, target);
+}
 
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
@@ -1383,8 +1403,13 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     return node;
   }
   const bool even_ties = float_ties_round_to_even(cast, source, target);
+  // A literal with a point is a double in these.
+  constexpr DialectSet kPointLiteralDoubles{DialectType::BigQuery, DialectType::ClickHouse, DialectType::Hive,
+                                            DialectType::SQLite};
+  const bool exact_literal =
+      !kPointLiteralDoubles.contains(source) && tie_class(cast.this_.get(), source, source) == NumericClass::Decimal;
   cast.this_ = even_ties                         ? rounded_half_to_even(std::move(cast.this_))
-               : target == DialectType::SQLite ? sqlite_rounded(std::move(cast.this_))
+               : target == DialectType::SQLite ? sqlite_rounded(std::move(cast.this_), exact_literal)
                                                : rounded(std::move(cast.this_));
   return node;
 }

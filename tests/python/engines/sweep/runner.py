@@ -173,7 +173,8 @@ MARIADB_DEVIATIONS = [
      and re.search(r"\bDESC\b", re.split(r"\bORDER BY\b", text, flags=re.IGNORECASE)[-1], re.IGNORECASE) is not None,
      "MariaDB puts the NULL group of a computed key beside a DISTINCT aggregate or a GROUP_CONCAT into another "
      "group when it sorts them descending (MySQL 8 keeps it)"),
-    (lambda text: re.search(r"\bNULLIF\(\s*(COUNT|SUM|AVG|MIN|MAX)\((?:[^()]|\([^()]*\))*\),\s*(COUNT|SUM|AVG|MIN|MAX)\(",
+    (lambda text: re.search(r"\bNULLIF\(\s*(COUNT|SUM|AVG|MIN|MAX)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\),\s*"
+                            r"(COUNT|SUM|AVG|MIN|MAX)\(",
                             text, re.IGNORECASE) is not None and re.search(r"\bGROUP BY\b", text, re.IGNORECASE) is not None,
      "MariaDB's NULLIF of two aggregates over groups gives NULL where they differ (NULLIF(COUNT(*), SUM(0)) is NULL; "
      "MySQL 8 gives the first)"),

@@ -159,7 +159,8 @@ _WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MI
                                r"\(" + _nested(6) + r"\)\)?\s*[-+]"
                                r"|\b" + _CHOICE + r"\)?\s*[-+]"
                                r"|[-+]\s*\(?" + _CHOICE +
-                               r"|[-+]\s*\(?(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(" + _CHOICE, re.IGNORECASE)
+                               r"|[-+]\s*\(?(MIN|MAX|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\((d\b|" + _CHOICE + ")",
+                               re.IGNORECASE)
 
 
 # A double: the column f, a literal with an exponent, a cast to one, a power, logarithm or root.
@@ -286,9 +287,18 @@ _OVERFLOW = re.compile(r"out of range|overflow", re.IGNORECASE)
 _LAZY_WINDOW_VALUE = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\(", re.IGNORECASE)
 
 
+# PostgreSQL's planner drops what follows a constant among COALESCE's arguments, aggregates too,
+# which the sources compute.
+_COALESCE_PAST_CONSTANT = re.compile(r"\bCOALESCE\(.*?, ('[^']*'|-?\d+(\.\d+)?),", re.IGNORECASE)
+
+
 def _overflow_unread(reference_sql, error):
-    if _OVERFLOW.search(str(error)) and _LAZY_WINDOW_VALUE.search(reference_sql):
+    if not _OVERFLOW.search(str(error)):
+        return None
+    if _LAZY_WINDOW_VALUE.search(reference_sql):
         return "a value past its type's range, in a window value function's argument the reference reads lazily"
+    if _COALESCE_PAST_CONSTANT.search(reference_sql):
+        return "a value past its type's range, in a COALESCE argument after a constant, which the reference never reads"
     return None
 
 
