@@ -190,7 +190,11 @@ Result<ExprPtr> translate_node(ExprPtr node, const NormalizationContext& context
     const int f = std::countr_zero(left);
     auto decided = kNodeFamilies[f].step(node, context);
     if (!decided) return std::unexpected(std::move(decided.error()));
-    if (*decided) offered = kAfterDecided;
+    if (*decided) {
+      // A family may have taken the node away (written as nothing).
+      if (!node) return node;
+      offered = kAfterDecided;
+    }
     const auto later = static_cast<FamilyMask>(~((2u << f) - 1));
     if (node->kind() != kind) {
       kind = node->kind();

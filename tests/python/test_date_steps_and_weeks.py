@@ -1,8 +1,13 @@
 """MySQL's date steps and the week numbers of several dialects on targets that spell them
 otherwise: the exact text, and the values where an engine runs it."""
 
+import re
 import sqlite3
+import warnings
 
+import pytest
+
+import _trelvane_sql as m
 from transpiled import check
 
 STEPS = "SELECT DATE_ADD(d, INTERVAL 2 DAY), DATE_SUB(d, INTERVAL 3 MONTH), DATE_ADD(d, INTERVAL 2 HOUR) FROM t"
@@ -142,6 +147,20 @@ BIGQUERY_WEEKS = [
 
 def test_iso_weekdays_and_weeks_on_bigquery():
     check(BIGQUERY_WEEKS)
+
+
+# A weekday counted over keeps its place in the select list on every target: Dune's, whose
+# numbering was unknown, once came out as nothing ("SELECT , 1").
+@pytest.mark.parametrize("source", ["postgres", "tsql", "duckdb"])
+@pytest.mark.parametrize("target", sorted(m.dialects()))
+def test_a_weekday_is_never_written_as_nothing(source, target):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        try:
+            texts = m.transpile("SELECT EXTRACT(ISODOW FROM d), 1", read=source, write=target)
+        except m.TranspileError:
+            return
+    assert not re.search(r"SELECT\s*,", texts[0]), texts
 
 
 # Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY: an ISO week

@@ -328,7 +328,7 @@ Weekdays weekday_numbering(D dialect) {
                  D::BigQuery, D::TSQL, D::Fabric, D::Vertica}
           .contains(dialect))
     return Weekdays::Sunday1;
-  if (DialectSet{D::Trino, D::Presto, D::Athena, D::ClickHouse}.contains(dialect)) return Weekdays::Iso;
+  if (DialectSet{D::Trino, D::Presto, D::Athena, D::Dune, D::ClickHouse}.contains(dialect)) return Weekdays::Iso;
   return Weekdays::Unknown;
 }
 
@@ -546,6 +546,8 @@ Executed day_of_week_for_target(ExprPtr node, const NormalizationContext& contex
   if (mysql_week_unwritten(*node, context.source, context.target))
     return translate_function_call(fn("WEEK", std::move(node->as<ExtractFunc>().this_)), context);
   if (!numbers_weekdays_differently(*node, context.source, context.target)) return node;
+  // A target with no weekday numbering known here has no number to count over.
+  if (weekday_numbering(context.target) == Weekdays::Unknown) return unkept(context, "the day of the week", std::move(node));
   auto of = weekday_of(*node, context.source);
   TargetWeekday own = target_weekday(std::move(*of->value), context.target, of->numbering);
   return renumbered(std::move(own.value), own.numbering, of->numbering);
