@@ -983,13 +983,13 @@ bool snowflake_into_doubles(const NormalizationContext& c) {
 bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::quotient_at_snowflake_places(node, c.target);
 }
-// DuckDB and Spark cast the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
+// DuckDB and the Hive family cast the default of LAG and LEAD to the value's type (LEAD(x, 1, 1.25) of a
 // DECIMAL(2, 1) is 1.3), where the others take the type both share: out of them a number literal
 // is written at the value's type; into them the value is widened to the default's. A default
 // that may read apart is noted (out of DuckDB any but NULL or a literal). Spark cuts a fraction
 // cast to an integer, which DuckDB rounds.
-constexpr DialectSet kDefaultAtValueType{D::DuckDB, D::Spark, D::Databricks};
-constexpr DialectSet kSparkDefaults{D::Spark, D::Databricks};
+constexpr DialectSet kDefaultAtValueType{D::DuckDB, D::Spark, D::Databricks, D::Hive};
+constexpr DialectSet kSparkDefaults{D::Spark, D::Databricks, D::Hive};
 bool default_typed_apart(const NormalizationContext& c) {
   return kDefaultAtValueType.contains(c.source) != kDefaultAtValueType.contains(c.target) ||
          (kSparkDefaults.contains(c.source) && c.target == D::DuckDB);

@@ -300,6 +300,9 @@ CASES = [
               "LEAD(2.5, 1, 1.25) OVER (ORDER BY id), LEAD(2.5, 1, amt) OVER (ORDER BY id) FROM e WHERE id > 3 ORDER BY id",
      [(4, None, Decimal("2.5"), Decimal("2.5")), (5, "5.00", Decimal("2.5"), Decimal("2.5")),
       (6, "2.50", Decimal("1.3"), Decimal("0.3"))]),
+    # Hive casts its default to the value's type as Spark does.
+    ("hive", "SELECT id, LEAD(2.5, 1, 1.25) OVER (ORDER BY id), LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5) OVER (ORDER BY id) "
+             "FROM e WHERE id > 4 ORDER BY id", [(5, Decimal("2.5"), Decimal("5")), (6, Decimal("1.3"), Decimal("3"))]),
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -735,6 +738,7 @@ ENGINE_LIMITS = {
     _case("bigquery", "ARRAY_LENGTH("): {"mysql": "MariaDB has no -> of a JSON path, which MySQL 8 reads"},
     _case("snowflake", "LAG(CEIL(1 / 8, 0), 1, 0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("spark", "LEAD(CAST(k AS DECIMAL(12, 2)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("hive", "LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }
