@@ -638,15 +638,18 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
       follow(e.as<BinaryFunc>().expression);
       return;
     case Kind::Neg: return follow(e.as<UnaryOp>().this_);
-    // NULLIF gives its first value, of that value's type; GREATEST and LEAST one of theirs.
-    case Kind::NullIf: return follow(e.as<BinaryFunc>().this_);
+    // NULLIF gives its first value, at the type PostgreSQL's = promotes it to (a NUMERIC beside
+    // a NUMERIC second): both are followed. GREATEST and LEAST give one of theirs.
+    case Kind::NullIf:
+      follow(e.as<BinaryFunc>().this_);
+      follow(e.as<BinaryFunc>().expression);
+      return;
     case Kind::Greatest:
     case Kind::Least:
       for (auto& v : e.as<VarArgFunc>().expressions) follow(v);
       return;
     case Kind::Function:
-      if (is_function_named(e, "NULLIF") && e.as<Function>().args.size() == 2) return follow(e.as<Function>().args[0]);
-      if (is_function_named_any(e, {"GREATEST", "LEAST"})) {
+      if (is_function_named_any(e, {"NULLIF", "GREATEST", "LEAST"})) {
         for (auto& v : e.as<Function>().args) follow(v);
         return;
       }

@@ -189,6 +189,9 @@ CASES = [
     # bitwise (PostgreSQL's EXTRACT is a NUMERIC).
     ("trino", "SELECT id, DAY(d) / -4, BITWISE_XOR(DAY_OF_WEEK(d), 1), SECOND(ts) / 7 FROM e ORDER BY id",
      by_id([-7, -7, -7, 0, -7, None], [2, 5, 6, 4, 3, None], [4, 8, 0, 0, None, 0])),
+    # NULLIF of one beside an integer too: PostgreSQL's = would make its value a NUMERIC.
+    ("trino", "SELECT id, NULLIF(k, DAY(d)) / 2, NULLIF(DAY(d), k) / 2 FROM e ORDER BY id",
+     by_id([1, None, 0, 1, None, 2], [15, 14, 15, 0, 15, None])),
     # A whole part stays an integer through SUM, arithmetic, IF and LAG, and so does a SUM of
     # Redshift's DATEDIFF (a BIGINT, whose SUM is a NUMERIC in PostgreSQL): each divides whole.
     ("trino", "SELECT id, SUM(DAY(d)) OVER (ORDER BY id) / 4, (DAY(d) + 1) / 4, "
@@ -683,6 +686,7 @@ REFUSED = {
                                                  "digits,", "postgres")},
     _case("teradata", "INTERVAL '1' MONTH) FROM e"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "REGEXP_SUBSTR(s, '[a-z]')"): {**noted("REGEXP_SUBSTR", "sqlite")},
+    _case("trino", "NULLIF(k, DAY(d)) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("trino", "DAY(d) / -4"): {**noted("integer division of values of unknown type", "mysql"),
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},

@@ -210,7 +210,7 @@ CALLS = [
     Form("count", "int", ("comparable",), "count({0})", "COUNT({0})", scope="aggregate"),
     Form("uniqExact", "int", ("comparable",), "uniqExact({0})", "COUNT(DISTINCT {0})", scope="aggregate"),
     Form("sum", "number", ("same",), "sum({0})", "SUM({0})", scope="aggregate", weight=2),
-    Form("avg", "dbl", ("number",), "avg({0})", "AVG({0})", scope="aggregate", weight=2),
+    Form("avg", "dbl", ("number",), "avg({0})", "AVG(CAST({0} AS DOUBLE PRECISION))", scope="aggregate", weight=2),
     Form("min", "comparable", ("same",), "min({0})", "MIN({0})", scope="aggregate"),
     Form("max", "comparable", ("same",), "max({0})", "MAX({0})", scope="aggregate"),
     Form("countIf", "int", ("bool",), "countIf({0})", "COUNT(*) FILTER (WHERE {0})", scope="aggregate"),
