@@ -78,42 +78,42 @@ std::optional<std::string> bytea_hex(std::string_view text) {
   return bytes;
 }
 
-// PostgreSQL's text of a one-dimensional array of numbers, '{1,NULL,3}', as ARRAY[1, NULL, 3].
-ExprPtr number_array(std::string_view text) {
-  if (!text.starts_with('{') || !text.ends_with('}')) return nullptr;
+// A text of items between `open` and `close`, split at commas, as an ARRAY of what `item`
+// makes of each; none where an item is not one it takes.
+ExprPtr listed_array(std::string_view text, char open, char close, ExprPtr (*item)(std::string_view)) {
+  if (!text.starts_with(open) || !text.ends_with(close)) return nullptr;
   std::string_view rest = ascii_trimmed(text.substr(1, text.size() - 2));
   ArrayConstructor array{{}, true, false, {}};
   while (!rest.empty()) {
     const std::size_t comma = rest.find(',');
-    const std::string_view item = ascii_trimmed(rest.substr(0, comma));
-    const bool number = !item.empty() && std::ranges::all_of(item, [](char c) { return (c >= '0' && c <= '9') || c == '-'; }) &&
-                        item.find('-', 1) == std::string_view::npos && item != "-";
-    if (ascii_iequals(item, "NULL")) array.expressions.push_back(make_node(Kind::Null, Null{}));
-    else if (number) array.expressions.push_back(make_number_text(std::string(item)));
-    else return nullptr;
+    ExprPtr value = item(ascii_trimmed(rest.substr(0, comma)));
+    if (!value) return nullptr;
+    array.expressions.push_back(std::move(value));
     if (comma == std::string_view::npos) break;
     rest = rest.substr(comma + 1);
   }
   return make_node(Kind::ArrayFunc, std::move(array));
 }
 
+// PostgreSQL's text of a one-dimensional array of numbers, '{1,NULL,3}', as ARRAY[1, NULL, 3].
+ExprPtr number_array(std::string_view text) {
+  return listed_array(text, '{', '}', [](std::string_view item) -> ExprPtr {
+    if (ascii_iequals(item, "NULL")) return make_node(Kind::Null, Null{});
+    const bool number = !item.empty() && std::ranges::all_of(item, [](char c) { return (c >= '0' && c <= '9') || c == '-'; }) &&
+                        item.find('-', 1) == std::string_view::npos && item != "-";
+    return number ? make_number_text(std::string(item)) : nullptr;
+  });
+}
+
 // A vector's text, '[1.5, -2, 3]' (Oracle's, T-SQL's), as ARRAY[1.5, -2, 3]: PostgreSQL's
 // array, which holds a vector there, reads no brackets.
 ExprPtr vector_array(std::string_view text) {
-  if (!text.starts_with('[') || !text.ends_with(']')) return nullptr;
-  std::string_view rest = ascii_trimmed(text.substr(1, text.size() - 2));
-  ArrayConstructor array{{}, true, false, {}};
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    const std::string_view item = ascii_trimmed(rest.substr(0, comma));
+  return listed_array(text, '[', ']', [](std::string_view item) -> ExprPtr {
     const auto numeric = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
     if (item.empty() || !std::ranges::all_of(item, numeric) || !std::ranges::any_of(item, [](char c) { return c >= '0' && c <= '9'; }))
       return nullptr;
-    array.expressions.push_back(make_number_text(std::string(item)));
-    if (comma == std::string_view::npos) break;
-    rest = rest.substr(comma + 1);
-  }
-  return make_node(Kind::ArrayFunc, std::move(array));
+    return make_number_text(std::string(item));
+  });
 }
 
 bool is_number_array(const DT& type) {
