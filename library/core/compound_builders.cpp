@@ -98,6 +98,13 @@ ExprPtr make_typeof_test(const Expression& value, std::string type, Kind kind) {
   return make_binary(kind, make_function_expr("TYPEOF", std::move(args)), make_string_literal(std::move(type)));
 }
 
+ExprPtr make_dpipe(ExprPtr left, ExprPtr right) {
+  DPipe pipe;
+  pipe.this_ = std::move(left);
+  pipe.expression = std::move(right);
+  return make_node(Kind::DPipe, std::move(pipe));
+}
+
 ExprPtr make_extract(ExprPtr value, DateTimeField field) {
   ExtractFunc e;
   e.this_ = std::move(value);

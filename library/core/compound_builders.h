@@ -23,6 +23,8 @@ ast::ExprPtr make_not(ast::ExprPtr operand);
 ast::ExprPtr make_binary(ast::Kind kind, ast::ExprPtr left, ast::ExprPtr right);
 // The operands joined left-deep by `kind` (and, or, add, ...); the list is not empty.
 ast::ExprPtr make_chain(ast::Kind kind, std::vector<ast::ExprPtr> operands);
+// left || right.
+ast::ExprPtr make_dpipe(ast::ExprPtr left, ast::ExprPtr right);
 ast::ExprPtr make_null();
 ast::ExprPtr make_boolean(bool value);
 // A number literal with the given decimal text.

@@ -16,13 +16,6 @@ using normalization::functions::str;
 
 ExprPtr copy(const ExprPtr& e) { return copy_node(*e); }
 
-ExprPtr concat_pipe(ExprPtr left, ExprPtr right) {
-  DPipe pipe;
-  pipe.this_ = std::move(left);
-  pipe.expression = std::move(right);
-  return make_node(Kind::DPipe, std::move(pipe));
-}
-
 ExprPtr without_empty(ExprPtr pieces, EmptyPieces drop) {
   if (drop == EmptyPieces::ArrayRemove) return fn("ARRAY_REMOVE", std::move(pieces), str(""));
   ExprPtr non_empty = lambda_of({"x"}, make_not(bin(Kind::Eq, make_column("x"), str(""))));
@@ -44,7 +37,7 @@ ExprPtr strtok_by_split(std::vector<ExprPtr>& a, EmptyPieces drop) {
   for (const ExprPtr& x : a) each.push_back(is_null(copy(x)));
   whens.emplace_back(make_chain(Kind::Or, std::move(each)), make_null());
   ExprPtr escaped = fn("REGEXP_REPLACE", copy(delims), str(R"(([\[\]^.\-*+?(){}|$\\]))"), str(R"(\\\1)"), str("g"));
-  ExprPtr pattern = case_when(empty_delims(), str(""), concat_pipe(concat_pipe(str("["), std::move(escaped)), str("]")));
+  ExprPtr pattern = case_when(empty_delims(), str(""), make_dpipe(make_dpipe(str("["), std::move(escaped)), str("]")));
   Subscript pick;
   pick.this_ = without_empty(fn("REGEXP_SPLIT_TO_ARRAY", copy(text), std::move(pattern)), drop);
   pick.index = copy(token);

@@ -248,10 +248,7 @@ Result<ExprPtr> overlay_for_duckdb(ExprPtr node) {
                                                        dialects::case_with_one);
   ExprPtr joined = std::move(parts[0]);
   for (std::size_t i = 1; i < parts.size(); ++i) {
-    ast::DPipe pipe;
-    pipe.this_ = std::move(joined);
-    pipe.expression = std::move(parts[i]);
-    joined = make_node(ast::Kind::DPipe, std::move(pipe));
+    joined = make_dpipe(std::move(joined), std::move(parts[i]));
   }
   return joined;
 }

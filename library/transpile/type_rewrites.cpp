@@ -344,10 +344,7 @@ std::optional<std::uint32_t> padded_char_length(const Expression& node) {
 ExprPtr char_cast_as_text(ExprPtr cast, std::uint32_t length, bool padded) {
   cast->as<Cast>().to = DataType{DT::Text{}};
   if (padded) {
-    DPipe pipe;
-    pipe.this_ = std::move(cast);
-    pipe.expression = make_string_literal(std::string(length, ' '));
-    cast = make_node(Kind::DPipe, std::move(pipe));
+    cast = make_dpipe(std::move(cast), make_string_literal(std::string(length, ' ')));
   }
   ExprPtr cut = fn("SUBSTR", std::move(cast), num(1), num(length));
   return padded ? std::move(cut) : fn("RTRIM", std::move(cut));

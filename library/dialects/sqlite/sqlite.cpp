@@ -95,10 +95,7 @@ Result<ExprPtr> concat(ExprPtr n) {
   Args& a = args_of(n);
   ExprPtr chain = std::move(a[0]);
   for (std::size_t i = 1; i < a.size(); ++i) {
-    DPipe pipe;
-    pipe.this_ = std::move(chain);
-    pipe.expression = std::move(a[i]);
-    chain = make_node(Kind::DPipe, std::move(pipe));
+    chain = make_dpipe(std::move(chain), std::move(a[i]));
   }
   return chain;
 }

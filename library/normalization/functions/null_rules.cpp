@@ -106,10 +106,7 @@ std::vector<ExprPtr> pipe_parts(Call& c) {
 }
 Result<ExprPtr> concat_as_pipes(Call& c) {
   std::vector<ExprPtr> parts = pipe_parts(c);
-  DPipe pipe;
-  pipe.this_ = std::move(parts[0]);
-  pipe.expression = std::move(parts[1]);
-  return make_node(Kind::DPipe, std::move(pipe));
+  return make_dpipe(std::move(parts[0]), std::move(parts[1]));
 }
 bool mysql_pair(const Call& c) {
   return c.n() == 2 && (c.source() == D::MySQL || c.source() == D::ClickHouse);

@@ -540,10 +540,7 @@ Result<ExprPtr> emulate_is_ascii(ExprPtr node, const NormalizationContext& conte
     pieces.push_back(str("]*$"));
     ExprPtr pattern = std::move(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i) {
-      DPipe pipe;
-      pipe.this_ = std::move(pattern);
-      pipe.expression = std::move(pieces[i]);
-      pattern = make_node(Kind::DPipe, std::move(pipe));
+      pattern = make_dpipe(std::move(pattern), std::move(pieces[i]));
     }
     // The bare word TRUE: Oracle's writer spells a boolean literal as 1.
     return fn("NVL", fn("REGEXP_LIKE", std::move(x), std::move(pattern)), make_node(Kind::Var, Var{"TRUE"}));

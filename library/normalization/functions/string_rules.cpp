@@ -710,17 +710,11 @@ Result<ExprPtr> mysql_insert_for_duckdb(Call& c) {
 bool postgres_one_repeatable(const Call& c) {
   return c.n() == 1 && (kPostgresDescendants.contains(c.source())) && repeatable_arguments(c);
 }
-ExprPtr pipes(ExprPtr left, ExprPtr right) {
-  DPipe pipe;
-  pipe.this_ = std::move(left);
-  pipe.expression = std::move(right);
-  return make_node(Kind::DPipe, std::move(pipe));
-}
 Result<ExprPtr> quote_literal_for_duckdb(Call& c) {
   auto text = [&] { return cast_to(c.copy(1), DataType{DataType::Text{}}); };
   auto quotes_doubled = [](ExprPtr x) { return fn("REPLACE", std::move(x), str("'"), str("''")); };
-  ExprPtr escaped = pipes(pipes(str("E'"), quotes_doubled(fn("REPLACE", text(), str("\\"), str("\\\\")))), str("'"));
-  ExprPtr plain = pipes(pipes(str("'"), quotes_doubled(text())), str("'"));
+  ExprPtr escaped = make_dpipe(make_dpipe(str("E'"), quotes_doubled(fn("REPLACE", text(), str("\\"), str("\\\\")))), str("'"));
+  ExprPtr plain = make_dpipe(make_dpipe(str("'"), quotes_doubled(text())), str("'"));
   return case_when(bin(Kind::Gt, fn("STRPOS", text(), str("\\")), num(0)), std::move(escaped), std::move(plain));
 }
 bool mysql_one(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.source()); }
@@ -728,7 +722,7 @@ bool mysql_one(const Call& c) { return c.n() == 1 && kMySqlFamily.contains(c.sou
 Result<ExprPtr> to_base64_for_duckdb(Call& c) {
   ExprPtr encoded = fn("TO_BASE64", fn("ENCODE", cast_to(c.take(1), DataType{DataType::Text{}})));
   encoded->as<Function>().source_dialect = D::DuckDB;
-  ExprPtr broken = fn("REGEXP_REPLACE", std::move(encoded), str("(.{76})"), pipes(str("\\1"), fn("CHR", num(10))), str("g"));
+  ExprPtr broken = fn("REGEXP_REPLACE", std::move(encoded), str("(.{76})"), make_dpipe(str("\\1"), fn("CHR", num(10))), str("g"));
   return fn("RTRIM", std::move(broken), fn("CHR", num(10)));
 }
 

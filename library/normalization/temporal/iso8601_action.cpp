@@ -136,10 +136,7 @@ Executed to_iso8601_for_duckdb(ExprPtr node, const NormalizationContext& context
   t.format = std::string(chosen.format);
   ExprPtr result = make_node(Kind::TimeToStr, std::move(t));
   if (!chosen.zone) return result;
-  DPipe pipe;
-  pipe.this_ = std::move(result);
-  pipe.expression = str("Z");
-  return make_node(Kind::DPipe, std::move(pipe));
+  return make_dpipe(std::move(result), str("Z"));
 }
 
 }  // namespace trelvane::normalization::temporal
