@@ -508,6 +508,9 @@ ExprPtr current_time_as_source_text(const Expression& value, const Normalization
 // and whose sums, differences and products of decimals keep the places of the operands (the
 // most; a product's added up).
 constexpr DialectSet kPlacesShown{D::PostgreSQL, D::Redshift, D::Trino, D::Spark, D::Databricks};
+// Sources whose ROUND(x, d) keeps x's type: Trino's ROUND(DECIMAL(p, s), d) is a DECIMAL of s
+// places (ROUND(2.555, 1) is 2.600).
+constexpr DialectSet kRoundKeepsPlaces{D::Trino};
 
 // The places of an exact number as the text shows them; kWhole for an integer. PostgreSQL has
 // no ROUND or TRUNC of a double to places: there any argument is a NUMERIC's.
@@ -534,21 +537,23 @@ std::optional<std::uint32_t> literal_places_of(const Expression& places) {
 struct Cut {
   const Expression* value = nullptr;
   const Expression* places = nullptr;
+  bool round = false;
 };
 std::optional<Cut> cut_of(const Expression& e) {
   if (e.kind() == Kind::Ceil) return Cut{e.as<CeilFunc>().this_.get(), e.as<CeilFunc>().decimals.get()};
   if (e.kind() == Kind::Floor) return Cut{e.as<FloorFunc>().this_.get(), e.as<FloorFunc>().scale.get()};
-  if (e.kind() == Kind::Round) return Cut{e.as<RoundFunc>().this_.get(), e.as<RoundFunc>().decimals.get()};
+  if (e.kind() == Kind::Round) return Cut{e.as<RoundFunc>().this_.get(), e.as<RoundFunc>().decimals.get(), true};
   if (e.kind() == Kind::TruncFunc) return Cut{e.as<TruncateFunc>().this_.get(), e.as<TruncateFunc>().decimals.get()};
   if (!is_function_named_any(e, {"ROUND", "TRUNC", "TRUNCATE", "CEIL", "CEILING", "FLOOR"})) return std::nullopt;
   const auto& args = e.as<Function>().args;
   if (args.empty() || args.size() > 2 || !args[0]) return std::nullopt;
-  return Cut{args[0].get(), args.size() == 2 ? args[1].get() : nullptr};
+  return Cut{args[0].get(), args.size() == 2 ? args[1].get() : nullptr, is_function_named(e, "ROUND")};
 }
 
 std::optional<std::uint32_t> cut_places(const Cut& cut, D source, int depth) {
   const auto value = cut.value ? places_shown(*cut.value, source, depth + 1) : std::nullopt;
   if (!cut.places) return value && *value != kWhole ? std::optional<std::uint32_t>(0) : std::nullopt;
+  if (cut.round && kRoundKeepsPlaces.contains(source)) return value;
   const auto places = literal_places_of(*cut.places);
   if (!places || (!value && source != D::PostgreSQL)) return std::nullopt;
   if (kSparkTexts.contains(source) && value) return *value == kWhole ? *value : std::min(*value, *places);
@@ -639,11 +644,23 @@ std::optional<std::uint32_t> places_shown(const Expression& node, D source, int 
 const Expression* picked_cut(const Expression& value) {
   const Expression* rounded = without_parens(&value);
   for (int depth = 0; rounded && !cut_of(*rounded) && depth < kPlacesDepth; ++depth) {
-    const Expression* picked = rounded->kind() == Kind::Sum ? rounded->as<AggFunc>().this_.get() : typed_operand(*rounded);
+    // A window's SUM keeps its operand's places as the aggregate does.
+    const Expression* e = rounded->kind() == Kind::WindowFunction ? rounded->as<WindowFunction>().this_.get() : rounded;
+    const Expression* picked = !e ? nullptr : e->kind() == Kind::Sum ? e->as<AggFunc>().this_.get() : typed_operand(*e);
     rounded = picked ? without_parens(picked) : nullptr;
   }
   const auto cut = rounded ? cut_of(*rounded) : std::nullopt;
   return cut && cut->places && is_function_named_any(*rounded, {"ROUND", "TRUNC", "TRUNCATE"}) ? rounded : nullptr;
+}
+
+// Whether the source's ROUND keeps its argument's places, which do not show: noted unless the
+// argument is a double.
+bool round_places_unshown(const Expression& rounded, D source) {
+  const Cut cut = *cut_of(rounded);
+  if (!cut.round || !kRoundKeepsPlaces.contains(source)) return false;
+  if (!cut.value || numeric_class_of(*cut.value) != NumericClass::Float)
+    dialects::note_unsupported("ROUND of a decimal whose places do not show, whose text keeps the decimal's places,");
+  return true;
 }
 
 // DuckDB's and MySQL's text of a ROUND or TRUNC to places: a cast to a DECIMAL of the places the
@@ -651,9 +668,9 @@ const Expression* picked_cut(const Expression& value) {
 // text is of the places asked where it is a decimal and of none where a double: that is noted.
 ExprPtr cut_as_places_text(const Expression& value, std::optional<std::uint32_t> places, D source) {
   const Expression* rounded = picked_cut(value);
-  if (!rounded) return nullptr;
+  if (!rounded || (!places && round_places_unshown(*rounded, source))) return nullptr;
+  const Cut cut = *cut_of(*rounded);
   if (!places && !kSparkTexts.contains(source)) {
-    const Cut cut = *cut_of(*rounded);
     const auto asked = literal_places_of(*cut.places);
     const auto inner = cut.value ? cut_of(*without_parens(cut.value)) : std::nullopt;
     const auto kept = inner && inner->places ? literal_places_of(*inner->places) : std::optional<std::uint32_t>(0);
@@ -694,13 +711,16 @@ ExprPtr places_as_source_text(const Expression& value, const NormalizationContex
   const bool sqlite = context.target == D::SQLite;
   // PostgreSQL's ROUND keeps the places asked for, where Spark's keeps fewer that x has.
   const bool spark_into_postgres = kSparkTexts.contains(context.source) && context.target == D::PostgreSQL;
-  if (context.source == D::Trino && context.target == D::PostgreSQL) return trino_default_places_text(value, true);
-  if (context.source == D::Trino && sqlite) trino_default_places_text(value, false);
-  if (!kPlacesShown.contains(context.source) ||
-      !(sqlite || spark_into_postgres || context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
+  // PostgreSQL's ROUND keeps the places asked for, where Trino's keeps the decimal's.
+  const bool trino_into_postgres = context.source == D::Trino && context.target == D::PostgreSQL;
+  if (context.source == D::Trino && (trino_into_postgres || sqlite))
+    if (ExprPtr text = trino_default_places_text(value, trino_into_postgres)) return text;
+  if (!kPlacesShown.contains(context.source) || !(sqlite || spark_into_postgres || trino_into_postgres ||
+                                                  context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
     return nullptr;
   const auto places = places_shown(value, context.source);
   if (!sqlite) return cut_as_places_text(value, places, context.source);
+  if (const Expression* rounded = places ? nullptr : picked_cut(value)) round_places_unshown(*rounded, context.source);
   return sqlite_places_text(value, places);
 }
 

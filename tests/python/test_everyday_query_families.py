@@ -313,6 +313,11 @@ CASES = [
     # Beside a column, whose places do not show, the text's places are not known.
     ("trino", "SELECT id, CAST(LEAD(amt, 1, -0.5) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
      [(5, "0.25"), (6, "-0.50")]),
+    # Trino's ROUND(DECIMAL(p, s), d) is a DECIMAL of s places, to places left of the point too,
+    # and so is a window's SUM of it.
+    ("trino", "SELECT id, CAST(ROUND(2.555, 1) AS VARCHAR), CAST(ROUND(-1.25, -1) AS VARCHAR), "
+              "CAST(SUM(ROUND(1.25, 1)) OVER (ORDER BY id) AS VARCHAR), CAST(ROUND(CAST(k AS DECIMAL(8, 3)), 0) AS VARCHAR) "
+              "FROM e WHERE id < 3 ORDER BY id", [(1, "2.600", "0.00", "1.30", "2.000"), (2, "2.600", "0.00", "2.60", None)]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # REGEXP_SUBSTR of no match is '' there.
@@ -342,7 +347,7 @@ CASES = [
     ("redshift", "SELECT id, (LEAD(CEILING(-0.5), 1) OVER (ORDER BY DATEADD(month, 13, d), id))::VARCHAR FROM e "
                  "WHERE id < 3 ORDER BY id", [(1, "0"), (2, None)]),
     ("trino", "SELECT CAST(ROUND(-0.5, 0) AS VARCHAR), CAST(CEIL(2.5) AS VARCHAR), "
-              "CAST(SUM(CAST(id AS DECIMAL(12, 2))) AS VARCHAR) FROM e", [("-1", "3", "21.00")]),
+              "CAST(SUM(CAST(id AS DECIMAL(12, 2))) AS VARCHAR) FROM e", [("-1.0", "3", "21.00")]),
     # Teradata's FLOAT and REAL are doubles, its SUM of integers an integer, which divides as one.
     ("teradata", "SELECT CAST(1000000 + id AS FLOAT), CAST(id AS REAL) / 4, SUM(SIGN(id)) / 4 FROM e WHERE id < 3 GROUP BY id "
                  "ORDER BY id", [(1000001.0, 0.25, 0), (1000002.0, 0.5, 0)]),

@@ -110,8 +110,10 @@ FORMS = [
     Form("MD5 in hex", "text", ("text",), "TO_HEX(MD5(TO_UTF8({0})))", "UPPER(MD5({0}))"),
     # numbers
     Form("ABS", "dbl", ("dbl",), "ABS({0})", "ABS({0})"),
-    # ROUND takes a half away from zero, for doubles too.
-    Form("ROUND of a decimal", "num", ("num", _PLACES), "ROUND({0}, {1})", "ROUND({0}, {1})", weight=2),
+    # ROUND takes a half away from zero, for doubles too; of a DECIMAL(p, s) it is a decimal of s
+    # places (ROUND(2.555, 1) is 2.600).
+    Form("ROUND of a decimal", "num", ("num", _PLACES), "ROUND({0}, {1})", "ROUND(ROUND({0}, {1}), SCALE({0}))",
+         weight=2),
     Form("ROUND of a double", "dbl", ("dbl",), "ROUND({0})", "CAST(ROUND(CAST({0} AS NUMERIC)) AS DOUBLE PRECISION)"),
     Form("TRUNCATE", "dbl", ("dbl",), "TRUNCATE({0})", "TRUNC({0})"),
     Form("CEIL", "num", ("num",), "CEIL({0})", "CEIL({0})"),
