@@ -3874,6 +3874,15 @@ bool literal_quotient_fits_four_places(const Expression& left, const Expression&
   return scaled % b->digits == 0;
 }
 
+// A dividend cast to a DECIMAL of thirty places, the most MySQL keeps (Oracle's DATE - DATE): its
+// quotient has as many places as MySQL can give.
+bool of_mysql_most_places(const Expression& dividend) {
+  constexpr std::uint32_t kMostPlaces = 30;
+  const Expression* e = without_parens(&dividend);
+  const auto* decimal = is_cast_like(*e) ? std::get_if<DataType::Decimal>(&e->as<Cast>().to.v) : nullptr;
+  return decimal && decimal->scale.value_or(0) >= kMostPlaces;
+}
+
 // A quotient MySQL computes as an exact number, of more places at the source: noted, unless
 // literals whose quotient ends within MySQL's places. A float operand makes both a float's.
 bool exact_quotient_into_mysql(ExprPtr& node, const NormalizationContext& context) {
@@ -3892,7 +3901,7 @@ bool exact_quotient_into_mysql(ExprPtr& node, const NormalizationContext& contex
   const bool integers_truncate = context.source != D::CockroachDB && context.source != D::Oracle;
   const bool decimal = left == NumericClass::Decimal || right == NumericClass::Decimal;
   if (integers_truncate && !decimal) return false;
-  if (literal_quotient_fits_four_places(*d.left, *d.right)) return false;
+  if (literal_quotient_fits_four_places(*d.left, *d.right) || of_mysql_most_places(*d.left)) return false;
   dialects::note_unsupported("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,");
   return false;
 }

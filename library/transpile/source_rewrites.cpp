@@ -340,9 +340,10 @@ ExprPtr oracle_epoch_seconds(ExprPtr x, DialectType target, int depth = 0) {
 ExprPtr oracle_fractional_days(BinaryOp& op, DialectType target) {
   ExprPtr seconds = make_paren(make_binary(Kind::Sub, oracle_epoch_seconds(std::move(op.left), target),
                                            oracle_epoch_seconds(std::move(op.right), target)));
-  // MySQL keeps an exact quotient to four places more than the dividend's: a double's keeps the fraction.
-  ExprPtr day = kMySqlFamily.contains(target) ? make_number_text("86400E0") : make_number_literal(std::int64_t{86400});
-  return make_paren(make_binary(Kind::Div, std::move(seconds), std::move(day)));
+  // MySQL keeps an exact quotient to four places more than the dividend's: a dividend of thirty
+  // keeps the fraction, exact as Oracle's NUMBER is (a double's would move a tie in a product).
+  if (kMySqlFamily.contains(target)) seconds = make_cast(std::move(seconds), DataType{DataType::Decimal{65, 30}});
+  return make_paren(make_binary(Kind::Div, std::move(seconds), make_number_literal(std::int64_t{86400})));
 }
 
 }  // namespace

@@ -430,6 +430,9 @@ CASES = [
                "(1 + CAST(ts AS DATE))) FROM days ORDER BY d",
      [(0.04524305555555555, 31, -1.5452430555555556), (0.04524305555555555, 31, -1.5452430555555556),
       (0.04524305555555555, 29, -1.5452430555555556), (0.04524305555555555, 31, -1.5452430555555556)]),
+    # Their days, 1463/24, times -3 are -182.87499.. to Oracle's digits (a double's -182.875000..01
+    # rounds the other way: noted into DuckDB and SQLite).
+    ("oracle", "SELECT ROUND((CAST(TIMESTAMP '2024-02-29 23:00:00' AS DATE) - DATE '2023-12-31') * -3, 2)", -182.87),
     # Oracle's DATE holds a time of day, which LAST_DAY keeps.
     ("oracle", "SELECT LAST_DAY(CAST(ts AS DATE)) FROM days ORDER BY d",
      ["2020-12-31 13:05:09", "2021-01-31 13:05:09", "2024-01-31 13:05:09", "2024-02-29 13:05:09"]),
@@ -627,6 +630,12 @@ REFUSED = {
        for sql, kind in (("SELECT STR_TO_DATE('29/02/2024 13:05:09', '%d/%m/%Y %H:%i:%s')", "timestamp"),
                          ("SELECT STR_TO_DATE('2024-02-29', '%Y-%m-%d')", "date"))},
 }
+
+
+_PRODUCT_OF_DAYS = "SELECT ROUND((CAST(TIMESTAMP '2024-02-29 23:00:00' AS DATE) - DATE '2023-12-31') * -3, 2)"
+REFUSED[("oracle", _PRODUCT_OF_DAYS)] = {
+    target: f"Unsupported: a sum or product of Oracle's exact quotients rounded to a whole number or to places, which "
+            f"{name} divides as doubles, is not supported in {target}" for target, name in (("duckdb", "DuckDB"), ("sqlite", "SQLite"))}
 
 
 # Faults not mended yet: the target is given text it cannot run, or that gives another value.

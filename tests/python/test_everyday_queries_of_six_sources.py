@@ -651,8 +651,8 @@ REFUSED = {
     _case("oracle", "n / 2, MOD(n,"): {**noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", "mysql")},
     _case("oracle", "SUM(n / 4 + 0.05)"): {
         **noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,", "mysql"),
-        **noted("a sum of Oracle's exact quotients rounded to a whole number or to places, which DuckDB divides as "
-                "doubles,", "duckdb")},
+        **noted("a sum or product of Oracle's exact quotients rounded to a whole number or to places, which DuckDB "
+                "divides as doubles,", "duckdb")},
     _case("oracle", "INSTR(name, 'e')"): {**noted("INITCAP", "sqlite"), **noted("INITCAP", "mysql")},
     _case("oracle", "EXTRACT(YEAR FROM"): {**noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},
     _case("oracle", "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", "sqlite")},

@@ -89,10 +89,14 @@ def test_exact_quotients_noted_from_other_sources(m, source, sql, noted):
     ("duckdb", "SELECT CEIL(i / 3 + 0.5) FROM t"),
     ("sqlite", "SELECT ROUND(SUM(i / 3)) FROM t"),
     ("duckdb", "UPDATE t SET n = 7 / 8 - 1.2 WHERE id = 1"),
+    # A product too: (DATE - DATE) * -3 of 1463/24 days is -182.87499.. in Oracle, whose double
+    # -182.875000..01 rounds to -182.88.
+    ("duckdb", "SELECT ROUND((CAST(ts AS DATE) - DATE '2023-12-31') * -3, 2) FROM t"),
+    ("duckdb", "UPDATE t SET n = (CAST(ts AS DATE) - DATE '2023-12-31') * -3"),
 ])
 def test_sums_of_oracle_quotients_cut_to_places_are_noted(target, sql):
-    assert_noted("oracle", target, sql, "a sum of Oracle's exact quotients rounded to a whole number or to places, "
-                                        f"which {'DuckDB' if target == 'duckdb' else 'SQLite'} divides as doubles,")
+    assert_noted("oracle", target, sql, "a sum or product of Oracle's exact quotients rounded to a whole number or to "
+                                        f"places, which {'DuckDB' if target == 'duckdb' else 'SQLite'} divides as doubles,")
 
 
 @pytest.mark.parametrize("target, sql", [

@@ -747,12 +747,13 @@ bool is_oracle_binary_float(const Expression* e) {
 
 }  // namespace
 
-// DuckDB and SQLite divide decimals as doubles: a sum of Oracle's quotients of NUMBERs, rounded,
-// cut or cast to a whole number there, may land on the other side of a tie or of a whole number
-// (a lone quotient's double is the nearest to it, which keeps a tie).
+// DuckDB and SQLite divide decimals as doubles: a sum or product of Oracle's quotients of
+// NUMBERs, rounded, cut or cast to a whole number there, may land on the other side of a tie or
+// of a whole number ((DATE - DATE) * -3 of 1463/24 days is -182.87499.. in Oracle and the double
+// -182.875000..01); a lone quotient's double is the nearest to it, which keeps a tie.
 void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target) {
   if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
-  static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub};
+  static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub, Kind::Mul};
   const auto quotient = [](const Expression& e) {
     if (e.kind() != Kind::Div) return false;
     const auto& op = e.as<BinaryOp>();
@@ -763,10 +764,10 @@ void note_oracle_quotient_as_double(const Expression& value, DialectType source,
   });
   if (summed)
     dialects::note_unsupported(target == DialectType::DuckDB
-                                   ? "a sum of Oracle's exact quotients rounded to a whole number or to places, which "
-                                     "DuckDB divides as doubles,"
-                                   : "a sum of Oracle's exact quotients rounded to a whole number or to places, which "
-                                     "SQLite divides as doubles,");
+                                   ? "a sum or product of Oracle's exact quotients rounded to a whole number or to "
+                                     "places, which DuckDB divides as doubles,"
+                                   : "a sum or product of Oracle's exact quotients rounded to a whole number or to "
+                                     "places, which SQLite divides as doubles,");
 }
 
 namespace {
