@@ -233,7 +233,8 @@ KNOWN_LIMITS = [
     Family("the text of a double or a decimal", "README",
            "a double or decimal written as text follows the target's own spelling (0 or 0.0, -0 or 0, 2.5 or 2.50, "
            "1e15 or 1e+15), which the scale of a decimal of no stated type decides; so do the length, the position "
-           "in it, the least or greatest of such texts and which of them are alike",
+           "in it, the least or greatest of such texts and which of them are alike, and the last digits of a window's "
+           "SUM of doubles that each engine adds in its own order (a partition without ORDER BY, or peers)",
            lambda o: _rows_differ(o) and bool(_AS_TEXT.search(o.sql)) and (_spelling_only(o) or _number_text_read(o))),
     Family("the text of a date or time value of PostgreSQL's date arithmetic", "README",
            "PostgreSQL's date plus an interval and its DATE_TRUNC give a timestamp (of the session's zone for a "
