@@ -3539,6 +3539,14 @@ constexpr InlineRule kSourceRules[] = {
        types::note_oracle_quotient_as_double(*node->as<CeilFunc>().this_, c.source, c.target);
        return false;
      }},
+    // TRUNC(x, d) cuts as FLOOR and CEIL do.
+    {Kind::Function, oracle_into_doubles,
+     [](ExprPtr& node, const NormalizationContext& c) {
+       const auto& args = node->as<Function>().args;
+       if (is_function_named_any(*node, {"TRUNC", "TRUNCATE"}) && !args.empty() && args[0])
+         types::note_oracle_quotient_as_double(*args[0], c.source, c.target);
+       return false;
+     }},
     {Kind::Select,
      [](const NormalizationContext& c) {
        return kSelectModifierDialects.contains(c.source) && !kSelectModifierDialects.contains(c.target);

@@ -668,6 +668,17 @@ bool round_places_unshown(const Expression& rounded, D source) {
 // text is of the places asked where it is a decimal and of none where a double: that is noted.
 ExprPtr cut_as_places_text(const Expression& value, std::optional<std::uint32_t> places, D source) {
   const Expression* rounded = picked_cut(value);
+  // Arithmetic with a ROUND that keeps its argument's places shows the most of its operands'
+  // (2.5 - ROUND(1.25, 0) is 1.50 in Trino), where the target's ROUND keeps fewer.
+  const auto kept_round = [](const Expression& e) {
+    const auto cut = cut_of(e);
+    return cut && cut->round && cut->places && (!cut->value || numeric_class_of(*cut->value) != NumericClass::Float);
+  };
+  if (!rounded && kRoundKeepsPlaces.contains(source) && traversal::any_node(value, kept_round)) {
+    if (!places) dialects::note_unsupported("ROUND of a decimal whose places do not show, whose text keeps the decimal's places,");
+    if (!places || *places == kWhole || *places == 0 || *places > 30) return nullptr;
+    return make_cast(copy_node(value), DataType{DT::Decimal{38, *places}});
+  }
   if (!rounded || (!places && round_places_unshown(*rounded, source))) return nullptr;
   const Cut cut = *cut_of(*rounded);
   if (!places && !kSparkTexts.contains(source)) {

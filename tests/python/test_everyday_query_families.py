@@ -318,6 +318,9 @@ CASES = [
     ("trino", "SELECT id, CAST(ROUND(2.555, 1) AS VARCHAR), CAST(ROUND(-1.25, -1) AS VARCHAR), "
               "CAST(SUM(ROUND(1.25, 1)) OVER (ORDER BY id) AS VARCHAR), CAST(ROUND(CAST(k AS DECIMAL(8, 3)), 0) AS VARCHAR) "
               "FROM e WHERE id < 3 ORDER BY id", [(1, "2.600", "0.00", "1.30", "2.000"), (2, "2.600", "0.00", "2.60", None)]),
+    # Arithmetic with it keeps the most places of its operands, as of any decimals.
+    ("trino", "SELECT CAST(2.5 - ROUND(1.25, 0) AS VARCHAR), CAST(2.5 * ROUND(1.25, 1) AS VARCHAR) FROM e WHERE id = 1",
+     [("1.50", "3.250")]),
     # Redshift compares texts without their trailing blanks: 'ab' = 'ab ', and ' ' = '  '.
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # REGEXP_SUBSTR of no match is '' there.

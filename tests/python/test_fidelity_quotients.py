@@ -93,6 +93,8 @@ def test_exact_quotients_noted_from_other_sources(m, source, sql, noted):
     # -182.875000..01 rounds to -182.88.
     ("duckdb", "SELECT ROUND((CAST(ts AS DATE) - DATE '2023-12-31') * -3, 2) FROM t"),
     ("duckdb", "UPDATE t SET n = (CAST(ts AS DATE) - DATE '2023-12-31') * -3"),
+    # TRUNC cuts as FLOOR does.
+    ("duckdb", "SELECT TRUNC(SUM(i / 3) OVER (ORDER BY n, id), 0) FROM t"),
 ])
 def test_sums_of_oracle_quotients_cut_to_places_are_noted(target, sql):
     assert_noted("oracle", target, sql, "a sum or product of Oracle's exact quotients rounded to a whole number or to "
