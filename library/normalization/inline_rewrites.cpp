@@ -51,6 +51,7 @@
 #include "normalization/text_patterns.h"
 #include "normalization/tsql_date_arithmetic.h"
 #include "normalization/temporal/classification.h"
+#include "traversal/rewrite_walk.h"
 #include "traversal/uncommented.h"
 #include "traversal/walks.h"
 
@@ -3539,11 +3540,13 @@ constexpr InlineRule kSourceRules[] = {
        types::note_oracle_quotient_as_double(*node->as<CeilFunc>().this_, c.source, c.target);
        return false;
      }},
-    // TRUNC(x, d) cuts as FLOOR and CEIL do.
+    // TRUNC(x, d) of a SUM or AVG cuts as FLOOR and CEIL do (a sum of quotients the rows give).
     {Kind::Function, oracle_into_doubles,
      [](ExprPtr& node, const NormalizationContext& c) {
        const auto& args = node->as<Function>().args;
-       if (is_function_named_any(*node, {"TRUNC", "TRUNCATE"}) && !args.empty() && args[0])
+       const auto summed = [](const Expression& e) { return e.kind() == Kind::Sum || e.kind() == Kind::Avg; };
+       if (is_function_named_any(*node, {"TRUNC", "TRUNCATE"}) && !args.empty() && args[0] &&
+           traversal::any_node(*args[0], summed))
          types::note_oracle_quotient_as_double(*args[0], c.source, c.target);
        return false;
      }},

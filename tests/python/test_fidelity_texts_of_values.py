@@ -221,8 +221,11 @@ WRITTEN = [
     # them, a double's none.
     *[("redshift", target, "SELECT (ROUND(CEILING(n), 1))::VARCHAR", "!Unsupported: a rounding to places of a "
        f"rounded value that may be a double, written as text, is not supported in {target}") for target in ("duckdb", "mysql")],
+    # Trino's ROUND keeps its argument's places: of a CEIL, none.
     ("trino", "duckdb", "SELECT CAST(MAX_BY(ROUND(CEIL(1.5), 1), id) AS VARCHAR)",
-     "SELECT CAST(CAST(ARG_MAX_NULL(ROUND(CEIL(1.5), 1), id) AS DECIMAL(38, 1)) AS TEXT)"),
+     "SELECT CAST(ARG_MAX_NULL(ROUND(CEIL(1.5), 1), id) AS TEXT)"),
+    ("trino", "duckdb", "SELECT CAST(MAX_BY(ROUND(1.25, 0), id) AS VARCHAR)",
+     "SELECT CAST(CAST(ARG_MAX_NULL(ROUND(1.25, 0), id) AS DECIMAL(38, 2)) AS TEXT)"),
     # A decimal into SQLite whose places are not known, or past fifteen digits (DuckDB's
     # DECIMAL is DECIMAL(18, 3)), is noted; MySQL's DECIMAL has none.
     *[(source, "sqlite", f"SELECT CAST(CAST(x AS {t}) AS TEXT)",
