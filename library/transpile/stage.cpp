@@ -77,6 +77,7 @@
 #include "transpile/bigquery_percentiles.h"
 #include "transpile/collection_nulls.h"
 #include "transpile/mysql_any_value.h"
+#include "transpile/arg_extreme_rows.h"
 #include "transpile/oracle_deviations.h"
 #include "transpile/oracle_rownum.h"
 #include "transpile/sqlite_bare_columns.h"
@@ -602,6 +603,12 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return (c.source() == D::MySQL || c.source() == D::TiDB) && c.target() != c.source(); },
      [](const Ctx&, ExprPtr s) {
        if (s) mysql_any_value_outside_aggregation(*s);
+       return Result<ExprPtr>(std::move(s));
+     }},
+    // MAX_BY and MIN_BY where the target has neither, as the value of a row of the group.
+    {[](const Ctx& c) { return target_is(c, {D::MySQL, D::SQLite}) && c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       if (s) arg_extremes_as_row_subqueries(*s, c.source());
        return Result<ExprPtr>(std::move(s));
      }},
     // SQLite's columns outside GROUP BY, which other engines refuse.

@@ -113,11 +113,12 @@ NOTED = [
     ("duckdb", "SELECT bit_length(a) FROM t", "BIT_LENGTH", ("sqlite",)),
     ("bigquery", "SELECT BIT_COUNT(x) FROM t", "BIT_COUNT", ("sqlite",)),
     ("trino", "SELECT bit_count(x, 64) FROM t", "BIT_COUNT", ("sqlite", "postgres", "mysql", "duckdb", "spark")),
-    *[(source, f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("sqlite", "postgres", "mysql", "tsql", "oracle"))
+    # MySQL and SQLite read them from the row of the extreme key.
+    *[(source, f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("postgres", "tsql", "oracle"))
       for source, call in (("duckdb", "arg_max(a, x)"), ("duckdb", "arg_min(a, x)"), ("clickhouse", "argMax(a, x)"),
                            ("clickhouse", "argMin(a, x)"))],
     # PostgreSQL has Trino's as the first of an ordered ARRAY_AGG.
-    *[("trino", f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("sqlite", "mysql", "tsql", "oracle"))
+    *[("trino", f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("tsql", "oracle"))
       for call in ("max_by(a, x)", "min_by(a, x)")],
     # Not-a-number and infinity tests, written by the target's spelling of the call.
     ("duckdb", "SELECT isnan(f) FROM t", "ISNAN", ("sqlite", "mysql", "tsql", "oracle")),

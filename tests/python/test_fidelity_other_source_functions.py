@@ -209,7 +209,6 @@ NOTED = [
     ("exasol", "SELECT DAYS_ADD(d, 1) FROM t", "DAYS_ADD", ("postgres", "sqlite")),
     # A random UUID: SQLite has no function for one.
     ("fabric", "SELECT NEWID() FROM t", "UUID", ("sqlite",)),
-    ("doris", "SELECT MAX_BY(a, x) FROM t", "MAX_BY", ("sqlite", "mysql")),
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", "HAMMING_DISTANCE", ("postgres", "snowflake", "duckdb")),
     ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", "SAFE_DIVIDE", ("sqlite", "postgres", "mysql")),
 ]
