@@ -228,19 +228,21 @@ ExprPtr character_length(ExprPtr text) { return make_unary_func(Kind::Length, st
 
 }  // namespace
 
-ExprPtr contains_as_position(ExprPtr node, TextMatch match) { return position_compared(std::move(node), Kind::Gt, 0, match); }
+ExprPtr contains_as_position(ExprPtr node, TextMatch match) {
+  return position_compared(std::move(node), Kind::Gt, 0, match);
+}
 
 ExprPtr starts_with_as_position(ExprPtr node, TextMatch match) {
   return position_compared(std::move(node), Kind::Eq, 1, match);
 }
 
 // SUBSTR from LENGTH(text) - LENGTH(suffix) + 1: the empty text past the end for an empty
-// suffix, and a text shorter than the suffix (a start at or before 1) never equal to it.
+// suffix; for a text shorter than the suffix, a tail shorter than it.
 ExprPtr ends_with_as_substring(ExprPtr node, TextMatch match) {
   auto& test = node->as<ast::BinaryFunc>();
-  ExprPtr text_length = character_length(copy_node(*test.this_));
-  ExprPtr start = make_binary(Kind::Add, make_binary(Kind::Sub, std::move(text_length), character_length(copy_node(*test.expression))),
-                              make_number_literal(1));
+  ExprPtr lengths = make_binary(Kind::Sub, character_length(copy_node(*test.this_)),
+                                character_length(copy_node(*test.expression)));
+  ExprPtr start = make_binary(Kind::Add, std::move(lengths), make_number_literal(1));
   ExprPtr tail = make_function_expr("SUBSTR", {std::move(test.this_), std::move(start)});
   return make_binary(Kind::Eq, std::move(tail), matched_part(std::move(test.expression), match));
 }

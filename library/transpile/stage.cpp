@@ -605,12 +605,6 @@ constexpr StageStep kStageSteps[] = {
        if (s) mysql_any_value_outside_aggregation(*s);
        return Result<ExprPtr>(std::move(s));
      }},
-    // MAX_BY and MIN_BY where the target has neither, as the value of a row of the group.
-    {[](const Ctx& c) { return target_is(c, {D::MySQL, D::SQLite}) && c.source() != c.target(); },
-     [](const Ctx& c, ExprPtr s) {
-       if (s) arg_extremes_as_row_subqueries(*s, c.source());
-       return Result<ExprPtr>(std::move(s));
-     }},
     // SQLite's columns outside GROUP BY, which other engines refuse.
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
@@ -940,6 +934,13 @@ constexpr StageStep kStageSteps[] = {
        const bool warn = c.options.unsupported_level == UnsupportedLevel::Warn;
        return normalization::normalize_for_target(std::move(s), c.source(), c.target(), c.strict(),
                                                   warn ? c.warnings : nullptr);
+     }},
+    // MAX_BY and MIN_BY where the target has neither, as the value of a row of the group: after
+    // the normalization, which reads the call's type (a cast of it to text) as the source's.
+    {[](const Ctx& c) { return target_is(c, {D::MySQL, D::SQLite}) && c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       if (s) arg_extremes_as_row_subqueries(*s, c.source());
+       return Result<ExprPtr>(std::move(s));
      }},
     // Array slices, after the normalization, which reads the calls they become as the source's.
     {[](const Ctx& c) { return c.source() != c.target(); },

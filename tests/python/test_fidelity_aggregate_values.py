@@ -126,6 +126,8 @@ CASES = [
     ("spark", "SELECT MAX_BY(s, id) FROM vals WHERE id > 9", None),
     ("spark", "SELECT MAX_BY(id, s) FILTER (WHERE n <> 3), MIN_BY(s, -id) FROM vals WHERE id > 1", [(4, "Hello World")]),
     ("spark", "SELECT id % 2 FROM vals GROUP BY id % 2 HAVING MAX_BY(n, id) > 0 ORDER BY 1", [1]),
+    # Its value keeps the type of the value's column, as a text shows.
+    ("spark", "SELECT CAST(MAX_BY(CAST(DATE '2024-01-31' AS TIMESTAMP), id) AS STRING) FROM vals", "2024-01-31 00:00:00"),
     ("trino", "SELECT id < 3, MAX_BY(x, id), MIN_BY(s, id) FROM vals GROUP BY id < 3 ORDER BY 1",
      [(False, -1.5, None), (True, -2.5, "abc")]),
     # Over a window PostgreSQL's ordered ARRAY_AGG cannot stand for it: noted there.

@@ -1206,8 +1206,9 @@ constexpr CallRule kRules[] = {
     kept("FROM_DAYS", kMySqlFamily),
     others("FROM_DAYS", mysql_day_number_call, date_of_day_number),
 
-    row("DATE_PARSE", {D::DuckDB, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::PostgreSQL, D::MySQL}, trino_parse,
-        date_parse_for_target),
+    row("DATE_PARSE",
+        {D::DuckDB, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::PostgreSQL, D::MySQL},
+        trino_parse, date_parse_for_target),
     others("TIMESTAMP", mysql_datetime_of_one, mysql_datetime_of),
     kept_noted_others("TIMESTAMP", mysql_datetime_plus_time, "MySQL's TIMESTAMP(x, time)"),
     others("TO_TIMESTAMP", hive_one_elsewhere, timestamp_cast),
