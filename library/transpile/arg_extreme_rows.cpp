@@ -46,12 +46,15 @@ ExprPtr requalified(const Expression& e, std::string_view from, std::string_view
   return foreign ? nullptr : copy;
 }
 
-// The one table a query reads, and its name there; none for joins or another source.
+// The one table a query reads, and its name there; none for joins, another source or a
+// sample of the table, whose rows a second reading would not find again.
 const TableRef* sole_table(const Select& select) {
-  if (!select.from || select.from->expressions.size() != 1 || !select.joins.empty() || !select.lateral_views.empty())
+  if (!select.from || select.from->expressions.size() != 1 || !select.joins.empty() || !select.lateral_views.empty() ||
+      select.sample)
     return nullptr;
   const Expression& source = *select.from->expressions.front();
-  return source.kind() == Kind::Table ? &source.as<TableRef>() : nullptr;
+  if (source.kind() != Kind::Table || source.as<TableRef>().table_sample) return nullptr;
+  return &source.as<TableRef>();
 }
 
 // Grouping keys a row can be matched by: expressions of the table's columns, not an output

@@ -578,8 +578,8 @@ def test_duckdb_choice_beside_a_sum_without_places_is_kept(m, source, sql):
 
 # MAX_BY into MySQL and SQLite reads the value from a row of the group with the extreme key; a
 # query whose rows that subquery cannot name again (a join, a nested query that may read an
-# enclosing one's columns, a grouping by position, alias or ROLLUP, a nested query in the call)
-# keeps the note.
+# enclosing one's columns, a grouping by position, alias or ROLLUP, a nested query in the call,
+# a sample of the table) keeps the note.
 @pytest.mark.parametrize("target, sql, written", [
     ("mysql", "SELECT g, MAX_BY(s, id) FROM t GROUP BY g",
      "SELECT g, MAX((SELECT by_row.s FROM t AS by_row WHERE ((by_row.g) <=> (t.g)) AND (NOT by_row.id IS NULL) "
@@ -601,6 +601,7 @@ def test_max_by_written_as_the_rows_value(m, target, sql, written):
     "SELECT g AS id, MAX_BY(s, id) FROM t GROUP BY id",
     "SELECT MAX_BY(s, (SELECT MAX(k) FROM u)) FROM t",
     "SELECT MAX_BY(s, id) OVER (PARTITION BY g) FROM t",
+    "SELECT MAX_BY(s, id) FROM t TABLESAMPLE (50 PERCENT)",
 ])
 def test_max_by_noted_where_no_row_can_be_named(m, target, sql):
     # SQLite notes its lack of ROLLUP first.
