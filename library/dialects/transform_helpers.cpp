@@ -210,20 +210,42 @@ ExprPtr count_if_as_count(ExprPtr node) {
 
 namespace {
 
+// The part as the target compares it: as bytes where its collation would ignore case.
+ExprPtr matched_part(ExprPtr part, TextMatch match) {
+  return match == TextMatch::Bytes ? make_cast(std::move(part), ast::DataType{ast::DataType::Blob{}}) : part;
+}
+
 // The text test's search as a comparison of the found position with `value`.
-ExprPtr position_compared(ExprPtr node, Kind comparison, int value) {
+ExprPtr position_compared(ExprPtr node, Kind comparison, int value, TextMatch match) {
   auto& test = node->as<ast::BinaryFunc>();
   ast::StrPosition position;
   position.this_ = std::move(test.this_);
-  position.substr = std::move(test.expression);
+  position.substr = matched_part(std::move(test.expression), match);
   return make_binary(comparison, make_node(Kind::StrPosition, std::move(position)), make_number_literal(value));
 }
 
+ExprPtr character_length(ExprPtr text) { return make_unary_func(Kind::Length, std::move(text)); }
+
 }  // namespace
 
-ExprPtr contains_as_position(ExprPtr node) { return position_compared(std::move(node), Kind::Gt, 0); }
+ExprPtr contains_as_position(ExprPtr node, TextMatch match) {
+  return position_compared(std::move(node), Kind::Gt, 0, match);
+}
 
-ExprPtr starts_with_as_position(ExprPtr node) { return position_compared(std::move(node), Kind::Eq, 1); }
+ExprPtr starts_with_as_position(ExprPtr node, TextMatch match) {
+  return position_compared(std::move(node), Kind::Eq, 1, match);
+}
+
+// SUBSTR from LENGTH(text) - LENGTH(suffix) + 1: the empty text past the end for an empty
+// suffix; for a text shorter than the suffix, a tail shorter than it.
+ExprPtr ends_with_as_substring(ExprPtr node, TextMatch match) {
+  auto& test = node->as<ast::BinaryFunc>();
+  ExprPtr lengths = make_binary(Kind::Sub, character_length(copy_node(*test.this_)),
+                                character_length(copy_node(*test.expression)));
+  ExprPtr start = make_binary(Kind::Add, std::move(lengths), make_number_literal(1));
+  ExprPtr tail = make_function_expr("SUBSTR", {std::move(test.this_), std::move(start)});
+  return make_binary(Kind::Eq, std::move(tail), matched_part(std::move(test.expression), match));
+}
 
 ExprPtr approx_count_distinct_as_count(ExprPtr node) {
   auto& agg = node->as<ast::AggFunc>();

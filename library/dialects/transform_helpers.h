@@ -59,11 +59,16 @@ ast::ExprPtr match_as_position_test(ast::ExprPtr& node, std::string_view letters
 ast::ExprPtr count_if_as_count(ast::ExprPtr node);
 // APPROX_COUNT_DISTINCT as the exact count, for targets without an estimate: within any bound.
 ast::ExprPtr approx_count_distinct_as_count(ast::ExprPtr node);
+// How a target's text tests compare: MariaDB's default collation ignores case and trailing
+// spaces, so there the part is compared as bytes, as the sources' tests compare it.
+enum class TextMatch : std::uint8_t { Collated, Bytes };
 // CONTAINS(text, part) as the part's position past 0, for targets without the test (an empty
 // part is at 1, a NULL gives NULL).
-ast::ExprPtr contains_as_position(ast::ExprPtr node);
+ast::ExprPtr contains_as_position(ast::ExprPtr node, TextMatch match = TextMatch::Collated);
 // STARTS_WITH(text, prefix) as the prefix's first position being 1 (an empty one is at 1).
-ast::ExprPtr starts_with_as_position(ast::ExprPtr node);
+ast::ExprPtr starts_with_as_position(ast::ExprPtr node, TextMatch match = TextMatch::Collated);
+// ENDS_WITH(text, suffix) as the text's tail of the suffix's length being the suffix.
+ast::ExprPtr ends_with_as_substring(ast::ExprPtr node, TextMatch match = TextMatch::Collated);
 // ANY_VALUE as MAX, for targets without it: both skip NULLs, and any value of the group will do.
 ast::ExprPtr any_value_as_max(ast::ExprPtr node);
 

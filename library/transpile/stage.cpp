@@ -77,6 +77,7 @@
 #include "transpile/bigquery_percentiles.h"
 #include "transpile/collection_nulls.h"
 #include "transpile/mysql_any_value.h"
+#include "transpile/arg_extreme_rows.h"
 #include "transpile/oracle_deviations.h"
 #include "transpile/oracle_rownum.h"
 #include "transpile/sqlite_bare_columns.h"
@@ -933,6 +934,13 @@ constexpr StageStep kStageSteps[] = {
        const bool warn = c.options.unsupported_level == UnsupportedLevel::Warn;
        return normalization::normalize_for_target(std::move(s), c.source(), c.target(), c.strict(),
                                                   warn ? c.warnings : nullptr);
+     }},
+    // MAX_BY and MIN_BY where the target has neither, as the value of a row of the group: after
+    // the normalization, which reads the call's type (a cast of it to text) as the source's.
+    {[](const Ctx& c) { return target_is(c, {D::MySQL, D::SQLite}) && c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       if (s) arg_extremes_as_row_subqueries(*s, c.source());
+       return Result<ExprPtr>(std::move(s));
      }},
     // Array slices, after the normalization, which reads the calls they become as the source's.
     {[](const Ctx& c) { return c.source() != c.target(); },

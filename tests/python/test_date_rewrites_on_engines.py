@@ -324,6 +324,14 @@ CASES = [
      ["2020-12-31 23:59:59", "2021-01-03 23:59:59", "2024-01-31 23:59:59", "2024-02-29 23:59:59"]),
     # BigQuery parses by a format, a field it does not name taken from 1970-01-01.
     *[("bigquery", sql, value) for sql, value in PARSES],
+    # Trino's DATE_PARSE reads MySQL's specifiers, each number with or without its leading
+    # zero, and gives a timestamp where the format has no time.
+    ("trino", "SELECT DATE_PARSE('2024-02-29 13:05:09', '%Y-%m-%d %H:%i:%s')", "2024-02-29 13:05:09"),
+    ("trino", "SELECT DATE_PARSE('29/2/2024', '%d/%c/%Y'), DATE_PARSE('February 9, 2024 01:05 PM', '%M %e, %Y %h:%i %p'), "
+              "DATE_PARSE('70-01-02 5:07', '%y-%m-%d %k:%i')",
+     [("2024-02-29", "2024-02-09 13:05:00", "1970-01-02 05:07:00")]),
+    ("trino", "SELECT DATE_PARSE('2024-02-29 13:05:09.25', '%Y-%m-%d %T.%f')",
+     datetime.datetime(2024, 2, 29, 13, 5, 9, 250000)),
     # An offset read from the text: the instant, as its wall clock in UTC.
     ("bigquery", "SELECT PARSE_TIMESTAMP('%Y-%m-%d %H:%M:%S%z', '2024-02-29 13:05:09+0530'), "
                  "PARSE_TIMESTAMP('%F %T%z', '2024-02-29 23:05:09-0800')",
@@ -490,6 +498,11 @@ _DATETIME_DIFFS = ("SELECT DATETIME_DIFF(DATETIME '2024-01-01 11:00:00', DATETIM
                    "DATETIME_DIFF(DATETIME '2024-01-01 10:00:00', DATETIME '2024-01-01 10:01:59', MINUTE), "
                    "DATETIME_DIFF(DATETIME '2024-02-01 00:00:00', DATETIME '2024-01-31 23:00:00', MONTH)")
 REFUSED = {
+    **{("trino", sql): {"sqlite": "Unsupported: DATE_PARSE is not supported in sqlite"}
+       for sql in ("SELECT DATE_PARSE('2024-02-29 13:05:09', '%Y-%m-%d %H:%i:%s')",
+                   "SELECT DATE_PARSE('29/2/2024', '%d/%c/%Y'), DATE_PARSE('February 9, 2024 01:05 PM', '%M %e, %Y %h:%i %p'), "
+                   "DATE_PARSE('70-01-02 5:07', '%y-%m-%d %k:%i')",
+                   "SELECT DATE_PARSE('2024-02-29 13:05:09.25', '%Y-%m-%d %T.%f')")},
     ("bigquery", _DATETIME_DIFFS): {
         "sqlite": "Generation error: TIMESTAMPDIFF is not supported in sqlite; TIMESTAMPDIFF is not supported in sqlite; "
                   "TIMESTAMPDIFF is not supported in sqlite; ... and 1 more",

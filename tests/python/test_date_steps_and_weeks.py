@@ -163,6 +163,19 @@ def test_a_weekday_is_never_written_as_nothing(source, target):
     assert not re.search(r"SELECT\s*,", texts[0]), texts
 
 
+# Dune runs Trino's functions: its weekday, day of month and of year are DAY_OF_WEEK,
+# DAY_OF_MONTH and DAY_OF_YEAR (1 for Monday), with no note.
+@pytest.mark.parametrize("source, sql, written", [
+    ("trino", "SELECT DAY_OF_WEEK(d), DAY_OF_MONTH(d), DAY_OF_YEAR(d) FROM t",
+     "SELECT DAY_OF_WEEK(d), DAY_OF_MONTH(d), DAY_OF_YEAR(d) FROM t"),
+    ("spark", "SELECT DAYOFWEEK(d) FROM t", "SELECT ((DAY_OF_WEEK(d) % 7) + 1) FROM t"),
+    ("postgres", "SELECT EXTRACT(ISODOW FROM d), EXTRACT(DOW FROM d)", "SELECT DAY_OF_WEEK(d), (DAY_OF_WEEK(d) % 7)"),
+    ("dune", "SELECT DAY_OF_WEEK(d), DOW(d) FROM t", "SELECT DAY_OF_WEEK(d), DOW(d) FROM t"),
+])
+def test_dune_writes_trinos_day_names(source, sql, written):
+    assert m.transpile(sql, read=source, write="dune", unsupported_level="raise") == [written]
+
+
 # Snowflake's WEEK follows the session's WEEK_START and WEEK_OF_YEAR_POLICY: an ISO week
 # (Redshift's and PostgreSQL's, from Monday) is WEEKISO, and T-SQL's week, from January 1 with each Sunday
 # opening the next (DATEFIRST at its default), is counted from January 1's weekday. Redshift's

@@ -118,6 +118,18 @@ CASES = [
     # and ARG_MAX_NULL give it.
     ("duckdb", "SELECT ARG_MAX(s, id), ARG_MIN(s, n), ARG_MAX_NULL(s, id) FROM vals WHERE id <= 3", [("", "", None)]),
     ("spark", "SELECT MAX_BY(s, id), MIN_BY(s, n) FROM vals WHERE id <= 3", [(None, "")]),
+    # The value of a row with the greatest (least) key of its group, rows of a NULL key passed
+    # over, NULL where no key is known; MySQL and SQLite read it from that row.
+    ("spark", "SELECT id % 2, MAX_BY(s, n), MIN_BY(x, n) FROM vals GROUP BY id % 2 ORDER BY 1",
+     [(0, "ab  ", -2.5), (1, "abc", -1.5)]),
+    ("spark", "SELECT MAX_BY(s, n), MIN_BY(n, s) FROM vals WHERE id = 3", [(None, None)]),
+    ("spark", "SELECT MAX_BY(s, id) FROM vals WHERE id > 9", None),
+    ("spark", "SELECT MAX_BY(id, s) FILTER (WHERE n <> 3), MIN_BY(s, -id) FROM vals WHERE id > 1", [(4, "Hello World")]),
+    ("spark", "SELECT id % 2 FROM vals GROUP BY id % 2 HAVING MAX_BY(n, id) > 0 ORDER BY 1", [1]),
+    # Its value keeps the type of the value's column, as a text shows.
+    ("spark", "SELECT CAST(MAX_BY(CAST(DATE '2024-01-31' AS TIMESTAMP), id) AS STRING) FROM vals", "2024-01-31 00:00:00"),
+    ("trino", "SELECT id < 3, MAX_BY(x, id), MIN_BY(s, id) FROM vals GROUP BY id < 3 ORDER BY 1",
+     [(False, -1.5, None), (True, -2.5, "abc")]),
     # Over a window PostgreSQL's ordered ARRAY_AGG cannot stand for it: noted there.
     ("spark", "SELECT id, MAX_BY(s, n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id",
      [(1, "abc"), (2, "ab  "), (3, "abc"), (4, "ab  "), (5, "abc")]),
@@ -179,16 +191,12 @@ REFUSED = {
                    "SELECT AVG(n + 0) FROM vals WHERE id > 9",
                    "SELECT id, AVG(n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id")},
     ("duckdb", "SELECT ARG_MAX(s, id), ARG_MIN(s, n), ARG_MAX_NULL(s, id) FROM vals WHERE id <= 3"):
-        {t: f"Unsupported: ARG_MAX; ARG_MIN; ARG_MAX_NULL is not supported in {t.replace('postgres', 'postgresql')}"
-         for t in ("sqlite", "postgres", "mysql")},
-    ("spark", "SELECT MAX_BY(s, id), MIN_BY(s, n) FROM vals WHERE id <= 3"):
-        {t: f"Unsupported: MAX_BY; MIN_BY is not supported in {t}" for t in ("sqlite", "mysql")},
+        {"postgres": "Unsupported: ARG_MAX; ARG_MIN; ARG_MAX_NULL is not supported in postgresql"},
     ("spark", "SELECT id, MAX_BY(s, n) OVER (PARTITION BY id % 2) FROM vals ORDER BY id"): {
         **{t: f"Unsupported: MAX_BY is not supported in {t}" for t in ("sqlite", "mysql")},
         "postgres": "Unsupported: MAX_BY and MIN_BY over a window is not supported in postgresql"},
     ("clickhouse", "SELECT id < 4, argMax(s, id) FROM vals GROUP BY id < 4 ORDER BY 1"):
-        {t: f"Unsupported: ARGMAX is not supported in {t.replace('postgres', 'postgresql')}"
-         for t in ("sqlite", "postgres", "mysql")},
+        {"postgres": "Unsupported: ARGMAX is not supported in postgresql"},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (
@@ -566,3 +574,36 @@ def test_bigquery_text_of_a_deviation_is_noted(target):
 ])
 def test_duckdb_choice_beside_a_sum_without_places_is_kept(m, source, sql):
     m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+
+
+# MAX_BY into MySQL and SQLite reads the value from a row of the group with the extreme key; a
+# query whose rows that subquery cannot name again (a join, a nested query that may read an
+# enclosing one's columns, a grouping by position, alias or ROLLUP, a nested query in the call,
+# a sample of the table) keeps the note.
+@pytest.mark.parametrize("target, sql, written", [
+    ("mysql", "SELECT g, MAX_BY(s, id) FROM t GROUP BY g",
+     "SELECT g, MAX((SELECT by_row.s FROM t AS by_row WHERE ((by_row.g) <=> (t.g)) AND (NOT by_row.id IS NULL) "
+     "ORDER BY by_row.id DESC LIMIT 1)) FROM t GROUP BY g"),
+    ("sqlite", "SELECT MIN_BY(x.s, x.n) FILTER (WHERE x.id > 1) FROM t AS x WHERE x.g = 'a'",
+     "SELECT MAX((SELECT by_row.s FROM t AS by_row WHERE (by_row.g = 'a') AND (by_row.id > 1) AND "
+     "(NOT by_row.n IS NULL) ORDER BY by_row.n LIMIT 1)) FROM t AS x WHERE x.g = 'a'"),
+])
+def test_max_by_written_as_the_rows_value(m, target, sql, written):
+    assert m.transpile(sql, read="spark", write=target, unsupported_level="raise") == [written]
+
+
+@pytest.mark.parametrize("target", ["mysql", "sqlite"])
+@pytest.mark.parametrize("sql", [
+    "SELECT MAX_BY(a.s, b.id) FROM a JOIN b ON a.k = b.k",
+    "SELECT q.m FROM (SELECT MAX_BY(s, id) AS m FROM t) AS q",
+    "SELECT g, MAX_BY(s, id) FROM t GROUP BY 1",
+    "SELECT g, MAX_BY(s, id) FROM t GROUP BY ROLLUP(g)",
+    "SELECT g AS id, MAX_BY(s, id) FROM t GROUP BY id",
+    "SELECT MAX_BY(s, (SELECT MAX(k) FROM u)) FROM t",
+    "SELECT MAX_BY(s, id) OVER (PARTITION BY g) FROM t",
+    "SELECT MAX_BY(s, id) FROM t TABLESAMPLE (50 PERCENT)",
+])
+def test_max_by_noted_where_no_row_can_be_named(m, target, sql):
+    # SQLite notes its lack of ROLLUP first.
+    with pytest.raises(m.TranspileError, match="MAX_BY|ROLLUP"):
+        m.transpile(sql, read="spark", write=target, unsupported_level="raise")

@@ -74,7 +74,7 @@ def _noted(feature, *targets):
 
 REFUSED = {
     ("spark", "SELECT id FROM vals WHERE IF(n > 0, 'abc', NULL) RLIKE 'b' OR CONTAINS(IF(n > 0, 'abc', NULL), 'bc') "
-              "ORDER BY id"): {**_noted("REGEXP_LIKE", "sqlite"), **_noted("CONTAINS", "mysql")},
+              "ORDER BY id"): _noted("REGEXP_LIKE", "sqlite"),
     ("trino", "SELECT id FROM vals WHERE REGEXP_LIKE(IF(n > 0, 'abc'), 'b') ORDER BY id"): _noted("REGEXP_LIKE", "sqlite"),
     ("postgres", "SELECT id FROM vals WHERE CASE WHEN n > 0 THEN 'abc' END ~ 'b' ORDER BY id"): _noted("REGEXP_LIKE", "sqlite"),
     ("sqlite", "SELECT id FROM vals WHERE CASE WHEN n > 0 THEN 'abc' END GLOB 'a*' ORDER BY id"):

@@ -320,8 +320,7 @@ NOTED = [
       for target in ("sqlite", "tsql", "oracle")],
     *[("duckdb", target, "SELECT WIDTH_BUCKET(x, 0, 10, 5) FROM t", "WIDTH_BUCKET") for target in ("sqlite", "mysql", "tsql")],
     ("duckdb", "oracle", "SELECT STARTS_WITH(a, 'x') FROM t", "STARTS_WITH"),
-    *[("duckdb", target, "SELECT ENDS_WITH(a, 'x') FROM t", "ENDS_WITH")
-      for target in ("sqlite", "postgres", "mysql", "tsql", "oracle")],
+    *[("duckdb", target, "SELECT ENDS_WITH(a, 'x') FROM t", "ENDS_WITH") for target in ("tsql", "oracle")],
     *[("duckdb", target, "SELECT LEVENSHTEIN(a, 'x') FROM t", "LEVENSHTEIN") for target in ("mysql", "tsql", "oracle")],
     # PostgreSQL has its sound and edit-distance functions by the fuzzystrmatch extension alone.
     *[(source, "postgres", f"SELECT {call} FROM t", name) for source, call, name in (

@@ -52,6 +52,14 @@ CASES = [
      "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"),
     # The most frequent value, as PostgreSQL's ordered-set MODE.
     ("duckdb", "SELECT mode(CASE WHEN n > 0 THEN 1 ELSE 2 END) FROM vals", 2),
+    # Spark's text tests match case and trailing spaces, as MariaDB's collation does not; an
+    # empty part is in every text and at both its ends.
+    ("spark", "SELECT CONTAINS(s, 'B'), CONTAINS(s, 'o W'), STARTSWITH(s, 'A'), STARTSWITH(s, 'He'), ENDSWITH(s, 'c'), "
+              "ENDSWITH(s, ' '), ENDSWITH(s, '') FROM vals ORDER BY id",
+     [(False, False, False, False, True, False, True), (False, False, False, False, False, False, True),
+      (None,) * 7, (False, False, False, False, False, True, True), (False, True, False, True, False, False, True)]),
+    ("spark", "SELECT STARTSWITH(s, 'abc '), ENDSWITH(s, 'xabc'), ENDSWITH(s, 'AB  ') FROM vals WHERE id IN (1, 4) ORDER BY id",
+     [(False, False, False), (False, False, False)]),
     # DuckDB's PREFIX and SUFFIX are its STARTS_WITH and ENDS_WITH.
     ("duckdb", "SELECT prefix(s, 'ab') FROM vals ORDER BY id", [True, False, None, True, False]),
 ]
@@ -75,11 +83,9 @@ REFUSED = {
     ("clickhouse", "SELECT any(s) FROM vals WHERE id = 5"): _noted(NO_ROWS, "sqlite", "postgres", "mysql", "duckdb"),
     ("clickhouse", "SELECT replaceRegexpAll(s, 'l', 'L') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
     ("clickhouse", "SELECT REGEXP_REPLACE(s, '[lo]', '') FROM vals ORDER BY id"): _noted("REGEXP_REPLACE", "sqlite"),
-    ("duckdb", "SELECT contains(s, 'b'), contains(s, '') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
     ("duckdb", "SELECT sha256(s) FROM vals WHERE id < 3 ORDER BY id"): _noted("SHA256", "sqlite"),
     ("duckdb", "SELECT mode(CASE WHEN n > 0 THEN 1 ELSE 2 END) FROM vals"): _noted("MODE", "sqlite", "mysql"),
     ("bigquery", "SELECT TO_HEX(SHA256(s)) FROM vals WHERE id = 1"): _noted("SHA256", "sqlite"),
-    ("bigquery", "SELECT CONTAINS_SUBSTR(s, 'WOR') FROM vals ORDER BY id"): _noted("CONTAINS", "mysql"),
     ("clickhouse", "SELECT id, any(s), groupBitOr(n), stddevPop(n) FROM vals WHERE id IN (1, 5) GROUP BY id ORDER BY id"):
         _noted("the STDDEV and VARIANCE family", "sqlite"),
 }
@@ -107,11 +113,12 @@ NOTED = [
     ("duckdb", "SELECT bit_length(a) FROM t", "BIT_LENGTH", ("sqlite",)),
     ("bigquery", "SELECT BIT_COUNT(x) FROM t", "BIT_COUNT", ("sqlite",)),
     ("trino", "SELECT bit_count(x, 64) FROM t", "BIT_COUNT", ("sqlite", "postgres", "mysql", "duckdb", "spark")),
-    *[(source, f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("sqlite", "postgres", "mysql", "tsql", "oracle"))
+    # MySQL and SQLite read them from the row of the extreme key.
+    *[(source, f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("postgres", "tsql", "oracle"))
       for source, call in (("duckdb", "arg_max(a, x)"), ("duckdb", "arg_min(a, x)"), ("clickhouse", "argMax(a, x)"),
                            ("clickhouse", "argMin(a, x)"))],
     # PostgreSQL has Trino's as the first of an ordered ARRAY_AGG.
-    *[("trino", f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("sqlite", "mysql", "tsql", "oracle"))
+    *[("trino", f"SELECT {call} FROM t", call[:call.index("(")].upper(), ("tsql", "oracle"))
       for call in ("max_by(a, x)", "min_by(a, x)")],
     # Not-a-number and infinity tests, written by the target's spelling of the call.
     ("duckdb", "SELECT isnan(f) FROM t", "ISNAN", ("sqlite", "mysql", "tsql", "oracle")),
@@ -160,8 +167,8 @@ NOTED = [
     ("trino", "SELECT normalize(a) FROM t", "NORMALIZE", ("sqlite", "mysql", "tsql")),
     ("presto", "SELECT codepoint(a), luhn_check(a) FROM t", "CODEPOINT", ("postgres", "duckdb")),
     # Text tests some targets have under another meaning, or none of.
-    ("duckdb", "SELECT contains(a, 'b') FROM t", "CONTAINS", ("mysql", "tsql", "oracle", "trino", "bigquery", "clickhouse")),
-    ("bigquery", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "CONTAINS", ("mysql", "trino")),
+    ("duckdb", "SELECT contains(a, 'b') FROM t", "CONTAINS", ("tsql", "oracle", "trino", "bigquery", "clickhouse")),
+    ("bigquery", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "CONTAINS", ("trino",)),
     ("duckdb", "SELECT bool_and(x > 1), bool_or(x > 1) FROM t", "BOOL_AND", ("sqlite", "mysql")),
     ("duckdb", "SELECT ord(a) FROM t", "ORD", ("sqlite", "postgres", "tsql")),
     ("duckdb", "SELECT split(b, ',') FROM t", "SPLIT", ("sqlite", "mysql")),
@@ -229,6 +236,13 @@ WRITTEN = [
      "SELECT POSITION('b' IN a) > 0 FROM t WHERE POSITION(c IN a) > 0"),
     ("bigquery", "sqlite", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "SELECT INSTR(LOWER(a), LOWER('b')) > 0 FROM t"),
     ("bigquery", "duckdb", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "SELECT CONTAINS(LOWER(a), LOWER('b')) FROM t"),
+    # MariaDB's LOCATE and = follow its collation, which ignores case: the part is compared as bytes.
+    ("bigquery", "mysql", "SELECT CONTAINS_SUBSTR(a, 'b') FROM t", "SELECT LOCATE(CAST(LOWER('b') AS BINARY), LOWER(a)) > 0 FROM t"),
+    ("spark", "mysql", "SELECT CONTAINS(a, b), STARTSWITH(a, 'x'), ENDSWITH(a, b) FROM t",
+     "SELECT LOCATE(CAST(b AS BINARY), a) > 0, LOCATE(CAST('x' AS BINARY), a) = 1, "
+     "SUBSTR(a, CHAR_LENGTH(a) - CHAR_LENGTH(b) + 1) = CAST(b AS BINARY) FROM t"),
+    *[("spark", target, "SELECT ENDSWITH(a, 'x') FROM t", "SELECT SUBSTR(a, LENGTH(a) - LENGTH('x') + 1) = 'x' FROM t")
+      for target in ("sqlite", "postgres")],
     *[(source, target, "SELECT approx_distinct(x) FROM t", "SELECT COUNT(DISTINCT x) FROM t")
       for source in ("trino", "athena") for target in ("sqlite", "postgres", "mysql")],
 ]

@@ -29,6 +29,10 @@ CASES = [
      [(7, 7), (-7, -7), (0, None), (0, None), (3, 3)]),
     ("exasol", "SELECT ZEROIFNULL(n) + 1, NULLIFZERO(n) FROM vals ORDER BY id",
      [(8, 7), (-6, -7), (1, None), (1, None), (4, 3)]),
+    # Spark 4 and Databricks have them too.
+    ("spark", "SELECT ZEROIFNULL(n), NULLIFZERO(n) FROM vals ORDER BY id",
+     [(7, 7), (-7, -7), (0, None), (0, None), (3, 3)]),
+    ("databricks", "SELECT NULLIFZERO(ZEROIFNULL(n)) FROM vals ORDER BY id", [7, -7, None, None, 3]),
     # Teradata's OREPLACE is REPLACE, its OTRANSLATE Oracle's TRANSLATE (a character without a
     # counterpart is dropped).
     ("teradata", "SELECT OREPLACE(s, 'b', 'xy') FROM vals ORDER BY id", ["axyc", "", None, "axy  ", "Hello World"]),
@@ -135,6 +139,8 @@ for _case in (("redshift", "SELECT STRTOL('ff', 16)"), ("cockroachdb", "SELECT T
 WRITTEN = [
     ("teradata", "duckdb", "SELECT ZEROIFNULL(x), NULLIFZERO(x) FROM t", "SELECT COALESCE(x, 0), NULLIF(x, 0) FROM t"),
     ("exasol", "oracle", "SELECT ZEROIFNULL(x) FROM t", "SELECT COALESCE(x, 0) FROM t"),
+    # An older Spark lacks them: written as COALESCE and NULLIF there.
+    ("teradata", "spark", "SELECT ZEROIFNULL(x), NULLIFZERO(x) FROM t", "SELECT COALESCE(x, 0), NULLIF(x, 0) FROM t"),
     ("exasol", "trino", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
     ("exasol", "snowflake", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_COUNT_DISTINCT(x) FROM t"),
     ("vertica", "trino", "SELECT APPROXIMATE_COUNT_DISTINCT(x) FROM t", "SELECT APPROX_DISTINCT(x) FROM t"),
@@ -209,7 +215,6 @@ NOTED = [
     ("exasol", "SELECT DAYS_ADD(d, 1) FROM t", "DAYS_ADD", ("postgres", "sqlite")),
     # A random UUID: SQLite has no function for one.
     ("fabric", "SELECT NEWID() FROM t", "UUID", ("sqlite",)),
-    ("doris", "SELECT MAX_BY(a, x) FROM t", "MAX_BY", ("sqlite", "mysql")),
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", "HAMMING_DISTANCE", ("postgres", "snowflake", "duckdb")),
     ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", "SAFE_DIVIDE", ("sqlite", "postgres", "mysql")),
 ]

@@ -138,8 +138,8 @@ NOTED = [
     ("spark", ("snowflake", "hive", "postgres", "mysql"), "HASH(a)"),
     ("hive", ("spark", "databricks", "snowflake"), "HASH(a)"),
     # (PostgreSQL and SQLite get the test as the part's position.)
-    ("snowflake", ("mysql", "oracle", "bigquery", "trino", "hive"), "CONTAINS(a, 'b')"),
-    ("spark", ("mysql", "tsql", "trino"), "CONTAINS(a, 'b')"),
+    ("snowflake", ("oracle", "bigquery", "trino", "hive"), "CONTAINS(a, 'b')"),
+    ("spark", ("tsql", "trino"), "CONTAINS(a, 'b')"),
     ("snowflake", ("sqlite", "postgres", "oracle", "spark", "duckdb"), "INSERT(a, 2, 1, 'zz')"),
     # DuckDB's spelt-out forms take texts or numbers alone, and a separator and a count known.
     ("mysql", ("duckdb",), "FIELD(a, 'x', 1)"),
@@ -164,7 +164,7 @@ NOTED = [
       for call in ("SHIFTLEFT(x, 1)", "SHIFTRIGHT(x, 1)")],
     # T-SQL's and BigQuery's PERCENTILE_CONT is a window function alone.
     ("spark", ("tsql", "fabric", "bigquery"), "PERCENTILE(x, 0.5)"),
-    ("spark", ("sqlite", "mysql", "tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
+    ("spark", ("tsql", "oracle", "redshift"), "MAX_BY(a, x)"),
     ("spark", ("sqlite", "mysql", "tsql", "oracle", "bigquery", "snowflake"), "PERCENTILE_APPROX(x, 0.5)"),
     ("spark", ("sqlite",), "SHA2(a, 256)"),
     ("postgres", ("sqlite",), "SHA256(a)"),

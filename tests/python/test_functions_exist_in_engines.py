@@ -135,8 +135,6 @@ REFUSED = {
     ("clickhouse", "SELECT lower(hex(MD5(s))) FROM parts WHERE id = 1"): {
         "sqlite": "Unsupported: LOWER of a text that may hold letters past ASCII, which the dialects case otherwise; "
                   "MD5 is not supported in sqlite"},
-    ("spark", "SELECT CAST(CONTAINS(s, 'b') AS STRING) FROM parts ORDER BY id"): {
-        "mysql": "Unsupported: CONTAINS is not supported in mysql"},
     ("spark", "SELECT FACTORIAL(MONTH(d)) FROM parts ORDER BY id"): {
         "sqlite": "Unsupported: FACTORIAL is not supported in sqlite",
         "mysql": "Unsupported: FACTORIAL is not supported in mysql"},

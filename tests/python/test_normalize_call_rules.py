@@ -372,8 +372,17 @@ TIME = [
      "SELECT DATE_PARSE(s, '%Y-%m-%d %T')"),
     ('mysql', 'hive', "SELECT DATE_PARSE(s, '%d/%m/%Y')",
      "SELECT DATE_PARSE(s, '%d/%m/%Y')"),
-    ('trino', 'postgres', "SELECT DATE_PARSE(s, '%d/%m/%Y')",
-     "SELECT DATE_PARSE(s, '%d/%m/%Y')"),
+    # PostgreSQL's TO_TIMESTAMP is zoned, MySQL's STR_TO_DATE of a date alone a DATE: each is
+    # cast to DATE_PARSE's timestamp. A specifier with no twin there, or a format without the
+    # whole date (which each target fills in its own way), is kept and noted.
+    ('trino', 'postgres', "SELECT DATE_PARSE(s, '%d/%m/%Y'), DATE_PARSE(s, '%Y-%m-%d %H:%i:%s')",
+     "SELECT CAST(TO_TIMESTAMP(s, 'DD/MM/YYYY') AS TIMESTAMP), CAST(TO_TIMESTAMP(s, 'YYYY-MM-DD HH24:MI:SS') AS TIMESTAMP)"),
+    ('trino', 'mysql', "SELECT DATE_PARSE(s, '%d/%m/%Y'), DATE_PARSE(s, '%Y-%m-%d %H:%i:%s.%f')",
+     "SELECT TIMESTAMP(STR_TO_DATE(s, '%d/%m/%Y')), STR_TO_DATE(s, '%Y-%m-%d %T.%f')"),
+    ('trino', 'duckdb', "SELECT DATE_PARSE(s, '%e %M %Y %l:%i %p')", "SELECT STRPTIME(s, '%d %B %Y %I:%M %p')"),
+    *[('trino', target, sql, sql) for target in ('postgres', 'mysql')
+      for sql in ("SELECT DATE_PARSE(s, '%Y-%j')", "SELECT DATE_PARSE(s, '%H:%i')", "SELECT DATE_PARSE(s, '%m/%d %H')",
+                  "SELECT DATE_PARSE(s, f)")],
     ('spark', 'duckdb', "SELECT TO_TIMESTAMP(x), TO_TIMESTAMP(x, 'yyyy-MM-dd HH:mm'), TO_TIMESTAMP(x, f)",
      "SELECT CAST(x AS TIMESTAMP), STRPTIME(x, '%Y-%m-%d %H:%M'), STRPTIME(x, f)"),
     ('spark', 'spark', 'SELECT TO_TIMESTAMP(x)',
@@ -656,6 +665,9 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
     ("tsql", "postgres", "SELECT FORMAT(d, f)", "T-SQL's FORMAT is not supported in postgresql"),
     ("tsql", "postgres", "SELECT FORMAT(d, 'yyyy-MM-dd zzz')", "a FORMAT pattern with zzz is not supported in postgresql"),
     ("tsql", "sqlite", "SELECT FORMAT(d, 'dd MMM yy')", "a FORMAT pattern with %y is not supported in sqlite"),
+    # Trino's DATE_PARSE by a day of the year, which no layout of these reads alike.
+    ("trino", "postgres", "SELECT DATE_PARSE(s, '%Y %j')", "DATE_PARSE is not supported in postgresql"),
+    ("trino", "mysql", "SELECT DATE_PARSE(s, '%H:%i')", "DATE_PARSE is not supported in mysql"),
     # Written as read, the call is one MySQL has no function of: noted too.
     ("spark", "mysql", "SELECT NEXT_DAY(d, x)", ("NEXT_DAY of a day that is not a weekday's name is not supported in mysql",
                                                  "NEXT_DAY is not supported in mysql")),

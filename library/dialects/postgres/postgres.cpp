@@ -439,6 +439,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ApproxCountDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::ApproxDistinct, [](ExprPtr n) -> Result<ExprPtr> { return approx_count_distinct_as_count(std::move(n)); }},
     {Kind::Contains, [](ExprPtr n) -> Result<ExprPtr> { return contains_as_position(std::move(n)); }},
+    {Kind::EndsWith, [](ExprPtr n) -> Result<ExprPtr> { return ends_with_as_substring(std::move(n)); }},
     {Kind::ArrayAgg, array_agg_null_treatment},
     {Kind::Variance, aggregate_call},
     {Kind::VarPop, aggregate_call},

@@ -296,13 +296,13 @@ Result<ExprPtr> bool_and(ExprPtr n) {
 }
 
 // MAX_BY(x, y) and MIN_BY(x, y), the x of the row of the greatest (least) y, rows of a NULL y
-// passed over: the first x ordered by y of the rows whose y is known (a text literal or NULL
-// typed, which ARRAY_AGG cannot take untyped). Over a window, where an ordered ARRAY_AGG cannot
-// be, the window's rule notes it.
+// passed over: the first x ordered by y of the rows whose y is known and its FILTER lets in (a
+// text literal or NULL typed, which ARRAY_AGG cannot take untyped). Over a window, where an
+// ordered ARRAY_AGG cannot be, the window's rule notes it.
 template <bool Greatest>
 Result<ExprPtr> value_at_extreme(ExprPtr n) {
   auto& by = n->as<AggregateFunction>();
-  if (by.distinct || by.filter || !by.order_by.empty() || by.limit) return n;
+  if (by.distinct || !by.order_by.empty() || by.limit) return n;
   IsNull known;
   known.this_ = copy_node(*by.args[1]);
   known.not_ = true;
@@ -318,6 +318,7 @@ Result<ExprPtr> value_at_extreme(ExprPtr n) {
   array.args.push_back(std::move(value));
   array.order_by.push_back(std::move(key));
   array.filter = make_node(Kind::IsNull, std::move(known));
+  if (by.filter) array.filter = make_binary(Kind::And, make_paren(std::move(by.filter)), std::move(array.filter));
   Subscript first;
   first.this_ = make_node(Kind::AggregateFunction, std::move(array));
   first.index = make_number_text("1");

@@ -462,6 +462,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::ApproxDistinct, approx_count_distinct_node},
     {Kind::Contains, [](ExprPtr n) -> Result<ExprPtr> { return contains_as_position(std::move(n)); }},
     {Kind::StartsWith, [](ExprPtr n) -> Result<ExprPtr> { return starts_with_as_position(std::move(n)); }},
+    {Kind::EndsWith, [](ExprPtr n) -> Result<ExprPtr> { return ends_with_as_substring(std::move(n)); }},
     {Kind::GroupConcat, string_aggregate},  {Kind::StringAgg, string_aggregate},
     {Kind::ListAgg, string_aggregate},      {Kind::WithinGroup, string_aggregate},
     {Kind::Any, quantified_comparison},     {Kind::All, quantified_comparison},

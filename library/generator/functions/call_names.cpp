@@ -16,7 +16,7 @@ struct CallName {
   DialectSet targets = 0;  // 0: every target the rows before it leave, and no target
 };
 
-constexpr DialectSet kTrino = dialects({D::Trino, D::Presto, D::Athena});
+constexpr DialectSet kTrino = dialects({D::Trino, D::Presto, D::Athena, D::Dune});
 constexpr DialectSet kSpark = dialects({D::Spark, D::Databricks});
 
 // Rows of one kind stand together, target rows before the row for all others.

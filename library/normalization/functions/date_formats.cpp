@@ -376,6 +376,47 @@ bool model_numbers_alone(std::string_view model) {
 
 }  // namespace
 
+namespace {
+
+enum class Field : std::uint8_t { Year, Month, Day, Time, Other };
+struct ParseSpecifier {
+  char letter;
+  std::string_view layout;
+  Field field;
+};
+// The Presto family's DATE_PARSE specifiers a strftime layout reads alike; each number is read
+// with or without its leading zero, so %c, %e, %k and %l are %m, %d, %H and %I there.
+constexpr ParseSpecifier kPrestoParseSpecifiers[] = {
+    {'Y', "%Y", Field::Year},  {'y', "%y", Field::Year},  {'m', "%m", Field::Month}, {'c', "%m", Field::Month},
+    {'M', "%B", Field::Month}, {'b', "%b", Field::Month}, {'d', "%d", Field::Day},   {'e', "%d", Field::Day},
+    {'H', "%H", Field::Time},  {'k', "%H", Field::Time},  {'h', "%I", Field::Time},  {'I', "%I", Field::Time},
+    {'l', "%I", Field::Time},  {'i', "%M", Field::Time},  {'s', "%S", Field::Time},  {'S', "%S", Field::Time},
+    {'T', "%H:%M:%S", Field::Time}, {'f', "%f", Field::Time}, {'p', "%p", Field::Time}, {'%', "%%", Field::Other},
+};
+
+}  // namespace
+
+std::optional<ParseLayout> presto_parse_layout(std::string_view format) {
+  ParseLayout out;
+  bool year = false, month = false, day = false;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out.layout += format[i];
+      continue;
+    }
+    if (++i == format.size()) return std::nullopt;
+    const auto found = std::ranges::find(kPrestoParseSpecifiers, format[i], &ParseSpecifier::letter);
+    if (found == std::end(kPrestoParseSpecifiers)) return std::nullopt;
+    out.layout += found->layout;
+    year |= found->field == Field::Year;
+    month |= found->field == Field::Month;
+    day |= found->field == Field::Day;
+    out.timed |= found->field == Field::Time;
+  }
+  if (!year || !month || !day) return std::nullopt;
+  return out;
+}
+
 bool formats_digits_alone(const ast::Expression& e) {
   if (e.kind() != ast::Kind::Function || e.as<ast::Function>().args.size() != 2) return false;
   const auto& args = e.as<ast::Function>().args;

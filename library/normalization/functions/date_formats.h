@@ -24,6 +24,15 @@ std::string convert_format(std::string_view text, FormatTable steps);
 // one. A text without directives is a model already and stays as it is.
 std::string quote_literal_letters(std::string_view format);
 
+// The strftime layout of a Presto-family DATE_PARSE format, and whether it reads a time; none
+// where a specifier has no twin there, or the year, month or day is left out (each target
+// fills those in otherwise: MySQL with zeros, PostgreSQL with year 1).
+struct ParseLayout {
+  std::string layout;
+  bool timed = false;
+};
+std::optional<ParseLayout> presto_parse_layout(std::string_view format);
+
 // strftime tokens to ...
 extern const FormatTable kStrftimeToPostgres;
 extern const FormatTable kStrftimeToBigQuery;

@@ -275,9 +275,11 @@ Result<ExprPtr> multi_if_as_case(Call& c) {
   return make_case(std::move(whens), c.take(c.n()));
 }
 // ZEROIFNULL and NULLIFZERO read from Teradata, Exasol and the others that have them, for a
-// target that has neither: the COALESCE and NULLIF they are.
+// target that has neither: the COALESCE and NULLIF they are. Spark has them from its version
+// 4 and Databricks too: read from them, but not written for a Spark that may be older.
 constexpr DialectSet kZeroIfNullDialects{D::Snowflake, D::Teradata, D::Exasol, D::Vertica};
-bool one_from_zero_if_null_dialect(const Call& c) { return c.n() == 1 && kZeroIfNullDialects.contains(c.source()); }
+constexpr DialectSet kZeroIfNullSources = kZeroIfNullDialects | DialectSet{D::Spark, D::Databricks};
+bool one_from_zero_if_null_dialect(const Call& c) { return c.n() == 1 && kZeroIfNullSources.contains(c.source()); }
 Result<ExprPtr> zero_if_null(Call& c) { return fn("COALESCE", c.take(1), num(0)); }
 Result<ExprPtr> null_if_zero(Call& c) {
   BinaryFunc n;

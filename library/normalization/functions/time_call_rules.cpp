@@ -141,10 +141,31 @@ bool is_date_only_format(std::string_view text) { return text == "%F" || text ==
 bool is_standard_datetime_format(std::string_view text) {
   return convert_format(text, kCollapseMysqlTime) == "%Y-%m-%d %T";
 }
+// Whether the target's parse needs a cast to be DATE_PARSE's TIMESTAMP: PostgreSQL's
+// TO_TIMESTAMP is zoned, MySQL's STR_TO_DATE of a layout without a time is a DATE.
+bool parse_cast_to_timestamp(D target, bool timed) {
+  return target == D::PostgreSQL || (kMySqlFamily.contains(target) && !timed);
+}
+
+// Into a target that parses by a layout of its own, the parse node its writer gives the
+// target's call of. A format with a specifier that has no twin is kept and noted.
+Result<ExprPtr> parsed_by_layout(Call& c, std::string_view format) {
+  const auto layout = presto_parse_layout(format);
+  if (!layout) return keep_call(c);
+  StrToTime parse;
+  parse.format = layout->layout;
+  parse.this_ = c.take(1);
+  ExprPtr parsed = make_node(Kind::StrToTime, std::move(parse));
+  return parse_cast_to_timestamp(c.target(), layout->timed) ? cast_to(std::move(parsed), timestamp_type()) : parsed;
+}
+
 // DATE_PARSE(text, MySQL-style format) of the Presto family.
+constexpr DialectSet kLayoutParseTargets{D::PostgreSQL, D::MySQL};
 Result<ExprPtr> date_parse_for_target(Call& c) {
   auto text = plain_string_text(c.arg(2));
   const D target = c.target();
+  const auto layout = text ? presto_parse_layout(*text) : std::nullopt;
+  if (target == D::DuckDB && layout) return fn("STRPTIME", c.take(1), str(layout->layout));
   if (target == D::DuckDB)
     return fn("STRPTIME", c.take(1), converted_format(c.take(2), [](std::string_view t) { return convert_format(t, kMysqlToStrftime); }));
   if (!text) return keep_call(c);
@@ -152,6 +173,7 @@ Result<ExprPtr> date_parse_for_target(Call& c) {
     return cast_to(c.take(1), timestamp_type());
   if (kHive.contains(target)) return fn("TO_TIMESTAMP", c.take(1), str(convert_format(*text, kMysqlToJavaUnpadded)));
   if (kPrestoFamily.contains(target)) return fn("DATE_PARSE", c.take(1), str(convert_format(*text, kCollapseMysqlTime)));
+  if (kLayoutParseTargets.contains(target)) return parsed_by_layout(c, *text);
   return keep_call(c);
 }
 
@@ -1184,8 +1206,9 @@ constexpr CallRule kRules[] = {
     kept("FROM_DAYS", kMySqlFamily),
     others("FROM_DAYS", mysql_day_number_call, date_of_day_number),
 
-    row("DATE_PARSE", {D::DuckDB, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena}, trino_parse,
-        date_parse_for_target),
+    row("DATE_PARSE",
+        {D::DuckDB, D::Hive, D::Spark, D::Databricks, D::Trino, D::Presto, D::Athena, D::PostgreSQL, D::MySQL},
+        trino_parse, date_parse_for_target),
     others("TIMESTAMP", mysql_datetime_of_one, mysql_datetime_of),
     kept_noted_others("TIMESTAMP", mysql_datetime_plus_time, "MySQL's TIMESTAMP(x, time)"),
     others("TO_TIMESTAMP", hive_one_elsewhere, timestamp_cast),
