@@ -3527,7 +3527,7 @@ constexpr InlineRule kSourceRules[] = {
     // SQLite's column keeps the double it is given; DuckDB's DECIMAL column rounds it.
     {Kind::Update, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; },
      [](ExprPtr& node, const NormalizationContext& c) {
-       types::note_assigned_oracle_quotients(node->as<Update>(), c.source, c.target);
+       types::oracle_assigned_quotients(node->as<Update>(), c.source, c.target);
        return false;
      }},
     {Kind::Floor, oracle_into_doubles,

@@ -111,6 +111,20 @@ def test_lone_oracle_quotients_cut_to_places_are_kept(m, target, sql):
     m.transpile(sql, read="oracle", write=target, unsupported_level="raise")
 
 
+# DuckDB's quotient of decimals is a double, which holds no tie of places that Oracle's exact
+# quotient lands on (2.55 / 2 is 1.275, whose double is 1.27499..); an assigned quotient by a
+# literal of no prime factors but 2 and 5 is the exact product by its reciprocal there.
+@pytest.mark.parametrize("sql, written", [
+    ("UPDATE t SET n = (0.05 - -2.5) / 2", "UPDATE t SET n = (0.05 - -2.5) * 0.5"),
+    ("UPDATE t SET n = 2.55 / -8, k = 1.5 / 40", "UPDATE t SET n = 2.55 * -0.125, k = 1.5 * 0.025"),
+    ("UPDATE t SET n = 7 / 1000000", "UPDATE t SET n = 7 * 0.000001"),
+    # No finite reciprocal, nothing to divide by, or a dividend whose type does not show.
+    ("UPDATE t SET n = 2.55 / 3, k = 2.55 / 1, f = i / 4", "UPDATE t SET n = 2.55 / 3, k = 2.55 / 1, f = i / 4"),
+])
+def test_assigned_oracle_quotients_by_tens_factors_are_exact_products_in_duckdb(m, sql, written):
+    assert m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise") == [written]
+
+
 # BigQuery's IEEE_DIVIDE never fails: x / 0 is an infinity, 0 / 0 NaN. ClickHouse's, DuckDB's
 # and the Trino family's division of doubles gives those; the targets whose division of a zero
 # fails or is NULL have no such call (their engines' refusals are held in the engine tables).

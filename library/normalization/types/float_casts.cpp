@@ -834,9 +834,61 @@ bool clickhouse_quotient(const Expression& e) { return without_parens(&e)->kind(
 
 }  // namespace
 
-void note_assigned_oracle_quotients(const Update& update, DialectType source, DialectType target) {
-  for (const auto& [column, value] : update.set)
-    if (value) note_oracle_quotient_as_double(*value, source, target);
+namespace {
+
+// 1 / n as a decimal literal's text where n, a whole number literal's, has no prime factors but
+// 2 and 5 (1/8 is 0.125); none otherwise. n = 2^a 5^b makes 1/n = 2^(k-a) 5^(k-b) / 10^k.
+std::optional<std::string> exact_reciprocal(std::string_view digits) {
+  std::uint64_t n = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc() || end != digits.data() + digits.size() || n < 2) return std::nullopt;
+  int twos = 0, fives = 0;
+  for (; n % 2 == 0; n /= 2) ++twos;
+  for (; n % 5 == 0; n /= 5) ++fives;
+  constexpr int kMostPlaces = 18;  // the reciprocal's digits stay within 64 bits
+  if (n != 1 || twos > kMostPlaces || fives > kMostPlaces) return std::nullopt;
+  const int places = std::max(twos, fives);
+  std::uint64_t m = 1;
+  for (int i = twos; i < places; ++i) m *= 2;
+  for (int i = fives; i < places; ++i) m *= 5;
+  const std::string shown = std::to_string(m);
+  return "0." + std::string(static_cast<std::size_t>(places) - shown.size(), '0') + shown;
+}
+
+// An exact quotient by such a literal (or its negation) as the product by its reciprocal, which
+// DuckDB multiplies as decimals; none for any other value.
+ExprPtr quotient_as_exact_product(ExprPtr& value) {
+  if (!is_exact_quotient(*value)) return nullptr;
+  // The parentheses around the quotient go with it: the product stands in their place.
+  Expression* q = value.get();
+  while (q->kind() == Kind::Paren) q = q->as<Paren>().this_.get();
+  auto& op = q->as<BinaryOp>();
+  const bool negative = op.right->kind() == Kind::Neg;
+  const Expression* divisor = negative ? without_parens(op.right->as<UnaryOp>().this_.get()) : op.right.get();
+  const auto digits = divisor && is_whole_number_literal(*divisor) ? number_literal_text(*divisor) : std::nullopt;
+  const auto reciprocal = digits ? exact_reciprocal(*digits) : std::nullopt;
+  if (!reciprocal) return nullptr;
+  ExprPtr factor = make_number_text(*reciprocal);
+  if (negative) {
+    UnaryOp neg;
+    neg.this_ = std::move(factor);
+    factor = make_node(Kind::Neg, std::move(neg));
+  }
+  return make_binary(Kind::Mul, std::move(op.left), std::move(factor));
+}
+
+}  // namespace
+
+void oracle_assigned_quotients(Update& update, DialectType source, DialectType target) {
+  for (auto& [column, value] : update.set) {
+    if (!value) continue;
+    if (target == DialectType::DuckDB)
+      if (ExprPtr product = quotient_as_exact_product(value)) {
+        value = std::move(product);
+        continue;
+      }
+    note_oracle_quotient_as_double(*value, source, target);
+  }
 }
 
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {
