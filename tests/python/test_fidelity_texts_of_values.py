@@ -125,6 +125,11 @@ CASES = [
      "FROM vt WHERE id = 1", [("2024-01", 19, "03:04:05", 19)]),
     # ROUND and TRUNC to places keep them, of a value with fewer too, under MAX and MAX_BY alike.
     ("redshift", _REDSHIFT_CUT_PLACES, [("-1.0", "3.0", "20.0")]),
+    # An integer quotient's text is the whole number, in a UNION and in a window too.
+    ("databricks", "SELECT CAST(7 div -4 AS STRING), LAG(CAST(7 div -4 AS STRING), 0) OVER (ORDER BY id) FROM vt "
+     "WHERE id = 1 UNION ALL SELECT CAST(-7 div 4 AS STRING), CAST(i div -4 AS STRING) FROM (SELECT 9 AS i) q",
+     [("-1", "-1"), ("-1", "-2")]),
+    ("bigquery", "SELECT CAST(DIV(7, -4) AS STRING) FROM vt WHERE id = 1 UNION ALL SELECT 'x'", ["-1", "x"]),
     # Trino's DATE_TRUNC and interval steps of a DATE are DATEs, through MAX and LEAD too.
     ("trino", "SELECT CAST(MAX(DATE_TRUNC('quarter', DATE '2024-02-29')) AS VARCHAR) FROM vt", "2024-01-01"),
     # A choice of a DATE_TRUNC of a value of unknown type beside a DATE is a DATE.
