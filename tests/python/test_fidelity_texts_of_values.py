@@ -40,6 +40,11 @@ _DUCKDB_DOUBLE = "SELECT CAST(num AS DOUBLE) || '' FROM vt ORDER BY id"
 _ROOT_TWO = "1.4142135623730951"
 _BIGQUERY_DOUBLE = ("SELECT CAST(CAST(id AS FLOAT64) AS STRING), CAST(CAST(id AS FLOAT64) * 1.5e15 AS STRING), "
                     "CAST(CAST(id AS FLOAT64) / -8 AS STRING), CAST(SQRT(2.0) AS STRING) FROM vt ORDER BY id")
+# A conversion to a character set in a grouped query (MariaDB's MIN of CAST(... AS CHAR CHARACTER SET
+# utf8mb4) there is '?').
+_MYSQL_GROUPED_CONVERSION = "SELECT MIN(CONVERT(CHAR(65 USING utf32) USING utf8mb4)), COUNT(*) FROM vt GROUP BY id"
+_CONVERSION = ("Unsupported: MySQL's CHAR USING a character set, of a code past ASCII that is neither UTF-8 nor a latin1 "
+               "letter; CONVERT(... USING a character set) is not supported in {}")
 # A zero's text has no sign, a negative zero's too (of a CEIL, a quotient, a product, a SUM).
 _BIGQUERY_ZEROS = ("SELECT CAST(MIN(CEIL(-0.5)) AS STRING), CAST(MAX(0 / -4) AS STRING), CAST(SUM(CEIL(-0.5)) AS STRING), "
                    "CAST(MIN(CAST(id AS FLOAT64) * -0.0) AS STRING), CAST(MAX(-0.0) AS STRING) FROM vt")
@@ -118,6 +123,7 @@ CASES = [
     ("bigquery", _BIGQUERY_DOUBLE, [("1", "1.5e+15", "-0.125", _ROOT_TWO), ("2", "3e+15", "-0.25", _ROOT_TWO),
                                     ("3", "4.5e+15", "-0.375", _ROOT_TWO), ("4", "6e+15", "-0.5", _ROOT_TWO)]),
     ("bigquery", _BIGQUERY_ZEROS, [("0", "0", "0", "0", "0")]),
+    ("mysql", _MYSQL_GROUPED_CONVERSION, [("A", 1)] * 4),
     # String calls given a number read its text in MySQL and SQLite; PostgreSQL and DuckDB bind
     # none to a number, so it is given as the text.
     ("sqlite", "SELECT LENGTH(1.50), UPPER(2.50), SUBSTR(1e20, 1, 4), REPLACE(1.50, '.', ','), LOWER(CAST(id AS INTEGER)) "
@@ -167,6 +173,7 @@ REFUSED = {
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
     ("bigquery", _BIGQUERY_DOUBLE): {target: _DOUBLE.format(target) for target in ("mysql", "sqlite")},
     ("bigquery", _BIGQUERY_ZEROS): {target: _DOUBLE.format(target) for target in ("mysql", "sqlite")},
+    ("mysql", _MYSQL_GROUPED_CONVERSION): _everywhere_but("mysql", _CONVERSION),
     ("trino", _TRINO_CHOSEN_TRUNC): {
         "sqlite": "Unsupported: DATE_TRUNC of a value of unknown type, which keeps a timestamp's time of day, is not "
                   "supported in sqlite"},
