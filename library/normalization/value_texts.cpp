@@ -984,6 +984,12 @@ ExprPtr sqlite_trimmed_places(ExprPtr value) {
   return functions::case_when(functions::is_null(std::move(value)), make_null(), std::move(text));
 }
 
+// BigQuery writes a zero of a FLOAT64 without its sign (CAST(-0.0 AS STRING) is '0'), where
+// PostgreSQL and DuckDB write '-0': adding 0 takes a negative zero's sign off and keeps any other value.
+ExprPtr zero_unsigned(ExprPtr value) {
+  return make_binary(Kind::Add, parenthesize_compound(std::move(value)), make_number_text("0"));
+}
+
 // BigQuery's cast to text of a value as read: noted where its type is not shown, made a
 // NUMERIC's where it is one by BigQuery's rounding, sign or aggregate of one, for the cast's
 // own rule (which reads the operand as written for the target) to know it. A FLOAT64's text is
@@ -1017,7 +1023,7 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
       shows_float64(*operand)) {
     if (context.target == D::DuckDB && node->kind() == Kind::Cast && dialects::copies_affordably(*operand) &&
         dialects::repeats_its_value(*operand)) {
-      node = duckdb_double_text(*operand);
+      node = duckdb_double_text(*zero_unsigned(std::move(operand)));
       return true;
     }
     dialects::note_unsupported("a double written as text, whose digits and exponent the source writes otherwise,");
@@ -1034,6 +1040,7 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
     return true;
   }
   if (shown == Shown::Numeric && !decimal_cast) operand = make_cast(std::move(operand), DataType{DT::Decimal{}});
+  if (context.target == D::PostgreSQL && !literal && shows_float64(*operand)) operand = zero_unsigned(std::move(operand));
   return false;
 }
 

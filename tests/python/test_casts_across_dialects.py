@@ -149,7 +149,7 @@ CASTS = [
     ("mysql", "postgres", "SELECT CONVERT(x, CHAR(3)), CONVERT(x - 1, SIGNED), CONVERT(x, DECIMAL(5, 2))",
      "SELECT CAST(x AS VARCHAR(3)), CAST(x - 1 AS BIGINT), CAST(x AS DECIMAL(5, 2))"),
     ("mysql", "mysql", "SELECT CONVERT(x, CHAR(3)), CONVERT(x USING utf8mb4), CONVERT(x, y + 1)",
-     "SELECT CAST(x AS CHAR(3)), CAST(x AS CHAR CHARACTER SET utf8mb4), CONVERT(x, y + 1)"),
+     "SELECT CAST(x AS CHAR(3)), CONVERT(x USING utf8mb4), CONVERT(x, y + 1)"),
     # SQLite's ROUND takes the double just below a half to 1.
     ("tidb", "sqlite", "SELECT CONVERT(x, SIGNED)", "SELECT CAST(CASE WHEN ABS(x) < 0.5 THEN 0 ELSE ROUND(x, 0) END AS BIGINT)"),
     ("mysql", "mysql", "SELECT TRY_CONVERT(x, y)", "SELECT TRY_CONVERT(x, y)"),

@@ -103,3 +103,27 @@ def test_duckdb_filters_a_pattern_test_of_a_constant_choice_wrong(duckdb, faulty
         filtered = count(f"SELECT COUNT(*) FROM choice_filter WHERE {predicate}")
         projected = count(f"SELECT COUNT(*) FILTER (WHERE p) FROM (SELECT {predicate} AS p FROM choice_filter)")
         assert (filtered != projected) is deviates
+
+
+# MariaDB's NULLIF of two aggregates over groups compares other values than the group's, which
+# the sweep counts as the engine's: the CASE that NULLIF stands for gives the group's, as
+# PostgreSQL's NULLIF does. The day a MariaDB mends it, the deviation goes.
+MARIADB_NULLIF_OF_AGGREGATES = [
+    ("COUNT(*)", "SUM(0)"),
+    ("COUNT(*)", "SUM(LOCATE('a', LOWER(COALESCE(s, 'x'))))"),
+    ("COUNT(*)", "SUM(ABS(i))"),
+]
+
+
+@pytest.mark.parametrize("first, second", MARIADB_NULLIF_OF_AGGREGATES)
+def test_mariadb_compares_a_nullif_of_aggregates_over_groups_wrong(engines, first, second):
+    faulty = f"SELECT g, NULLIF({first}, {second}) FROM t GROUP BY g ORDER BY g"
+    sound = f"SELECT g, CASE WHEN {first} = {second} THEN NULL ELSE {first} END FROM t GROUP BY g ORDER BY g"
+    assert [bool(runner.engine_deviation("mysql", text)) for text in (faulty, sound)] == [True, False]
+    def groups(engine, text):
+        return sorted(((g is not None, g or ""), v if v is None else int(v)) for g, v in engines[engine].execute(text))
+
+    mariadb = [groups("mysql", text) for text in (faulty, sound)]
+    assert mariadb[0] != mariadb[1]
+    assert mariadb[1] == groups("postgres", faulty.replace("LOCATE('a', LOWER(COALESCE(s, 'x')))",
+                                                            "STRPOS(LOWER(COALESCE(s, 'x')), 'a')"))

@@ -40,6 +40,14 @@ _DUCKDB_DOUBLE = "SELECT CAST(num AS DOUBLE) || '' FROM vt ORDER BY id"
 _ROOT_TWO = "1.4142135623730951"
 _BIGQUERY_DOUBLE = ("SELECT CAST(CAST(id AS FLOAT64) AS STRING), CAST(CAST(id AS FLOAT64) * 1.5e15 AS STRING), "
                     "CAST(CAST(id AS FLOAT64) / -8 AS STRING), CAST(SQRT(2.0) AS STRING) FROM vt ORDER BY id")
+# A conversion to a character set in a grouped query (MariaDB's MIN of CAST(... AS CHAR CHARACTER SET
+# utf8mb4) there is '?').
+_MYSQL_GROUPED_CONVERSION = "SELECT MIN(CONVERT(CHAR(65 USING utf32) USING utf8mb4)), COUNT(*) FROM vt GROUP BY id"
+_CONVERSION = ("Unsupported: MySQL's CHAR USING a character set, of a code past ASCII that is neither UTF-8 nor a latin1 "
+               "letter; CONVERT(... USING a character set) is not supported in {}")
+# A zero's text has no sign, a negative zero's too (of a CEIL, a quotient, a product, a SUM).
+_BIGQUERY_ZEROS = ("SELECT CAST(MIN(CEIL(-0.5)) AS STRING), CAST(MAX(0 / -4) AS STRING), CAST(SUM(CEIL(-0.5)) AS STRING), "
+                   "CAST(MIN(CAST(id AS FLOAT64) * -0.0) AS STRING), CAST(MAX(-0.0) AS STRING) FROM vt")
 _MYSQL_STRING_CALLS = ("SELECT CHAR_LENGTH(1.50), REVERSE(1.50), LEFT(1e20, 3), UPPER(CAST(7 AS SIGNED)), LPAD(2.5, 5, '0') "
                        "FROM vt WHERE id = 2")
 _TRINO_CHOSEN_TRUNC = ("SELECT CAST(CASE WHEN id > 0 THEN DATE_TRUNC('year', x) ELSE DATE '2024-02-29' END AS VARCHAR) "
@@ -114,6 +122,8 @@ CASES = [
     # of a point is a FLOAT64 (PostgreSQL's a NUMERIC, whose SQRT has other digits).
     ("bigquery", _BIGQUERY_DOUBLE, [("1", "1.5e+15", "-0.125", _ROOT_TWO), ("2", "3e+15", "-0.25", _ROOT_TWO),
                                     ("3", "4.5e+15", "-0.375", _ROOT_TWO), ("4", "6e+15", "-0.5", _ROOT_TWO)]),
+    ("bigquery", _BIGQUERY_ZEROS, [("0", "0", "0", "0", "0")]),
+    ("mysql", _MYSQL_GROUPED_CONVERSION, [("A", 1)] * 4),
     # String calls given a number read its text in MySQL and SQLite; PostgreSQL and DuckDB bind
     # none to a number, so it is given as the text.
     ("sqlite", "SELECT LENGTH(1.50), UPPER(2.50), SUBSTR(1e20, 1, 4), REPLACE(1.50, '.', ','), LOWER(CAST(id AS INTEGER)) "
@@ -125,6 +135,11 @@ CASES = [
      "FROM vt WHERE id = 1", [("2024-01", 19, "03:04:05", 19)]),
     # ROUND and TRUNC to places keep them, of a value with fewer too, under MAX and MAX_BY alike.
     ("redshift", _REDSHIFT_CUT_PLACES, [("-1.0", "3.0", "20.0")]),
+    # An integer quotient's text is the whole number, in a UNION and in a window too.
+    ("databricks", "SELECT CAST(7 div -4 AS STRING), LAG(CAST(7 div -4 AS STRING), 0) OVER (ORDER BY id) FROM vt "
+     "WHERE id = 1 UNION ALL SELECT CAST(-7 div 4 AS STRING), CAST(i div -4 AS STRING) FROM (SELECT 9 AS i) q",
+     [("-1", "-1"), ("-1", "-2")]),
+    ("bigquery", "SELECT CAST(DIV(7, -4) AS STRING) FROM vt WHERE id = 1 UNION ALL SELECT 'x'", ["-1", "x"]),
     # Trino's DATE_TRUNC and interval steps of a DATE are DATEs, through MAX and LEAD too.
     ("trino", "SELECT CAST(MAX(DATE_TRUNC('quarter', DATE '2024-02-29')) AS VARCHAR) FROM vt", "2024-01-01"),
     # A choice of a DATE_TRUNC of a value of unknown type beside a DATE is a DATE.
@@ -157,6 +172,8 @@ REFUSED = {
     ("sqlite", _SQLITE_AVERAGE): _everywhere_but("sqlite", _DOUBLE),
     ("mysql", _MYSQL_STRING_CALLS): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"},
     ("bigquery", _BIGQUERY_DOUBLE): {target: _DOUBLE.format(target) for target in ("mysql", "sqlite")},
+    ("bigquery", _BIGQUERY_ZEROS): {target: _DOUBLE.format(target) for target in ("mysql", "sqlite")},
+    ("mysql", _MYSQL_GROUPED_CONVERSION): _everywhere_but("mysql", _CONVERSION),
     ("trino", _TRINO_CHOSEN_TRUNC): {
         "sqlite": "Unsupported: DATE_TRUNC of a value of unknown type, which keeps a timestamp's time of day, is not "
                   "supported in sqlite"},

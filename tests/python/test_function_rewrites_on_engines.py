@@ -218,9 +218,9 @@ CASES = [
     ("bigquery", "SELECT CAST(1e20 AS STRING), CAST(2.50 AS STRING), CAST(1e5 AS STRING), CAST(-0.50 AS STRING)",
      [("1e+20", "2.5", "100000", "-0.5")]),
     ("bigquery", "SELECT CAST(n AS STRING) FROM vals WHERE id = 1", "7"),
-    # So is arithmetic with one, whose zero keeps its sign, and an AVG of integers.
+    # So is arithmetic with one and an AVG of integers; a zero's text has no sign.
     ("bigquery", "SELECT CAST(-0.5 * 0 AS STRING), CAST(CEIL(-0.5) AS STRING), CAST(AVG(ABS(-7)) AS STRING)",
-     [("-0", "-0", "7")]),
+     [("0", "0", "7")]),
     # MOD keeps its INT64 operands' type, whose AVG is a FLOAT64; SQRT of a NUMERIC is a NUMERIC,
     # of a column of unknown type either.
     ("bigquery", "SELECT CAST(AVG(MOD(0, -3)) AS STRING), CAST(SQRT(CAST(2 AS NUMERIC)) AS STRING)", [("0", "1.414213562")]),

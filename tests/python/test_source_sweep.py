@@ -67,3 +67,26 @@ def test_source_inputs_that_once_differed_keep_their_rows_or_are_noted(m, engine
     wrong.extend(f"the open family {family.name!r} no longer differs on any input: take it off the list"
                  for family in families.OPEN if family.name not in still_open)
     assert not wrong, "\n".join(wrong)
+
+
+# MariaDB's rounding of a large double taken straight from a window (or an aggregate beside one)
+# is 1e+17, which the sweep counts as the engine's: the same rounding of the value a derived
+# table holds is right there, and PostgreSQL's of the window's value too. The day a MariaDB mends
+# it, the deviation goes.
+MARIADB_LARGE_DOUBLE_CUTS = [
+    ("FLOOR", "LAG(f * POWER(i, 2)) OVER (ORDER BY id)"),
+    ("CEIL", "LEAD(f * (POWER(i, 2))) OVER (ORDER BY id)"),
+    ("ROUND", "MAX(f * f * f) OVER ()"),
+    ("FLOOR", "ABS(SUM(POWER(f, 3)) OVER (ORDER BY id))"),
+]
+
+
+@pytest.mark.parametrize("cut, window", MARIADB_LARGE_DOUBLE_CUTS)
+def test_mariadb_rounds_a_large_double_of_a_window_wrong(engines, cut, window):
+    faulty = f"SELECT id, {cut}({window}) FROM t ORDER BY id"
+    sound = f"SELECT id, {cut}(x) FROM (SELECT id, {window} AS x FROM t) q ORDER BY id"
+    deviates = [any(test(text) for test, _ in runner.MARIADB_DEVIATIONS) for text in (faulty, sound)]
+    assert deviates == [True, False]
+    mariadb = [list(engines["mysql"].execute(text)) for text in (faulty, sound)]
+    assert mariadb[0] != mariadb[1]
+    assert mariadb[1] == list(engines["postgres"].execute(faulty))

@@ -506,9 +506,20 @@ bool is_timestamp_type(const DataType& type) {
   return custom && name_in(custom->name, {"TIMESTAMPTZ", "TIMESTAMPLTZ"});
 }
 
+// MariaDB sizes a DIV's text by its dividend's, which a negative quotient of a dividend narrower
+// than a column's overflows (CAST(7 DIV -4 AS CHAR) is '-' in a UNION or a window): a SIGNED's
+// text has the width of any integer.
+void quotient_text_of_full_width(Cast& cast) {
+  const Expression* operand = without_parens(cast.this_.get());
+  if (!operand || operand->kind() != Kind::IntDiv || !std::holds_alternative<DT::Char>(cast.to.v)) return;
+  const Expression* dividend = without_parens(operand->as<BinaryFunc>().this_.get());
+  if (dividend && dividend->kind() != Kind::Column) cast.this_ = make_cast(std::move(cast.this_), custom("SIGNED"));
+}
+
 ExprPtr rewrite_mysql_cast(Cast cast) {
   if (is_timestamp_type(cast.to)) return make_function_expr("TIMESTAMP", present_args(std::move(cast.this_)));
   cast.to = mysql_cast_type(std::move(cast.to));
+  quotient_text_of_full_width(cast);
   cast.inferred_type.reset();
   return make_node(Kind::Cast, std::move(cast));
 }

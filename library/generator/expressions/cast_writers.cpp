@@ -4,6 +4,7 @@
 
 #include "core/kind_set.h"
 #include "generator/core/call_writer.h"
+#include "generator/core/stored_text.h"
 #include "generator/core/text_util.h"
 #include "generator/core/writers.h"
 
@@ -216,6 +217,20 @@ std::string rewrite_format_for_oracle(std::string_view text) {
 // A whole-node form for the target, when one applies; nullopt to fall through.
 std::optional<Status> write_special_cast_form(Generator& g, const ast::Cast& c) {
   const Expression* x = c.this_.get();
+  // The MySQL family's conversion to a character set as CONVERT(x USING cs), which MySQL reads as
+  // CAST(x AS CHAR CHARACTER SET cs): MariaDB's MIN or MAX of that cast in a grouped query is '?'.
+  if (const auto* charset = std::get_if<DT::CharacterSet>(&c.to.v);
+      charset && x && g.target_in(dialects({D::MySQL, D::TiDB, D::SingleStore}))) {
+    if (!is_plain_word(charset->name)) return std::unexpected(unsafe_text_error("character set", charset->name));
+    g.write_keyword("CONVERT");
+    g.write('(');
+    if (auto s = write_operand(g, c); !s) return s;
+    g.write_space_keyword("USING");
+    g.write_space();
+    g.write(charset->name);
+    g.write(')');
+    return Status{};
+  }
   // BigQuery's typed array literal, ARRAY<INT64>[1, 2]. Of an array constructor only an array
   // type makes one, and its elements follow in brackets whatever form it was read in:
   // ARRAY<INT64>ARRAY[] and INT64[1] read as other things.

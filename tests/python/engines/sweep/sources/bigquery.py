@@ -116,12 +116,13 @@ FORMS = [
          "CASE WHEN {0} IS NOT NULL AND {1} IS NOT NULL THEN GREATEST({0}, {1}) END", weight=2),
     Form("LEAST", "ordered", ("same", "same"), "LEAST({0}, {1})",
          "CASE WHEN {0} IS NOT NULL AND {1} IS NOT NULL THEN LEAST({0}, {1}) END"),
-    # Casts: a FLOAT64 to INT64 rounds halves away from zero; NUMERIC's text has no trailing zeros.
+    # Casts: a FLOAT64 to INT64 rounds halves away from zero; NUMERIC's text has no trailing zeros;
+    # a FLOAT64's zero is written without its sign (-0.0 as '0').
     Form("CAST FLOAT64 AS INT64", "int", ("dbl",), "CAST({0} AS INT64)", f"CAST({_ROUNDED} AS BIGINT)",
          weight=2),
     Form("CAST NUMERIC AS INT64", "int", ("num",), "CAST({0} AS INT64)", "CAST({0} AS BIGINT)"),
     Form("CAST NUMERIC AS STRING", "text", ("num",), "CAST({0} AS STRING)", "CAST(TRIM_SCALE({0}) AS TEXT)", weight=2),
-    Form("CAST FLOAT64 AS STRING", "text", ("dbl",), "CAST({0} AS STRING)", "CAST({0} AS TEXT)"),
+    Form("CAST FLOAT64 AS STRING", "text", ("dbl",), "CAST({0} AS STRING)", "CAST(({0}) + 0 AS TEXT)"),
     Form("CAST INT64 AS STRING", "text", ("int",), "CAST({0} AS STRING)", "CAST({0} AS TEXT)"),
     Form("CAST BOOL AS STRING", "text", ("bool",), "CAST({0} AS STRING)", "CAST({0} AS TEXT)"),
     Form("CAST DATETIME AS STRING", "text", ("ts",), "CAST({0} AS STRING)", "TO_CHAR({0}, 'YYYY-MM-DD HH24:MI:SS')"),

@@ -239,6 +239,12 @@ def sliding_sum(text):
     return False
 
 
+# A rounding of a power or a product of doubles, or of an aggregate's or a window's value of one.
+_LARGE_DOUBLE_CUT = re.compile(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?"
+                               r"((SUM|MIN|MAX|AVG|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?\(*"
+                               r"((POWER|EXP)\(|f \* \(*(f\b|POWER\(|EXP\())", re.IGNORECASE)
+
+
 # Rows MariaDB gives otherwise than MySQL 8 and PostgreSQL would: (test of the text, why).
 MARIADB_DEVIATIONS = [
     (_or_of_and_over_window,
@@ -253,10 +259,10 @@ MARIADB_DEVIATIONS = [
      "MariaDB's HAVING of a variance IS [NOT] NULL beside a GROUP_CONCAT keeps every group or none "
      "(HAVING VAR_POP(f) IS NULL keeps the groups whose VAR_POP is 0)"),
     (lambda text: re.search(r"\bOVER\s*\(", text, re.IGNORECASE) is not None
-     and re.search(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?((SUM|MIN|MAX|AVG)\()?((POWER|EXP)\(|\(*f \* \(*f\b)",
-                   text, re.IGNORECASE) is not None,
+     and _LARGE_DOUBLE_CUT.search(text) is not None,
      "MariaDB's FLOOR, CEIL, ROUND or TRUNCATE of a large double is 1e+17 in a query with a window "
-     "(FLOOR(POWER(f, 3)) beside ROW_NUMBER() OVER () for f = 123456789.25, FLOOR(ABS(SUM(POWER(f, 3)) OVER (...))))"),
+     "(FLOOR(POWER(f, 3)) beside ROW_NUMBER() OVER () for f = 123456789.25, FLOOR(ABS(SUM(POWER(f, 3)) OVER (...))), "
+     "FLOOR(LAG(f * POWER(i, 2)) OVER (...)))"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
     (sliding_sum, "MariaDB's SUM and AVG over a sliding frame add each row and take it off again, so a double long "
                   "left the frame still rounds the sum by its magnitude"),
