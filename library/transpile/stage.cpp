@@ -941,7 +941,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        if (s) arg_extremes_as_row_subqueries(*s, c.source());
        return Result<ExprPtr>(std::move(s));
-     }},
+     },
+     KindSet{Kind::AggregateFunction}},
     // Array slices, after the normalization, which reads the calls they become as the source's.
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
