@@ -286,9 +286,12 @@ CASES = [
     # `^` is an exclusive or of integers, whose quotient is a double: ROUND takes -1.25 to -1.3.
     ("hive", "SELECT id, ROUND((7 ^ k) / -4, 1) FROM e ORDER BY id", by_id([-1.3, None, -1.5, -1.0, None, -0.5])),
     # A quotient of columns is taken for integers', a double: a running SUM of doubles carries
-    # their error (6/7 + ... + 1/7 is 2.9999999999999996).
-    ("hive", "SELECT id, FLOOR(SUM(id / 7) OVER (ORDER BY id DESC)), k / 4 FROM e ORDER BY id",
-     by_id([2, 2, 2, 2, 1, 0], [0.5, None, 0.25, 0.75, None, 1.25])),
+    # their error (6/7 + ... + 1/7 is 2.9999999999999996), and ROUND takes its tie away from zero
+    # as a decimal's.
+    ("hive", "SELECT id, FLOOR(SUM(id / 7) OVER (ORDER BY id DESC)), k / 4, ROUND(id / -4, 1), ROUND(amt / 2, 1) "
+             "FROM e ORDER BY id",
+     by_id([2, 2, 2, 2, 1, 0], [0.5, None, 0.25, 0.75, None, 1.25], [-0.3, -0.5, -0.8, -1.0, -1.3, -1.5],
+           [1.3, -1.3, 0.3, 0.8, -0.3, 0.1])),
     # T-SQL's quotient of a decimal by an integer is a decimal, of its ABS and its SUM too.
     ("tsql", "SELECT id, ABS(CAST(k AS DECIMAL(12, 2))) / 4, SUM(CAST(k AS DECIMAL(12, 2))) OVER (PARTITION BY g) / 4, "
              "ABS(CAST(7 AS DECIMAL(12, 2))) / 4 FROM e ORDER BY id",
