@@ -101,8 +101,8 @@ NumericClass numeric_class_of_type(const DataType& type) noexcept {
 
 namespace {
 
-// The value under aliases, parentheses and negation (and, for a divisor, NULLIF's first
-// argument), followed without recursion; operands of arithmetic recurse.
+// The value under aliases, parentheses, negation and ABS, each of its operand's type (and, for
+// a divisor, NULLIF's first argument), followed without recursion; operands of arithmetic recurse.
 const Expression* wrapped_value(const Expression* e, bool through_nullif, NumericClassMemo* memo = nullptr) {
   for (;;) {
     if (memo) memo->read(*e);
@@ -110,6 +110,10 @@ const Expression* wrapped_value(const Expression* e, bool through_nullif, Numeri
       case Kind::Alias: e = e->as<Alias>().this_.get(); continue;
       case Kind::Paren: e = e->as<Paren>().this_.get(); continue;
       case Kind::Neg: e = e->as<UnaryOp>().this_.get(); continue;
+      case Kind::Abs:
+        if (!e->as<UnaryFunc>().this_) return e;
+        e = e->as<UnaryFunc>().this_.get();
+        continue;
       case Kind::NullIf:
         if (!through_nullif) return e;
         e = e->as<BinaryFunc>().this_.get();
@@ -223,6 +227,12 @@ NumericClass numeric_class_in(const Expression& start, DialectType source) {
 
 namespace {
 
+// SUM's argument, over a window too.
+const Expression* summed_value(const Expression& e) {
+  const Expression* call = e.kind() == Kind::WindowFunction ? e.as<WindowFunction>().this_.get() : &e;
+  return call && call->kind() == Kind::Sum ? call->as<AggFunc>().this_.get() : nullptr;
+}
+
 // The memo holds the default reading's classes only.
 C class_of(const Expression& start, NumericClassMemo* memo, bool whole_quotients) {
   if (whole_quotients) memo = nullptr;
@@ -249,7 +259,14 @@ C class_of(const Expression& start, NumericClassMemo* memo, bool whole_quotients
       case Kind::Length:
       case Kind::Year:
       case Kind::Month:
-      case Kind::Day: return C::Integer;
+      case Kind::Day:
+      // Bitwise operators of numbers work on whole numbers and give one.
+      case Kind::BitwiseAnd:
+      case Kind::BitwiseOr:
+      case Kind::BitwiseXor:
+      case Kind::BitwiseNot:
+      case Kind::BitwiseLeftShift:
+      case Kind::BitwiseRightShift: return C::Integer;
       default: break;
     }
     // DATEPART and DATEDIFF count whole parts in every dialect that has them.
@@ -260,6 +277,12 @@ C class_of(const Expression& start, NumericClassMemo* memo, bool whole_quotients
                               class_of(*e->as<BinaryFunc>().expression, memo, whole_quotients), C::Integer);
     if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty())
       return chosen_class(chosen, memo, whole_quotients);
+    // A SUM of decimals is a decimal and of floats a float everywhere; of integers an integer
+    // or a decimal (PostgreSQL's of BIGINTs, MySQL's of any), by the engine's rule.
+    if (const Expression* summed = summed_value(*e)) {
+      const C k = class_of(*summed, memo, whole_quotients);
+      return k == C::Decimal || k == C::Float ? k : C::Unknown;
+    }
     if (is_literal_of<Literal::HexNumber>(*e)) return C::Integer;
     if (auto text = number_literal_text(*e)) {
       if (prefixed_integer_in_decimal(*text)) return C::Integer;  // PostgreSQL's 0x1E

@@ -283,6 +283,19 @@ CASES = [
      [(1, 9223372036854775807, -9223372036854775808), (2, -9223372036854775808, 9223372036854775807)]),
     # `/` of integers is a double's quotient, where MySQL's keeps four places.
     ("hive", "SELECT FLOOR(1 / 3 * 3), FLOOR(2 / 3 * 3) FROM e WHERE id = 1", [(1, 2)]),
+    # `^` is an exclusive or of integers, whose quotient is a double: ROUND takes -1.25 to -1.3.
+    ("hive", "SELECT id, ROUND((7 ^ k) / -4, 1) FROM e ORDER BY id", by_id([-1.3, None, -1.5, -1.0, None, -0.5])),
+    # A quotient of columns is taken for integers', a double: a running SUM of doubles carries
+    # their error (6/7 + ... + 1/7 is 2.9999999999999996), and ROUND takes its tie away from zero
+    # as a decimal's.
+    ("hive", "SELECT id, FLOOR(SUM(id / 7) OVER (ORDER BY id DESC)), k / 4, ROUND(id / -4, 1), ROUND(amt / 2, 1) "
+             "FROM e ORDER BY id",
+     by_id([2, 2, 2, 2, 1, 0], [0.5, None, 0.25, 0.75, None, 1.25], [-0.3, -0.5, -0.8, -1.0, -1.3, -1.5],
+           [1.3, -1.3, 0.3, 0.8, -0.3, 0.1])),
+    # T-SQL's quotient of a decimal by an integer is a decimal, of its ABS and its SUM too.
+    ("tsql", "SELECT id, ABS(CAST(k AS DECIMAL(12, 2))) / 4, SUM(CAST(k AS DECIMAL(12, 2))) OVER (PARTITION BY g) / 4, "
+             "ABS(CAST(7 AS DECIMAL(12, 2))) / 4 FROM e ORDER BY id",
+     by_id([0.5, None, 0.25, 0.75, None, 1.25], [0.75, 0.75, 0.75, 2, 2, 2], [1.75] * 6)),
     # CEIL of a DECIMAL is one, and a quotient of such a quotient is too.
     ("databricks", "SELECT CAST(MIN(CEIL(amt) / 2) AS STRING), CAST(MAX((amt / 2) / -4) AS STRING) FROM e",
      [("-1.000000", "0.31250000")]),
@@ -306,6 +319,12 @@ CASES = [
     # Hive casts its default to the value's type as Spark does.
     ("hive", "SELECT id, LEAD(2.5, 1, 1.25) OVER (ORDER BY id), LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5) OVER (ORDER BY id) "
              "FROM e WHERE id > 4 ORDER BY id", [(5, Decimal("2.5"), Decimal("5")), (6, Decimal("1.3"), Decimal("3"))]),
+    # ROUND of a DECIMAL(2, 1) to places left of the point is a DECIMAL(2, 0), through ABS too: the
+    # default 2.5 is 3 at that type.
+    ("spark", "SELECT id, LEAD(ROUND(ABS(2.5), -1), 1, 2.5) OVER (ORDER BY id), LAG(ABS(ROUND(-2.5, 0)), 1, 1.5) "
+              "OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 0, 2), (6, 3, 3)]),
+    ("hive", "SELECT id, LEAD(ROUND(ABS(2.5), -1), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
+     [(5, 0), (6, 3)]),
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -751,6 +770,8 @@ ENGINE_LIMITS = {
     _case("snowflake", "LAG(CEIL(1 / 8, 0), 1, 0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("spark", "LEAD(CAST(k AS DECIMAL(12, 2)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("hive", "LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("spark", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("hive", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }

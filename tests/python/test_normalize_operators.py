@@ -54,9 +54,10 @@ DIVISION = [
     ("hive", "sqlite", "SELECT CAST(a AS DECIMAL(5, 2)) / CAST(b AS DECIMAL(5, 2)), 2.0 / 3.0, a / b FROM t",
      "SELECT CAST(CAST(ROUND(a, 2) AS DECIMAL(5, 2)) AS REAL) / CAST(ROUND(b, 2) AS DECIMAL(5, 2)), 2.0 / 3.0, "
      "CAST(a AS REAL) / b FROM t"),
-    # MySQL's quotient by zero fails a strict UPDATE, where Spark's is NULL.
-    ("spark", "mysql", "SELECT a / b FROM t", "SELECT a / NULLIF(b, 0) FROM t"),
-    ("databricks", "mysql", "UPDATE t SET i = TRY_DIVIDE(i, 0)", "UPDATE t SET i = (i / NULLIF(0, 0))"),
+    # MySQL's quotient by zero fails a strict UPDATE, where Spark's is NULL; of columns it is taken for
+    # integers', a double in Spark.
+    ("spark", "mysql", "SELECT a / b FROM t", "SELECT CAST(a AS DOUBLE) / NULLIF(b, 0) FROM t"),
+    ("databricks", "mysql", "UPDATE t SET i = TRY_DIVIDE(i, 0)", "UPDATE t SET i = (CAST(i AS DOUBLE) / NULLIF(0, 0))"),
     # SQLite holds a decimal of integral value as an integer: two such decimals from any other
     # source divide as fractions, an integer division stays whole.
     ("postgres", "sqlite", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4)), a / b, 2.0 / CAST(b AS DECIMAL) FROM t",

@@ -285,11 +285,15 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
     return make_binary(Kind::Div, std::move(d.left), std::move(d.right));
   }
   // The Hive family's quotient by zero is NULL, which MySQL's fails in a strict UPDATE; its
-  // quotient of integers a double's, where MySQL's keeps four places (one of values whose type
-  // does not show is left so: a DECIMAL's is a DECIMAL there, of places MySQL's come near).
+  // quotient of integers a double's, where MySQL's is exact (a running SUM of id / 3 reaches
+  // 23 there, 22.999999999999996 in Hive). One of values whose type does not show is taken for
+  // integers', as into PostgreSQL and SQLite; a DECIMAL's stays one, of places MySQL's come near.
   if (kHiveFamily.contains(context.source) && target == D::MySQL) {
-    auto integer = [](const ExprPtr& e) { return e && numeric_class_of(*e) == NumericClass::Integer; };
-    if (integer(d.left) && integer(d.right)) d.left = make_cast(std::move(d.left), double_type());
+    auto fraction = [](const ExprPtr& e) {
+      const NumericClass k = e ? numeric_class_of(*e) : NumericClass::Unknown;
+      return k == NumericClass::Decimal || k == NumericClass::Float;
+    };
+    if (!fraction(d.left) && !fraction(d.right)) d.left = make_cast(std::move(d.left), double_type());
     return make_binary(Kind::Div, std::move(d.left), null_for_zero(std::move(d.right)));
   }
   const bool mysql_to_postgres = context.source == D::MySQL && target == D::PostgreSQL;

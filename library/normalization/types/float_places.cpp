@@ -81,22 +81,27 @@ const SourceReadings* readings_of(DialectType source) {
 }
 
 // The Hive family's quotient of integers, a double there, arithmetic with one, or a value chosen
-// among such (MIN's, LAG's ...), a few levels down.
-bool hive_integer_quotient(const Expression* value, int levels = 4) {
+// among such (MIN's, LAG's ...), a few levels down; with `untyped`, a quotient of values whose
+// type does not show too, which the division rule makes a double's.
+bool hive_integer_quotient(const Expression* value, bool untyped, int levels = 4) {
   value = value ? without_parens(value) : nullptr;
   while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
   if (!value || levels == 0) return false;
   if (value->kind() == Kind::Div) {
     const auto& div = value->as<BinaryOp>();
-    if (div.left && div.right && numeric_class_of(*div.left) == NumericClass::Integer &&
-        numeric_class_of(*div.right) == NumericClass::Integer)
-      return true;
+    auto whole = [&](const ExprPtr& e) {
+      const NumericClass k = numeric_class_of(*e);
+      return k == NumericClass::Integer || (untyped && k == NumericClass::Unknown);
+    };
+    if (div.left && div.right && whole(div.left) && whole(div.right)) return true;
   }
   if (KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div}.contains(value->kind())) {
     const auto& op = value->as<BinaryOp>();
-    return hive_integer_quotient(op.left.get(), levels - 1) || hive_integer_quotient(op.right.get(), levels - 1);
+    return hive_integer_quotient(op.left.get(), untyped, levels - 1) ||
+           hive_integer_quotient(op.right.get(), untyped, levels - 1);
   }
-  return std::ranges::any_of(chosen_values(*value), [&](const Expression* e) { return hive_integer_quotient(e, levels - 1); });
+  return std::ranges::any_of(chosen_values(*value),
+                             [&](const Expression* e) { return hive_integer_quotient(e, untyped, levels - 1); });
 }
 
 // A double of the source: a cast to a float type or arithmetic with one, a literal with an
@@ -365,8 +370,10 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
                             !string_kind_literal_text(**value) &&
                             (target == DialectType::PostgreSQL || target == DialectType::MySQL);
   // The Hive family's quotient of integers under MIN or LAG, which PostgreSQL rounds to places
-  // as a NUMERIC only and MySQL to the even neighbour; SQLite's ROUND reads its digits so.
-  const bool hive_double = kHiveFamily.contains(source) && target != DialectType::SQLite && hive_integer_quotient(value->get());
+  // as a NUMERIC only and MySQL to the even neighbour (of columns too, divided as doubles there);
+  // SQLite's ROUND reads its digits so.
+  const bool hive_double = kHiveFamily.contains(source) && target != DialectType::SQLite &&
+                           hive_integer_quotient(value->get(), target == DialectType::MySQL);
   if (!readings || !(sqlite_whole || hive_double || is_source_double(value->get(), source))) {
     if (ExprPtr rounded = unknown_rounded_away(places_call_of, readings, source, target)) return rounded;
     if (target == DialectType::PostgreSQL) unknown_to_postgres_numeric(places_call_of, readings, source);
