@@ -1890,8 +1890,9 @@ ExprPtr* tested_operand(Expression& node) {
 }  // namespace
 
 // DuckDB's filter by a test of a choice of one result and no ELSE (CASE WHEN c THEN 'x' END IN
-// ('x', 'y'), LIKE, a match or a prefix test of one) keeps the rows where c is false too: the
-// test is made inside the branch, which gives the same NULL where c does not hold.
+// ('x', 'y'), LIKE, a match or a prefix test of one, or of CASE WHEN c THEN NULL ELSE 'x' END)
+// keeps the rows where c is false too: the test is made inside the branch, which gives the same
+// NULL where the other result is taken.
 bool choice_tested_inside_branch(ExprPtr& node, const NormalizationContext&) {
   ExprPtr* slot = tested_operand(*node);
   if (!slot || !*slot) return false;
@@ -1899,10 +1900,15 @@ bool choice_tested_inside_branch(ExprPtr& node, const NormalizationContext&) {
   Expression& choice = **slot;
   ExprPtr* result = nullptr;
   const auto none = [](const ExprPtr& e) { return !e || e->kind() == Kind::Null; };
-  if (choice.kind() == Kind::IfFunc && none(choice.as<IfFunc>().false_value)) result = &choice.as<IfFunc>().true_value;
+  // The one result that is not NULL, where the other is.
+  const auto other = [&](ExprPtr& first, ExprPtr& second) -> ExprPtr* {
+    if (none(second)) return &first;
+    return none(first) ? &second : nullptr;
+  };
+  if (choice.kind() == Kind::IfFunc) result = other(choice.as<IfFunc>().true_value, choice.as<IfFunc>().false_value);
   if (choice.kind() == Kind::Case) {
     auto& c = choice.as<Case>();
-    if (!c.operand && c.whens.size() == 1 && none(c.else_)) result = &std::get<1>(c.whens.front());
+    if (!c.operand && c.whens.size() == 1) result = other(std::get<1>(c.whens.front()), c.else_);
   }
   if (!result || !*result) return false;
   ExprPtr branch = std::move(*slot);

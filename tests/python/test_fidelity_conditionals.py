@@ -41,6 +41,9 @@ CASES = [
     # Spark's IF with an ELSE of NULL is the same choice of one result.
     ("spark", "SELECT id FROM vals WHERE IF(n > 0, 'abc', NULL) LIKE 'ab%' OR STARTSWITH(IF(n > 0, 'ab', NULL), 'ab') "
               "OR IF(n > 0, 'abc', NULL) IN ('abc', 'a') ORDER BY id", [1, 5]),
+    # And so is a NULL result beside an ELSE.
+    ("trino", "SELECT id FROM vals WHERE REGEXP_LIKE(CASE WHEN n > 0 THEN NULL ELSE 'abc' END, 'c$') "
+              "OR IF(n > 0, NULL, 'ab') LIKE 'a%' ORDER BY id", [2, 3, 4]),
     # A match, a part test and GLOB of one too: the test moves into the branch once the
     # target's form of it is written.
     ("spark", "SELECT id FROM vals WHERE IF(n > 0, 'abc', NULL) RLIKE 'b' OR CONTAINS(IF(n > 0, 'abc', NULL), 'bc') "
@@ -76,6 +79,8 @@ REFUSED = {
     ("spark", "SELECT id FROM vals WHERE IF(n > 0, 'abc', NULL) RLIKE 'b' OR CONTAINS(IF(n > 0, 'abc', NULL), 'bc') "
               "ORDER BY id"): _noted("REGEXP_LIKE", "sqlite"),
     ("trino", "SELECT id FROM vals WHERE REGEXP_LIKE(IF(n > 0, 'abc'), 'b') ORDER BY id"): _noted("REGEXP_LIKE", "sqlite"),
+    ("trino", "SELECT id FROM vals WHERE REGEXP_LIKE(CASE WHEN n > 0 THEN NULL ELSE 'abc' END, 'c$') "
+              "OR IF(n > 0, NULL, 'ab') LIKE 'a%' ORDER BY id"): _noted("REGEXP_LIKE", "sqlite"),
     ("postgres", "SELECT id FROM vals WHERE CASE WHEN n > 0 THEN 'abc' END ~ 'b' ORDER BY id"): _noted("REGEXP_LIKE", "sqlite"),
     ("sqlite", "SELECT id FROM vals WHERE CASE WHEN n > 0 THEN 'abc' END GLOB 'a*' ORDER BY id"):
         _noted("GLOB", "postgres", "mysql"),
