@@ -368,17 +368,18 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
   }
   const auto places = dividend && divisor ? places_of(dividend) : std::nullopt;
   if (!places) return false;
-  // A divisor whose type does not show may be a FLOAT, whose quotient is a float.
+  // A divisor whose type does not show may be a FLOAT, whose quotient is a float. PostgreSQL's
+  // quotient by it is then the double too, or else exact to more places than Snowflake's.
   const NumericClass divisor_class = numeric_class_of(*divisor);
   if (divisor_class != NumericClass::Integer && !places_of(divisor)) {
-    if (divisor_class == NumericClass::Unknown)
+    if (divisor_class == NumericClass::Unknown && target != D::PostgreSQL)
       dialects::note_unsupported("Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)");
     return false;
   }
   const std::uint32_t kept = std::max(places->places, std::min<std::uint32_t>(places->places + 6, 12));
   // MySQL's quotient has div_precision_increment places past its dividend's: a dividend of the
-  // kept places has them all before the cast rounds.
-  if (kMySqlFamily.contains(target)) {
+  // kept places has them all before the cast rounds. PostgreSQL's of integers is an integer's.
+  if (kMySqlFamily.contains(target) || target == D::PostgreSQL) {
     ExprPtr& left = node->kind() == Kind::Div ? node->as<BinaryOp>().left : node->as<Function>().args[0];
     left = widened(std::move(left), kept);
   }

@@ -43,7 +43,7 @@ void lag_value_at_default_places(ast::Expression& call);
 // cast to a DECIMAL of them, six at least. Whether it was.
 bool average_at_exact_places(ast::ExprPtr& node);
 // Snowflake's quotient of exact numbers is exact to max(s, min(s + 6, 12)) places of the
-// dividend's s, DuckDB's and SQLite's a double: the quotient (of /, DIV0 or DIV0NULL) cast to a
+// dividend's s, DuckDB's and SQLite's a double, PostgreSQL's of sixteen digits or more: the quotient (of /, DIV0 or DIV0NULL) cast to a
 // DECIMAL of those (rounded to them in SQLite) where the dividend's places and the divisor's
 // exact type show, noted where the divisor's type does not. Whether it was rewritten.
 bool quotient_at_snowflake_places(ast::ExprPtr& node, DialectType target);
