@@ -3461,6 +3461,7 @@ constexpr InlineRule kSourceRules[] = {
      [](ExprPtr& node, const NormalizationContext&) { return types::exact_rounded_as_integer(node); }},
     {Kind::Ceil, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Floor, exact_decimals_into_sqlite, summed_decimal_at_its_places},
+    {Kind::TruncFunc, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Function, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},

@@ -185,6 +185,10 @@ CASES = [
     ("snowflake", "SELECT id, CAST(2 / 7 AS VARCHAR), CAST(DIV0NULL(1.25, 7) AS VARCHAR), CAST(DIV0(-1, 3) AS VARCHAR), "
                   "CAST(SUM(DIV0NULL(ROUND(1.25, 0), 7)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id < 3 ORDER BY id",
      [(1, "0.285714", "0.17857143", "-0.333333", "0.142857"), (2, "0.285714", "0.17857143", "-0.333333", "0.285714")]),
+    # Ten 0.10 are 1.00, whose TRUNC to no places is 1 (SQLite's sum of doubles is just under it).
+    ("oracle", "SELECT TRUNC(SUM(0.10), 0) FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5", [(1,)]),
+    ("oracle", "SELECT a.id, b.id, TRUNC(SUM(0.10) OVER (ORDER BY a.id, b.id), 0) FROM e a CROSS JOIN e b "
+               "WHERE a.id <= 2 AND b.id <= 5 ORDER BY a.id DESC, b.id DESC FETCH FIRST 1 ROWS ONLY", [(2, 5, 1)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),

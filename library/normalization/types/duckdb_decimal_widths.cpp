@@ -578,13 +578,32 @@ bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too, bo
   return true;
 }
 
+namespace {
+
+bool zero_places(const ExprPtr& places) {
+  return !places || number_literal_text(*without_parens(places.get())) == "0";
+}
+
+// The argument FLOOR, CEIL or TRUNC cuts to a whole number (Oracle's TRUNC(x, 0) as TRUNC(x)).
+ExprPtr* whole_cut_argument(Expression& e) {
+  if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"})) {
+    auto& args = e.as<Function>().args;
+    const bool trunc = is_function_named_any(e, {"TRUNC"});
+    return args.size() == 1 || (trunc && args.size() == 2 && zero_places(args[1])) ? &args.front() : nullptr;
+  }
+  switch (e.kind()) {
+    case Kind::Floor: return whole_part_argument(e) ? &e.as<FloorFunc>().this_ : nullptr;
+    case Kind::Ceil: return whole_part_argument(e) ? &e.as<CeilFunc>().this_ : nullptr;
+    case Kind::TruncFunc: return zero_places(e.as<TruncateFunc>().decimals) ? &e.as<TruncateFunc>().this_ : nullptr;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 bool summed_decimal_at_its_places(ExprPtr& node) {
-  const bool call = is_function_named_any(*node, {"FLOOR", "CEIL", "CEILING"}) && node->as<Function>().args.size() == 1;
-  ExprPtr* slot = call                         ? &node->as<Function>().args.front()
-                  : node->kind() == Kind::Floor ? &node->as<FloorFunc>().this_
-                  : node->kind() == Kind::Ceil  ? &node->as<CeilFunc>().this_
-                                                : nullptr;
-  if (!slot || !*slot || (!call && !whole_part_argument(*node))) return false;
+  ExprPtr* slot = whole_cut_argument(*node);
+  if (!slot || !*slot) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
   const auto places = sum ? places_of(sum->as<AggFunc>().this_.get()) : std::nullopt;
   if (!places || places->integer || places->places == 0) return false;
