@@ -957,10 +957,11 @@ bool average_of_integer_widened(ExprPtr& node, const NormalizationContext&) {
   average.this_ = make_cast(std::move(average.this_), DataType{DataType::Decimal{20, 0}});
   return true;
 }
-// Snowflake's quotient has its own places, which neither DuckDB's double nor MySQL's
-// div_precision_increment keeps.
+// Snowflake's quotient has its own places, which neither DuckDB's double, MySQL's
+// div_precision_increment nor PostgreSQL's sixteen digits or more keeps (1/7 is 0.142857).
 bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
-  return c.source == D::Snowflake && (c.target == D::DuckDB || kMySqlFamily.contains(c.target));
+  return c.source == D::Snowflake &&
+         (c.target == D::DuckDB || c.target == D::PostgreSQL || kMySqlFamily.contains(c.target));
 }
 // DuckDB and SQLite divide Oracle's NUMBERs as doubles.
 bool oracle_into_doubles(const NormalizationContext& c) {
@@ -981,8 +982,9 @@ bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext&) {
 bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
   return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB, c.target != D::SQLite);
 }
-bool snowflake_into_doubles(const NormalizationContext& c) {
-  return c.source == D::Snowflake && (c.target == D::DuckDB || c.target == D::SQLite || kMySqlFamily.contains(c.target));
+// DIV0 reaches SQLite as a quotient.
+bool snowflake_quotient_as_division(const NormalizationContext& c) {
+  return snowflake_quotient_elsewhere(c) || (c.source == D::Snowflake && c.target == D::SQLite);
 }
 bool snowflake_quotient_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::quotient_at_snowflake_places(node, c.target);
@@ -3443,7 +3445,7 @@ constexpr InlineRule kSourceRules[] = {
      }},
     {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
     {Kind::Avg, into_mysql_from_another, average_of_integer_widened},
-    {Kind::Div, snowflake_into_doubles, snowflake_quotient_at_its_places},
+    {Kind::Div, snowflake_quotient_as_division, snowflake_quotient_at_its_places},
     // Hive's quotient of decimals has Spark's places, which SQLite's REAL holds none of.
     {Kind::Div,
      [](const NormalizationContext& c) {
@@ -3466,6 +3468,7 @@ constexpr InlineRule kSourceRules[] = {
      [](ExprPtr& node, const NormalizationContext&) { return types::exact_rounded_as_integer(node); }},
     {Kind::Ceil, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Floor, exact_decimals_into_sqlite, summed_decimal_at_its_places},
+    {Kind::TruncFunc, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Function, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
@@ -3477,7 +3480,6 @@ constexpr InlineRule kSourceRules[] = {
        types::note_spark_quotient_text(node->as<Cast>());
        return false;
      }},
-    // DIV0 reaches SQLite as a quotient.
     {Kind::Function, snowflake_quotient_elsewhere, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},

@@ -179,6 +179,16 @@ CASES = [
     ("tsql", "SELECT SUM(ISNULL(k, DATEDIFF(day, '2024-01-01', '2024-01-10'))) OVER () / 4 FROM e", [(7,)] * 6),
     # Snowflake's CEIL to places of a quotient keeps 38 digits there, beside which -2.5 keeps its place.
     ("snowflake", "SELECT id, IFF(id = 1, -2.5, CEIL(id / 8, 0)) FROM e WHERE id < 3 ORDER BY id", [(1, -2.5), (2, 1)]),
+    # Snowflake's quotient keeps max(s, min(s + 6, 12)) places of the dividend's s (2 / 7 is
+    # 0.285714, 1.25 / 7 0.17857143), and a sum of them is a sum of those, where PostgreSQL's
+    # would keep twenty.
+    ("snowflake", "SELECT id, CAST(2 / 7 AS VARCHAR), CAST(DIV0NULL(1.25, 7) AS VARCHAR), CAST(DIV0(-1, 3) AS VARCHAR), "
+                  "CAST(SUM(DIV0NULL(ROUND(1.25, 0), 7)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id < 3 ORDER BY id",
+     [(1, "0.285714", "0.17857143", "-0.333333", "0.142857"), (2, "0.285714", "0.17857143", "-0.333333", "0.285714")]),
+    # Ten 0.10 are 1.00, whose TRUNC to no places is 1 (SQLite's sum of doubles is just under it).
+    ("oracle", "SELECT TRUNC(SUM(0.10), 0) FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5", [(1,)]),
+    ("oracle", "SELECT a.id, b.id, TRUNC(SUM(0.10) OVER (ORDER BY a.id, b.id), 0) FROM e a CROSS JOIN e b "
+               "WHERE a.id <= 2 AND b.id <= 5 ORDER BY a.id DESC, b.id DESC FETCH FIRST 1 ROWS ONLY", [(2, 5, 1)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),

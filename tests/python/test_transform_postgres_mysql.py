@@ -62,8 +62,10 @@ POSTGRES = [
     # Every match is replaced unless PostgreSQL's flag says only the first.
     ("oracle", "SELECT REGEXP_REPLACE(s, '[0-9]+', '#')", "SELECT REGEXP_REPLACE(s, '[0-9]+', '#', 'g')"),
     ("mysql", "SELECT REGEXP_REPLACE(s, 'a', 'b')", "SELECT REGEXP_REPLACE(s, 'a', 'b', 'g')"),
-    # Snowflake divides integers as exact fractions and fails on a zero divisor.
-    ("snowflake", "SELECT 7 / 2, n / d", "SELECT CAST(7 AS DECIMAL) / 2, CAST(n AS DECIMAL) / d"),
+    # Snowflake divides integers as exact fractions of six places (7 / 2 is 3.500000) and fails
+    # on a zero divisor.
+    ("snowflake", "SELECT 7 / 2, n / d",
+     "SELECT CAST(CAST(7 AS DECIMAL(38, 6)) / 2 AS DECIMAL(38, 6)), CAST(n AS DECIMAL) / d"),
     # PostgreSQL's LOG of a base takes NUMERICs, which a double is not cast to by itself.
     ("duckdb", "SELECT LOG(x), LOG2(x)", "SELECT LOG(x), CAST(LOG(2, CAST(x AS DECIMAL)) AS DOUBLE PRECISION)"),
     ("hive", "SELECT GREATEST(a, b)", "SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END"),

@@ -368,17 +368,18 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
   }
   const auto places = dividend && divisor ? places_of(dividend) : std::nullopt;
   if (!places) return false;
-  // A divisor whose type does not show may be a FLOAT, whose quotient is a float.
+  // A divisor whose type does not show may be a FLOAT, whose quotient is a float. PostgreSQL's
+  // quotient by it is then the double too, or else exact to more places than Snowflake's.
   const NumericClass divisor_class = numeric_class_of(*divisor);
   if (divisor_class != NumericClass::Integer && !places_of(divisor)) {
-    if (divisor_class == NumericClass::Unknown)
+    if (divisor_class == NumericClass::Unknown && target != D::PostgreSQL)
       dialects::note_unsupported("Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)");
     return false;
   }
   const std::uint32_t kept = std::max(places->places, std::min<std::uint32_t>(places->places + 6, 12));
   // MySQL's quotient has div_precision_increment places past its dividend's: a dividend of the
-  // kept places has them all before the cast rounds.
-  if (kMySqlFamily.contains(target)) {
+  // kept places has them all before the cast rounds. PostgreSQL's of integers is an integer's.
+  if (kMySqlFamily.contains(target) || target == D::PostgreSQL) {
     ExprPtr& left = node->kind() == Kind::Div ? node->as<BinaryOp>().left : node->as<Function>().args[0];
     left = widened(std::move(left), kept);
   }
@@ -577,13 +578,32 @@ bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too, bo
   return true;
 }
 
+namespace {
+
+bool zero_places(const ExprPtr& places) {
+  return !places || number_literal_text(*without_parens(places.get())) == "0";
+}
+
+// The argument FLOOR, CEIL or TRUNC cuts to a whole number (Oracle's TRUNC(x, 0) as TRUNC(x)).
+ExprPtr* whole_cut_argument(Expression& e) {
+  if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"})) {
+    auto& args = e.as<Function>().args;
+    const bool trunc = is_function_named_any(e, {"TRUNC"});
+    return args.size() == 1 || (trunc && args.size() == 2 && zero_places(args[1])) ? &args.front() : nullptr;
+  }
+  switch (e.kind()) {
+    case Kind::Floor: return whole_part_argument(e) ? &e.as<FloorFunc>().this_ : nullptr;
+    case Kind::Ceil: return whole_part_argument(e) ? &e.as<CeilFunc>().this_ : nullptr;
+    case Kind::TruncFunc: return zero_places(e.as<TruncateFunc>().decimals) ? &e.as<TruncateFunc>().this_ : nullptr;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
 bool summed_decimal_at_its_places(ExprPtr& node) {
-  const bool call = is_function_named_any(*node, {"FLOOR", "CEIL", "CEILING"}) && node->as<Function>().args.size() == 1;
-  ExprPtr* slot = call                         ? &node->as<Function>().args.front()
-                  : node->kind() == Kind::Floor ? &node->as<FloorFunc>().this_
-                  : node->kind() == Kind::Ceil  ? &node->as<CeilFunc>().this_
-                                                : nullptr;
-  if (!slot || !*slot || (!call && !whole_part_argument(*node))) return false;
+  ExprPtr* slot = whole_cut_argument(*node);
+  if (!slot || !*slot) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
   const auto places = sum ? places_of(sum->as<AggFunc>().this_.get()) : std::nullopt;
   if (!places || places->integer || places->places == 0) return false;

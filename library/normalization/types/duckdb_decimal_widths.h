@@ -43,7 +43,7 @@ void lag_value_at_default_places(ast::Expression& call);
 // cast to a DECIMAL of them, six at least. Whether it was.
 bool average_at_exact_places(ast::ExprPtr& node);
 // Snowflake's quotient of exact numbers is exact to max(s, min(s + 6, 12)) places of the
-// dividend's s, DuckDB's and SQLite's a double: the quotient (of /, DIV0 or DIV0NULL) cast to a
+// dividend's s, DuckDB's and SQLite's a double, PostgreSQL's of sixteen digits or more: the quotient (of /, DIV0 or DIV0NULL) cast to a
 // DECIMAL of those (rounded to them in SQLite) where the dividend's places and the divisor's
 // exact type show, noted where the divisor's type does not. Whether it was rewritten.
 bool quotient_at_snowflake_places(ast::ExprPtr& node, DialectType target);
@@ -65,8 +65,8 @@ void note_spark_quotient_text(const ast::Cast& cast);
 // the range is the nearest end (`saturate` where the target's cast fails there or keeps it).
 // Whether it was.
 bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_too, bool saturate);
-// SQLite adds a SUM of decimals in doubles (ten 0.10 are 0.9999999999999999), whose FLOOR or CEIL
-// the error may carry past a whole number: the sum of a decimal of places that show is rounded
+// SQLite adds a SUM of decimals in doubles (ten 0.10 are 0.9999999999999999), whose FLOOR, CEIL
+// or TRUNC the error may carry past a whole number: the sum of a decimal of places that show is rounded
 // to them first, as the exact sum has no more. Changed in place.
 bool summed_decimal_at_its_places(ast::ExprPtr& node);
 // Their ROUND of an exact number to no places (or to places left of the point) is a

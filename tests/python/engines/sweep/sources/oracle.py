@@ -116,11 +116,12 @@ FORMS = [
     Form("TO_CHAR of a date", "text", ("date", Lit("'YYYY-MM-DD'", "'YYYY-MM-DD HH24:MI:SS'", "'DD-MON-YYYY'",
                                                    "'YYYYMMDD'", "'Q'", "'DDD'")),
          "TO_CHAR({0}, {1})", "TO_CHAR({0}, {1})", why="NLS_DATE_LANGUAGE decides MON: English", weight=2),
-    # Numbers: a quotient is exact, never an integer's.
+    # Numbers: a quotient is exact to 38 digits, never an integer's (PostgreSQL's own would keep
+    # 1/3 to 20 places and 10/3 to 16, so that 2 + 1/3 and -1 + 10/3 would not tie).
     Form("+", "number", ("same", "same"), "({0} + {1})", "({0} + {1})", weight=2),
     Form("-", "number", ("same", "same"), "({0} - {1})", "({0} - {1})"),
     Form("*", "number", ("same", Lit("2", "-3", "0")), "({0} * {1})", "({0} * {1})"),
-    Form("/ of integers", "num", ("int", Lit("2", "-4", "3", "8")), "({0} / {1})", "(CAST({0} AS NUMERIC) / {1})",
+    Form("/ of integers", "num", ("int", Lit("2", "-4", "3", "8")), "({0} / {1})", "(CAST({0} AS NUMERIC(76, 38)) / {1})",
          weight=3),
     Form("/ of decimals", "num", ("num", Lit("2", "4", "-8")), "({0} / {1})", "({0} / {1})"),
     # MOD by 0 is the dividend.

@@ -258,11 +258,11 @@ MARIADB_DEVIATIONS = [
     (_variance_null_in_having,
      "MariaDB's HAVING of a variance IS [NOT] NULL beside a GROUP_CONCAT keeps every group or none "
      "(HAVING VAR_POP(f) IS NULL keeps the groups whose VAR_POP is 0)"),
-    (lambda text: re.search(r"\bOVER\s*\(", text, re.IGNORECASE) is not None
+    (lambda text: re.search(r"\bOVER\s*\(|\bGROUP BY\b", text, re.IGNORECASE) is not None
      and _LARGE_DOUBLE_CUT.search(text) is not None,
-     "MariaDB's FLOOR, CEIL, ROUND or TRUNCATE of a large double is 1e+17 in a query with a window "
-     "(FLOOR(POWER(f, 3)) beside ROW_NUMBER() OVER () for f = 123456789.25, FLOOR(ABS(SUM(POWER(f, 3)) OVER (...))), "
-     "FLOOR(LAG(f * POWER(i, 2)) OVER (...)))"),
+     "MariaDB's FLOOR, CEIL, ROUND or TRUNCATE of a large double is 1e+17 in a query with a window or groups "
+     "(FLOOR(POWER(f, 3)) beside ROW_NUMBER() OVER () or under GROUP BY f for f = 123456789.25, "
+     "FLOOR(ABS(SUM(POWER(f, 3)) OVER (...))), FLOOR(LAG(f * POWER(i, 2)) OVER (...)))"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
     (sliding_sum, "MariaDB's SUM and AVG over a sliding frame add each row and take it off again, so a double long "
                   "left the frame still rounds the sum by its magnitude"),

@@ -89,7 +89,10 @@ FORMS = [
     Form("DIV0", "num", ("int", Lit("2", "-4")), "DIV0({0}, {1})", "(CAST({0} AS NUMERIC) / {1})"),
     Form("DIV0 by zero", "num", (Lit("id", "7", "(id - 3)"),), "DIV0({0}, 0)", "(CAST({0} AS NUMERIC) * 0)",
          why="the documentation leaves a NULL dividend over 0 open", weight=2),
-    Form("DIV0NULL", "num", ("num", "int"), "DIV0NULL({0}, {1})",
+    # A quotient keeps max(s, min(s + 6, 12)) places of its dividend's s, which the reference
+    # cannot tell of any dividend: its divisors are those whose quotients end within them (a
+    # sum of 1/7s at six places is not PostgreSQL's sum of them at twenty).
+    Form("DIV0NULL", "num", ("num", Lit("i", "0", "2", "-4", "1000000")), "DIV0NULL({0}, {1})",
          "CASE WHEN {1} = 0 OR {1} IS NULL THEN 0 ELSE {0} / {1} END"),
     Form("MOD", "int", ("int", Lit("2", "-3")), "MOD({0}, {1})", "MOD({0}, {1})"),
     Form("%", "int", ("int", Lit("2", "3")), "({0} % {1})", "({0} % {1})"),
