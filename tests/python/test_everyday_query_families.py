@@ -220,6 +220,15 @@ CASES = [
     # Its SUM of DATEDIFFs is a BIGINT, which ~ takes (PostgreSQL's a NUMERIC).
     ("databricks", "SELECT ~SUM(DATEDIFF(d, DATE '2024-01-01')), ~MAX(DATEDIFF(d, DATE '2024-01-01')) FROM e",
      [(-514, -366)]),
+    # So is its SUM of the bits of an INT and a DATEDIFF.
+    ("databricks", "SELECT ~SUM(id & DATEDIFF(d, DATE '2024-01-01')), SUM(id | DATEDIFF(d, DATE '2024-01-01')) & 7 FROM e",
+     [(-15, 2)]),
+    # A SUM of a choice among integers is a BIGINT, which `/` divides as a double.
+    ("databricks", "SELECT g, SUM(IF(id > 1, 0, -1)) / 2, SUM(CASE WHEN id < 5 THEN 1 ELSE 0 END) / 4 FROM e "
+                   "GROUP BY g ORDER BY g", [("a", -0.5, 0.75), ("b", 0.0, 0.25)]),
+    # Trino's DAY_OF_WEEK is a BIGINT, which MIN_BY and MAX_BY keep for the bit functions.
+    ("trino", "SELECT BITWISE_OR(COUNT(*), MIN_BY(DAY_OF_WEEK(d), id)), BITWISE_AND(COUNT(*), MAX_BY(DAY_OF_WEEK(d), d)) "
+              "FROM e", [(7, 2)]),
     # Hive's text of a timestamp leaves trailing zeros of the second out, MySQL's DATETIME(6) writes six.
     ("hive", "SELECT CAST(CAST(CAST('2000-01-01' AS DATE) AS TIMESTAMP) AS STRING), "
              "CAST(TIMESTAMP '2024-01-01 10:00:00.500' AS STRING) FROM e WHERE id = 1",
@@ -624,6 +633,7 @@ REFUSED = {
     _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
                                                 "postgres", "sqlite"),
     _case("hive", "CAST(CAST(CAST('2000-01-01'"): {**noted("a timestamp's places of the second past the sixth", "duckdb")},
+    _case("trino", "MIN_BY(DAY_OF_WEEK(d), id)"): {**noted("MIN_BY; MAX_BY", "mysql", "sqlite")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",
