@@ -292,6 +292,8 @@ CASES = [
      [(1, 9223372036854775807, -9223372036854775808), (2, -9223372036854775808, 9223372036854775807)]),
     # `/` of integers is a double's quotient, where MySQL's keeps four places.
     ("hive", "SELECT FLOOR(1 / 3 * 3), FLOOR(2 / 3 * 3) FROM e WHERE id = 1", [(1, 2)]),
+    # A COUNT and a SUM of integers are BIGINTs, whose quotient is a double's.
+    ("hive", "SELECT FLOOR(COUNT(*) / 3 * 3), FLOOR(SUM(1) / 3 * 3) FROM e WHERE id < 5", [(4, 4)]),
     # CEIL of a DECIMAL is one, and a quotient of such a quotient is too.
     ("databricks", "SELECT CAST(MIN(CEIL(amt) / 2) AS STRING), CAST(MAX((amt / 2) / -4) AS STRING) FROM e",
      [("-1.000000", "0.31250000")]),

@@ -286,9 +286,12 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   }
   // The Hive family's quotient by zero is NULL, which MySQL's fails in a strict UPDATE; its
   // quotient of integers a double's, where MySQL's keeps four places (one of values whose type
-  // does not show is left so: a DECIMAL's is a DECIMAL there, of places MySQL's come near).
+  // does not show is left so: a DECIMAL's is a DECIMAL there, of places MySQL's come near). A
+  // COUNT and a SUM of integers are BIGINTs (MySQL's SUM a DECIMAL).
   if (kHiveFamily.contains(context.source) && target == D::MySQL) {
-    auto integer = [](const ExprPtr& e) { return e && numeric_class_of(*e) == NumericClass::Integer; };
+    auto integer = [](const ExprPtr& e) {
+      return e && (division_operand_class(*e) == NumericClass::Integer || postgres_numeric_sum(*e, true));
+    };
     if (integer(d.left) && integer(d.right)) d.left = make_cast(std::move(d.left), double_type());
     return make_binary(Kind::Div, std::move(d.left), null_for_zero(std::move(d.right)));
   }
