@@ -290,6 +290,9 @@ CASES = [
     # FLOOR of a double is a BIGINT, Java's: past the range the nearest end.
     ("spark", "SELECT id, FLOOR(POWER(f, 3) * 1e18), FLOOR(-f * 1e19) FROM e WHERE id < 3 ORDER BY id",
      [(1, 9223372036854775807, -9223372036854775808), (2, -9223372036854775808, 9223372036854775807)]),
+    # So is one of a percentile, an aggregate written again alike.
+    ("spark", "SELECT FLOOR(PERCENTILE(f * 1e20, 0.5)), CEIL(PERCENTILE(-f * 1e20, 0.5)) FROM e",
+     [(9223372036854775807, -9223372036854775808)]),
     # `/` of integers is a double's quotient, where MySQL's keeps four places.
     ("hive", "SELECT FLOOR(1 / 3 * 3), FLOOR(2 / 3 * 3) FROM e WHERE id = 1", [(1, 2)]),
     # A COUNT and a SUM of integers are BIGINTs, whose quotient is a double's.
@@ -636,6 +639,7 @@ REFUSED = {
                                                 "postgres", "sqlite"),
     _case("hive", "CAST(CAST(CAST('2000-01-01'"): {**noted("a timestamp's places of the second past the sixth", "duckdb")},
     _case("trino", "MIN_BY(DAY_OF_WEEK(d), id)"): {**noted("MIN_BY; MAX_BY", "mysql", "sqlite")},
+    _case("spark", "FLOOR(PERCENTILE(f"): {**noted("PERCENTILE_CONT and PERCENTILE_DISC", "mysql", "sqlite")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",
