@@ -266,6 +266,11 @@ bool may_draw_another_value(const Expression& node) {
       "SPLIT_PART"};
   if (node.kind() == Kind::Function && node.as<Function>().qualified_name.empty() && is_call_named_any(node, kValueCalls))
     return false;
+  // Exact percentiles of the group's values, which an aggregate written again gives alike.
+  if (node.kind() == Kind::AggregateFunction &&
+      name_in(node.as<AggregateFunction>().name,
+              {"PERCENTILE", "PERCENTILE_CONT", "PERCENTILE_DISC", "QUANTILE_CONT", "QUANTILE_DISC"}))
+    return false;
   return kDrawnValues.contains(node.kind());
 }
 

@@ -532,9 +532,9 @@ bool whole_extract(const Expression& e) {
   return !std::holds_alternative<DateTimeField::Second>(field.v) && !std::holds_alternative<DateTimeField::Epoch>(field.v);
 }
 // The values an operand gives of its own, followed this deep: itself, MIN's, MAX's and SUM's
-// argument (SUM of an INT is a BIGINT), a window's or FILTER's value, LAG's and LEAD's default
-// (whose type PostgreSQL's LEAD shares with the value), IF's and CASE's results, the operands
-// of arithmetic and of MOD.
+// argument (SUM of an INT is a BIGINT), MAX_BY's and MIN_BY's value, a window's or FILTER's
+// value, LAG's and LEAD's default (whose type PostgreSQL's LEAD shares with the value), IF's and
+// CASE's results, the operands of arithmetic and of MOD.
 constexpr int kOwnValueDepth = 8;
 // NULLIF's value is its first.
 const Expression* nullif_first(const Expression* e) {
@@ -554,7 +554,8 @@ bool bigint_value(const Expression* e) {
                (is_function_named_any(*e, {"DATEDIFF", "TIMESTAMPDIFF"}) && e->as<Function>().args.size() == 3));
 }
 // What a SUM's argument shows of a BIGINT: one, + - * % of one with integers (a BIGINT too), or
-// with a value of unknown type (a BIGINT or a fraction).
+// with a value of unknown type (a BIGINT or a fraction); & | and XOR of one with anything (bits
+// are taken of integers alone).
 enum class BigintSum { No, Whole, Unknown };
 BigintSum bigint_summed(const Expression* e);
 // A choice among values one of which is a BIGINT is one beside integers, and may be beside values
@@ -576,7 +577,8 @@ BigintSum bigint_summed(const Expression* e) {
   if (bigint_value(e)) return BigintSum::Whole;
   if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get());
   if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen);
-  if (!KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod}.contains(e->kind())) return BigintSum::No;
+  const bool bits = KindSet{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor}.contains(e->kind());
+  if (!bits && !KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod}.contains(e->kind())) return BigintSum::No;
   const auto& op = e->as<BinaryOp>();
   if (!op.left || !op.right) return BigintSum::No;
   const BigintSum l = bigint_summed(op.left.get()), r = bigint_summed(op.right.get());
@@ -585,7 +587,7 @@ BigintSum bigint_summed(const Expression* e) {
   const Expression& rest = l == BigintSum::No ? *op.left : *op.right;
   if (l != BigintSum::No && r != BigintSum::No) return l == BigintSum::Unknown ? l : r;
   const NumericClass k = numeric_class_of(rest);
-  if (k == NumericClass::Integer) return other;
+  if (bits || k == NumericClass::Integer) return other;
   return k == NumericClass::Unknown ? BigintSum::Unknown : BigintSum::No;
 }
 // A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown).
@@ -622,6 +624,11 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
     case Kind::Min:
     case Kind::Max:
     case Kind::Sum: return follow(e.as<AggFunc>().this_);
+    case Kind::AggregateFunction:
+      if (name_in(e.as<AggregateFunction>().name, {"MAX_BY", "MIN_BY"}) && !e.as<AggregateFunction>().args.empty())
+        return follow(e.as<AggregateFunction>().args.front());
+      values.push_back(value);
+      return;
     case Kind::Lag:
     case Kind::Lead:
       follow(e.as<LeadLagFunc>().this_);

@@ -230,6 +230,15 @@ CASES = [
     # Its SUM of DATEDIFFs is a BIGINT, which ~ takes (PostgreSQL's a NUMERIC).
     ("databricks", "SELECT ~SUM(DATEDIFF(d, DATE '2024-01-01')), ~MAX(DATEDIFF(d, DATE '2024-01-01')) FROM e",
      [(-514, -366)]),
+    # So is its SUM of the bits of an INT and a DATEDIFF.
+    ("databricks", "SELECT ~SUM(id & DATEDIFF(d, DATE '2024-01-01')), SUM(id | DATEDIFF(d, DATE '2024-01-01')) & 7 FROM e",
+     [(-15, 2)]),
+    # A SUM of a choice among integers is a BIGINT, which `/` divides as a double.
+    ("databricks", "SELECT g, SUM(IF(id > 1, 0, -1)) / 2, SUM(CASE WHEN id < 5 THEN 1 ELSE 0 END) / 4 FROM e "
+                   "GROUP BY g ORDER BY g", [("a", -0.5, 0.75), ("b", 0.0, 0.25)]),
+    # Trino's DAY_OF_WEEK is a BIGINT, which MIN_BY and MAX_BY keep for the bit functions.
+    ("trino", "SELECT BITWISE_OR(COUNT(*), MIN_BY(DAY_OF_WEEK(d), id)), BITWISE_AND(COUNT(*), MAX_BY(DAY_OF_WEEK(d), d)) "
+              "FROM e", [(7, 2)]),
     # Hive's text of a timestamp leaves trailing zeros of the second out, MySQL's DATETIME(6) writes six.
     ("hive", "SELECT CAST(CAST(CAST('2000-01-01' AS DATE) AS TIMESTAMP) AS STRING), "
              "CAST(TIMESTAMP '2024-01-01 10:00:00.500' AS STRING) FROM e WHERE id = 1",
@@ -291,6 +300,9 @@ CASES = [
     # FLOOR of a double is a BIGINT, Java's: past the range the nearest end.
     ("spark", "SELECT id, FLOOR(POWER(f, 3) * 1e18), FLOOR(-f * 1e19) FROM e WHERE id < 3 ORDER BY id",
      [(1, 9223372036854775807, -9223372036854775808), (2, -9223372036854775808, 9223372036854775807)]),
+    # So is one of a percentile, an aggregate written again alike.
+    ("spark", "SELECT FLOOR(PERCENTILE(f * 1e20, 0.5)), CEIL(PERCENTILE(-f * 1e20, 0.5)) FROM e",
+     [(9223372036854775807, -9223372036854775808)]),
     # `/` of integers is a double's quotient, where MySQL's keeps four places.
     ("hive", "SELECT FLOOR(1 / 3 * 3), FLOOR(2 / 3 * 3) FROM e WHERE id = 1", [(1, 2)]),
     # `^` is an exclusive or of integers, whose quotient is a double: ROUND takes -1.25 to -1.3.
@@ -306,6 +318,8 @@ CASES = [
     ("tsql", "SELECT id, ABS(CAST(k AS DECIMAL(12, 2))) / 4, SUM(CAST(k AS DECIMAL(12, 2))) OVER (PARTITION BY g) / 4, "
              "ABS(CAST(7 AS DECIMAL(12, 2))) / 4 FROM e ORDER BY id",
      by_id([0.5, None, 0.25, 0.75, None, 1.25], [0.75, 0.75, 0.75, 2, 2, 2], [1.75] * 6)),
+    # A COUNT and a SUM of integers are BIGINTs, whose quotient is a double's.
+    ("hive", "SELECT FLOOR(COUNT(*) / 3 * 3), FLOOR(SUM(1) / 3 * 3) FROM e WHERE id < 5", [(4, 4)]),
     # CEIL of a DECIMAL is one, and a quotient of such a quotient is too.
     ("databricks", "SELECT CAST(MIN(CEIL(amt) / 2) AS STRING), CAST(MAX((amt / 2) / -4) AS STRING) FROM e",
      [("-1.000000", "0.31250000")]),
@@ -661,6 +675,8 @@ REFUSED = {
     _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
                                                 "postgres", "sqlite"),
     _case("hive", "CAST(CAST(CAST('2000-01-01'"): {**noted("a timestamp's places of the second past the sixth", "duckdb")},
+    _case("trino", "MIN_BY(DAY_OF_WEEK(d), id)"): {**noted("MIN_BY; MAX_BY", "mysql", "sqlite")},
+    _case("spark", "FLOOR(PERCENTILE(f"): {**noted("PERCENTILE_CONT and PERCENTILE_DISC", "mysql", "sqlite")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",

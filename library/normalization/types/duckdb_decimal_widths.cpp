@@ -141,21 +141,22 @@ bool combines(const Expression& e) {
 }
 
 // The operands' most whole digits and places together (NULLs take none), and the places DuckDB
-// keeps of them.
+// keeps of them. A choice among integers only is an integer (its SUM a BIGINT, not a DECIMAL).
 struct Combined {
   Places most;
   std::uint32_t kept = 0;
 };
 
 std::optional<Combined> combined(std::span<ExprPtr* const> items) {
-  Places most;
+  Places most{0, 0, false, true};
   bool any = false;
   for (ExprPtr* item : items) {
     if (!*item) return std::nullopt;
     if ((*item)->kind() == Kind::Null) continue;
     auto p = places_of(item->get());
     if (!p) return std::nullopt;
-    most = Places{std::max(most.whole, p->whole), std::max(most.places, p->places), most.widest || p->widest};
+    most = Places{std::max(most.whole, p->whole), std::max(most.places, p->places), most.widest || p->widest,
+                  most.integer && p->integer};
     any = true;
   }
   if (!any) return std::nullopt;
@@ -216,7 +217,7 @@ std::optional<Places> places_of(const Expression* e) {
     auto items = operands(const_cast<Expression&>(*e));
     auto together = combined(items);
     if (!together) return std::nullopt;
-    return Places{together->most.whole, together->kept, together->most.widest};
+    return Places{together->most.whole, together->kept, together->most.widest, together->most.integer};
   }
   auto text = number_literal_text(*e);
   return text ? literal_places(*text) : std::nullopt;

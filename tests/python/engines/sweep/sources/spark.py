@@ -272,9 +272,11 @@ CALLS = [
          "LEAD({0}, 1, {1}) OVER (ORDER BY {2} NULLS FIRST, id)", scope="window"),
     # The default is cast to the value's type: a decimal's at the value's places. One of more
     # whole digits than the value's type holds overflows (NULL with ANSI off, an error with it
-    # on): literals of one are drawn.
+    # on): literals of one are drawn. A value NULL on every row shows no places: the default's
+    # own stand in for them (the value's type is not seen in PostgreSQL).
     Form("LEAD with a default", "num", ("num", _DEFAULTS, "key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
-         "ROUND(LEAD({0}, 1, {1}) OVER (ORDER BY {2} NULLS FIRST, id), MAX(SCALE({0})) OVER ())", scope="window"),
+         "ROUND(LEAD({0}, 1, {1}) OVER (ORDER BY {2} NULLS FIRST, id), COALESCE(MAX(SCALE({0})) OVER (), SCALE({1})))",
+         scope="window"),
     # An ordered window's frame runs from the start to the row's last peer (id makes peers single).
     Form("running SUM", "number", ("same", "key"), "SUM({0}) OVER (ORDER BY {1}, id)",
          "SUM({0}) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window"),
