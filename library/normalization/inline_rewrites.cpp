@@ -532,8 +532,8 @@ bool whole_extract(const Expression& e) {
   return !std::holds_alternative<DateTimeField::Second>(field.v) && !std::holds_alternative<DateTimeField::Epoch>(field.v);
 }
 // The values an operand gives of its own, followed this deep: itself, MIN's, MAX's and SUM's
-// argument (SUM of an INT is a BIGINT), MAX_BY's and MIN_BY's value, a window's or FILTER's
-// value, LAG's and LEAD's default (whose type PostgreSQL's LEAD shares with the value), IF's and
+// argument (SUM of an INT is a BIGINT), ANY_VALUE's, FIRST_VALUE's, LAST_VALUE's, NTH_VALUE's,
+// MAX_BY's and MIN_BY's value, a window's or FILTER's value, LAG's and LEAD's default (whose type PostgreSQL's LEAD shares with the value), IF's and
 // CASE's results, the operands of arithmetic and of MOD.
 constexpr int kOwnValueDepth = 8;
 // NULLIF's value is its first.
@@ -623,7 +623,11 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
     case Kind::Filter: return follow(e.as<Filter>().this_);
     case Kind::Min:
     case Kind::Max:
+    case Kind::AnyValue:
     case Kind::Sum: return follow(e.as<AggFunc>().this_);
+    case Kind::FirstValue:
+    case Kind::LastValue: return follow(e.as<ValueFunc>().this_);
+    case Kind::NthValue: return follow(e.as<NthValueFunc>().this_);
     case Kind::AggregateFunction:
       if (name_in(e.as<AggregateFunction>().name, {"MAX_BY", "MIN_BY"}) && !e.as<AggregateFunction>().args.empty())
         return follow(e.as<AggregateFunction>().args.front());

@@ -239,6 +239,10 @@ CASES = [
     # Trino's DAY_OF_WEEK is a BIGINT, which MIN_BY and MAX_BY keep for the bit functions.
     ("trino", "SELECT BITWISE_OR(COUNT(*), MIN_BY(DAY_OF_WEEK(d), id)), BITWISE_AND(COUNT(*), MAX_BY(DAY_OF_WEEK(d), d)) "
               "FROM e", [(7, 2)]),
+    # And so do a window's first, last and nth values, which its integer division divides.
+    ("trino", "SELECT id, FIRST_VALUE(DAY(d)) OVER (ORDER BY id) / 3, LAST_VALUE(DAY(d)) OVER (ORDER BY id ROWS "
+              "BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) / 3, NTH_VALUE(DAY(d), 2) OVER (ORDER BY id) / 3 "
+              "FROM e WHERE id < 3 ORDER BY id", [(1, 10, 9, None), (2, 10, 9, 9)]),
     # Hive's text of a timestamp leaves trailing zeros of the second out, MySQL's DATETIME(6) writes six.
     ("hive", "SELECT CAST(CAST(CAST('2000-01-01' AS DATE) AS TIMESTAMP) AS STRING), "
              "CAST(TIMESTAMP '2024-01-01 10:00:00.500' AS STRING) FROM e WHERE id = 1",
@@ -675,7 +679,6 @@ REFUSED = {
     _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
                                                 "postgres", "sqlite"),
     _case("hive", "CAST(CAST(CAST('2000-01-01'"): {**noted("a timestamp's places of the second past the sixth", "duckdb")},
-    _case("trino", "MIN_BY(DAY_OF_WEEK(d), id)"): {**noted("MIN_BY; MAX_BY", "mysql", "sqlite")},
     _case("spark", "FLOOR(PERCENTILE(f"): {**noted("PERCENTILE_CONT and PERCENTILE_DISC", "mysql", "sqlite")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
