@@ -138,8 +138,14 @@ SMALL_REWRITES = [
     ("postgres", "tsql", "SELECT CBRT(x)", "SELECT SIGN(x) * POWER(ABS(CAST(x AS FLOAT)), 1E0 / 3)"),
     ("spark", "duckdb", "SELECT MAX(a, b, c), MIN(a, b)", "SELECT GREATEST(a, b, c), LEAST(a, b)"),
     # FLOOR of a double is held to a BIGINT's range by a CASE that writes it thrice: a random one
-    # is cast alone, as each copy would draw anew.
+    # is cast alone, as each copy would draw anew, where it cannot leave the range; noted otherwise.
     ("spark", "postgres", "SELECT FLOOR(RAND() * 10)", "SELECT CAST(FLOOR(RANDOM() * 10) AS BIGINT)"),
+    ("spark", "duckdb", "SELECT CEIL(-RAND() * 1000 + 2.5)", "SELECT CAST(CEIL(-RANDOM() * 1000 + 2.5) AS BIGINT)"),
+    *[("spark", target, sql,
+       "!Unsupported: the Hive family's BIGINT of FLOOR or CEIL, held to the range, of a value that may draw another "
+       f"value or is too large to write three times is not supported in {name}", "raise")
+      for target, name in [("postgres", "postgresql"), ("duckdb", "duckdb")]
+      for sql in ["SELECT CEIL(RAND() * 1e20)", "SELECT FLOOR(x + RAND()) FROM t"]],
     ("hive", "mysql", "SELECT CEIL(f / 2.5)",
      "SELECT CASE WHEN CEIL(f / NULLIF(2.5, 0)) >= 9223372036854775807 THEN CAST(9223372036854775807 AS SIGNED) "
      "WHEN CEIL(f / NULLIF(2.5, 0)) <= -9223372036854775808 THEN CAST(-9223372036854775808 AS SIGNED) "

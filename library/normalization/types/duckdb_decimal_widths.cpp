@@ -565,6 +565,25 @@ bool exact_rounded_as_integer(ExprPtr& node) {
   return true;
 }
 
+namespace {
+
+// At most how many whole digits a sum or product of plain random draws, in [0, 1), and number
+// literals has; nothing for any other value.
+std::optional<std::uint32_t> whole_digits_bound(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  if (v->kind() == Kind::Rand) return v->as<Rand>().lower || v->as<Rand>().upper ? std::nullopt : std::optional{1u};
+  if (v->kind() == Kind::Neg) return v->as<UnaryOp>().this_ ? whole_digits_bound(*v->as<UnaryOp>().this_) : std::nullopt;
+  if (const auto digits = literal_digits(*v)) return digits;
+  if (!KindSet{Kind::Add, Kind::Sub, Kind::Mul}.contains(v->kind())) return std::nullopt;
+  const auto& op = v->as<BinaryOp>();
+  const auto left = op.left ? whole_digits_bound(*op.left) : std::nullopt;
+  const auto right = op.right ? whole_digits_bound(*op.right) : std::nullopt;
+  if (!left || !right) return std::nullopt;
+  return v->kind() == Kind::Mul ? *left + *right : std::max(*left, *right) + 1;
+}
+
+}  // namespace
+
 bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too, bool saturate) {
   const Expression* argument = whole_part_argument(*node);
   if (!argument || (node->kind() != Kind::Ceil && node->kind() != Kind::Floor)) return false;
@@ -575,6 +594,11 @@ bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too, bo
   // One written several times must give the same value each time (a cast past the range fails).
   const bool may_be_double = c == NumericClass::Float || c == NumericClass::Unknown;
   const bool held = saturate && may_be_double && dialects::copies_affordably(*node);
+  // Without the hold a double past the range fails the cast where the source gives the nearest end.
+  const auto bound = whole_digits_bound(*argument);
+  if (saturate && may_be_double && !held && (!bound || *bound > 18))
+    dialects::note_unsupported("the Hive family's BIGINT of FLOOR or CEIL, held to the range, of a value that may "
+                               "draw another value or is too large to write three times");
   node = held ? saturated_bigint(std::move(node)) : bigint_of(std::move(node));
   return true;
 }
