@@ -986,8 +986,8 @@ bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
 bool exact_decimals_into_sqlite(const NormalizationContext& c) {
   return c.target == D::SQLite && c.source != D::SQLite && c.source != D::ClickHouse && c.source != D::BigQuery;
 }
-bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext&) {
-  return types::summed_decimal_at_its_places(node);
+bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext& c) {
+  return types::summed_decimal_at_its_places(node, kHiveFamily.contains(c.source));
 }
 // SQLite's integer cast of a REAL is held to the range already.
 bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
@@ -3481,6 +3481,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Floor, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::TruncFunc, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Function, exact_decimals_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Cast, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Cast,

@@ -225,6 +225,18 @@ NumericClass numeric_class_in(const Expression& start, DialectType source) {
   return class_of(start, nullptr, truncating_division_source(source));
 }
 
+NumericClass rounded_class_in(const Expression& start, DialectType source) {
+  const Expression* e = without_parens(&start);
+  while (kHiveFamily.contains(source) && e) {
+    if (e->kind() == Kind::Round) e = without_parens(e->as<RoundFunc>().this_.get());
+    else if (is_function_named(*e, "ROUND") && e->as<Function>().qualified_name.empty() &&
+             !e->as<Function>().args.empty() && e->as<Function>().args.size() <= 2)
+      e = without_parens(e->as<Function>().args.front().get());
+    else break;
+  }
+  return e ? numeric_class_of(*e) : NumericClass::Unknown;
+}
+
 namespace {
 
 // SUM's argument, over a window too.

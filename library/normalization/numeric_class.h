@@ -58,6 +58,10 @@ bool truncating_division_source(DialectType source) noexcept;
 // `/` truncates.
 NumericClass numeric_class_in(const ast::Expression& expression, DialectType source);
 
+// The class of ROUND's value as `source` reckons it: the Hive family's ROUND keeps its
+// argument's type, seen through ROUNDs in ROUNDs.
+NumericClass rounded_class_in(const ast::Expression& expression, DialectType source);
+
 // The class a division reads of its operand: as above, and NULLIF by its first operand, but
 // an unknown operand of + - * % makes the result unknown even beside a float one, and any
 // division is float.

@@ -301,6 +301,9 @@ CASES = [
     # A SUM of decimals is exact: ten 0.10 are 1, whose FLOOR is 1 (SQLite adds them in doubles).
     ("tsql", "SELECT FLOOR(SUM(0.10)), CEILING(SUM(0.70)) FROM e AS a CROSS JOIN e AS b WHERE a.id <= 2 AND b.id <= 5",
      [(1, 7)]),
+    # So is the Hive family's, and its integer cast cuts it: ROUND of a decimal's quotient is a decimal.
+    *[(source, "SELECT CAST(SUM(ROUND(2.5 / -4, 1)) AS INT), CAST(SUM(0.10) AS BIGINT) FROM e AS a CROSS JOIN e AS b "
+               "WHERE a.id <= 2 AND b.id <= 5", [(-6, 1)]) for source in ("hive", "spark")],
     # FLOOR of a double is a BIGINT, Java's: past the range the nearest end.
     ("spark", "SELECT id, FLOOR(POWER(f, 3) * 1e18), FLOOR(-f * 1e19) FROM e WHERE id < 3 ORDER BY id",
      [(1, 9223372036854775807, -9223372036854775808), (2, -9223372036854775808, 9223372036854775807)]),
@@ -347,12 +350,14 @@ CASES = [
     # Hive casts its default to the value's type as Spark does.
     ("hive", "SELECT id, LEAD(2.5, 1, 1.25) OVER (ORDER BY id), LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5) OVER (ORDER BY id) "
              "FROM e WHERE id > 4 ORDER BY id", [(5, Decimal("2.5"), Decimal("5")), (6, Decimal("1.3"), Decimal("3"))]),
-    # ROUND of a DECIMAL(2, 1) to places left of the point is a DECIMAL(2, 0), through ABS too: the
-    # default 2.5 is 3 at that type.
+    # ROUND of a DECIMAL(2, 1) to places left of the point is a DECIMAL(2, 0), through ABS or
+    # another ROUND too: the default 2.5 is 3 at that type.
     ("spark", "SELECT id, LEAD(ROUND(ABS(2.5), -1), 1, 2.5) OVER (ORDER BY id), LAG(ABS(ROUND(-2.5, 0)), 1, 1.5) "
-              "OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 0, 2), (6, 3, 3)]),
-    ("hive", "SELECT id, LEAD(ROUND(ABS(2.5), -1), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
-     [(5, 0), (6, 3)]),
+              "OVER (ORDER BY id), LEAD(ROUND(ROUND(-0.5, 0), -1), 1, 2.5) OVER (ORDER BY id) "
+              "FROM e WHERE id > 4 ORDER BY id", [(5, 0, 2, 0), (6, 3, 3, 3)]),
+    ("hive", "SELECT id, LEAD(ROUND(ABS(2.5), -1), 1, 2.5) OVER (ORDER BY id), "
+             "LEAD(ROUND(ROUND(-0.5, 0), -1), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
+     [(5, 0, 0), (6, 3, 3)]),
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",

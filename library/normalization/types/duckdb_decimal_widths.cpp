@@ -609,8 +609,11 @@ bool zero_places(const ExprPtr& places) {
   return !places || number_literal_text(*without_parens(places.get())) == "0";
 }
 
-// The argument FLOOR, CEIL or TRUNC cuts to a whole number (Oracle's TRUNC(x, 0) as TRUNC(x)).
+// The argument FLOOR, CEIL or TRUNC cuts to a whole number (Oracle's TRUNC(x, 0) as TRUNC(x)),
+// or an integer cast cuts toward zero.
 ExprPtr* whole_cut_argument(Expression& e) {
+  if (e.kind() == Kind::Cast && numeric_class_of_type(e.as<Cast>().to) == NumericClass::Integer)
+    return &e.as<Cast>().this_;
   if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"})) {
     auto& args = e.as<Function>().args;
     const bool trunc = is_function_named_any(e, {"TRUNC"});
@@ -624,15 +627,30 @@ ExprPtr* whole_cut_argument(Expression& e) {
   }
 }
 
+// The places of a summed decimal: its own, or at most d of ROUND or TRUNC to d of a quotient
+// the Hive family keeps exact, of a DECIMAL by a DECIMAL or an integer (two integers divide as
+// doubles).
+std::optional<std::uint32_t> summed_places(const Expression* value, bool hive_quotients) {
+  if (const auto places = places_of(value)) return places->integer ? std::nullopt : std::optional{places->places};
+  const auto rounding = hive_quotients && value ? rounding_to_places(*value) : std::nullopt;
+  const Expression* div = rounding && rounding->places > 0 ? without_parens(rounding->argument) : nullptr;
+  if (!div || div->kind() != Kind::Div) return std::nullopt;
+  const auto& op = div->as<BinaryOp>();
+  const auto left = op.left ? spark_decimal_of(*op.left) : std::nullopt;
+  const auto right = op.right ? spark_decimal_of(*op.right) : std::nullopt;
+  if (!left || !right || (left->integer && right->integer)) return std::nullopt;
+  return static_cast<std::uint32_t>(rounding->places);
+}
+
 }  // namespace
 
-bool summed_decimal_at_its_places(ExprPtr& node) {
+bool summed_decimal_at_its_places(ExprPtr& node, bool hive_quotients) {
   ExprPtr* slot = whole_cut_argument(*node);
   if (!slot || !*slot) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
-  const auto places = sum ? places_of(sum->as<AggFunc>().this_.get()) : std::nullopt;
-  if (!places || places->integer || places->places == 0) return false;
-  *slot = functions::fn("ROUND", std::move(*slot), make_number_literal(places->places));
+  const auto places = sum ? summed_places(sum->as<AggFunc>().this_.get(), hive_quotients) : std::nullopt;
+  if (!places || *places == 0) return false;
+  *slot = functions::fn("ROUND", std::move(*slot), make_number_literal(*places));
   return false;
 }
 

@@ -573,7 +573,7 @@ ExprPtr sqlite_negative_places_round(ExprPtr node, DialectType source) {
   // x / 10^d to a whole number and back, the divisor a REAL so no integer division cuts it.
   const std::string scale = "1e" + std::to_string(-*places);
   // The Hive family's ROUND of an exact number keeps a whole number's type, not SQLite's REAL.
-  const NumericClass exact = numeric_class_of(**value);
+  const NumericClass exact = rounded_class_in(**value, source);
   const bool whole = kHiveFamily.contains(source) && (exact == NumericClass::Integer || exact == NumericClass::Decimal);
   ExprPtr scaled = make_binary(Kind::Div, std::move(*value), make_number_text(scale));
   ExprPtr back = make_binary(Kind::Mul, rounded(std::move(scaled)), make_number_text(scale));
@@ -1006,7 +1006,7 @@ bool chooses_text(const Expression& e) {
 
 // A value whose type only a schema or the call's definition tells: a column, a parameter, a
 // query's value, a call of no known kind, or a conditional or MIN or MAX of such values and
-// texts (as a join of texts guarded against NULL parts is).
+// texts (as a join of texts guarded against NULL parts is). ROUND gives a number of any value.
 bool may_be_text(const Expression& e) {
   constexpr KindSet kUntyped{Kind::Column, Kind::Parameter, Kind::Placeholder, Kind::Subquery, Kind::Function};
   // The values of nested conditionals are walked with a list of their own, not the native stack.
@@ -1018,7 +1018,8 @@ bool may_be_text(const Expression& e) {
       results.insert(results.end(), chosen.begin(), chosen.end());
       continue;
     }
-    const bool text = x->kind() == Kind::Null ? x != &e : is_text_operand(*x) || (kUntyped.contains(x->kind()) && !inferred_type_of(*x));
+    const bool untyped = kUntyped.contains(x->kind()) && !inferred_type_of(*x) && !is_function_named(*x, "ROUND");
+    const bool text = x->kind() == Kind::Null ? x != &e : is_text_operand(*x) || untyped;
     if (!text) return false;
   }
   return true;

@@ -291,7 +291,7 @@ void unknown_to_postgres_numeric(const PlacesCall& call, const SourceReadings* r
   ExprPtr& value = *call.value;
   if (!numbered || without_parens(value.get())->kind() == Kind::Div) return;
   // A double of a source whose steps are not known is cut or rounded so too.
-  const NumericClass held = numeric_class_of(*value);
+  const NumericClass held = rounded_class_in(*value, source);
   if (held != NumericClass::Unknown && (held != NumericClass::Float || readings)) return;
   const bool as_source = held == NumericClass::Unknown && ((readings && readings->unknown_as_numeric) ||
                                                            (source == DialectType::SQLite && call.round) || !call.digits);
@@ -333,7 +333,7 @@ ExprPtr unknown_rounded_away(const PlacesCall& call, const SourceReadings* readi
 void unknown_places_noted_for_mysql(const PlacesCall& call, const SourceReadings* readings, DialectType source) {
   if (!call.round || !call.digits || places_of(call.digits) == 0 || !types::rounds_double_ties_away(source) ||
       (readings && readings->unknown_as_numeric) || without_parens(call.value->get())->kind() == Kind::Div ||
-      numeric_class_of(**call.value) != NumericClass::Unknown)
+      rounded_class_in(**call.value, source) != NumericClass::Unknown)
     return;
   dialects::note_unsupported("ROUND to places of a value that may be a double, as the source computes it,");
 }
