@@ -3836,6 +3836,16 @@ std::optional<DataType> decimal_quotient_type(D target, const Expression& divide
   return std::nullopt;
 }
 
+// Oracle's quotient is exact to 38 digits, where PostgreSQL's NUMERIC keeps 1 / 3 to 20 places
+// and 10 / 3 to 16 (2 + 1 / 3 and -1 + 10 / 3 would not tie), or the dividend's places if more.
+// An integer's 38 digits fit NUMERIC(76, 38); a value of unknown size is multiplied by a 1 of
+// 38 places, which is exact and bounds nothing.
+ExprPtr dividend_of_38_places(ExprPtr x) {
+  if (division_operand_class(*x) == NumericClass::Integer) return make_cast(std::move(x), DataType{DataType::Decimal{76, 38}});
+  return make_binary(Kind::Mul, make_cast(std::move(x), DataType{DataType::Decimal{}}),
+                     make_number_text("1." + std::string(38, '0')));
+}
+
 // T-SQL gives a decimal quotient the scale its operands' digits make, as few as six (7.5 / 7 has
 // twelve), where Oracle keeps 38 digits: a decimal dividend is widened as an integer is.
 bool decimal_division(ExprPtr& node, const NormalizationContext& context) {
@@ -3857,7 +3867,8 @@ bool decimal_division(ExprPtr& node, const NormalizationContext& context) {
   const std::uint32_t divisor_digits = widens_decimals ? divisor_scale(*d.right) : 0;
   if (divisor_digits > 0 && dividend_whole_digits(*d.left) + divisor_digits >= 32)
     dialects::note_unsupported("a decimal quotient cut to six digits of its fraction");
-  d.left = make_cast(std::move(d.left), std::move(*type));
+  const bool oracle_places = context.source == D::Oracle && context.target == D::PostgreSQL;
+  d.left = oracle_places ? dividend_of_38_places(std::move(d.left)) : make_cast(std::move(d.left), std::move(*type));
   return true;
 }
 

@@ -112,6 +112,9 @@ CASES = [
     # as the integer it is.
     ("oracle", "SELECT CAST(POWER(0.5, 2) * 2 AS INTEGER), CAST(-7 / 14 AS INTEGER), BITAND(SIGN(-2.5), 3), "
                "BITAND(ABS(SIGN(-2.5)) * 3, 1)", [(1, -1, 3, 1)]),
+    # Its quotient is exact to 38 digits, so that 2 + 1 / 3 and -1 + 10 / 3 tie (PostgreSQL's
+    # own keeps 20 places of the one, 16 of the other).
+    ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id", [1]),
     # So does its ROUND of a power; a NULL number joined to a text adds nothing.
     ("oracle", "SELECT ROUND(POWER(2.5, 2), 1), 'a' || NULLIF(-2.5, -2.5)", [(6.3, "a")]),
     # A word starts after any character but a letter or a digit.
@@ -441,6 +444,10 @@ CASES = [
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    # MySQL keeps four places of a quotient more than its dividend's.
+    ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id"): {
+        "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
+                 "is not supported in mysql"},
     # T-SQL's AVG of integers truncates, and a column's type is not known without a schema.
     **{("tsql", sql): {target: f"Unsupported: {what} is not supported in {name}"
                        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))}

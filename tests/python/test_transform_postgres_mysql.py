@@ -375,9 +375,11 @@ POSTGRES.append(("mysql", "SELECT TIMESTAMPDIFF(HOUR, a, b), TIMESTAMPDIFF(QUART
                  "SELECT CAST(TRUNC(EXTRACT(EPOCH FROM CAST(b AS TIMESTAMP) - CAST(a AS TIMESTAMP)) / 3600) AS BIGINT), "
                  "CAST(TRUNC(EXTRACT(YEAR FROM AGE(b, a)) * 4 + EXTRACT(MONTH FROM AGE(b, a)) / 3) AS BIGINT)"))
 
-# Oracle divides its NUMBERs as decimals, whole ones too.
+# Oracle divides its NUMBERs as decimals, whole ones too, to 38 digits: an integer as a NUMERIC
+# of 38 places, a value of unknown size times a 1 of 38 places (PostgreSQL keeps the dividend's).
 POSTGRES.append(("oracle", "SELECT 7 / 2, a / b, CAST(a AS NUMBER(5)) / b, 7.5 / 2 FROM t",
-                 "SELECT CAST(7 AS DECIMAL) / 2, CAST(a AS DECIMAL) / b, CAST(CAST(a AS INT) AS DECIMAL) / b, 7.5 / 2 FROM t"))
+                 "SELECT CAST(7 AS DECIMAL(76, 38)) / 2, CAST(a AS DECIMAL) * 1.00000000000000000000000000000000000000 / b, "
+                 "CAST(CAST(a AS INT) AS DECIMAL(76, 38)) / b, 7.5 / 2 FROM t"))
 
 # DATE_PART keeps its unit text: its double precision is not EXTRACT's numeric.
 POSTGRES.append(("mysql", "SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d)",

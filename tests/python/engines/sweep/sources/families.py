@@ -32,12 +32,5 @@ def first(families, found):
 
 
 # Each with its shrunk example: the source text (the reference and both rows are in
-# source_regressions.tsv).
-OPEN = [
-    # Oracle's quotient keeps 38 digits, so that 2 + 1/3 and -1 + 10/3 tie; PostgreSQL's NUMERIC
-    # keeps 1/3 to 20 places and 10/3 to 16, and a sort on such sums breaks the tie otherwise.
-    Family("Oracle's quotients of integers to 38 digits into PostgreSQL, whose own keep 16 to 20 places", "oracle",
-           ("postgres",), r"/ of integers",
-           "SELECT id, LAG(d, 1, NULL) OVER (ORDER BY (TRUNC(n, 0) + (id / 3)), id) AS w0 FROM t ORDER BY id",
-           how=("other rows",), sql=r"/ 3\b"),
-]
+# source_regressions.tsv). None is open now.
+OPEN = []
