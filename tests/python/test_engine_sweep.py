@@ -105,6 +105,17 @@ def test_duckdb_filters_a_pattern_test_of_a_constant_choice_wrong(duckdb, faulty
         assert (filtered != projected) is deviates
 
 
+# PostgreSQL's running sums of a deviation round, so that of a constant double over six rows is
+# about 1e-17 where DuckDB's (and the exact answer) is 0; the sweep counts it as the engine's.
+def test_postgres_gives_a_deviation_of_a_constant_double_a_rounding(engines):
+    faulty = "SELECT STDDEV_SAMP(LOG(ABS(7) + 1)) * VAR_POP(f) FROM t"
+    sound = "SELECT STDDEV_SAMP(LOG(ABS(i) + 1)) * VAR_POP(f) FROM t"
+    assert [bool(runner.engine_deviation("postgres", text)) for text in (faulty, sound)] == [True, False]
+    deviation = "SELECT STDDEV_SAMP(LOG(ABS(7) + 1)) FROM generate_series(1, 8) r(i)"
+    assert engines["postgres"].execute(deviation)[0][0] != 0
+    assert engines["duckdb"].execute(deviation.replace("generate_series", "range"))[0][0] == 0
+
+
 # MariaDB's NULLIF of two aggregates over groups compares other values than the group's, which
 # the sweep counts as the engine's: the CASE that NULLIF stands for gives the group's, as
 # PostgreSQL's NULLIF does. The day a MariaDB mends it, the deviation goes.

@@ -222,7 +222,21 @@ DUCKDB_DEVIATIONS = [
      "DuckDB 2.0.0 filters on a pattern test of a constant choice wrong: WHERE CASE WHEN b THEN 'ab' END LIKE 'a%' "
      "keeps the rows where b is false, and NULLIF('abc', s) LIKE 'a%' those where s is 'abc'"),
 ]
-_DEVIATIONS_OF = {"mysql": MARIADB_DEVIATIONS, "duckdb": DUCKDB_DEVIATIONS}
+def _deviation_of_a_constant(text):
+    """Whether a deviation or variance takes an argument without a column (of a double: LOG(8))."""
+    for call in re.finditer(r"\b(?:STDDEV|STDDEV_SAMP|STDDEV_POP|VARIANCE|VAR_SAMP|VAR_POP)\(", text, re.IGNORECASE):
+        if re.search(_COLUMN, text[call.end():families.closing(text, call.end()) - 1]) is None:
+            return True
+    return False
+
+
+# Rows PostgreSQL gives wrong, as the reference or the target: (test of the text run on it, why).
+POSTGRES_DEVIATIONS = [
+    (_deviation_of_a_constant,
+     "PostgreSQL's deviation or variance of a constant double over six rows or more is about 1e-17, not 0 "
+     "(its running sums round), which a product with another aggregate makes a difference"),
+]
+_DEVIATIONS_OF = {"mysql": MARIADB_DEVIATIONS, "duckdb": DUCKDB_DEVIATIONS, "postgres": POSTGRES_DEVIATIONS}
 
 
 def engine_deviation(engine, text):
