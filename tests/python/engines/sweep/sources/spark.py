@@ -145,8 +145,10 @@ FORMS = [
     # ROUND of a decimal keeps the places it has where fewer are asked for (ROUND(3, 1) is 3).
     Form("ROUND of a decimal", "num", ("num", _PLACES), "ROUND({0}, {1})", "ROUND({0}, LEAST({1}, SCALE({0})))",
          weight=2),
+    # Of the double's shortest decimal, as Java writes it: PostgreSQL's own cast of a double to
+    # NUMERIC keeps 15 digits, which makes 1.4999999999999998 a tie.
     Form("ROUND of a double", "dbl", ("dbl", _PLACES), "ROUND({0}, {1})",
-         "CAST(ROUND(CAST({0} AS NUMERIC), {1}) AS DOUBLE PRECISION)"),
+         "CAST(ROUND(CAST(CAST({0} AS TEXT) AS NUMERIC), {1}) AS DOUBLE PRECISION)"),
     Form("BROUND", "dbl", ("num",), "BROUND({0})", "ROUND(CAST({0} AS DOUBLE PRECISION))"),
     Form("CEIL", "num", ("num",), "CEIL({0})", "CEIL({0})"),
     # FLOOR of a double is a BIGINT, Java's: past the range the nearest end.

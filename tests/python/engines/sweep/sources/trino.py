@@ -114,7 +114,10 @@ FORMS = [
     # places (ROUND(2.555, 1) is 2.600).
     Form("ROUND of a decimal", "num", ("num", _PLACES), "ROUND({0}, {1})", "ROUND(ROUND({0}, {1}), SCALE({0}))",
          weight=2),
-    Form("ROUND of a double", "dbl", ("dbl",), "ROUND({0})", "CAST(ROUND(CAST({0} AS NUMERIC)) AS DOUBLE PRECISION)"),
+    # Of the double itself: PostgreSQL's cast of a double to NUMERIC keeps 15 digits, which would
+    # make 1.4999999999999998 a tie; its text holds every digit.
+    Form("ROUND of a double", "dbl", ("dbl",), "ROUND({0})",
+         "CAST(ROUND(CAST(CAST({0} AS TEXT) AS NUMERIC)) AS DOUBLE PRECISION)"),
     Form("TRUNCATE", "dbl", ("dbl",), "TRUNCATE({0})", "TRUNC({0})"),
     Form("CEIL", "num", ("num",), "CEIL({0})", "CEIL({0})"),
     Form("FLOOR", "dbl", ("dbl",), "FLOOR({0})", "FLOOR({0})"),
