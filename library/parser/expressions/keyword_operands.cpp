@@ -454,11 +454,15 @@ constexpr DialectSet kCurrentDateWithoutArgument =
     kCurrentWithoutPrecision | DialectSet{DialectType::DuckDB, DialectType::Oracle, DialectType::Snowflake};
 
 Result<void> refuse_current_precision(const Parser& p, const ast::Function& call) {
-  if (call.args.empty() || !p.options.dialect) return {};
+  if (call.args.empty()) return {};
   const std::string name = ascii_upper(call.name);
+  if (name != "CURRENT_DATE" && name != "CURRENT_TIME" && name != "CURRENT_TIMESTAMP") return {};
+  // A precision or a time zone is a value: no dialect reads CURRENT_DATE(*).
+  for (const auto& arg : call.args)
+    if (arg && arg->kind() == Kind::Star) return std::unexpected(make_parse_error(p, name + " takes no * argument"));
+  if (!p.options.dialect) return {};
   const DialectSet& refusing = name == "CURRENT_DATE" ? kCurrentDateWithoutArgument : kCurrentWithoutPrecision;
   if (!refusing.contains(*p.options.dialect)) return {};
-  if (name != "CURRENT_DATE" && name != "CURRENT_TIME" && name != "CURRENT_TIMESTAMP") return {};
   return std::unexpected(make_parse_error(p, name + " takes no argument in " + std::string(dialect_name(*p.options.dialect))));
 }
 

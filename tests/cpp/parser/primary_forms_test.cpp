@@ -84,6 +84,9 @@ TEST(LeadingWordForms, DialectPrefixes) {
       {ORA, "SELECT CURRENT_DATE(a)", "Parse error at line 1, column 23: CURRENT_DATE takes no argument in oracle"},
       {SF, "SELECT CURRENT_DATE(a)", "Parse error at line 1, column 23: CURRENT_DATE takes no argument in snowflake"},
       {SF, "SELECT CURRENT_TIMESTAMP(3)", "select([function([3], name=CURRENT_TIMESTAMP)])"},
+      // No dialect reads a star there: a writer would give it to one that refuses it.
+      {MY, "SELECT CURRENT_TIMESTAMP(*)", "Parse error at line 1, column 28: CURRENT_TIMESTAMP takes no * argument"},
+      {PG, "SELECT CURRENT_DATE(*)", "Parse error at line 1, column 23: CURRENT_DATE takes no * argument"},
       {HANA, "SELECT CURRENT_DATE() FROM t", "Parse error at line 1, column 22: This HANA reserved expression does not take parentheses"},
       {HANA, "SELECT sysuuid FROM t", "select([function(name=SYSUUID, no_parens=true, source_dialect=hana)], from={[table(name=t)]})"},
       {HANA, "SELECT SYSUUID.x FROM t", "select([SYSUUID.x], from={[table(name=t)]})"},
