@@ -239,6 +239,10 @@ CASES = [
     # Trino's DAY_OF_WEEK is a BIGINT, which MIN_BY and MAX_BY keep for the bit functions.
     ("trino", "SELECT BITWISE_OR(COUNT(*), MIN_BY(DAY_OF_WEEK(d), id)), BITWISE_AND(COUNT(*), MAX_BY(DAY_OF_WEEK(d), d)) "
               "FROM e", [(7, 2)]),
+    # Spark's SUM of a quotient is a double, whose ROUND takes its shortest decimal's tie away
+    # from zero (PostgreSQL has no ROUND of a double to places).
+    ("spark", "SELECT id, ROUND(SUM(7 / 2) OVER (ORDER BY id), 0), ROUND(SUM(5 / 4) OVER (), 0) FROM e ORDER BY id",
+     by_id([4.0, 7.0, 11.0, 14.0, 18.0, 21.0], [8.0] * 6)),
     # And so do a window's first, last and nth values, which its integer division divides.
     ("trino", "SELECT id, FIRST_VALUE(DAY(d)) OVER (ORDER BY id) / 3, LAST_VALUE(DAY(d)) OVER (ORDER BY id ROWS "
               "BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) / 3, NTH_VALUE(DAY(d), 2) OVER (ORDER BY id) / 3 "
