@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "generator/core/generator.h"
 #include "parser/core/parse_entry.h"
@@ -139,14 +140,15 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   return output;
 }
 
-Result<std::string> generate_for_target(const Dialect& write, const ast::Expression& statement, DialectType source,
-                                        const TranspileOptions& options, std::vector<std::string>& warnings,
-                                        std::size_t statement_warnings, std::uint64_t nodes_bound) {
-  GeneratorConfig config = write.config_provider ? write.config_provider(statement) : *write.generator_config;
+namespace {
+
+// The dialect's generator settings with the call's options in them.
+GeneratorConfig settings_with_options(GeneratorConfig config, DialectType source, const TranspileOptions& options,
+                                      bool within_limits) {
   config.complexity_guard = options.complexity_guard;
   // The generator measures the tree only to test these two limits; a tree known to be within
   // them need not be measured.
-  if (within_tree_limits(nodes_bound, options.complexity_guard)) {
+  if (within_limits) {
     config.complexity_guard.max_ast_nodes.reset();
     config.complexity_guard.max_ast_depth.reset();
   }
@@ -155,7 +157,51 @@ Result<std::string> generate_for_target(const Dialect& write, const ast::Express
   config.max_unsupported = static_cast<std::uint32_t>(
       std::clamp<std::uint64_t>(options.max_unsupported, 1, std::numeric_limits<std::uint32_t>::max()));
   config.source_dialect = source;
-  gen::Generator generator(std::make_shared<const GeneratorConfig>(std::move(config)));
+  return config;
+}
+
+// The settings a statement is written with. A thread's statements mostly share them (one
+// pair, one set of options), so the last settings made are kept and shared, not copied and
+// allocated again for every statement; settings made for each statement are made anew.
+std::shared_ptr<const GeneratorConfig> settings_for(const Dialect& write, const ast::Expression& statement,
+                                                    DialectType source, const TranspileOptions& options,
+                                                    bool within_limits) {
+  if (write.config_provider)
+    return std::make_shared<const GeneratorConfig>(
+        settings_with_options(write.config_provider(statement), source, options, within_limits));
+  struct Key {
+    const GeneratorConfig* base;
+    ComplexityGuardOptions guard;
+    bool within_limits;
+    bool pretty;
+    UnsupportedLevel level;
+    std::uint64_t max_unsupported;
+    DialectType source;
+    bool operator==(const Key&) const = default;
+  };
+  // The dialect's own settings are held with the key, so that their address names no others.
+  struct Kept {
+    Key key;
+    std::shared_ptr<const GeneratorConfig> base;
+    std::shared_ptr<const GeneratorConfig> settings;
+  };
+  thread_local std::optional<Kept> kept;
+  const Key key{write.generator_config.get(), options.complexity_guard, within_limits,
+                options.pretty, options.unsupported_level, options.max_unsupported, source};
+  if (!kept || !(kept->key == key))
+    kept = Kept{key, write.generator_config,
+                std::make_shared<const GeneratorConfig>(
+                    settings_with_options(*write.generator_config, source, options, within_limits))};
+  return kept->settings;
+}
+
+}  // namespace
+
+Result<std::string> generate_for_target(const Dialect& write, const ast::Expression& statement, DialectType source,
+                                        const TranspileOptions& options, std::vector<std::string>& warnings,
+                                        std::size_t statement_warnings, std::uint64_t nodes_bound) {
+  gen::Generator generator(
+      settings_for(write, statement, source, options, within_tree_limits(nodes_bound, options.complexity_guard)));
   auto text = gen::generate_sql_text(generator, statement);
   if (text && options.unsupported_level == UnsupportedLevel::Warn)
     for (std::string& message : generator.unsupported_messages) {
