@@ -375,9 +375,10 @@ Result<ExprPtr> note_arguments_past_bounds(const Ctx& c, ExprPtr statement) {
 }
 
 // VALUES tables named as the source names their columns (MySQL's rows read from its ROW(...)
-// first); `whole` names an unnamed one too. Most statements hold no VALUES: the census spares the walk.
+// first); `whole` names an unnamed one too. Most statements hold no VALUES: their rows pass
+// over them.
 Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
-  if (!s || !traversal::any_node_of(*s, KindSet{Kind::Values}, is_kind<Kind::Values>)) return s;
+  if (!s) return s;
   const bool mysql = kMySqlFamily.contains(c.source());
   return traversal::walk_if(
       std::move(s), kValuesTableKinds, [](const ast::Expression&) { return true; },
@@ -387,10 +388,10 @@ Result<ExprPtr> name_values_columns(const Ctx& c, ExprPtr s, bool whole) {
       });
 }
 
-// The names given in VALUES rows as the names of the VALUES tables' columns.
+// The names given in VALUES rows as the names of the VALUES tables' columns (its row passes
+// over a statement that holds no VALUES or INSERT).
 Result<ExprPtr> values_row_names(const Ctx& c, ExprPtr s) {
-  if (!s || !traversal::any_node_of(*s, KindSet{Kind::Values, Kind::Insert}, [](const ast::Expression&) { return true; }))
-    return s;
+  if (!s) return s;
   auto named = traversal::walk_if(
       std::move(s), kValuesTableKinds, [](const ast::Expression&) { return true; },
       [&](ExprPtr n) -> Result<ExprPtr> {
@@ -448,7 +449,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return kPrefixedIntegerReaders.contains(c.source()) && c.target() != c.source(); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Literal>(std::move(s), prefixed_integer_as_decimal); }},
     // The names given in VALUES rows, before any rewrite of the rows or their tables.
-    {[](const Ctx& c) { return c.source() != c.target(); }, values_row_names},
+    {[](const Ctx& c) { return c.source() != c.target(); }, values_row_names, KindSet{Kind::Values, Kind::Insert}},
     // A window naming a framed window, as its parts, before any target inlines the windows.
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
@@ -614,7 +615,7 @@ constexpr StageStep kStageSteps[] = {
     // MySQL's VALUES tables named as it names them, before its own transforms write them as
     // unions of rows.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && c.source() != c.target(); },
-     [](const Ctx& c, ExprPtr s) { return name_values_columns(c, std::move(s), true); }},
+     [](const Ctx& c, ExprPtr s) { return name_values_columns(c, std::move(s), true); }, KindSet{Kind::Values}},
     // MySQL's upsert as ON CONFLICT ... DO UPDATE, before its VALUES(b) meets a rewrite of calls.
     {[](const Ctx& c) {
        return kMySqlFamily.contains(c.source()) && target_is(c, {D::PostgreSQL, D::DuckDB, D::SQLite});
@@ -647,7 +648,8 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {
        return name_values_columns(c, std::move(s), transforms::values_columns_named_apart(c.source(), c.target()));
-     }},
+     },
+     KindSet{Kind::Values}},
     {[](const Ctx& c) { return c.target() == D::MySQL && !kMySqlFamily.contains(c.source()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::In>(std::move(s), transforms::values_in_list_as_rows); }},
     // Calls of the source's own name for a function that a node says; the node built keeps
@@ -756,10 +758,10 @@ constexpr StageStep kStageSteps[] = {
     // T-SQL has no UNNEST of its own: one read from it is another dialect's, and takes the rule too.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
-       // The census's kinds tell a tree without UNNEST, most of them, before any SELECT is read.
-       if (!s || !traversal::any_node_of(*s, KindSet{Kind::Unnest}, [](const ast::Expression&) { return true; })) return s;
+       // The row's kinds pass over a tree without UNNEST, most of them, before any SELECT is read.
        return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_named_unnest_source, unnest_element_as_openjson_value);
-     }},
+     },
+     KindSet{Kind::Unnest}},
     // MySQL and PostgreSQL round a float's tie to the even neighbour, SQLite and T-SQL away from
     // zero: read before the division rule casts a decimal quotient to REAL, which would then
     // pass for a float.
