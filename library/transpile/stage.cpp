@@ -447,7 +447,7 @@ constexpr StageStep kStageSteps[] = {
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.
     {[](const Ctx& c) { return kPrefixedIntegerReaders.contains(c.source()) && c.target() != c.source(); },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Literal>(std::move(s), prefixed_integer_as_decimal); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Literal>(std::move(s), prefixed_integer_as_decimal); }, KindSet{Kind::Literal}},
     // The names given in VALUES rows, before any rewrite of the rows or their tables.
     {[](const Ctx& c) { return c.source() != c.target(); }, values_row_names, KindSet{Kind::Values, Kind::Insert}},
     // A window naming a framed window, as its parts, before any target inlines the windows.
@@ -471,7 +471,8 @@ constexpr StageStep kStageSteps[] = {
          cast.to = normalization::types::bare_decimal_with_places(std::move(cast.to), c.source(), c.target());
          return n;
        });
-     }},
+     },
+     KindSet{Kind::Cast}},
     // Numbers and timestamps written as text, on the statement as read: later rewrites write
     // casts to text of their own for the target.
     {[](const Ctx& c) { return c.source() != c.target(); },
@@ -503,7 +504,8 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::DuckDB || c.source() == D::PostgreSQL; },
      [](const Ctx& c, ExprPtr s) {
        return walk_kind<Kind::Function>(std::move(s), [&](ExprPtr n) { return part_column_as_value(std::move(n), c.source()); });
-     }},
+     },
+     KindSet{Kind::Function}},
     {[](const Ctx& c) { return c.source() == D::DuckDB && c.target() != D::DuckDB; }, note_aggregates_ordered_by_all},
     {[](const Ctx& c) { return kSparkOverlay.contains(c.source()) && !kSparkOverlay.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), spark_overlay_length); }, KindSet{Kind::Overlay}},
@@ -569,7 +571,8 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
      [](const Ctx& c, ExprPtr s) {
        return walk_kind<Kind::Extract>(std::move(s), [&](ExprPtr n) { return bigquery_week_of_year(std::move(n), c.target()); });
-     }},
+     },
+     KindSet{Kind::Extract}},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) {
        const bool as_definition = target_is(c, {D::MySQL, D::TiDB});
@@ -581,9 +584,10 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kQueryKinds, holds_with_values, clickhouse_with_values_substituted);
-     }},
+     },
+     kQueryKinds},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }, KindSet{Kind::Select}},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
@@ -651,7 +655,7 @@ constexpr StageStep kStageSteps[] = {
      },
      KindSet{Kind::Values}},
     {[](const Ctx& c) { return c.target() == D::MySQL && !kMySqlFamily.contains(c.source()); },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::In>(std::move(s), transforms::values_in_list_as_rows); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::In>(std::move(s), transforms::values_in_list_as_rows); }, KindSet{Kind::In}},
     // Calls of the source's own name for a function that a node says; the node built keeps
     // the call's comments in their place.
     {[](const Ctx& c) { return c.source() != c.target(); },
@@ -672,26 +676,27 @@ constexpr StageStep kStageSteps[] = {
        return source_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena}) &&
               !target_is(c, {D::DuckDB, D::Trino, D::Presto, D::Athena}) && !kMySqlFamily.contains(c.target());
      },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), iso_week_call_as_week_of_year); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), iso_week_call_as_week_of_year); }, KindSet{Kind::Function}},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), collapse_tsql_json_fallback); }, KindSet{Kind::Function}},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), dialects::tsql::tsql_weekday_part); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), dialects::tsql::tsql_weekday_part); }, KindSet{Kind::Function}},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::AtTimeZone>(std::move(s), dialects::tsql::windows_zone_name_noted); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::AtTimeZone>(std::move(s), dialects::tsql::windows_zone_name_noted); }, KindSet{Kind::AtTimeZone}},
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), sqlite_glob_for_duckdb); }, KindSet{Kind::Function, Kind::Glob}},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && c.target() == D::DuckDB; },
      [](const Ctx&, ExprPtr s) {
        return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_as_full_match);
-     }},
+     },
+     KindSet{Kind::Like}},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_noted); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_noted); }, KindSet{Kind::Like}},
     {[](const Ctx& c) {
        return kTsqlFamily.contains(c.source()) && (target_is(c, {D::PostgreSQL, D::DuckDB, D::SQLite}) ||
                                                     kMySqlFamily.contains(c.target()));
      },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), dialects::tsql::bit_cast_as_number); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), dialects::tsql::bit_cast_as_number); }, KindSet{Kind::Cast}},
     {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() != D::Snowflake; },
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return snowflake_time_to_localtime(std::move(n), c.target()); });
@@ -702,16 +707,17 @@ constexpr StageStep kStageSteps[] = {
      },
      KindSet{Kind::Function, Kind::Rand, Kind::Random}},
     {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::PostgreSQL; },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), generator_as_series); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), generator_as_series); }, KindSet{Kind::Function}},
     {[](const Ctx& c) { return c.source() == D::Snowflake && c.target() == D::PostgreSQL; },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), variant_number_cast_by_text); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), variant_number_cast_by_text); }, KindSet{Kind::Cast}},
     // Databricks reads the colon path as Snowflake does.
     {[](const Ctx& c) { return c.source() == D::Snowflake && !target_is(c, {D::Snowflake, D::Databricks}); },
      [](const Ctx&, ExprPtr s) { return walk(std::move(s), colon_path_as_call); }},
     {[](const Ctx& c) { return c.source() == D::Databricks && !target_is(c, {D::Databricks, D::Spark, D::Snowflake}); },
      [](const Ctx&, ExprPtr s) {
        return walk_expression_kind<Kind::JSONExtract>(std::move(s), dialects::colon_path_as_get_json_object);
-     }},
+     },
+     KindSet{Kind::JSONExtract}},
     {[](const Ctx& c) { return c.source() == D::BigQuery && c.target() != D::BigQuery; },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::name_struct_fields_in_arrays>(std::move(s)); }},
     {[](const Ctx& c) { return c.source() == D::BigQuery && target_is(c, {D::PostgreSQL, D::DuckDB}); },
@@ -748,7 +754,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_string_split_source,
                                  [&](ExprPtr n) { return string_split_as_unnested_split(std::move(n), c.target()); });
-     }},
+     },
+     KindSet{Kind::Select}},
     // A split unnested in FROM as T-SQL's STRING_SPLIT rows.
     {[](const Ctx& c) { return source_is(c, {D::BigQuery, D::Trino, D::Presto, D::Athena}) && kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
@@ -770,7 +777,8 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
          return normalization::types::float_round_half_even(std::move(n), c.source(), c.target());
        });
-     }},
+     },
+     kRoundKinds},
     {[](const Ctx& c) { return c.source() != c.target() && kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
        if (s) normalization::json::note_arrow_scalars_for_tsql(*s);
@@ -783,31 +791,36 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kPostgresJsonExtractions, [](const ast::Expression&) { return true; },
                                  json_document_for_postgres);
-     }},
+     },
+     kPostgresJsonExtractions},
     {[](const Ctx& c) { return c.source() == D::SQLite && c.target() != D::SQLite; },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_places_below_zero_as_zero);
-     }},
+     },
+     kRoundKinds},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round_or_trunc, [&](ExprPtr n) {
          return normalization::types::float_places_for_target(std::move(n), c.source(), c.target());
        });
-     }},
+     },
+     kRoundKinds},
     {[](const Ctx& c) { return kNullOutsideMathDomain.contains(c.source()) && !kNullOutsideMathDomain.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kMathDomainKinds, is_math_domain_call, [](ExprPtr n) {
          return kMathDomainKinds.contains(n->kind()) && is_math_domain_call(*n) ? null_outside_math_domain(std::move(n)) : n;
        });
-     }},
+     },
+     kMathDomainKinds},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, [&](ExprPtr n) {
          using namespace normalization::types;
          return sqlite_decimal_tie_round(sqlite_negative_places_round(std::move(n), c.source()), c.source());
        });
-     }},
+     },
+     kRoundKinds},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kUnpaddedCharTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));
@@ -874,27 +887,29 @@ constexpr StageStep kStageSteps[] = {
      }},
     // MySQL's INTERVAL amounts as the other dialects read them.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), mysql_interval_number_as_text); }},
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), mysql_interval_number_as_text); }, KindSet{Kind::Interval}},
     {[](const Ctx& c) {
        return (kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target())) ||
               (c.source() == D::ClickHouse && c.target() != D::ClickHouse);
      },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), byte_length_as_octet_length); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), byte_length_as_octet_length); }, KindSet{Kind::Function}},
     {[](const Ctx& c) { return c.source() != D::DuckDB && c.target() == D::DuckDB; },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), octet_length_for_duckdb); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), octet_length_for_duckdb); }, KindSet{Kind::Function}},
     // MySQL reads no unit inside an INTERVAL's text.
     {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), interval_text_as_mysql_unit); }},
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), interval_text_as_mysql_unit); }, KindSet{Kind::Interval}},
     // An instant in the session's zone as the target's zoned timestamp; Snowflake has it, and
     // the generator writes the others' (T-SQL's and Fabric's with a note).
     {[](const Ctx& c) { return c.source() != c.target() && !kSessionTimestampTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kTypeHoldingKinds, holds_session_timestamp_type, session_timestamp_as_zoned);
-     }},
+     },
+     kTypeHoldingKinds},
     {[](const Ctx& c) { return c.source() != c.target() && !kZonedTimeTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kTypeHoldingKinds, holds_zoned_time_type, zoned_time_without_zone);
-     }},
+     },
+     kTypeHoldingKinds},
     // The MySQL family's, Snowflake's and Teradata's DATE plus an interval of days or longer is a
     // DATE, PostgreSQL's and DuckDB's a TIMESTAMP.
     {[](const Ctx& c) {
@@ -912,7 +927,8 @@ constexpr StageStep kStageSteps[] = {
      },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kQuantifiedMatchKinds, is_quantified_match, quantified_match_as_tests);
-     }},
+     },
+     kQuantifiedMatchKinds},
     {[](const Ctx& c) { return c.source() != D::SQLite && c.target() == D::SQLite; },
      [](const Ctx& c, ExprPtr s) { return json_aggregates_for_sqlite(std::move(s), c.source()); }},
     {[](const Ctx& c) { return source_is(c, {D::DuckDB, D::ClickHouse}); },
@@ -926,7 +942,8 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kComprehensionKinds,
                                  [&](const ast::Expression&) { return true; },
                                  [&](ExprPtr n) { return comprehension_for_target(std::move(n), c.source(), c.target()); });
-     }},
+     },
+     kComprehensionKinds},
     // Joins and LIKE lists the target lacks, before the normalization carries what they become.
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) { return lacked_join_and_predicate_forms(std::move(s), c.source(), c.target()); }},
@@ -951,7 +968,8 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kArraySliceKinds,
                                  [&](const ast::Expression&) { return true; },
                                  [&](ExprPtr n) { return array_slice_for_target(std::move(n), c.source(), c.target()); });
-     }},
+     },
+     kArraySliceKinds},
     {[](const Ctx& c) { return c.source() != D::BigQuery && c.target() == D::BigQuery; },
      [](const Ctx&, ExprPtr s) {
        if (s) note_bigquery_group_percentiles(*s);
@@ -972,15 +990,16 @@ constexpr StageStep kStageSteps[] = {
      }},
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return c.source() != D::Snowflake && c.target() == D::Snowflake; },
-     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kMatchKinds, is_match, match_anywhere_for_snowflake); }},
+     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kMatchKinds, is_match, match_anywhere_for_snowflake); }, kMatchKinds},
     // Before the target's own renames, which write DuckDB's STRLEN as MySQL's LENGTH of bytes.
     {[](const Ctx& c) { return !kMySqlFamily.contains(c.source()) && kMySqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), lengths_as_mysql_names); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Function>(std::move(s), lengths_as_mysql_names); }, KindSet{Kind::Function}},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kTsqlSelectValueKinds, tsql_select_value_rewrite_applies,
                                  tsql_select_value_rewrite);
-     }},
+     },
+     kTsqlSelectValueKinds},
     {[](const Ctx& c) { return kPostgresFamily.contains(c.source()) && !kPostgresFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
        return walk(std::move(s), [&](ExprPtr n) { return postgres_function_cast(std::move(n), c.target()); });
@@ -1024,7 +1043,8 @@ constexpr StageStep kStageSteps[] = {
      },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kChangeKinds, is_change, transforms::joined_dml_as_from_and_using);
-     }},
+     },
+     kChangeKinds},
     // MySQL's FROM must name the deleted table: DELETE t FROM u is its DELETE ... USING.
     {[](const Ctx& c) {
        return (kTsqlFamily.contains(c.source()) || c.source() == D::Teradata) && target_is(c, {D::MySQL, D::SingleStore});
@@ -1032,11 +1052,13 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kChangeKinds, is_change,
                                  transforms::delete_of_table_from_does_not_name_as_using);
-     }},
+     },
+     kChangeKinds},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && target_is(c, {D::MySQL, D::SingleStore}); },
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), kChangeKinds, is_change, transforms::tsql_update_from_as_mysql_joins);
-     }},
+     },
+     kChangeKinds},
     // A CTE that reads itself is recursive in the source; the target reads it so after RECURSIVE.
     {[](const Ctx& c) {
        return transforms::reads_self_reference_as_recursion(c.source()) &&
@@ -1050,7 +1072,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        return traversal::walk_if(std::move(s), KindSet{Kind::Function}, calls_generate_date_array,
                                  rewrite_generate_date_array_for_snowflake);
-     }},
+     },
+     KindSet{Kind::Function}},
     {[](const Ctx& c) { return target_is(c, {D::Hive, D::Spark, D::Databricks}); },
      [](const Ctx&, ExprPtr s) { return transforms::walk_with_kinds<transforms::unnest_to_lateral_view, Kind::Unnest>(std::move(s)); }},
     {[](const Ctx& c) { return target_is(c, {D::TSQL, D::ClickHouse}); },
@@ -1070,8 +1093,8 @@ constexpr StageStep kStageSteps[] = {
      },
      KindSet{Kind::Function}},
     {[](const Ctx& c) { return c.source() == D::PostgreSQL && kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }},
-    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), postgres_series_to_tsql); }},
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Table>(std::move(s), clear_table_only_flags); }, KindSet{Kind::Table}},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), postgres_series_to_tsql); }, KindSet{Kind::Select}},
     // LIKE patterns and LENGTH as the target reads them, once the source's escape calls are
     // ESCAPE clauses.
     {[](const Ctx& c) { return text_match_rewrites(c.source(), c.target()).any(); },
@@ -1082,7 +1105,8 @@ constexpr StageStep kStageSteps[] = {
        return walk_expression_kind<Kind::CountIf>(std::move(s), [](ExprPtr n) -> Result<ExprPtr> {
          return n->kind() == Kind::CountIf ? dialects::count_if_as_count(std::move(n)) : std::move(n);
        });
-     }},
+     },
+     KindSet{Kind::CountIf}},
     // Zero divisors the source gives NULL for, where the target's operator fails.
     {[](const Ctx& c) { return guarded_divisions(c.source(), c.target()).intersects(kDivisionKinds); },
      [](const Ctx& c, ExprPtr s) {
@@ -1132,22 +1156,22 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) { return predicate_to_bit_value_in_statement(std::move(s), c.options.complexity_guard); }},
     {into_oracle, [](const Ctx&, ExprPtr s) { return transforms::ensure_bools(std::move(s)); }},
     {into_oracle,
-     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsTrue>(std::move(s), dialects::tsql::is_true_false<true>); }},
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsTrue>(std::move(s), dialects::tsql::is_true_false<true>); }, KindSet{Kind::IsTrue}},
     {into_oracle,
-     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsFalse>(std::move(s), dialects::tsql::is_true_false<false>); }},
+     [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::IsFalse>(std::move(s), dialects::tsql::is_true_false<false>); }, KindSet{Kind::IsFalse}},
     // 39-46. Target finishing: aggregate FILTER clauses, PostgreSQL leftovers, DuckDB range
     // sources, INTERVAL casts and row limiting for T-SQL and Fabric.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return run_aggregate_filter_pass(std::move(s)); }},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return transforms::walk_with<transforms::rewrite_grouped_percentiles>(std::move(s)); }},
-    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Trim>(std::move(s), trim_to_ltrim_rtrim); }},
+    {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Trim>(std::move(s), trim_to_ltrim_rtrim); }, KindSet{Kind::Trim}},
     {postgres_to_tsql, [](const Ctx&, ExprPtr s) { return Result<ExprPtr>(rebuild_select_for_tsql(std::move(s))); }},
     {[](const Ctx& c) { return target_is(c, {D::DuckDB, D::PostgreSQL}); },
      [](const Ctx& c, ExprPtr s) { return Result<ExprPtr>(rewrite_series_sources(std::move(s), c.target())); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) { return after_check(check_tsql_target_constructs(*s, c.target(), c.options), s); }},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
-     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kCastKinds, is_interval_cast, interval_cast_to_varchar_max); }},
+     [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kCastKinds, is_interval_cast, interval_cast_to_varchar_max); }, kCastKinds},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return apply_tsql_select_rewrites(std::move(s)); }},
     // Calls of functions the target lacks, which no rewrite above gave an equivalent.
