@@ -110,6 +110,9 @@ Result<void> check_ast_limits_after_parse(std::span<const ast::ExprPtr> statemen
 
 Result<void> check_ast_limits_for_generation(const ast::Expression& tree, const ComplexityGuardOptions& options,
                                              std::optional<std::uint64_t> nodes_built) {
+  // Without a limit of the tree's size or depth there is nothing to measure, nor a work list
+  // to make for it (a transpile's generator carries none for a tree known to be within them).
+  if (!options.max_ast_nodes && !options.max_ast_depth) return {};
   if (nodes_built && within_tree_limits(*nodes_built, options)) return {};
   if (auto v = tree_violation({{&tree, 0}}, options)) return std::unexpected(SqlError::generate(v->message()));
   return {};
