@@ -1270,8 +1270,8 @@ bool StageContext::strict() const noexcept {
          options.unsupported_level == UnsupportedLevel::Immediate;
 }
 
-Result<std::vector<std::string>> transform_and_generate(const StageContext& given, ExprPtr statement,
-                                                        std::vector<std::string>& warnings) {
+Result<void> transform_and_generate(const StageContext& given, ExprPtr statement, std::vector<std::string>& texts,
+                                    std::vector<std::string>& warnings) {
   StageContext context = given;
   context.warnings = &warnings;
   const std::size_t warned_before = warnings.size();
@@ -1309,7 +1309,6 @@ Result<std::vector<std::string>> transform_and_generate(const StageContext& give
           warnings.push_back(std::move(warning));
       }
   }
-  std::vector<std::string> texts;
   for (ExprPtr& part : ddl_statements_for_target(std::move(statement), context.source(), context.target())) {
     auto text =
         generate_for_target(context.write, *part, context.source(), context.options, warnings, warned_before,
@@ -1319,7 +1318,7 @@ Result<std::vector<std::string>> transform_and_generate(const StageContext& give
                         ? fix_pretty_snowflake_flatten_text(std::move(*text))
                         : std::move(*text));
   }
-  return texts;
+  return {};
 }
 
 }  // namespace trelvane::transpile

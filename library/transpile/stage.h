@@ -47,9 +47,9 @@ struct StageContext {
 };
 
 // The generated texts of the statement (several where the target takes its form only in
-// several statements), or the first failing step's error. At the warn level the generator's
-// unsupported messages are appended to `warnings`.
-Result<std::vector<std::string>> transform_and_generate(const StageContext& context, ast::ExprPtr statement,
-                                                        std::vector<std::string>& warnings);
+// several statements) appended to `texts`, or the first failing step's error. At the warn
+// level the generator's unsupported messages are appended to `warnings`.
+Result<void> transform_and_generate(const StageContext& context, ast::ExprPtr statement, std::vector<std::string>& texts,
+                                    std::vector<std::string>& warnings);
 
 }  // namespace trelvane::transpile

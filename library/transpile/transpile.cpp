@@ -131,9 +131,8 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
       output.texts.push_back(std::move(*text));
       statement = nullptr;
     } else {
-      auto texts = transform_and_generate(context, std::move(statement), output.warnings);
-      if (!texts) return std::unexpected(std::move(texts.error()));
-      for (std::string& text : *texts) output.texts.push_back(std::move(text));
+      auto written = transform_and_generate(context, std::move(statement), output.texts, output.warnings);
+      if (!written) return std::unexpected(std::move(written.error()));
     }
     if (keys) declared_keys.push_back(std::move(*keys));
   }
