@@ -158,6 +158,10 @@ Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite, Chang
 
 constexpr KindSet kDivisionKinds{Kind::Div, Kind::Mod, Kind::IntDiv};
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
+constexpr KindSet kCastAndTryCastKinds{Kind::Cast, Kind::TryCast};
+// What `rewrite_day_arithmetic` walks, and with the calls some of its rows walk after it.
+constexpr KindSet kDayArithmeticKinds{Kind::Add, Kind::Sub};
+constexpr KindSet kDayArithmeticOrCallKinds{Kind::Add, Kind::Sub, Kind::Function};
 constexpr KindSet kComparisonKinds{Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte, Kind::In, Kind::Between};
 constexpr KindSet kRoundKinds{Kind::Round, Kind::Function};
 bool is_round(const ast::Expression& node) noexcept {
@@ -579,7 +583,8 @@ constexpr StageStep kStageSteps[] = {
        return walk_kind<Kind::AlterTable>(std::move(s), [&](ExprPtr n) {
          return clickhouse_modify_column_as_type_change(std::move(n), as_definition);
        });
-     }},
+     },
+     KindSet{Kind::AlterTable}},
     // ClickHouse's WITH values and lambdas, where their names are used.
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) {
@@ -669,7 +674,8 @@ constexpr StageStep kStageSteps[] = {
                return source_call_as_node(std::move(call), c.source(), c.target());
              });
            });
-     }},
+     },
+     kSourceCallKinds},
     // 12-15. Source idioms.
     {[](const Ctx& c) {
        // The MySQL family writes the ISO week as its WEEK in mode 3 already.
@@ -738,17 +744,20 @@ constexpr StageStep kStageSteps[] = {
        return walk_expression_kind<Kind::Sub>(std::move(s), [&](ExprPtr n) {
          return date_minus_date_to_datediff(std::move(n), oracle, digits, c.target(), steps_keep_dates);
        });
-     }},
+     },
+     KindSet{Kind::Sub}},
     {[](const Ctx& c) {
        return source_is(c, {D::PostgreSQL, D::DuckDB, D::Snowflake, D::Redshift, D::Teradata}) && target_is(c, {D::MySQL, D::SQLite});
      },
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return date_plus_days_to_date_add(std::move(n), c.source(), c.target()); });
-     }},
+     },
+     kDayArithmeticKinds},
     {[](const Ctx& c) { return source_is(c, {D::Oracle}) && !target_is(c, {D::Oracle, D::SQLite}); },
      [](const Ctx& c, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), [&](ExprPtr n) { return oracle_date_plus_days_to_date_add(std::move(n), c.target()); });
-     }},
+     },
+     kDayArithmeticKinds},
     // T-SQL's STRING_SPLIT rows as the target's unnested split.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx& c, ExprPtr s) {
@@ -761,7 +770,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) {
        const bool alias_names_element = c.source() == D::BigQuery;
        return walk_kind<Kind::Select>(std::move(s), [&](ExprPtr n) { return split_unnest_to_string_split(std::move(n), alias_names_element); });
-     }},
+     },
+     KindSet{Kind::Select}},
     // T-SQL has no UNNEST of its own: one read from it is another dialect's, and takes the rule too.
     {[](const Ctx& c) { return kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
@@ -839,13 +849,15 @@ constexpr StageStep kStageSteps[] = {
        auto casts = walk_kind<Kind::Cast>(std::move(s), typed);
        if (!casts) return casts;
        return walk_kind<Kind::TryCast>(std::move(*casts), typed);
-     }},
+     },
+     kCastAndTryCastKinds},
     {[](const Ctx& c) { return c.source() == D::Oracle && normalization::types::kPaddedTsqlCharTargets.contains(c.target()); },
      [](const Ctx&, ExprPtr s) {
        auto casts = walk_kind<Kind::Cast>(std::move(s), oracle_cast_text_length);
        if (!casts) return casts;
        return walk_kind<Kind::TryCast>(std::move(*casts), oracle_cast_text_length);
-     }},
+     },
+     kCastAndTryCastKinds},
     {[](const Ctx& c) {
        return (kTsqlFamily.contains(c.source()) || c.source() == D::Oracle) &&
               normalization::types::kPaddedTsqlCharTargets.contains(c.target());
@@ -884,7 +896,8 @@ constexpr StageStep kStageSteps[] = {
                                : c.source() == D::BigQuery ? std::optional<std::uint32_t>(9)
                                                            : std::nullopt;
        return walk_kind<Kind::Cast>(std::move(s), [&](ExprPtr n) { return sqlite_scaled_decimal_cast(std::move(n), bare_scale); });
-     }},
+     },
+     KindSet{Kind::Cast}},
     // MySQL's INTERVAL amounts as the other dialects read them.
     {[](const Ctx& c) { return kMySqlFamily.contains(c.source()) && !kMySqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_expression_kind<Kind::Interval>(std::move(s), mysql_interval_number_as_text); }, KindSet{Kind::Interval}},
@@ -919,7 +932,8 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx&, ExprPtr s) {
        auto steps = rewrite_day_arithmetic(std::move(s), date_plus_interval_as_date);
        return steps ? walk_expression_kind<Kind::Function>(std::move(*steps), date_plus_interval_as_date) : steps;
-     }},
+     },
+     kDayArithmeticOrCallKinds},
     // A match against ANY or ALL of a list of patterns, an operator of these targets alone.
     {[](const Ctx& c) {
        constexpr DialectSet kQuantifiedMatchTargets{D::PostgreSQL, D::CockroachDB, D::Materialize, D::RisingWave, D::DuckDB};
@@ -987,7 +1001,8 @@ constexpr StageStep kStageSteps[] = {
        auto casts = walk_kind<Kind::Cast>(std::move(s), bounded);
        if (!casts) return casts;
        return walk_kind<Kind::TryCast>(std::move(*casts), bounded);
-     }},
+     },
+     kCastAndTryCastKinds},
     // 17-25. Rewrites chosen by the pair of dialects.
     {[](const Ctx& c) { return c.source() != D::Snowflake && c.target() == D::Snowflake; },
      [](const Ctx&, ExprPtr s) { return traversal::walk_if(std::move(s), kMatchKinds, is_match, match_anywhere_for_snowflake); }, kMatchKinds},
@@ -1120,12 +1135,12 @@ constexpr StageStep kStageSteps[] = {
     // Remainders of a zero divisor, and of doubles, as the source gives them.
     {[](const Ctx& c) { return remainders_differ(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {
-       if (!s || !traversal::any_node_of(*s, kRemainderKinds, [](const ast::Expression&) { return true; }))
-         return Result<ExprPtr>(std::move(s));
+       if (!s) return Result<ExprPtr>(std::move(s));
        return dialects::walk_expressions_of(std::move(s), kRemainderKinds, [&](ExprPtr n) -> Result<ExprPtr> {
          return remainder_for_target(std::move(n), c.source(), c.target());
        });
-     }},
+     },
+     kRemainderKinds},
     // Qualifiers in the spelling of the items they name, where the target compares names
     // more strictly than the source.
     {[](const Ctx& c) { return item_names_match_apart(c.source(), c.target()); },
@@ -1148,7 +1163,8 @@ constexpr StageStep kStageSteps[] = {
      }},
     {into_oracle, [](const Ctx&, ExprPtr s) {
        return rewrite_day_arithmetic(std::move(s), dialects::oracle_month_step, dialects::oracle_month_step_applies);
-     }},
+     },
+     kDayArithmeticKinds},
     // Oracle has no boolean values: as in T-SQL, a predicate standing for a value becomes a
     // number, conditions must be predicates, and the IS tests of truth become plain predicates
     // (last: a test standing for a value is never NULL, which its plain predicate may be).
