@@ -164,6 +164,23 @@ class TestUnsupportedLevel:
         kind, text = raised(lambda: self.run(m, unsupported_level=level, max_unsupported=max_unsupported))
         assert (kind, text) == ("GenerateError", "Generation error: " + shown.format(*self.MESSAGES))
 
+    def test_each_call_writes_with_its_own_options(self, m):
+        # One thread, one pair of dialects, the options changed from call to call and back: no
+        # call is written with the settings of the call before it.
+        failed = ("GenerateError", "Generation error: {0}; ... and 2 more".format(*self.MESSAGES))
+        pretty = "SELECT\n  CAST(a AS TIMESTAMPTZ(6)),\n  CAST(b AS CHAR(18)),\n  CAST(c AS BYTEA)\nFROM t"
+        for options, outcome in [
+            ({"unsupported_level": "ignore"}, [self.TEXT]),
+            ({"unsupported_level": "raise", "max_unsupported": 1}, failed),
+            ({"unsupported_level": "ignore", "pretty": True}, [pretty]),
+            ({"unsupported_level": "ignore"}, [self.TEXT]),
+            ({"unsupported_level": "raise", "max_unsupported": 1}, failed),
+        ]:
+            if isinstance(outcome, tuple):
+                assert raised(lambda: self.run(m, **options)) == outcome
+            else:
+                assert self.run(m, **options) == outcome
+
 
 class TestLimits:
     DEEP = "SELECT " + "abs(" * 100 + "1" + ")" * 100  # 100 nested calls
