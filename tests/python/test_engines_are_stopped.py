@@ -75,13 +75,24 @@ def _started(command, root):
                             env=_environment(root), start_new_session=True, cwd=REPOSITORY)
 
 
+def _sockets_under(root):
+    """The servers' socket names in the root's folders. The run makes and removes files and
+    folders there meanwhile, so an entry that is no folder, or is gone, is passed over."""
+    found = set()
+    for directory in os.listdir(root) if os.path.isdir(root) else ():
+        try:
+            found.update(name for name in os.listdir(os.path.join(root, directory))
+                         if name in (".s.PGSQL.5432", "mysqld.sock"))
+        except (NotADirectoryError, FileNotFoundError):
+            continue
+    return found
+
+
 def _when_servers_run(process, root, seconds=90):
     """Waits until the run has a PostgreSQL and a MariaDB server up (their sockets exist)."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline and process.poll() is None:
-        found = {name for directory in os.listdir(root) for name in os.listdir(os.path.join(root, directory))
-                 if name in (".s.PGSQL.5432", "mysqld.sock")} if os.path.isdir(root) else set()
-        if found == {".s.PGSQL.5432", "mysqld.sock"}:
+        if _sockets_under(root) == {".s.PGSQL.5432", "mysqld.sock"}:
             return
         time.sleep(0.1)
     errors = process.communicate()[1] if process.poll() is not None else ""
