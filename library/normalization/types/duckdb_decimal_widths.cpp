@@ -535,7 +535,11 @@ bool holds_unknown_quotient(const Expression* e, int levels) {
 }  // namespace
 
 void note_spark_quotient_text(const Cast& cast) {
-  if (!is_text_type(cast.to) || !holds_unknown_quotient(cast.this_.get(), 8)) return;
+  // The text of a cast to a double is a double's (MySQL's rounding writes one of its own).
+  const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
+  if (!value || (value->kind() == Kind::Cast && numeric_class_of_type(value->as<Cast>().to) == NumericClass::Float))
+    return;
+  if (!is_text_type(cast.to) || !holds_unknown_quotient(value, 8)) return;
   dialects::note_unsupported("Spark's text of a quotient of values whose types do not show, a decimal's with its "
                              "places' zeros,");
 }
