@@ -550,11 +550,20 @@ std::optional<Cut> cut_of(const Expression& e) {
   return Cut{args[0].get(), args.size() == 2 ? args[1].get() : nullptr, is_function_named(e, "ROUND")};
 }
 
+// Spark's ROUND to whole of an integer or a decimal, and its CEIL and FLOOR of any number (a
+// double's is a BIGINT), show no places, whose type shows or not.
+bool spark_whole_cut(const Expression* value) {
+  const auto inner = value ? cut_of(*without_parens(value)) : std::nullopt;
+  if (!inner || (inner->places && literal_places_of(*inner->places) != 0U)) return false;
+  return !inner->round || !inner->value || numeric_class_of(*inner->value) != NumericClass::Float;
+}
+
 std::optional<std::uint32_t> cut_places(const Cut& cut, D source, int depth) {
   const auto value = cut.value ? places_shown(*cut.value, source, depth + 1) : std::nullopt;
   if (!cut.places) return value && *value != kWhole ? std::optional<std::uint32_t>(0) : std::nullopt;
   if (cut.round && kRoundKeepsPlaces.contains(source)) return value;
   const auto places = literal_places_of(*cut.places);
+  if (places && !value && kSparkTexts.contains(source) && spark_whole_cut(cut.value)) return 0;
   if (!places || (!value && source != D::PostgreSQL)) return std::nullopt;
   if (kSparkTexts.contains(source) && value) return *value == kWhole ? *value : std::min(*value, *places);
   return places;
@@ -666,7 +675,7 @@ bool round_places_unshown(const Expression& rounded, D source) {
 // DuckDB's and MySQL's text of a ROUND or TRUNC to places: a cast to a DECIMAL of the places the
 // source shows. Of a rounding to fewer places of a value whose type does not show, the source's
 // text is of the places asked where it is a decimal and of none where a double: that is noted.
-ExprPtr cut_as_places_text(const Expression& value, std::optional<std::uint32_t> places, D source) {
+ExprPtr cut_as_places_text(const Expression& value, std::optional<std::uint32_t> places, D source, D target) {
   const Expression* rounded = picked_cut(value);
   // Arithmetic with a ROUND that keeps its argument's places shows the most of its operands'
   // (2.5 - ROUND(1.25, 0) is 1.50 in Trino), where the target's ROUND keeps fewer.
@@ -689,7 +698,10 @@ ExprPtr cut_as_places_text(const Expression& value, std::optional<std::uint32_t>
     dialects::note_unsupported("a rounding to places of a rounded value that may be a double, written as text,");
     places = asked;
   }
-  if (!places || *places == 0 || *places == kWhole || *places > 30) return nullptr;
+  // A rounding to places of a value of none keeps none at the source, where the target's shows
+  // those asked (DuckDB's keeps none too).
+  const bool fewer_than_asked = target != D::DuckDB && literal_places_of(*cut.places).value_or(0) > 0;
+  if (!places || (*places == 0 && !fewer_than_asked) || *places == kWhole || *places > 30) return nullptr;
   return make_cast(copy_node(value), DataType{DT::Decimal{38, *places}});
 }
 
@@ -730,7 +742,7 @@ ExprPtr places_as_source_text(const Expression& value, const NormalizationContex
                                                   context.target == D::DuckDB || number_text(context.target) == NumberText::MySQL))
     return nullptr;
   const auto places = places_shown(value, context.source);
-  if (!sqlite) return cut_as_places_text(value, places, context.source);
+  if (!sqlite) return cut_as_places_text(value, places, context.source, context.target);
   if (const Expression* rounded = places ? nullptr : picked_cut(value)) round_places_unshown(*rounded, context.source);
   return sqlite_places_text(value, places);
 }

@@ -123,6 +123,8 @@ MARIADB_NULLIF_OF_AGGREGATES = [
     ("COUNT(*)", "SUM(0)"),
     ("COUNT(*)", "SUM(LOCATE('a', LOWER(COALESCE(s, 'x'))))"),
     ("COUNT(*)", "SUM(ABS(i))"),
+    # COUNT of a constant is COUNT(*) there, its argument nested past what a pattern can count.
+    ("COUNT((CAST(2.5 / -4 AS DECIMAL(7, 6))))", "SUM(0)"),
 ]
 
 

@@ -299,6 +299,14 @@ CASES = [
     ("databricks", "SELECT id, CAST(amt / 4 AS STRING) FROM e ORDER BY id",
      by_id(["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"])),
     ("databricks", "SELECT g, CAST(SUM(amt / 4) AS STRING) FROM e GROUP BY g ORDER BY g", [("a", "0.125000"), ("b", "0.312500")]),
+    # So does its ROUND to places (a double's would show 0.0 too, which MySQL writes 0).
+    ("spark", "SELECT id, CAST(ROUND(amt / 4, 1) AS STRING) FROM e ORDER BY id",
+     by_id(["0.6", "-0.6", "0.1", "0.4", "-0.1", "0.1"])),
+    # ROUND to places of a whole number keeps none: of ROUND to none or of CEIL, whose type shows or not.
+    ("spark", "SELECT CAST(ROUND(ROUND(2.5, 0), 1) AS STRING), CAST(ROUND(ROUND(-2.5, -1), 1) AS STRING) FROM e "
+              "WHERE id = 1", [("3", "0")]),
+    ("spark", "SELECT id, CAST(ROUND(ROUND(amt, 0), 1) AS STRING) FROM e ORDER BY id", by_id(["3", "-3", "1", "2", "-1", "0"])),
+    ("spark", "SELECT id, CAST(ROUND(CEIL(amt), 1) AS STRING) FROM e ORDER BY id", by_id(["3", "-2", "1", "2", "0", "1"])),
     # CEIL is a whole number: DuckDB's of an integer is a double, PostgreSQL's of a double -0.
     ("spark", "SELECT id, CAST(CEIL(CEIL(amt)) AS STRING), CAST(CEIL(CAST(amt AS DOUBLE) / -4) AS STRING) FROM e "
               "ORDER BY id", by_id(["3", "-2", "1", "2", "0", "1"], ["0", "1", "0", "0", "1", "0"])),
@@ -693,6 +701,11 @@ REFUSED = {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",
                                                        "CAST(LAG(amt / 4) OVER", "CAST(MIN(CEIL(amt) / 2)")},
+    _case("spark", "CAST(ROUND(ROUND(amt, 0), 1) AS STRING)"): {**noted(_ROUND_PLACES, "mysql")},
+    _case("spark", "CAST(ROUND(CEIL(amt), 1) AS STRING)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("spark", "CAST(ROUND(amt / 4, 1) AS STRING)"): {
+        **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
+                *TARGETS)},
     _case("postgres", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("PostgreSQL", "double"), "sqlite", "duckdb")},
     _case("mysql", "ROUND(f), ROUND(amt)"): {**noted(_EVEN_UNKNOWN.format("MySQL", "float"), "sqlite", "duckdb"),
                                              **noted(_ROUND_PLACES, "postgres")},

@@ -495,8 +495,8 @@ bool unknown_quotient(const BinaryOp& div) {
 }
 
 // A quotient of values whose types do not show, or one under what keeps its type (parentheses,
-// a sign, ABS, ROUND, + - *, SUM, MIN and MAX of a window too, a value chosen among others or
-// taken from another row), a few levels down.
+// a sign, ABS, ROUND, a cast to a double, + - *, SUM, MIN and MAX of a window too, a value chosen
+// among others or taken from another row), a few levels down.
 bool holds_unknown_quotient(const Expression* e, int levels) {
   if (!e || levels == 0) return false;
   auto chosen = [&] {
@@ -516,6 +516,10 @@ bool holds_unknown_quotient(const Expression* e, int levels) {
     case Kind::Neg: return holds_unknown_quotient(e->as<UnaryOp>().this_.get(), levels - 1);
     case Kind::Abs: return holds_unknown_quotient(e->as<UnaryFunc>().this_.get(), levels - 1);
     case Kind::Round: return holds_unknown_quotient(e->as<RoundFunc>().this_.get(), levels - 1);
+    // MySQL's rounding of a double to places holds it cast to one, in a CASE.
+    case Kind::Cast:
+      return numeric_class_of_type(e->as<Cast>().to) == NumericClass::Float &&
+             holds_unknown_quotient(e->as<Cast>().this_.get(), levels - 1);
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul:
@@ -531,7 +535,11 @@ bool holds_unknown_quotient(const Expression* e, int levels) {
 }  // namespace
 
 void note_spark_quotient_text(const Cast& cast) {
-  if (!is_text_type(cast.to) || !holds_unknown_quotient(cast.this_.get(), 8)) return;
+  // The text of a cast to a double is a double's (MySQL's rounding writes one of its own).
+  const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
+  if (!value || (value->kind() == Kind::Cast && numeric_class_of_type(value->as<Cast>().to) == NumericClass::Float))
+    return;
+  if (!is_text_type(cast.to) || !holds_unknown_quotient(value, 8)) return;
   dialects::note_unsupported("Spark's text of a quotient of values whose types do not show, a decimal's with its "
                              "places' zeros,");
 }

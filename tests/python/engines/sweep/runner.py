@@ -158,6 +158,18 @@ def _constant_window_among_others(text):
     return False
 
 
+_AGGREGATE = r"(COUNT|SUM|AVG|MIN|MAX)\("
+
+
+def _nullif_of_aggregates(text):
+    """Whether a NULLIF compares an aggregate with another, the first's argument nested however
+    deep (COUNT((CAST(2.5 / -4 AS DECIMAL(7, 6))))."""
+    for found in re.finditer(rf"\bNULLIF\(\s*{_AGGREGATE}", text, re.IGNORECASE):
+        if re.match(rf"\s*,\s*{_AGGREGATE}", text[families.closing(text, found.end()):], re.IGNORECASE):
+            return True
+    return False
+
+
 MARIADB_DEVIATIONS = [
     (lambda text: re.search(r"\bSELECT DISTINCT\b", text, re.IGNORECASE) is not None
      and re.search(r"\bOFFSET\b|\bLIMIT \d+, \d+", text, re.IGNORECASE) is not None
@@ -173,9 +185,7 @@ MARIADB_DEVIATIONS = [
      and re.search(r"\bDESC\b", re.split(r"\bORDER BY\b", text, flags=re.IGNORECASE)[-1], re.IGNORECASE) is not None,
      "MariaDB puts the NULL group of a computed key beside a DISTINCT aggregate or a GROUP_CONCAT into another "
      "group when it sorts them descending (MySQL 8 keeps it)"),
-    (lambda text: re.search(r"\bNULLIF\(\s*(COUNT|SUM|AVG|MIN|MAX)\((?:[^()]|\((?:[^()]|\([^()]*\))*\))*\),\s*"
-                            r"(COUNT|SUM|AVG|MIN|MAX)\(",
-                            text, re.IGNORECASE) is not None and re.search(r"\bGROUP BY\b", text, re.IGNORECASE) is not None,
+    (lambda text: _nullif_of_aggregates(text) and re.search(r"\bGROUP BY\b", text, re.IGNORECASE) is not None,
      "MariaDB's NULLIF of two aggregates over groups gives NULL where they differ (NULLIF(COUNT(*), SUM(0)) is NULL; "
      "MySQL 8 gives the first)"),
     (lambda text: re.search(r"\bCAST\(-?[\d.]+e[+-]?\d+ AS SIGNED\)\s*/", text, re.IGNORECASE) is not None
