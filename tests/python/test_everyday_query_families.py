@@ -362,6 +362,12 @@ CASES = [
     ("hive", "SELECT id, LEAD(ROUND(ABS(2.5), -1), 1, 2.5) OVER (ORDER BY id), "
              "LEAD(ROUND(ROUND(-0.5, 0), -1), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
      [(5, 0, 0), (6, 3, 3)]),
+    # CEIL of a DECIMAL(3, 2) is a DECIMAL(2, 0), and so is ROUND of it to places left of the
+    # point: the default is rounded to no places, half away from zero (1.25 is 1, -0.5 is -1).
+    *[(source, "SELECT id, LEAD(ROUND(CEIL(1.25), -1), 1, 1.25) OVER (ORDER BY id), "
+               "LEAD(ROUND(CEIL(-0.5), -1), 1, -0.5) OVER (ORDER BY id), LEAD(ROUND(FLOOR(2.5), -1), 1, 2.5) "
+               "OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 0, 0, 0), (6, 1, -1, 3)])
+      for source in ("spark", "hive")],
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -810,6 +816,8 @@ ENGINE_LIMITS = {
     _case("hive", "LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("spark", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("hive", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    **{_case(source, "LEAD(ROUND(CEIL(1.25), -1), 1, 1.25)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
+       for source in ("spark", "hive")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }
