@@ -453,6 +453,11 @@ CASES = [
     ("tsql", "SELECT id, SIGN(k) % 2, SIGN(amt) * 2, DATEPART(month, ts) / 7, DATEPART(hour, ts) % 2 FROM e ORDER BY id",
      by_id([1, None, 1, 1, None, 1], [2, -2, 2, 2, -2, 2], [0, 0, 1, 0, None, 1], [0, 1, 0, 0, None, 0])),
     ("tsql", "SELECT g, AVG(DATEPART(day, ts)) FROM e GROUP BY g ORDER BY g", [("a", 30), ("b", 16)]),
+    # T-SQL's AVG of a decimal is exact, of six places at least: the AVG of three 0.05 is 0.05
+    # (SQLite's sum of doubles over the count is 0.05000000000000001), over a window too.
+    ("tsql", "SELECT g, -2.5 FROM e GROUP BY g HAVING 0.05 = AVG(0.05) ORDER BY g", [("a", -2.5), ("b", -2.5)]),
+    ("tsql", "SELECT id, CASE WHEN AVG(0.05) OVER (PARTITION BY g) = 0.05 THEN 1 ELSE 0 END FROM e ORDER BY id",
+     by_id([1] * 6)),
     # T-SQL's AVG of an INT is an INT (1.5 cut to 1), which / divides as one and a cast writes
     # without a fraction.
     ("tsql", "SELECT g, AVG(k) / 2, CAST(AVG(k) AS VARCHAR(10)), -AVG(k) FROM e GROUP BY g ORDER BY g",

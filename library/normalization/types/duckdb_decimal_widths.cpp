@@ -350,10 +350,11 @@ void lag_value_at_default_places(Expression& call) {
   f.this_ = functions::case_when(make_boolean(false), copy_node(*f.default_), std::move(f.this_));
 }
 
-bool average_at_exact_places(ExprPtr& node) {
+bool average_at_exact_places(ExprPtr& node, bool by_round) {
   const auto value = places_of(node->as<AggFunc>().this_.get());
   if (!value || value->integer) return false;
-  node = widened(std::move(node), std::max<std::uint32_t>(value->places, 6));
+  const std::uint32_t places = std::max<std::uint32_t>(value->places, 6);
+  node = by_round ? rounded(std::move(node), places) : widened(std::move(node), places);
   return true;
 }
 
