@@ -151,6 +151,10 @@ CASES = [
              "COALESCE(MAX(ROUND(amt, 1)), SUM(CEILING(1.25))) FROM e WHERE id = 6", [(0.25, 0.25, 0.3)]),
     ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(ROUND(amt, 0)) OVER () END "
              "FROM e WHERE id > 4 ORDER BY id", [(5, -0.5), (6, 0.25)]),
+    # ISNULL's value has its first operand's type, of amt's places: beside a SUM's DECIMAL(38, 0)
+    # DuckDB's choice would keep none of them (2.5 as 3), and amt's type does not show.
+    ("tsql", "SELECT id, ISNULL(ROUND(amt, 1), SUM(FLOOR(CEILING(0.05))) OVER (PARTITION BY g)) FROM e ORDER BY id",
+     by_id([Decimal("2.5"), Decimal("-2.5"), Decimal("0.5"), Decimal("1.5"), Decimal("-0.5"), Decimal("0.3")])),
     ("bigquery", "SELECT IFNULL(SUM(amt), SUM(NULLIF(ROUND(amt, -1), amt))) FROM e WHERE id = 6", [(0.25,)]),
     # T-SQL's DATETRUNC of a DATE is a DATE, whose text has no time of day.
     ("tsql", "SELECT id, CAST(DATETRUNC(quarter, CAST(d AS DATE)) AS VARCHAR(30)), "
@@ -690,6 +694,9 @@ def _case(source, fragment):
 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 REFUSED = {
+    _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {
+        **noted("DuckDB's choice between a SUM of whole numbers and a rounding of a value of unknown type, which "
+                "gives that value's places away", "duckdb"), **noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("tsql", "ROUND(CAST(f AS FLOAT), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND(CAST(f AS FLOAT64), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
