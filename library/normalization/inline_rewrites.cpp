@@ -986,6 +986,10 @@ bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
 bool exact_decimals_into_sqlite(const NormalizationContext& c) {
   return c.target == D::SQLite && c.source != D::SQLite && c.source != D::ClickHouse && c.source != D::BigQuery;
 }
+// DuckDB's AVG of a decimal is a double, as SQLite's is.
+bool exact_averages_into_sqlite(const NormalizationContext& c) {
+  return exact_decimals_into_sqlite(c) && c.source != D::DuckDB;
+}
 bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::summed_decimal_at_its_places(node, kHiveFamily.contains(c.source));
 }
@@ -1449,9 +1453,12 @@ bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
 }
 
 // The slot of the average that tsql_integer_average cut: CAST(AVG(x) AS BIGINT), or with the
-// target's TRUNC or TRUNCATE of it inside, or that average_at_exact_places cast to a DECIMAL;
-// null for any other node.
+// target's TRUNC or TRUNCATE of it inside, or that average_at_exact_places cast to a DECIMAL or
+// rounded; null for any other node.
 ExprPtr* cut_average_slot(Expression& e) {
+  if (is_function_named(e, "ROUND") && e.as<Function>().args.size() == 2 && e.as<Function>().args.front() &&
+      e.as<Function>().args.front()->kind() == Kind::Avg)
+    return &e.as<Function>().args.front();
   if (e.kind() != Kind::Cast) return nullptr;
   const auto& to = e.as<Cast>().to.v;
   if (!std::holds_alternative<DataType::BigInt>(to) && !std::holds_alternative<DataType::Decimal>(to)) return nullptr;
@@ -3452,9 +3459,13 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Avg, integer_average_crossing, tsql_integer_average},
     {Kind::WindowFunction, integer_average_crossing, cut_average_out_of_window},
     {Kind::Avg, into_duckdb_from_another, [](ExprPtr& node, const NormalizationContext&) {
-       return types::average_at_exact_places(node);
+       return types::average_at_exact_places(node, false);
      }},
     {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
+    {Kind::Avg, exact_averages_into_sqlite, [](ExprPtr& node, const NormalizationContext&) {
+       return types::average_at_exact_places(node, true);
+     }},
+    {Kind::WindowFunction, exact_averages_into_sqlite, cut_average_out_of_window},
     {Kind::Avg, into_mysql_from_another, average_of_integer_widened},
     {Kind::Div, snowflake_quotient_as_division, snowflake_quotient_at_its_places},
     // Hive's quotient of decimals has Spark's places, which SQLite's REAL holds none of.

@@ -225,6 +225,32 @@ NumericClass numeric_class_in(const Expression& start, DialectType source) {
   return class_of(start, nullptr, truncating_division_source(source));
 }
 
+namespace {
+
+// The argument of FLOOR, CEIL, TRUNC or SIGN (SIGN's set in `sign`), as a node or as a call.
+const Expression* rounding_argument(const Expression& e, bool& sign) {
+  sign = e.kind() == Kind::Sign || is_function_named(e, "SIGN");
+  switch (e.kind()) {
+    case Kind::Floor: return e.as<FloorFunc>().scale ? nullptr : e.as<FloorFunc>().this_.get();
+    case Kind::Ceil: return e.as<CeilFunc>().decimals ? nullptr : e.as<CeilFunc>().this_.get();
+    case Kind::TruncFunc: return e.as<TruncateFunc>().decimals ? nullptr : e.as<TruncateFunc>().this_.get();
+    case Kind::Sign: return e.as<UnaryFunc>().this_.get();
+    default: break;
+  }
+  if (!sign && !is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"})) return nullptr;
+  const auto& f = e.as<Function>();
+  return f.args.size() == 1 ? f.args.front().get() : nullptr;
+}
+
+// The argument of CEIL or FLOOR to no places.
+const Expression* ceil_or_floor_argument(const Expression& e) {
+  bool sign = false;
+  const Expression* argument = rounding_argument(e, sign);
+  return argument && !sign && e.kind() != Kind::TruncFunc && !is_function_named(e, "TRUNC") ? argument : nullptr;
+}
+
+}  // namespace
+
 NumericClass rounded_class_in(const Expression& start, DialectType source) {
   const Expression* e = without_parens(&start);
   while (kHiveFamily.contains(source) && e) {
@@ -232,6 +258,9 @@ NumericClass rounded_class_in(const Expression& start, DialectType source) {
     else if (is_function_named(*e, "ROUND") && e->as<Function>().qualified_name.empty() &&
              !e->as<Function>().args.empty() && e->as<Function>().args.size() <= 2)
       e = without_parens(e->as<Function>().args.front().get());
+    // Their CEIL and FLOOR are whole numbers: a DECIMAL(p, 0) of a decimal, a BIGINT of another.
+    else if (const Expression* argument = ceil_or_floor_argument(*e))
+      return numeric_class_of(*argument) == C::Decimal ? C::Decimal : C::Integer;
     else break;
   }
   return e ? numeric_class_of(*e) : NumericClass::Unknown;
@@ -348,25 +377,6 @@ NumericClass operand_numeric_classes(const Expression& left, const Expression& r
   if (l == C::Unknown || r == C::Unknown) return C::Unknown;
   return C::Decimal;
 }
-
-namespace {
-
-// The argument of FLOOR, CEIL, TRUNC or SIGN (SIGN's set in `sign`), as a node or as a call.
-const Expression* rounding_argument(const Expression& e, bool& sign) {
-  sign = e.kind() == Kind::Sign || is_function_named(e, "SIGN");
-  switch (e.kind()) {
-    case Kind::Floor: return e.as<FloorFunc>().scale ? nullptr : e.as<FloorFunc>().this_.get();
-    case Kind::Ceil: return e.as<CeilFunc>().decimals ? nullptr : e.as<CeilFunc>().this_.get();
-    case Kind::TruncFunc: return e.as<TruncateFunc>().decimals ? nullptr : e.as<TruncateFunc>().this_.get();
-    case Kind::Sign: return e.as<UnaryFunc>().this_.get();
-    default: break;
-  }
-  if (!sign && !is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"})) return nullptr;
-  const auto& f = e.as<Function>();
-  return f.args.size() == 1 ? f.args.front().get() : nullptr;
-}
-
-}  // namespace
 
 bool postgres_never_integer(const Expression& start) {
   const Expression* e = wrapped_value(&start, false);

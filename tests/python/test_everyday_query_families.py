@@ -151,6 +151,10 @@ CASES = [
              "COALESCE(MAX(ROUND(amt, 1)), SUM(CEILING(1.25))) FROM e WHERE id = 6", [(0.25, 0.25, 0.3)]),
     ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(ROUND(amt, 0)) OVER () END "
              "FROM e WHERE id > 4 ORDER BY id", [(5, -0.5), (6, 0.25)]),
+    # ISNULL's value has its first operand's type, of amt's places: beside a SUM's DECIMAL(38, 0)
+    # DuckDB's choice would keep none of them (2.5 as 3), and amt's type does not show.
+    ("tsql", "SELECT id, ISNULL(ROUND(amt, 1), SUM(FLOOR(CEILING(0.05))) OVER (PARTITION BY g)) FROM e ORDER BY id",
+     by_id([Decimal("2.5"), Decimal("-2.5"), Decimal("0.5"), Decimal("1.5"), Decimal("-0.5"), Decimal("0.3")])),
     ("bigquery", "SELECT IFNULL(SUM(amt), SUM(NULLIF(ROUND(amt, -1), amt))) FROM e WHERE id = 6", [(0.25,)]),
     # T-SQL's DATETRUNC of a DATE is a DATE, whose text has no time of day.
     ("tsql", "SELECT id, CAST(DATETRUNC(quarter, CAST(d AS DATE)) AS VARCHAR(30)), "
@@ -370,6 +374,12 @@ CASES = [
     ("hive", "SELECT id, LEAD(ROUND(ABS(2.5), -1), 1, 2.5) OVER (ORDER BY id), "
              "LEAD(ROUND(ROUND(-0.5, 0), -1), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
      [(5, 0, 0), (6, 3, 3)]),
+    # CEIL of a DECIMAL(3, 2) is a DECIMAL(2, 0), and so is ROUND of it to places left of the
+    # point: the default is rounded to no places, half away from zero (1.25 is 1, -0.5 is -1).
+    *[(source, "SELECT id, LEAD(ROUND(CEIL(1.25), -1), 1, 1.25) OVER (ORDER BY id), "
+               "LEAD(ROUND(CEIL(-0.5), -1), 1, -0.5) OVER (ORDER BY id), LEAD(ROUND(FLOOR(2.5), -1), 1, 2.5) "
+               "OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 0, 0, 0), (6, 1, -1, 3)])
+      for source in ("spark", "hive")],
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -455,6 +465,11 @@ CASES = [
     ("tsql", "SELECT id, SIGN(k) % 2, SIGN(amt) * 2, DATEPART(month, ts) / 7, DATEPART(hour, ts) % 2 FROM e ORDER BY id",
      by_id([1, None, 1, 1, None, 1], [2, -2, 2, 2, -2, 2], [0, 0, 1, 0, None, 1], [0, 1, 0, 0, None, 0])),
     ("tsql", "SELECT g, AVG(DATEPART(day, ts)) FROM e GROUP BY g ORDER BY g", [("a", 30), ("b", 16)]),
+    # T-SQL's AVG of a decimal is exact, of six places at least: the AVG of three 0.05 is 0.05
+    # (SQLite's sum of doubles over the count is 0.05000000000000001), over a window too.
+    ("tsql", "SELECT g, -2.5 FROM e GROUP BY g HAVING 0.05 = AVG(0.05) ORDER BY g", [("a", -2.5), ("b", -2.5)]),
+    ("tsql", "SELECT id, CASE WHEN AVG(0.05) OVER (PARTITION BY g) = 0.05 THEN 1 ELSE 0 END FROM e ORDER BY id",
+     by_id([1] * 6)),
     # T-SQL's AVG of an INT is an INT (1.5 cut to 1), which / divides as one and a cast writes
     # without a fraction.
     ("tsql", "SELECT g, AVG(k) / 2, CAST(AVG(k) AS VARCHAR(10)), -AVG(k) FROM e GROUP BY g ORDER BY g",
@@ -687,6 +702,9 @@ def _case(source, fragment):
 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 REFUSED = {
+    _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {
+        **noted("DuckDB's choice between a SUM of whole numbers and a rounding of a value of unknown type, which "
+                "gives that value's places away", "duckdb"), **noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("tsql", "ROUND(CAST(f AS FLOAT), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND(CAST(f AS FLOAT64), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
@@ -823,6 +841,8 @@ ENGINE_LIMITS = {
     _case("hive", "LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("spark", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("hive", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    **{_case(source, "LEAD(ROUND(CEIL(1.25), -1), 1, 1.25)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
+       for source in ("spark", "hive")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }

@@ -350,10 +350,11 @@ void lag_value_at_default_places(Expression& call) {
   f.this_ = functions::case_when(make_boolean(false), copy_node(*f.default_), std::move(f.this_));
 }
 
-bool average_at_exact_places(ExprPtr& node) {
+bool average_at_exact_places(ExprPtr& node, bool by_round) {
   const auto value = places_of(node->as<AggFunc>().this_.get());
   if (!value || value->integer) return false;
-  node = widened(std::move(node), std::max<std::uint32_t>(value->places, 6));
+  const std::uint32_t places = std::max<std::uint32_t>(value->places, 6);
+  node = by_round ? rounded(std::move(node), places) : widened(std::move(node), places);
   return true;
 }
 
@@ -838,6 +839,20 @@ void rounding_at_argument_places(ExprPtr* item) {
   *slot = functions::case_when(make_boolean(false), std::move(value), std::move(*slot));
 }
 
+// A rounding of a value whose places do not show, which may be a decimal's.
+bool rounds_unknown_places(ExprPtr* item) {
+  const Expression* value = *item ? picked_value(item->get()) : nullptr;
+  const Expression* argument = value ? rounded_argument(*value) : nullptr;
+  const NumericClass c = argument ? numeric_class_of(*argument) : NumericClass::Integer;
+  return argument && !places_of(argument) && (c == NumericClass::Unknown || c == NumericClass::Decimal);
+}
+
+// A SUM of whole numbers, DECIMAL(38, 0), beside which DuckDB's choice keeps no places.
+bool whole_sum(ExprPtr* item) {
+  const auto own = *item && sum_of(*without_parens(item->get())) ? places_of(item->get()) : std::nullopt;
+  return own && own->widest && own->places == 0;
+}
+
 }  // namespace
 
 bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
@@ -852,9 +867,14 @@ bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
   auto together = combined(items);
   if (!together && source != D::DuckDB) {
     note_unknown_places_beside_fraction(items, unknown_rounding);
+    const bool rounded_unknown = std::ranges::any_of(items, rounds_unknown_places);
     if (items.size() > 1)
       for (ExprPtr* item : items)
         if (*item) rounding_at_argument_places(item);
+    // The rounding keeps its argument's places, which a SUM of whole numbers beside it gives away.
+    if (rounded_unknown && std::ranges::any_of(items, whole_sum))
+      dialects::note_unsupported("DuckDB's choice between a SUM of whole numbers and a rounding of a value of unknown "
+                                 "type, which gives that value's places away");
   }
   if (!together || together->kept == together->most.places) return false;
   for (ExprPtr* item : items) {

@@ -38,10 +38,11 @@ bool spark_default_at_value_type(ast::Expression& call, bool into_duckdb, bool b
 // END), whose type holds both.
 // Changed in place.
 void lag_value_at_default_places(ast::Expression& call);
-// DuckDB's AVG of a DECIMAL is a double (AVG(0.05) is 0.049999999999999996, which ROUND takes
-// to 0.0), the others' an exact number: where the places are known from the text, the average
-// cast to a DECIMAL of them, six at least. Whether it was.
-bool average_at_exact_places(ast::ExprPtr& node);
+// DuckDB's and SQLite's AVG of a DECIMAL is a double (AVG(0.05) is 0.049999999999999996, which
+// ROUND takes to 0.0 and = holds apart from 0.05), the others' an exact number: where the places
+// are known from the text, the average cast to a DECIMAL of them, six at least (rounded to them
+// where `by_round`: SQLite's cast keeps the double). Whether it was.
+bool average_at_exact_places(ast::ExprPtr& node, bool by_round);
 // Snowflake's quotient of exact numbers is exact to max(s, min(s + 6, 12)) places of the
 // dividend's s, DuckDB's and SQLite's a double, PostgreSQL's of sixteen digits or more: the quotient (of /, DIV0 or DIV0NULL) cast to a
 // DECIMAL of those (rounded to them in SQLite) where the dividend's places and the divisor's
