@@ -138,6 +138,11 @@ CASES = [
     ("tsql", "SELECT id, ROUND(NULLIF(-2.5, f), 0) FROM e ORDER BY id", by_id([-3, None, -3, -3, -3, -3])),
     # And so is a pick of one, whose type is its argument's.
     ("bigquery", "SELECT id, ROUND(FIRST_VALUE(NULLIF(-0.5, f)) OVER (ORDER BY id)) FROM e ORDER BY id", by_id([-1] * 6)),
+    # BigQuery's 0.5 is a FLOAT64, and so are its roots and powers: POWER(SQRT(0.5), 2) is
+    # 0.5000000000000001 and POWER(SQRT(2.5), 2) 2.5000000000000004 (PostgreSQL's NUMERIC of the
+    # literal gives 0.49999999999999999 and 2.49999999999999999); 0 / 2 + f is a FLOAT64 too.
+    ("bigquery", "SELECT id, ROUND(POW(SQRT(ABS(-0.5)), 2)), ROUND(POWER(SQRT(2.5), 2)), ROUND(0 / 2 + f) FROM e "
+                 "ORDER BY id", by_id([1] * 6, [3] * 6, _AWAY)),
     # DuckDB's quotient is a double, whose tie ROUND takes away from zero; beside a SUM's
     # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
     ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",

@@ -69,22 +69,25 @@ def test_source_inputs_that_once_differed_keep_their_rows_or_are_noted(m, engine
     assert not wrong, "\n".join(wrong)
 
 
-# MariaDB's rounding of a large double taken straight from a window (or an aggregate beside one)
-# is 1e+17, which the sweep counts as the engine's: the same rounding of the value a derived
-# table holds is right there, and PostgreSQL's of the window's value too. The day a MariaDB mends
-# it, the deviation goes.
+# MariaDB's rounding of a large double taken straight from a window (or an aggregate beside one),
+# or of one beside a window, is 1e+17, which the sweep counts as the engine's: the same rounding
+# of the value a derived table holds (with the window beside it there) is right, and PostgreSQL's
+# of the window's value too. The day a MariaDB mends it, the deviation goes.
 MARIADB_LARGE_DOUBLE_CUTS = [
-    ("FLOOR", "LAG(f * POWER(i, 2)) OVER (ORDER BY id)"),
-    ("CEIL", "LEAD(f * (POWER(i, 2))) OVER (ORDER BY id)"),
-    ("ROUND", "MAX(f * f * f) OVER ()"),
-    ("FLOOR", "ABS(SUM(POWER(f, 3)) OVER (ORDER BY id))"),
+    ("FLOOR", "LAG(f * POWER(i, 2)) OVER (ORDER BY id)", None),
+    ("CEIL", "LEAD(f * (POWER(i, 2))) OVER (ORDER BY id)", None),
+    ("ROUND", "MAX(f * f * f) OVER ()", None),
+    ("FLOOR", "ABS(SUM(POWER(f, 3)) OVER (ORDER BY id))", None),
+    ("FLOOR", "ABS(LAG(COALESCE(POWER(f, 3), f)) OVER (ORDER BY id))", None),
+    ("FLOOR", "(FLOOR(f) * (POWER(i, 2)))", "ROW_NUMBER() OVER (ORDER BY id)"),
 ]
 
 
-@pytest.mark.parametrize("cut, window", MARIADB_LARGE_DOUBLE_CUTS)
-def test_mariadb_rounds_a_large_double_of_a_window_wrong(engines, cut, window):
-    faulty = f"SELECT id, {cut}({window}) FROM t ORDER BY id"
-    sound = f"SELECT id, {cut}(x) FROM (SELECT id, {window} AS x FROM t) q ORDER BY id"
+@pytest.mark.parametrize("cut, value, window", MARIADB_LARGE_DOUBLE_CUTS)
+def test_mariadb_rounds_a_large_double_of_a_window_wrong(engines, cut, value, window):
+    beside, held = (f", {window} AS w", ", w") if window else ("", "")
+    faulty = f"SELECT id, {cut}({value}){beside} FROM t ORDER BY id"
+    sound = f"SELECT id, {cut}(x){held} FROM (SELECT id, {value} AS x{beside} FROM t) q ORDER BY id"
     deviates = [any(test(text) for test, _ in runner.MARIADB_DEVIATIONS) for text in (faulty, sound)]
     assert deviates == [True, False]
     mariadb = [list(engines["mysql"].execute(text)) for text in (faulty, sound)]

@@ -689,6 +689,12 @@ bool float_round_ties_differ(DialectType source, DialectType target) {
 
 bool rounds_double_ties_away(DialectType dialect) { return kRoundCallTiesAway.contains(dialect); }
 
+bool point_literal_is_double(DialectType dialect) {
+  constexpr DialectSet kPointLiteralDoubles{DialectType::BigQuery, DialectType::ClickHouse, DialectType::Hive,
+                                            DialectType::SQLite};
+  return kPointLiteralDoubles.contains(dialect);
+}
+
 namespace {
 
 bool is_exact(const Expression& e) {
@@ -1457,11 +1463,8 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     return node;
   }
   const bool even_ties = float_ties_round_to_even(cast, source, target);
-  // A literal with a point is a double in these.
-  constexpr DialectSet kPointLiteralDoubles{DialectType::BigQuery, DialectType::ClickHouse, DialectType::Hive,
-                                            DialectType::SQLite};
   const bool exact_literal =
-      !kPointLiteralDoubles.contains(source) && tie_class(cast.this_.get(), source, source) == NumericClass::Decimal;
+      !point_literal_is_double(source) && tie_class(cast.this_.get(), source, source) == NumericClass::Decimal;
   cast.this_ = even_ties                         ? rounded_half_to_even(std::move(cast.this_))
                : target == DialectType::SQLite ? sqlite_rounded(std::move(cast.this_), exact_literal)
                                                : rounded(std::move(cast.this_));

@@ -48,6 +48,8 @@ ast::ExprPtr integer_cut_toward_zero(ast::ExprPtr x, DialectType target);
 bool float_round_ties_differ(DialectType source, DialectType target);
 // Whether the dialect's ROUND takes a double's tie away from zero.
 bool rounds_double_ties_away(DialectType dialect);
+// Whether the dialect reads a number literal with a point (2.5) as a double.
+bool point_literal_is_double(DialectType dialect);
 // Such a source's ROUND of a float (MySQL's to d places, PostgreSQL's to a whole number) as
 // x * 10^d rounded with a tie to the even neighbour and scaled back; places that are no whole
 // number literal are noted. Any other ROUND is left as it is.

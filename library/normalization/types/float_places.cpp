@@ -1,6 +1,7 @@
 #include "normalization/types/float_places.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
@@ -13,6 +14,7 @@
 #include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
+#include "traversal/children.h"
 
 namespace trelvane::normalization::types {
 
@@ -131,6 +133,36 @@ ExprPtr scale_of(std::int64_t places) {
 
 ExprPtr as_double(ExprPtr x) { return make_cast(std::move(x), DataType{DT::Double{}}); }
 ExprPtr abs_of(const Expression& v) { return functions::fn("ABS", copy_node(v)); }
+
+bool double_call(const Expression& e) {
+  constexpr KindSet kRootsAndPowers{Kind::Sqrt, Kind::Cbrt, Kind::Power, Kind::Exp, Kind::Ln, Kind::Log};
+  return kRootsAndPowers.contains(e.kind()) || is_call_named_any(e, {"SQRT", "POWER", "POW", "EXP", "LN", "LOG", "LOG10"});
+}
+
+// A source's literal with a point may be a double (BigQuery's FLOAT64), and so are its roots,
+// powers, exponentials and logarithms of one; PostgreSQL's of the NUMERIC it reads carry more
+// digits, which may lie on the other side of a tie (POWER(SQRT(0.5), 2) is 0.49999999999999999
+// there, 0.5000000000000001 in doubles): such a literal is made a double there.
+void double_call_literals_as_doubles(ExprPtr& value, DialectType source, DialectType target) {
+  if (target != DialectType::PostgreSQL || !point_literal_is_double(source)) return;
+  std::vector<ExprPtr*> pending{&value};
+  while (!pending.empty()) {
+    ExprPtr& node = *pending.back();
+    pending.pop_back();
+    if (!node || KindSet{Kind::Select, Kind::Subquery}.contains(node->kind())) continue;
+    const bool doubles = double_call(*node);
+    traversal::for_each_child(*node, [&](ExprPtr& child) {
+      ExprPtr* operand = &child;
+      while (doubles && *operand && KindSet{Kind::Paren, Kind::Neg, Kind::Abs}.contains((*operand)->kind()))
+        operand = (*operand)->kind() == Kind::Paren ? &(*operand)->as<Paren>().this_
+                  : (*operand)->kind() == Kind::Neg ? &(*operand)->as<UnaryOp>().this_
+                                                    : &(*operand)->as<UnaryFunc>().this_;
+      const auto text = doubles && *operand ? number_literal_text(**operand) : std::nullopt;
+      if (text && text->find_first_of(".eE") != std::string_view::npos) *operand = as_double(std::move(*operand));
+      else pending.push_back(&child);
+    });
+  }
+}
 
 // The exact decimal of a double as the target writes it as text: the shortest that reads back
 // as the double, on whose side of a tie the double itself lies. PostgreSQL's unbounded DECIMAL
@@ -324,6 +356,7 @@ ExprPtr unknown_rounded_away(const PlacesCall& call, const SourceReadings* readi
     return nullptr;
   ExprPtr x = std::move(*call.value);
   if (target == DialectType::MySQL) return rounded_by_fraction(std::move(x), false);
+  double_call_literals_as_doubles(x, source, target);
   return functions::fn("ROUND", shortest_decimal(std::move(x), target));
 }
 
@@ -420,6 +453,7 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
     return call;
   }
   ExprPtr x = std::move(*value);
+  double_call_literals_as_doubles(x, source, target);
   if (literal) x = as_double(std::move(x));
   return to_places(reading, std::move(x), *places, target);
 }

@@ -239,10 +239,12 @@ def sliding_sum(text):
     return False
 
 
-# A rounding of a power or a product of doubles, or of an aggregate's or a window's value of one.
+# A rounding of a power or a product of doubles (FLOOR(f) one too), or of an aggregate's or a
+# window's value of one, COALESCE's of one too.
 _LARGE_DOUBLE_CUT = re.compile(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?"
                                r"((SUM|MIN|MAX|AVG|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?\(*"
-                               r"((POWER|EXP)\(|f \* \(*(f\b|POWER\(|EXP\())", re.IGNORECASE)
+                               r"((COALESCE|IFNULL)\()?"
+                               r"((POWER|EXP)\(|(f|FLOOR\(f\)) \* \(*(f\b|POWER\(|EXP\())", re.IGNORECASE)
 
 
 # Rows MariaDB gives otherwise than MySQL 8 and PostgreSQL would: (test of the text, why).
@@ -261,8 +263,9 @@ MARIADB_DEVIATIONS = [
     (lambda text: re.search(r"\bOVER\s*\(|\bGROUP BY\b", text, re.IGNORECASE) is not None
      and _LARGE_DOUBLE_CUT.search(text) is not None,
      "MariaDB's FLOOR, CEIL, ROUND or TRUNCATE of a large double is 1e+17 in a query with a window or groups "
-     "(FLOOR(POWER(f, 3)) beside ROW_NUMBER() OVER () or under GROUP BY f for f = 123456789.25, "
-     "FLOOR(ABS(SUM(POWER(f, 3)) OVER (...))), FLOOR(LAG(f * POWER(i, 2)) OVER (...)))"),
+     "(FLOOR(POWER(f, 3)) or FLOOR(FLOOR(f) * POWER(i, 2)) beside ROW_NUMBER() OVER () or under GROUP BY f "
+     "for f = 123456789.25, FLOOR(ABS(SUM(POWER(f, 3)) OVER (...))), FLOOR(LAG(f * POWER(i, 2)) OVER (...)), "
+     "FLOOR(ABS(LAG(COALESCE(POWER(f, 3), f)) OVER (...))))"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
     (sliding_sum, "MariaDB's SUM and AVG over a sliding frame add each row and take it off again, so a double long "
                   "left the frame still rounds the sum by its magnitude"),
