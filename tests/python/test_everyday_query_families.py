@@ -152,6 +152,13 @@ CASES = [
     ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(ROUND(amt, 0)) OVER () END "
              "FROM e WHERE id > 4 ORDER BY id", [(5, -0.5), (6, 0.25)]),
     ("bigquery", "SELECT IFNULL(SUM(amt), SUM(NULLIF(ROUND(amt, -1), amt))) FROM e WHERE id = 6", [(0.25,)]),
+    # Snowflake's CEIL(amt, 1) is a NUMBER of one place, which DuckDB writes as a ROUND of a CEIL
+    # scaled by ten; the choice beside SUM(amt) keeps amt's two places.
+    ("snowflake", "SELECT id, IFF(BOOLAND_AGG(id = 3), SUM(CEIL(amt, 1)), SUM(amt)) FROM e WHERE id IN (3, 6) "
+                  "GROUP BY id ORDER BY id", [(3, 0.5), (6, 0.25)]),
+    # BigQuery's NUMERIC times an integer is a NUMERIC: GREATEST beside it keeps amt's places.
+    ("bigquery", "SELECT id, GREATEST(SUM(amt) OVER (PARTITION BY id), SUM(TRUNC(amt) * 0) OVER (ORDER BY id)) "
+                 "FROM e WHERE id IN (3, 6) ORDER BY id", [(3, 0.5), (6, 0.25)]),
     # T-SQL's DATETRUNC of a DATE is a DATE, whose text has no time of day.
     ("tsql", "SELECT id, CAST(DATETRUNC(quarter, CAST(d AS DATE)) AS VARCHAR(30)), "
              "LEN(CAST(DATETRUNC(month, CAST('2024-02-29' AS DATE)) AS VARCHAR(30))) FROM e WHERE id < 3 ORDER BY id",
