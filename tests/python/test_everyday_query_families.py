@@ -156,6 +156,11 @@ CASES = [
     # scaled by ten; the choice beside SUM(amt) keeps amt's two places.
     ("snowflake", "SELECT id, IFF(BOOLAND_AGG(id = 3), SUM(CEIL(amt, 1)), SUM(amt)) FROM e WHERE id IN (3, 6) "
                   "GROUP BY id ORDER BY id", [(3, 0.5), (6, 0.25)]),
+    # Oracle's SYSDATE is a DATE, of whole seconds: no fraction shows, and its text read back is itself.
+    ("oracle", "SELECT MOD(EXTRACT(SECOND FROM CAST(SYSDATE AS TIMESTAMP)), 1), TO_CHAR(TRUNC(SYSDATE), 'HH24:MI:SS') "
+               "FROM e WHERE id = 1", [(0, "00:00:00")]),
+    ("oracle", "SELECT COUNT(*) FROM e WHERE SYSDATE = TO_DATE(TO_CHAR(SYSDATE, 'YYYY-MM-DD HH24:MI:SS'), "
+               "'YYYY-MM-DD HH24:MI:SS')", [(6,)]),
     # BigQuery's NUMERIC times an integer is a NUMERIC: GREATEST beside it keeps amt's places.
     ("bigquery", "SELECT id, GREATEST(SUM(amt) OVER (PARTITION BY id), SUM(TRUNC(amt) * 0) OVER (ORDER BY id)) "
                  "FROM e WHERE id IN (3, 6) ORDER BY id", [(3, 0.5), (6, 0.25)]),
@@ -686,6 +691,8 @@ def _case(source, fragment):
 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 REFUSED = {
+    _case("oracle", "WHERE SYSDATE = TO_DATE("):
+        {"sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
     _case("tsql", "ROUND(CAST(f AS FLOAT), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND(CAST(f AS FLOAT64), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
