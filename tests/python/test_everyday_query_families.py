@@ -161,6 +161,18 @@ CASES = [
     ("tsql", "SELECT id, ISNULL(ROUND(amt, 1), SUM(FLOOR(CEILING(0.05))) OVER (PARTITION BY g)) FROM e ORDER BY id",
      by_id([Decimal("2.5"), Decimal("-2.5"), Decimal("0.5"), Decimal("1.5"), Decimal("-0.5"), Decimal("0.3")])),
     ("bigquery", "SELECT IFNULL(SUM(amt), SUM(NULLIF(ROUND(amt, -1), amt))) FROM e WHERE id = 6", [(0.25,)]),
+    # Snowflake's CEIL(amt, 1) is a NUMBER of one place, which DuckDB writes as a ROUND of a CEIL
+    # scaled by ten; the choice beside SUM(amt) keeps amt's two places.
+    ("snowflake", "SELECT id, IFF(BOOLAND_AGG(id = 3), SUM(CEIL(amt, 1)), SUM(amt)) FROM e WHERE id IN (3, 6) "
+                  "GROUP BY id ORDER BY id", [(3, 0.5), (6, 0.25)]),
+    # Oracle's SYSDATE is a DATE, of whole seconds: no fraction shows, and its text read back is itself.
+    ("oracle", "SELECT MOD(EXTRACT(SECOND FROM CAST(SYSDATE AS TIMESTAMP)), 1), TO_CHAR(TRUNC(SYSDATE), 'HH24:MI:SS') "
+               "FROM e WHERE id = 1", [(0, "00:00:00")]),
+    ("oracle", "SELECT COUNT(*) FROM e WHERE SYSDATE = TO_DATE(TO_CHAR(SYSDATE, 'YYYY-MM-DD HH24:MI:SS'), "
+               "'YYYY-MM-DD HH24:MI:SS')", [(6,)]),
+    # BigQuery's NUMERIC times an integer is a NUMERIC: GREATEST beside it keeps amt's places.
+    ("bigquery", "SELECT id, GREATEST(SUM(amt) OVER (PARTITION BY id), SUM(TRUNC(amt) * 0) OVER (ORDER BY id)) "
+                 "FROM e WHERE id IN (3, 6) ORDER BY id", [(3, 0.5), (6, 0.25)]),
     # T-SQL's DATETRUNC of a DATE is a DATE, whose text has no time of day.
     ("tsql", "SELECT id, CAST(DATETRUNC(quarter, CAST(d AS DATE)) AS VARCHAR(30)), "
              "LEN(CAST(DATETRUNC(month, CAST('2024-02-29' AS DATE)) AS VARCHAR(30))) FROM e WHERE id < 3 ORDER BY id",
@@ -710,6 +722,8 @@ REFUSED = {
     _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {
         **noted("DuckDB's choice between a SUM of whole numbers and a rounding of a value of unknown type, which "
                 "gives that value's places away", "duckdb"), **noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("oracle", "WHERE SYSDATE = TO_DATE("):
+        {"sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
     _case("tsql", "ROUND(CAST(f AS FLOAT), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND(CAST(f AS FLOAT64), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},

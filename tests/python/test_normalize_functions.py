@@ -269,14 +269,14 @@ TRUNCATION = [
     # Oracle's one-argument TRUNC cuts a known date or timestamp to its day; a value of unknown
     # type stays TRUNC (it may be a number).
     ("oracle", "postgres", "SELECT TRUNC(SYSDATE), TRUNC(DATE '2024-03-05'), TRUNC(CAST(x AS DATE)), TRUNC(x), TRUNC(2.5)",
-     "SELECT DATE_TRUNC('DAY', CURRENT_TIMESTAMP), DATE_TRUNC('DAY', CAST('2024-03-05' AS DATE)), "
+     "SELECT DATE_TRUNC('DAY', LOCALTIMESTAMP(0)), DATE_TRUNC('DAY', CAST('2024-03-05' AS DATE)), "
      "DATE_TRUNC('DAY', CAST(x AS TIMESTAMP(0))), TRUNC(x), TRUNC(2.5)"),
     ("oracle", "tsql", "SELECT TRUNC(TO_DATE(s, 'YYYY-MM-DD')), TRUNC(ADD_MONTHS(d, 1)), TRUNC(TIMESTAMP '2024-05-17 10:20:30')",
      "SELECT DATETRUNC(DAY, CONVERT(DATE, s, 23)), "
      "DATETRUNC(DAY, CASE WHEN EOMONTH(d) = CAST(d AS DATE) THEN DATEADD(DAY, -1, DATEADD(MONTH, 1, DATEADD(DAY, 1, d))) "
      "ELSE DATEADD(MONTH, 1, d) END), "
      "DATETRUNC(DAY, CAST('2024-05-17 10:20:30' AS DATETIME2))"),
-    ("oracle", "trino", "SELECT TRUNC(SYSDATE), TRUNC(x)", "SELECT DATE_TRUNC('DAY', CURRENT_TIMESTAMP), TRUNCATE(x)"),
+    ("oracle", "trino", "SELECT TRUNC(SYSDATE), TRUNC(x)", "SELECT DATE_TRUNC('DAY', LOCALTIMESTAMP(0)), TRUNCATE(x)"),
 ]
 
 DATE_ARITHMETIC = [
@@ -570,7 +570,7 @@ CURRENT_VALUES_AND_RENAMES = [
     ("presto", "hive", "SELECT APPROX_DISTINCT(x, 0.01)", "SELECT APPROX_COUNT_DISTINCT(x)"),
     ("presto", "bigquery", "SELECT APPROX_DISTINCT(x, 0.01)", "SELECT APPROX_COUNT_DISTINCT(x, 0.01)"),
     ("presto", "trino", "SELECT APPROX_DISTINCT(x, 0.01)", "SELECT APPROX_DISTINCT(x, 0.01)"),
-    ("oracle", "duckdb", "SELECT SYSDATE", "SELECT CURRENT_TIMESTAMP AT TIME ZONE 'UTC'"),
+    ("oracle", "duckdb", "SELECT SYSDATE", "SELECT DATE_TRUNC('SECOND', LOCALTIMESTAMP)"),
     ("mysql", "postgres", "SELECT CURDATE(), CURTIME()", "SELECT CURRENT_DATE, CURRENT_TIME"),
     ("snowflake", "postgres", "SELECT STARTSWITH(a, 'x')", "SELECT STARTS_WITH(a, 'x')"),
     ("spark", "clickhouse", "SELECT LTRIM(s, 'x')", "SELECT TRIM(LEADING 'x' FROM s)"),

@@ -66,6 +66,13 @@ Result<ExprPtr> utc_timestamp(Call&) {
   return make_node(Kind::AtTimeZone, std::move(at));
 }
 Result<ExprPtr> sysdate_timestamp(Call&) { return current_timestamp(true); }
+// Oracle's SYSDATE is a DATE, the server's wall clock in whole seconds: the target's local clock
+// cut to the second, where it has one (a fraction would change comparisons and texts).
+constexpr temporal::ClockReading kWholeSecondsClock{.local = true, .places = 0};
+bool oracle_sysdate_elsewhere(const Call& c) {
+  return c.n() == 0 && c.source() == D::Oracle && temporal::clock_to_places(c.target(), kWholeSecondsClock);
+}
+Result<ExprPtr> whole_seconds_clock(Call& c) { return temporal::clock_to_places(c.target(), kWholeSecondsClock); }
 Result<ExprPtr> current_date(Call&) { return make_node(Kind::CurrentDate, CurrentDate{}); }
 Result<ExprPtr> current_time(Call&) { return make_node(Kind::CurrentTime, CurrentTime{}); }
 // MySQL's CURTIME(p) keeps its places: the current time's rules write them.
@@ -285,6 +292,7 @@ constexpr CallRule kRules[] = {
     row("GETDATE", {D::TSQL}, nullptr, keep_call),
     others("GETDATE", n_is<0>, now_timestamp),
     row("SYSDATE", {D::Redshift, D::Oracle}, n_is<0>, keep_call),
+    others("SYSDATE", oracle_sysdate_elsewhere, whole_seconds_clock),
     row("SYSDATE", {D::Vertica}, n_is<0>, getdate_call),
     row("SYSDATE", {D::Snowflake}, n_is<0>, snowflake_sysdate),
     row("SYSDATE", {D::DuckDB}, n_is<0>, utc_timestamp),

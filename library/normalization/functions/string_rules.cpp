@@ -832,6 +832,7 @@ bool known_datetime(const Expression& e) {
   if (is_date_typed(e) || is_literal_of<Literal::Timestamp>(e)) return true;
   switch (e.kind()) {
     case Kind::CurrentTimestamp:
+    case Kind::Localtimestamp:
     case Kind::AtTimeZone:
     case Kind::AddMonths:
     case Kind::LastDay:

@@ -796,10 +796,22 @@ void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool u
                                "which may give those places away");
 }
 
+// The operand beside an integer in a sum, difference or product, whose places the result keeps
+// (TRUNC(n) * 0 has TRUNC(n)'s), or null.
+ExprPtr* beside_integer(BinaryOp& op) {
+  auto integer = [](const ExprPtr& x) { return x && numeric_class_of(*x) == NumericClass::Integer; };
+  if (integer(op.right) && !integer(op.left)) return &op.left;
+  if (integer(op.left) && !integer(op.right)) return &op.right;
+  return nullptr;
+}
+
 // The slot under what keeps its operand's type (a sign, ABS, a SUM, a pick of one, NULLIF's
-// first operand), or null at another node.
+// first operand, a sum, difference or product with an integer), or null at another node.
 ExprPtr* type_kept_slot(Expression& e) {
   switch (e.kind()) {
+    case Kind::Add:
+    case Kind::Sub:
+    case Kind::Mul: return beside_integer(e.as<BinaryOp>());
     case Kind::Paren: return &e.as<Paren>().this_;
     case Kind::Neg: return &e.as<UnaryOp>().this_;
     case Kind::Abs: return &e.as<UnaryFunc>().this_;
@@ -818,6 +830,27 @@ ExprPtr* type_kept_slot(Expression& e) {
   return nullptr;
 }
 
+// The operand of a product by a number literal, or of a quotient by one, or null.
+const Expression* scaled_by_literal(const Expression& e) {
+  if (e.kind() != Kind::Mul && e.kind() != Kind::Div) return nullptr;
+  const auto& op = e.as<BinaryOp>();
+  if (!op.left || !op.right) return nullptr;
+  if (number_literal_text(*without_parens(op.right.get()))) return op.left.get();
+  return e.kind() == Kind::Mul && number_literal_text(*without_parens(op.left.get())) ? op.right.get() : nullptr;
+}
+
+// The value a rounding cuts, through a rounding scaled by a literal under it: DuckDB's CEIL(n, 1)
+// is ROUND(CEIL(n * 10) * 0.1, 1), whose places are those of n * 10, not of CEIL(n * 10) * 0.1.
+const Expression* first_rounded_value(const Expression* argument) {
+  for (int levels = 0; argument && levels < 8; ++levels) {
+    const Expression* scaled = scaled_by_literal(*without_parens(argument));
+    const Expression* inner = scaled ? rounded_argument(*without_parens(scaled)) : nullptr;
+    if (!inner) return argument;
+    argument = inner;
+  }
+  return argument;
+}
+
 // DuckDB's rounding of a DECIMAL has fewer places than its argument (CEIL of a DECIMAL(10, 2) is
 // a DECIMAL(10, 0)), and a choice of it beside a SUM, of 38 digits, keeps only the whole digits:
 // COALESCE(SUM(n), SUM(ROUND(n, -1))) gives 4 for 3.75. Where the other operands' places do not
@@ -829,7 +862,7 @@ void rounding_at_argument_places(ExprPtr* item) {
     slot = type_kept_slot(**slot);
     if (!slot) return;
   }
-  const Expression* argument = *slot ? rounded_argument(**slot) : nullptr;
+  const Expression* argument = *slot ? first_rounded_value(rounded_argument(**slot)) : nullptr;
   if (!argument || !dialects::copies_affordably(*argument)) return;
   const NumericClass c = numeric_class_of(*argument);
   const auto own = places_of(argument), rounded = places_of(slot->get());
