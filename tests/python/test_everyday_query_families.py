@@ -416,6 +416,8 @@ CASES = [
     ("redshift", "SELECT id FROM e WHERE s = 'ab ' OR (TRIM(s) || '  ' = s AND id > 3) ORDER BY id", [(2,), (4,), (5,)]),
     # REGEXP_SUBSTR of no match is '' there.
     ("redshift", "SELECT id FROM e WHERE REGEXP_SUBSTR(s, '[a-z]+') || ' ' <= s ORDER BY id", [(1,), (2,), (3,), (4,), (5,)]),
+    # REGEXP_REPLACE is a text, compared so too.
+    ("teradata", "SELECT id FROM e WHERE REGEXP_REPLACE(s || '#', '#', ' ') = s ORDER BY id", [(1,), (2,), (3,), (4,), (5,)]),
     # Teradata too, beside a text a call gives (REGEXP_SUBSTR of no match is NULL).
     ("teradata", "SELECT id FROM e WHERE SUBSTRING(s FROM 1 FOR 1) || ' ' = REGEXP_SUBSTR(s, '[a-z]') ORDER BY id",
      [(1,), (2,), (3,), (5,)]),
@@ -729,6 +731,7 @@ REFUSED = {
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    _case("teradata", "REGEXP_REPLACE(s || '#'"): {**noted("REGEXP_REPLACE", "sqlite")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {**noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
                                                 "postgres", "sqlite"),

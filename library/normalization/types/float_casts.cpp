@@ -1345,7 +1345,8 @@ bool is_text_operand(const Expression& node) {
       "STRFTIME", "DATE_FORMAT", "TO_CHAR", "REPLACE", "LTRIM",   "RTRIM",    "BTRIM",      "TRIM",
       "LPAD",     "RPAD",        "REPEAT",  "REVERSE", "LEFT",    "RIGHT",    "SUBSTR",     "SUBSTRING",
       "UPPER",    "LOWER",       "INITCAP", "CONCAT",  "CONCAT_WS", "SPLIT_PART", "TRANSLATE", "PRINTF",
-      "CHR",      "MONTHNAME",   "DAYNAME", "JSON_UNQUOTE", "REGEXP_SUBSTR", "REGEXP_EXTRACT", "STRTOK"};
+      "CHR",      "MONTHNAME",   "DAYNAME", "JSON_UNQUOTE", "REGEXP_SUBSTR", "REGEXP_EXTRACT", "STRTOK",
+      "REGEXP_REPLACE", "SUBSTRING_INDEX"};
   if (kTextKinds.contains(e.kind()) || transpile::string_literal_text(e)) return true;
   // MIN and MAX of a text are that text (aggregates do not nest).
   if ((e.kind() == Kind::Min || e.kind() == Kind::Max) && e.as<AggFunc>().this_)
