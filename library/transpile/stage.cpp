@@ -779,6 +779,12 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_named_unnest_source, unnest_element_as_openjson_value);
      },
      KindSet{Kind::Unnest}},
+    // Spark's ROUND of a ROUND to no more places, read before the target's ROUND is written.
+    {[](const Ctx& c) { return source_is(c, {D::Spark, D::Databricks}) && !target_is(c, {D::Spark, D::Databricks}); },
+     [](const Ctx&, ExprPtr s) {
+       return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::spark_round_of_coarser_round);
+     },
+     kRoundKinds},
     // MySQL and PostgreSQL round a float's tie to the even neighbour, SQLite and T-SQL away from
     // zero: read before the division rule casts a decimal quotient to REAL, which would then
     // pass for a float.

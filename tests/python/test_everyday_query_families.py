@@ -264,6 +264,11 @@ CASES = [
     # from zero (PostgreSQL has no ROUND of a double to places).
     ("spark", "SELECT id, ROUND(SUM(7 / 2) OVER (ORDER BY id), 0), ROUND(SUM(5 / 4) OVER (), 0) FROM e ORDER BY id",
      by_id([4.0, 7.0, 11.0, 14.0, 18.0, 21.0], [8.0] * 6)),
+    # Spark's ROUND of a decimal keeps the places it has where more are asked: a ROUND to more
+    # places of a whole ROUND is that whole DECIMAL, written without a point.
+    ("databricks", "SELECT id, CAST(ROUND(ROUND(CAST(amt AS DECIMAL(12, 2)), 0), 1) AS STRING), "
+                   "CAST(MIN(ROUND(ROUND(CAST(amt AS DECIMAL(12, 2))), 2)) OVER () AS STRING) FROM e ORDER BY id",
+     by_id(["3", "-3", "1", "2", "-1", "0"], ["-3"] * 6)),
     # And so do a window's first, last and nth values, which its integer division divides.
     ("trino", "SELECT id, FIRST_VALUE(DAY(d)) OVER (ORDER BY id) / 3, LAST_VALUE(DAY(d)) OVER (ORDER BY id ROWS "
               "BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) / 3, NTH_VALUE(DAY(d), 2) OVER (ORDER BY id) / 3 "

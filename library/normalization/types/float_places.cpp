@@ -308,6 +308,20 @@ PlacesCall places_call(ExprPtr& node, DialectType source) {
 
 }  // namespace
 
+// Spark's ROUND of a decimal keeps the places it has where more are asked for, and a double
+// rounded to a places is its shortest decimal of a places: a second ROUND to as many or more
+// changes neither value nor type (ROUND(ROUND(n, 0), 1) is a whole DECIMAL), where PostgreSQL's
+// ROUND writes the places asked.
+ExprPtr spark_round_of_coarser_round(ExprPtr call) {
+  const PlacesCall outer = places_call(call, DialectType::Spark);
+  if (!outer.round || !outer.value || !*outer.value) return call;
+  const PlacesCall inner = places_call(*outer.value, DialectType::Spark);
+  if (!inner.round || !inner.value || !*inner.value) return call;
+  const auto asked = places_of(outer.digits);
+  const auto kept = places_of(inner.digits);
+  return asked && kept && *kept <= *asked ? std::move(*outer.value) : call;
+}
+
 namespace {
 
 // PostgreSQL's ROUND and TRUNC to places take a NUMERIC only: a value of unknown type is made

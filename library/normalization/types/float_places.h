@@ -14,5 +14,8 @@ bool float_places_read_apart(DialectType source, DialectType target);
 // that are no whole number literal within 15, and a source whose steps are not known, are
 // noted. Any other call is left as it is.
 ast::ExprPtr float_places_for_target(ast::ExprPtr call, DialectType source, DialectType target);
+// Spark's ROUND(ROUND(x, a), b) with literal places b >= a is the inner ROUND, of its value and
+// type; any other call is left as it is.
+ast::ExprPtr spark_round_of_coarser_round(ast::ExprPtr call);
 
 }  // namespace trelvane::normalization::types
