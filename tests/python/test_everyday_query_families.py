@@ -746,7 +746,6 @@ REFUSED = {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",
                                                        "CAST(LAG(amt / 4) OVER", "CAST(MIN(CEIL(amt) / 2)")},
-    _case("spark", "CAST(ROUND(ROUND(amt, 0), 1) AS STRING)"): {**noted(_ROUND_PLACES, "mysql")},
     _case("spark", "CAST(ROUND(amt / 4, 1) AS STRING)"): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)},
