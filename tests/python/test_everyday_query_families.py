@@ -156,6 +156,8 @@ CASES = [
              "COALESCE(MAX(ROUND(amt, 1)), SUM(CEILING(1.25))) FROM e WHERE id = 6", [(0.25, 0.25, 0.3)]),
     ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(ROUND(amt, 0)) OVER () END "
              "FROM e WHERE id > 4 ORDER BY id", [(5, -0.5), (6, 0.25)]),
+    # An ISNULL's type is its first operand's, that of an inner ISNULL too: the outer replacement is cut to it.
+    ("tsql", "SELECT ISNULL(ISNULL(CAST(NULL AS VARCHAR(10)), NULL), 'Hello World') FROM e WHERE id = 1", [("Hello Worl",)]),
     # ISNULL's value has its first operand's type, of amt's places: beside a SUM's DECIMAL(38, 0)
     # DuckDB's choice would keep none of them (2.5 as 3), and amt's type does not show.
     ("tsql", "SELECT id, ISNULL(ROUND(amt, 1), SUM(FLOOR(CEILING(0.05))) OVER (PARTITION BY g)) FROM e ORDER BY id",

@@ -1026,14 +1026,33 @@ std::optional<std::uint32_t> text_type_length(const ast::DataType& type) {
   return std::nullopt;
 }
 
-// The type an operand is written in: a cast's, or the first argument of T-SQL's CONVERT.
+bool holds_no_more_than(const ast::Expression& operand, const ast::DataType& type);
+
+// The type an operand is written in: a cast's, the first argument of T-SQL's CONVERT, or an
+// ISNULL's, that of its first operand (read as a COALESCE whose operands all hold that type).
 const ast::DataType* written_type(const ast::Expression& operand) {
   const ast::Expression* e = without_parens(&operand);
   if (!e) return nullptr;
   if (is_cast_like(*e)) return &e->as<ast::Cast>().to;
+  if (e->kind() == Kind::Coalesce) {
+    const auto& operands = e->as<ast::VarArgFunc>().expressions;
+    const ast::DataType* first = operands.empty() ? nullptr : written_type(*operands.front());
+    const bool all_hold =
+        first && std::ranges::all_of(operands, [&](const ExprPtr& o) { return holds_no_more_than(*o, *first); });
+    return all_hold ? first : nullptr;
+  }
   if (!is_function_named_any(*e, {"CONVERT", "TRY_CONVERT"})) return nullptr;
   const auto& args = e->as<ast::Function>().args;
   return args.size() >= 2 && args[0]->kind() == Kind::DataType ? &args[0]->as<ast::DataType>() : nullptr;
+}
+
+// Whether an operand is of the type, or a NULL, or a text no longer than a VARCHAR type holds.
+bool holds_no_more_than(const ast::Expression& operand, const ast::DataType& type) {
+  if (operand.kind() == Kind::Null) return true;
+  if (const ast::DataType* own = written_type(operand); own && *own == type) return true;
+  const auto text = plain_string_literal_text(*without_parens(&operand));
+  const std::optional<std::uint32_t> length = text_type_length(type);
+  return text && length && std::holds_alternative<ast::DataType::VarChar>(type.v) && text->size() <= *length;
 }
 
 // ISNULL's value has its first operand's type: a replacement that may be longer than the
@@ -1042,10 +1061,7 @@ const ast::DataType* written_type(const ast::Expression& operand) {
 ExprPtr as_first_operands_type(const ast::Expression& first, ExprPtr replacement) {
   const ast::DataType* type = written_type(first);
   const std::optional<std::uint32_t> length = type ? text_type_length(*type) : std::nullopt;
-  if (!length || replacement->kind() == Kind::Null) return replacement;
-  if (const ast::DataType* own = written_type(*replacement); own && *own == *type) return replacement;
-  const auto text = plain_string_literal_text(*without_parens(replacement.get()));
-  if (text && std::holds_alternative<ast::DataType::VarChar>(type->v) && text->size() <= *length) return replacement;
+  if (!length || holds_no_more_than(*replacement, *type)) return replacement;
   return make_cast(std::move(replacement), *type);
 }
 
