@@ -47,6 +47,35 @@ _DATE_TEXTS = Lit(("'2024-02-29'", "DATE '2024-02-29'"), ("'2023-02-29'", "CAST(
                   ("'20240131'", "DATE '2024-01-31'"))
 
 
+def _declared_length(text):
+    """The n of a reference text that is a CAST(... AS VARCHAR(n)) as a whole, else None."""
+    head, tail = "CAST(", " AS VARCHAR("
+    if not (text.startswith(head) and text.endswith("))")) or tail not in text:
+        return None
+    depth, quoted = 0, False
+    for index, char in enumerate(text):
+        if char == "'":
+            quoted = not quoted
+        elif not quoted and char in "()":
+            depth += 1 if char == "(" else -1
+            if depth == 0 and index < len(text) - 1:
+                return None
+    length = text[text.rindex(tail) + len(tail):-2]
+    return length if length.isdigit() else None
+
+
+class _IsNull(str):
+    """ISNULL gives its first operand's type and converts the replacement to it: a text longer
+    than a VARCHAR(n) first operand is cut to n. The reference texts of T-SQL's sized texts are
+    casts to their VARCHAR(n), which this reads; of any other first operand it is a COALESCE."""
+
+    def format(self, first, replacement):
+        length = _declared_length(first)
+        if length is None:
+            return f"COALESCE({first}, {replacement})"
+        return f"CAST(COALESCE({first}, {replacement}) AS VARCHAR({length}))"
+
+
 def _diff_months(a, b):
     return (f"((EXTRACT(YEAR FROM {b}) - EXTRACT(YEAR FROM {a})) * 12 + EXTRACT(MONTH FROM {b}) - "
             f"EXTRACT(MONTH FROM {a}))")
@@ -120,28 +149,32 @@ FORMS = [
     # Casts: a decimal or float to an integer truncates toward zero.
     Form("CAST decimal AS INT", "int", ("num",), "CAST({0} AS INT)", "CAST(TRUNC({0}) AS INT)", weight=2),
     Form("CAST float AS INT", "int", ("dbl",), "CAST({0} AS INT)", "CAST(TRUNC({0}) AS INT)"),
-    Form("CAST int AS VARCHAR", "text", ("int",), "CAST({0} AS VARCHAR(20))", "CAST({0} AS TEXT)", weight=2),
+    Form("CAST int AS VARCHAR", "text", ("int",), "CAST({0} AS VARCHAR(20))", "CAST({0} AS VARCHAR(20))",
+         weight=2),
     # A decimal's text keeps its type's places, which a CASE or COALESCE of literals widens.
-    Form("CAST decimal AS VARCHAR", "text", (_DECIMAL_COLUMN,), "CAST({0} AS VARCHAR(30))", "CAST({0} AS TEXT)",
+    Form("CAST decimal AS VARCHAR", "text", (_DECIMAL_COLUMN,), "CAST({0} AS VARCHAR(30))", "CAST({0} AS VARCHAR(30))",
          why="the places of a decimal's type decide its text: the column's own"),
-    Form("CAST date AS VARCHAR", "text", ("date",), "CAST({0} AS VARCHAR(30))", "TO_CHAR({0}, 'YYYY-MM-DD')"),
+    Form("CAST date AS VARCHAR", "text", ("date",), "CAST({0} AS VARCHAR(30))",
+         "CAST(TO_CHAR({0}, 'YYYY-MM-DD') AS VARCHAR(30))"),
     # DATETIME2's text has seven places of seconds.
     Form("CAST datetime2 AS VARCHAR", "text", ("ts",), "CAST({0} AS VARCHAR(30))",
-         "TO_CHAR({0}, 'YYYY-MM-DD HH24:MI:SS.US') || '0'"),
-    # Of lengths no text of the table passes: ISNULL gives its second operand the first's type,
-    # cut to its length, which the reference's COALESCE does not.
-    Form("CONVERT date style", "text", ("date", _STYLES), "CONVERT(VARCHAR(30), {0}, {1})", "TO_CHAR({0}, {1})"),
-    Form("CONVERT datetime style", "text", ("ts", _TS_STYLES), "CONVERT(VARCHAR(19), {0}, {1})", "TO_CHAR({0}, {1})"),
+         "CAST(TO_CHAR({0}, 'YYYY-MM-DD HH24:MI:SS.US') || '0' AS VARCHAR(30))"),
+    # Of lengths none of their texts passes; the casts declare them to ISNULL's reference.
+    Form("CONVERT date style", "text", ("date", _STYLES), "CONVERT(VARCHAR(30), {0}, {1})",
+         "CAST(TO_CHAR({0}, {1}) AS VARCHAR(30))"),
+    Form("CONVERT datetime style", "text", ("ts", _TS_STYLES), "CONVERT(VARCHAR(19), {0}, {1})",
+         "CAST(TO_CHAR({0}, {1}) AS VARCHAR(19))"),
     Form("CAST int AS DECIMAL", "num", ("int",), "CAST({0} AS DECIMAL(12, 2))", "CAST({0} AS DECIMAL(12, 2))"),
     Form("TRY_CAST text AS INT", "int", (_INT_TEXTS,), "TRY_CAST({0} AS INT)", _WHOLE, weight=2),
     Form("TRY_CONVERT INT of a column", "int", (Lit("s", "g"),), "TRY_CONVERT(INT, {0})", _WHOLE),
     Form("TRY_CAST AS DATE", "date", (_DATE_TEXTS,), "TRY_CAST({0} AS DATE)", "{0}"),
     Form("TRY_CONVERT DATE", "date", (_DATE_TEXTS,), "TRY_CONVERT(DATE, {0})", "{0}"),
     # Conditionals.
-    Form("ISNULL", "comparable", ("same", "same"), "ISNULL({0}, {1})", "COALESCE({0}, {1})", weight=2),
+    Form("ISNULL", "comparable", ("same", "same"), "ISNULL({0}, {1})", _IsNull("COALESCE({0}, {1})"),
+         weight=2),
     # The replacement takes the first operand's type: a date's VARCHAR(10) cuts it.
     Form("ISNULL of a sized text", "text", ("date", "text"), "ISNULL(CAST({0} AS VARCHAR(10)), {1})",
-         "COALESCE(TO_CHAR({0}, 'YYYY-MM-DD'), LEFT({1}, 10))"),
+         "CAST(COALESCE(TO_CHAR({0}, 'YYYY-MM-DD'), {1}) AS VARCHAR(10))"),
     Form("COALESCE", "comparable", ("same", "same", "same"), "COALESCE({0}, {1}, {2})", "COALESCE({0}, {1}, {2})"),
     Form("NULLIF", "ordered", ("same", "same"), "NULLIF({0}, {1})", "NULLIF({0}, {1})"),
     Form("IIF", "comparable", ("bool", "same", "same"), "IIF({0}, {1}, {2})", "CASE WHEN {0} THEN {1} ELSE {2} END",
