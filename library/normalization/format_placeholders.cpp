@@ -178,32 +178,43 @@ constexpr KindSet kNumberValued{
     Kind::Length,     Kind::Count,      Kind::Sum,          Kind::Abs,          Kind::Sign,        Kind::DateDiff,
     Kind::TimestampDiff, Kind::DatetimeDiff, Kind::StrPosition, Kind::JsonArrayLength, Kind::CountIf, Kind::Ascii};
 
+// What a value chosen by a conditional is: a number, a value of a type only a schema tells (a
+// column, a NULL, or a choice among such only), or another value.
+enum class Chosen { Number, Open, Other };
+
 // A number whatever the operands' types are, or a choice among such (as a target's rewrite of
 // its remainder writes); choices are looked into this deep, so no input nests the walk past
 // the native stack.
-bool number_valued(const Expression& value, int depth = 4) {
+Chosen chosen_class(const Expression& value, int depth) {
   if (numeric_class_of(value) != NumericClass::Unknown || kNumberValued.contains(value.kind()) ||
       is_function_named_any(value, {"MOD", "DIV", "DATEDIFF", "DATE_DIFF", "TIMESTAMPDIFF", "LOCATE", "INSTR",
                                     "JSON_ARRAY_LENGTH", "ASCII"}))
-    return true;
-  if (depth == 0) return false;
+    return Chosen::Number;
+  if (value.kind() == Kind::Column || value.kind() == Kind::Null) return Chosen::Open;
+  if (depth == 0) return Chosen::Other;
   // NULLIF's value is compared with its second: a column beside a number is one too.
   if (is_function_named(value, "NULLIF") && value.as<Function>().args.size() == 2) {
     const auto& args = value.as<Function>().args;
-    if (without_parens(args[0].get())->kind() == Kind::Column && number_valued(*without_parens(args[1].get()), depth - 1))
-      return true;
+    if (without_parens(args[0].get())->kind() == Kind::Column &&
+        chosen_class(*without_parens(args[1].get()), depth - 1) == Chosen::Number)
+      return Chosen::Number;
   }
   // A choice (MIN and MAX of their argument's values, COALESCE's, NULLIF's first, a CASE's ...)
-  // of numbers; a column or a NULL chosen beside a number is taken to be one too, as the
-  // source's choice needs.
-  bool any_number = false;
+  // of numbers; a column or a NULL chosen beside a number, directly or through a choice of
+  // such (NVL2's CASE of two columns in a COALESCE), is taken to be one too, as the source's
+  // choice needs.
   const std::vector<const Expression*> chosen = chosen_values(value);
-  return std::ranges::all_of(chosen, [&](const Expression* e) {
-    const Expression* v = without_parens(e);
-    if (number_valued(*v, depth - 1)) return any_number = true;
-    return v->kind() == Kind::Column || v->kind() == Kind::Null;
-  }) && any_number;
+  if (chosen.empty()) return Chosen::Other;
+  Chosen out = Chosen::Open;
+  for (const Expression* e : chosen) {
+    const Chosen each = chosen_class(*without_parens(e), depth - 1);
+    if (each == Chosen::Other) return Chosen::Other;
+    if (each == Chosen::Number) out = Chosen::Number;
+  }
+  return out;
 }
+
+bool number_valued(const Expression& value) { return chosen_class(value, 4) == Chosen::Number; }
 
 // A column cast to a text of no length in the Hive or the Trino family, which write a truth
 // value as true or false, into a target with no truth type, which writes 1 or 0: the column's

@@ -91,6 +91,10 @@ CASES = [
               "CAST(GREATEST(id, WEEKOFYEAR(d)) AS BOOLEAN) FROM parts ORDER BY id",
      [(True, None, True), (True, True, True), (True, None, True), (False, False, True)]),
     ("databricks", "SELECT CAST(MIN(IFNULL(n, DAYOFWEEK(d))) AS BOOLEAN) FROM parts", True),
+    # The choice's own choice of columns (NVL2's CASE, IF) beside a number is one too.
+    ("spark", "SELECT CAST(IFNULL(NVL2(s, n, n), WEEKOFYEAR(d)) AS BOOLEAN), "
+              "CAST(COALESCE(IF(id > 2, n, id), WEEKOFYEAR(d) - 27) AS BOOLEAN) FROM parts ORDER BY id",
+     [(True, True), (True, True), (True, False), (False, False)]),
     # NULLIF's column is compared with a number, so is one (PostgreSQL's EXTRACT a NUMERIC).
     ("spark", "SELECT CAST(NULLIF(id, QUARTER(d)) AS BOOLEAN), CAST(NULLIF(n, QUARTER(d)) AS BOOLEAN) FROM parts ORDER BY id",
      [(None, True), (True, True), (None, None), (True, False)]),
