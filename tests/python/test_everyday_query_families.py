@@ -175,6 +175,10 @@ CASES = [
     # BigQuery's NUMERIC times an integer is a NUMERIC: GREATEST beside it keeps amt's places.
     ("bigquery", "SELECT id, GREATEST(SUM(amt) OVER (PARTITION BY id), SUM(TRUNC(amt) * 0) OVER (ORDER BY id)) "
                  "FROM e WHERE id IN (3, 6) ORDER BY id", [(3, 0.5), (6, 0.25)]),
+    # DuckDB's MEDIAN of a DECIMAL(38, 0) times 1.0 and its MODE of a DECIMAL(38, 1) keep their
+    # argument's 38 digits, beside which COALESCE keeps one place of 0.05; Snowflake's NVL keeps two.
+    ("snowflake", "SELECT NVL(0.05, MEDIAN(CAST(amt AS NUMBER(38, 0)))), NVL(0.05, MODE(CAST(amt AS NUMBER(38, 1)))) "
+                  "FROM e", [(0.05, 0.05)]),
     # T-SQL's DATETRUNC of a DATE is a DATE, whose text has no time of day.
     ("tsql", "SELECT id, CAST(DATETRUNC(quarter, CAST(d AS DATE)) AS VARCHAR(30)), "
              "LEN(CAST(DATETRUNC(month, CAST('2024-02-29' AS DATE)) AS VARCHAR(30))) FROM e WHERE id < 3 ORDER BY id",
@@ -842,6 +846,7 @@ REFUSED = {
                                                       "JSON null", "mysql")},
     _case("bigquery", "'<' || JSON_QUERY("): noted("BigQuery's JSON text without blanks", "mysql"),
     _case("tsql", "SUM(DATEDIFF(day, '2024-01-01'"): noted("integer division of values of unknown type", "mysql"),
+    _case("snowflake", "NVL(0.05, MEDIAN("): noted("MEDIAN; MODE", "mysql", "sqlite"),
     **{_case("snowflake", fragment): noted("ARRAY_SIZE", "mysql", "sqlite")
        for fragment in ("ARRAY_SIZE(PARSE_JSON(doc):a.b), ", "ARRAY_SIZE(PARSE_JSON(doc):a.b) -")},
     # MySQL's length of a JSON array is JSON_LENGTH, which counts an object's members too.

@@ -118,8 +118,12 @@ def test_lone_oracle_quotients_cut_to_places_are_kept(m, target, sql):
     ("UPDATE t SET n = (0.05 - -2.5) / 2", "UPDATE t SET n = (0.05 - -2.5) * 0.5"),
     ("UPDATE t SET n = 2.55 / -8, k = 1.5 / 40", "UPDATE t SET n = 2.55 * -0.125, k = 1.5 * 0.025"),
     ("UPDATE t SET n = 7 / 1000000", "UPDATE t SET n = 7 * 0.000001"),
-    # No finite reciprocal, nothing to divide by, or a dividend whose type does not show.
-    ("UPDATE t SET n = 2.55 / 3, k = 2.55 / 1, f = i / 4", "UPDATE t SET n = 2.55 / 3, k = 2.55 / 1, f = i / 4"),
+    # Of a dividend whose type does not show (a NUMBER or a BINARY_DOUBLE column), by a power of
+    # two only, whose reciprocal a double holds too.
+    ("UPDATE t SET n = ((0.05 - n) / 2), f = i / -8", "UPDATE t SET n = (0.05 - n) * 0.5, f = i * -0.125"),
+    # No finite reciprocal, nothing to divide by, a factor of five of such a dividend, a double's.
+    ("UPDATE t SET n = 2.55 / 3, k = 2.55 / 1, f = i / 40, g = CAST(f AS BINARY_DOUBLE) / 2",
+     "UPDATE t SET n = 2.55 / 3, k = 2.55 / 1, f = i / 40, g = CAST(f AS DOUBLE) / 2"),
 ])
 def test_assigned_oracle_quotients_by_tens_factors_are_exact_products_in_duckdb(m, sql, written):
     assert m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise") == [written]

@@ -93,3 +93,16 @@ def test_mariadb_rounds_a_large_double_of_a_window_wrong(engines, cut, value, wi
     mariadb = [list(engines["mysql"].execute(text)) for text in (faulty, sound)]
     assert mariadb[0] != mariadb[1]
     assert mariadb[1] == list(engines["postgres"].execute(faulty))
+
+
+# DuckDB 2.0.0's TRUNC (and ROUND) of a decimal to places left of the point past its whole digits
+# is 0 for every row, a NULL's too: NULLIF(1.25, n) is a DECIMAL(3, 2), NULL where n is 1.25. The
+# sweep counts such a text as the engine's, in an UPDATE as in a SELECT; the same NULLIF of a
+# DECIMAL(12, 2) keeps its NULL. The day a DuckDB mends it, the deviation goes.
+def test_duckdb_cuts_a_null_decimal_past_its_whole_digits_to_zero(engines):
+    faulty = "SELECT id, TRUNC(NULLIF(1.25, n), -2) FROM t ORDER BY id"
+    sound = "SELECT id, TRUNC(NULLIF(CAST(1.25 AS DECIMAL(12, 2)), n), -2) FROM t ORDER BY id"
+    assert runner.engine_runner.engine_deviation("duckdb", "UPDATE t SET n = TRUNC(NULLIF(1.25, n), -2)")
+    duckdb = [dict(engines["duckdb"].execute(text))[5] for text in (faulty, sound)]
+    assert duckdb == [0, None]
+    assert dict(engines["postgres"].execute(faulty))[5] is None

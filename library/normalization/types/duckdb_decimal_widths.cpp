@@ -198,8 +198,15 @@ std::optional<Places> places_of(const Expression* e) {
   // NULLIF(a, b) is CASE WHEN a = b THEN NULL ELSE a END, of a's type.
   if (e->kind() == Kind::NullIf) return places_of(e->as<BinaryFunc>().this_.get());
   if (is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2) return places_of(e->as<Function>().args[0].get());
-  // MIN and MAX pick one of their argument's values, of its type.
-  if (e->kind() == Kind::Min || e->kind() == Kind::Max) return places_of(e->as<AggFunc>().this_.get());
+  // MIN, MAX, ANY_VALUE, MODE, FIRST and LAST pick one of their argument's values, of its type;
+  // MEDIAN of a DECIMAL is of its type too, of an integer a double.
+  static constexpr KindSet kValuePicks{Kind::Min, Kind::Max, Kind::AnyValue, Kind::Mode, Kind::First, Kind::Last};
+  const auto* aggregate = e->try_as<AggFunc>();
+  if (aggregate && kValuePicks.contains(e->kind())) return places_of(aggregate->this_.get());
+  if (aggregate && e->kind() == Kind::Median) {
+    auto p = places_of(aggregate->this_.get());
+    return p && !p->integer ? p : std::nullopt;
+  }
   if (const Expression* argument = whole_part_argument(*e)) {
     auto p = places_of(argument);
     if (!p || p->integer) return p;

@@ -843,8 +843,9 @@ bool clickhouse_quotient(const Expression& e) { return without_parens(&e)->kind(
 namespace {
 
 // 1 / n as a decimal literal's text where n, a whole number literal's, has no prime factors but
-// 2 and 5 (1/8 is 0.125); none otherwise. n = 2^a 5^b makes 1/n = 2^(k-a) 5^(k-b) / 10^k.
-std::optional<std::string> exact_reciprocal(std::string_view digits) {
+// 2 and 5 (1/8 is 0.125), or but 2 where `twos_only` (1/8 is a double too); none otherwise.
+// n = 2^a 5^b makes 1/n = 2^(k-a) 5^(k-b) / 10^k.
+std::optional<std::string> exact_reciprocal(std::string_view digits, bool twos_only) {
   std::uint64_t n = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
   if (ec != std::errc() || end != digits.data() + digits.size() || n < 2) return std::nullopt;
@@ -852,7 +853,7 @@ std::optional<std::string> exact_reciprocal(std::string_view digits) {
   for (; n % 2 == 0; n /= 2) ++twos;
   for (; n % 5 == 0; n /= 5) ++fives;
   constexpr int kMostPlaces = 18;  // the reciprocal's digits stay within 64 bits
-  if (n != 1 || twos > kMostPlaces || fives > kMostPlaces) return std::nullopt;
+  if (n != 1 || twos > kMostPlaces || fives > kMostPlaces || (twos_only && fives > 0)) return std::nullopt;
   const int places = std::max(twos, fives);
   std::uint64_t m = 1;
   for (int i = twos; i < places; ++i) m *= 2;
@@ -861,18 +862,22 @@ std::optional<std::string> exact_reciprocal(std::string_view digits) {
   return "0." + std::string(static_cast<std::size_t>(places) - shown.size(), '0') + shown;
 }
 
-// An exact quotient by such a literal (or its negation) as the product by its reciprocal, which
-// DuckDB multiplies as decimals; none for any other value.
+// A quotient by such a literal (or its negation) as the product by its reciprocal, which DuckDB
+// multiplies as decimals; none for any other value. A dividend whose type does not show (a
+// column: Oracle's NUMBER or BINARY_DOUBLE) takes only a power of two's: 1/5 is no double,
+// and a double times 0.2 may be a last place off the double's quotient by 5.
 ExprPtr quotient_as_exact_product(ExprPtr& value) {
-  if (!is_exact_quotient(*value)) return nullptr;
   // The parentheses around the quotient go with it: the product stands in their place.
   Expression* q = value.get();
   while (q->kind() == Kind::Paren) q = q->as<Paren>().this_.get();
+  if (q->kind() != Kind::Div || !is_exact(*q->as<BinaryOp>().right)) return nullptr;
   auto& op = q->as<BinaryOp>();
+  const NumericClass dividend = numeric_class_of(*op.left);
+  if (dividend == NumericClass::Float) return nullptr;
   const bool negative = op.right->kind() == Kind::Neg;
   const Expression* divisor = negative ? without_parens(op.right->as<UnaryOp>().this_.get()) : op.right.get();
   const auto digits = divisor && is_whole_number_literal(*divisor) ? number_literal_text(*divisor) : std::nullopt;
-  const auto reciprocal = digits ? exact_reciprocal(*digits) : std::nullopt;
+  const auto reciprocal = digits ? exact_reciprocal(*digits, dividend == NumericClass::Unknown) : std::nullopt;
   if (!reciprocal) return nullptr;
   ExprPtr factor = make_number_text(*reciprocal);
   if (negative) {

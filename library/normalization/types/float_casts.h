@@ -58,8 +58,9 @@ ast::ExprPtr float_round_half_even(ast::ExprPtr round, DialectType source, Diale
 // the targets that divide them as doubles.
 void note_oracle_quotient_as_double(const ast::Expression& value, DialectType source, DialectType target);
 // An UPDATE's value is rounded to its column's places, which the text does not show: a sum of
-// Oracle's quotients is noted, a lone exact quotient by a literal of no prime factors but 2 and
-// 5 becomes the exact product by its reciprocal (1.275 of 2.55 / 2 is no double).
+// Oracle's quotients is noted, a lone quotient by a literal of no prime factors but 2 and 5 (but
+// 2, of a dividend whose type does not show) becomes the exact product by its reciprocal (1.275
+// of 2.55 / 2 is no double).
 void oracle_assigned_quotients(ast::Update& update, DialectType source, DialectType target);
 // SQLite's ROUND(x, -d) as ROUND(x, 0), which it is there; places that are no whole number
 // literal are noted. Any other ROUND is left as it is.

@@ -225,8 +225,9 @@ def _negative_places_of_a_value(text):
 # Rows DuckDB 2.0.0 gives wrong, as the source or the target: (test of the text run on it, why).
 DUCKDB_DEVIATIONS = [
     (_negative_places_of_a_value,
-     "DuckDB 2.0.0's ROUND and TRUNC of a computed NULL decimal to negative places give 0, not NULL "
-     "(TRUNC(LAG(-2.5) OVER (ORDER BY id), -2) is 0 on the first row; of a column's NULL, NULL)"),
+     "DuckDB 2.0.0's ROUND and TRUNC of a NULL decimal to places left of the point past its whole digits give 0, "
+     "not NULL (TRUNC(LAG(-2.5) OVER (ORDER BY id), -2) is 0 on the first row, TRUNC(NULLIF(1.25, n), -2) where n "
+     "is 1.25; the sweep's decimal column has ten whole digits)"),
     (lambda text: _CHOICE_PATTERN_TEST.search(re.split(r"\bWHERE\b", text, maxsplit=1, flags=re.IGNORECASE)[-1]
                                               if re.search(r"\bWHERE\b", text, re.IGNORECASE) else "") is not None,
      "DuckDB 2.0.0 filters on a pattern test of a constant choice wrong: WHERE CASE WHEN b THEN 'ab' END LIKE 'a%' "

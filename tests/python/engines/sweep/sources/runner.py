@@ -345,7 +345,8 @@ def outcome(m, engines, source, grammar, shape, node, target, reference=None):
     difference = comparison.difference(reference.rows, found.target_rows, grammar.engine, target, order)
     if not difference:
         return dataclasses.replace(found, status="same rows")
-    if why := _engine_deviation(target, texts[-1]) or _known_limit(target, sql):
+    # An engine's fault in an UPDATE shows in the SELECT after it.
+    if why := _engine_deviation(target, "; ".join(texts)) or _known_limit(target, sql):
         status = "known limit" if why == _known_limit(target, sql) else "engine limit"
         return dataclasses.replace(found, status=status, detail=why)
     return dataclasses.replace(found, status="silent difference", detail=difference)
