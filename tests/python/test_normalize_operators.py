@@ -58,6 +58,10 @@ DIVISION = [
     # integers', a double in Spark.
     ("spark", "mysql", "SELECT a / b FROM t", "SELECT CAST(a AS DOUBLE) / NULLIF(b, 0) FROM t"),
     ("databricks", "mysql", "UPDATE t SET i = TRY_DIVIDE(i, 0)", "UPDATE t SET i = (CAST(i AS DOUBLE) / NULLIF(0, 0))"),
+    # BigQuery's quotient of integers (taken for those of columns) is a FLOAT64; a NUMERIC's stays exact,
+    # and its quotient by zero fails, which MySQL's NULL is left for.
+    ("bigquery", "mysql", "SELECT a / b, CAST(a AS NUMERIC) / 3, a / NULLIF(b, 0) FROM t",
+     "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(38, 9)) / 3, CAST(a AS DOUBLE) / NULLIF(b, 0) FROM t"),
     # SQLite holds a decimal of integral value as an integer: two such decimals from any other
     # source divide as fractions, an integer division stays whole.
     ("postgres", "sqlite", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4)), a / b, 2.0 / CAST(b AS DECIMAL) FROM t",
