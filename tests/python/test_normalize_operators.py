@@ -21,7 +21,8 @@ DIVISION = [
      "SELECT CASE WHEN b <> 0 THEN CAST(a AS DOUBLE PRECISION) / b ELSE NULL END FROM t"),
     ("bigquery", "snowflake", "SELECT SAFE_DIVIDE(a, b) FROM t", "SELECT IFF(b <> 0, a / b, NULL) FROM t"),
     ("bigquery", "trino", "SELECT SAFE_DIVIDE(a, b) FROM t", "SELECT IF(b <> 0, CAST(a AS DOUBLE) / b, NULL) FROM t"),
-    ("bigquery", "mysql", "SELECT SAFE_DIVIDE(a, b) FROM t", "SELECT IF(b <> 0, a / b, NULL) FROM t"),
+    ("bigquery", "mysql", "SELECT SAFE_DIVIDE(a, b), SAFE_DIVIDE(CAST(a AS NUMERIC), 4) FROM t",
+     "SELECT IF(b <> 0, CAST(a AS DOUBLE) / b, NULL), IF(4 <> 0, (CAST(a AS DECIMAL(38, 9))) / 4, NULL) FROM t"),
     # MySQL's `/` never truncates and gives NULL for a zero divisor.
     ("mysql", "sqlite", "SELECT x / y FROM t", "SELECT CAST(x AS REAL) / y FROM t"),
     ("mysql", "postgres", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE PRECISION) / NULLIF(y, 0) FROM t"),
