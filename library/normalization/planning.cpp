@@ -1336,8 +1336,9 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic) return op(9);
       if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) && kDivisionTargets.contains(p.t))
         return op(9);
-      // ClickHouse's `/` gives a Float64, MySQL's of exact numbers a DECIMAL of four places more.
-      if (p.s == D::ClickHouse && p.t == D::MySQL) return op(9);
+      // ClickHouse's `/` gives a Float64 and BigQuery's of integers a FLOAT64, MySQL's of exact
+      // numbers a DECIMAL of four places more.
+      if (p.source({D::ClickHouse, D::BigQuery}) && p.t == D::MySQL) return op(9);
       // MySQL's quotient by zero is NULL in a query but fails a strict UPDATE or INSERT.
       if (kHiveFamily.contains(p.s) && p.t == D::MySQL && !guarded) return op(9);
       // Spark, Databricks and Hive divide integers as fractions too (NULL for a zero divisor

@@ -143,6 +143,14 @@ CASES = [
     # literal gives 0.49999999999999999 and 2.49999999999999999); 0 / 2 + f is a FLOAT64 too.
     ("bigquery", "SELECT id, ROUND(POW(SQRT(ABS(-0.5)), 2)), ROUND(POWER(SQRT(2.5), 2)), ROUND(0 / 2 + f) FROM e "
                  "ORDER BY id", by_id([1] * 6, [3] * 6, _AWAY)),
+    # ClickHouse's 0.5 and 2.5 are Float64s, and so are their roots and powers (PostgreSQL's
+    # NUMERIC of the literal gives 0.49999999999999999 for POWER(SQRT(0.5), 2)).
+    ("clickhouse", "SELECT ROUND(POWER(SQRT(0.5), 2)), ROUND(POWER(SQRT(2.5), 2)) FROM e WHERE id = 1", [(1, 3)]),
+    # BigQuery's quotient of integers is a FLOAT64: (7 - id) / 3 + id / 3 is 2.3333333333333335
+    # for ids 1, 2, 5 and 6, 2.333333333333333 for 3 and 4 (MySQL's four places give 2.3334 for 2 and 5).
+    ("bigquery", "SELECT id, ROW_NUMBER() OVER (ORDER BY (7 - id) / 3 + id / 3 DESC, id), "
+                 "ROW_NUMBER() OVER (ORDER BY SAFE_DIVIDE(7 - id, 3) + SAFE_DIVIDE(id, 3) DESC, id) FROM e ORDER BY id",
+     by_id([1, 2, 5, 6, 3, 4], [1, 2, 5, 6, 3, 4])),
     # DuckDB's quotient is a double, whose tie ROUND takes away from zero; beside a SUM's
     # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
     ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",

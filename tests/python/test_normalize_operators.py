@@ -21,7 +21,8 @@ DIVISION = [
      "SELECT CASE WHEN b <> 0 THEN CAST(a AS DOUBLE PRECISION) / b ELSE NULL END FROM t"),
     ("bigquery", "snowflake", "SELECT SAFE_DIVIDE(a, b) FROM t", "SELECT IFF(b <> 0, a / b, NULL) FROM t"),
     ("bigquery", "trino", "SELECT SAFE_DIVIDE(a, b) FROM t", "SELECT IF(b <> 0, CAST(a AS DOUBLE) / b, NULL) FROM t"),
-    ("bigquery", "mysql", "SELECT SAFE_DIVIDE(a, b) FROM t", "SELECT IF(b <> 0, a / b, NULL) FROM t"),
+    ("bigquery", "mysql", "SELECT SAFE_DIVIDE(a, b), SAFE_DIVIDE(CAST(a AS NUMERIC), 4) FROM t",
+     "SELECT IF(b <> 0, CAST(a AS DOUBLE) / b, NULL), IF(4 <> 0, (CAST(a AS DECIMAL(38, 9))) / 4, NULL) FROM t"),
     # MySQL's `/` never truncates and gives NULL for a zero divisor.
     ("mysql", "sqlite", "SELECT x / y FROM t", "SELECT CAST(x AS REAL) / y FROM t"),
     ("mysql", "postgres", "SELECT x / y FROM t", "SELECT CAST(x AS DOUBLE PRECISION) / NULLIF(y, 0) FROM t"),
@@ -58,6 +59,10 @@ DIVISION = [
     # integers', a double in Spark.
     ("spark", "mysql", "SELECT a / b FROM t", "SELECT CAST(a AS DOUBLE) / NULLIF(b, 0) FROM t"),
     ("databricks", "mysql", "UPDATE t SET i = TRY_DIVIDE(i, 0)", "UPDATE t SET i = (CAST(i AS DOUBLE) / NULLIF(0, 0))"),
+    # BigQuery's quotient of integers (taken for those of columns) is a FLOAT64; a NUMERIC's stays exact,
+    # and its quotient by zero fails, which MySQL's NULL is left for.
+    ("bigquery", "mysql", "SELECT a / b, CAST(a AS NUMERIC) / 3, a / NULLIF(b, 0) FROM t",
+     "SELECT CAST(a AS DOUBLE) / b, CAST(a AS DECIMAL(38, 9)) / 3, CAST(a AS DOUBLE) / NULLIF(b, 0) FROM t"),
     # SQLite holds a decimal of integral value as an integer: two such decimals from any other
     # source divide as fractions, an integer division stays whole.
     ("postgres", "sqlite", "SELECT CAST(a AS DECIMAL(15, 4)) / CAST(b AS DECIMAL(15, 4)), a / b, 2.0 / CAST(b AS DECIMAL) FROM t",

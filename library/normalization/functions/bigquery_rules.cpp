@@ -716,9 +716,12 @@ Result<ExprPtr> safe_divide(Call& c) {
     case D::DuckDB: return case_when(std::move(nonzero), bin(Kind::Div, std::move(x), std::move(y)), make_null());
     case D::Trino:
     case D::Presto: return if_func(bin(Kind::Div, cast_to(std::move(x), DataType{DataType::Double{}}), std::move(y)), std::nullopt);
-    // A target whose `/` truncates integers is given a float; BigQuery's quotient of them is a FLOAT64.
+    // A target whose `/` truncates integers, or MySQL's exact one of four more places, is given a
+    // float; BigQuery's quotient of them is a FLOAT64.
     default:
-      if (divides_as_integers) x = operators::fraction_dividend(std::move(x), c.target());
+      if (divides_as_integers)
+        x = c.target() == D::MySQL ? cast_to(std::move(x), DataType{DataType::Double{}})
+                                   : operators::fraction_dividend(std::move(x), c.target());
       return if_func(bin(Kind::Div, std::move(x), std::move(y)), std::nullopt);
   }
 }

@@ -272,6 +272,23 @@ Rewrite duckdb_ieee_division(ExprPtr node, const Ctx& context) {
   return functions::case_when(std::move(zero), std::move(by_zero), std::move(quotient));
 }
 
+namespace {
+
+// The Hive family's and BigQuery's quotient of integers is a double's, where MySQL's is exact (a
+// running SUM of id / 3 reaches 23 there, 22.999999999999996 in Hive; sort keys i / 3 + id / 3
+// that differ as doubles tie there). A quotient whose operands show no fraction divides as
+// doubles, as into PostgreSQL and SQLite; a DECIMAL's stays one, of places MySQL's come near.
+ExprPtr mysql_double_quotient(BinaryOp& d, bool null_by_zero) {
+  auto fraction = [](const ExprPtr& e) {
+    const NumericClass k = e ? numeric_class_of(*e) : NumericClass::Unknown;
+    return k == NumericClass::Decimal || k == NumericClass::Float;
+  };
+  if (!fraction(d.left) && !fraction(d.right)) d.left = make_cast(std::move(d.left), double_type());
+  return make_binary(Kind::Div, std::move(d.left), null_by_zero ? null_for_zero(std::move(d.right)) : std::move(d.right));
+}
+
+}  // namespace
+
 // The source's `/` never truncates, and yields NULL for a zero divisor (BigQuery's and
 // Snowflake's fail; DuckDB's is `duckdb_ieee_division`'s).
 Rewrite null_if_division(ExprPtr node, const Ctx& context) {
@@ -284,18 +301,10 @@ Rewrite null_if_division(ExprPtr node, const Ctx& context) {
     if (numeric_class_of(*d.left) != NumericClass::Float) d.left = make_cast(std::move(d.left), double_type());
     return make_binary(Kind::Div, std::move(d.left), std::move(d.right));
   }
-  // The Hive family's quotient by zero is NULL, which MySQL's fails in a strict UPDATE; its
-  // quotient of integers a double's, where MySQL's is exact (a running SUM of id / 3 reaches
-  // 23 there, 22.999999999999996 in Hive). One of values whose type does not show is taken for
-  // integers', as into PostgreSQL and SQLite; a DECIMAL's stays one, of places MySQL's come near.
-  if (kHiveFamily.contains(context.source) && target == D::MySQL) {
-    auto fraction = [](const ExprPtr& e) {
-      const NumericClass k = e ? numeric_class_of(*e) : NumericClass::Unknown;
-      return k == NumericClass::Decimal || k == NumericClass::Float;
-    };
-    if (!fraction(d.left) && !fraction(d.right)) d.left = make_cast(std::move(d.left), double_type());
-    return make_binary(Kind::Div, std::move(d.left), null_for_zero(std::move(d.right)));
-  }
+  // The Hive family's quotient by zero is NULL, which MySQL's fails in a strict UPDATE;
+  // BigQuery's fails, as MySQL's is NULL.
+  if ((kHiveFamily.contains(context.source) || context.source == D::BigQuery) && target == D::MySQL)
+    return mysql_double_quotient(d, kHiveFamily.contains(context.source));
   const bool mysql_to_postgres = context.source == D::MySQL && target == D::PostgreSQL;
   if (mysql_to_postgres && !mysql_float_operand(*d.left) && !mysql_float_operand(*d.right)) {
     if (auto exact = mysql_exact_quotient_postgres(d)) return std::move(*exact);

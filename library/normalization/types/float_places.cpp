@@ -370,7 +370,6 @@ ExprPtr unknown_rounded_away(const PlacesCall& call, const SourceReadings* readi
     return nullptr;
   ExprPtr x = std::move(*call.value);
   if (target == DialectType::MySQL) return rounded_by_fraction(std::move(x), false);
-  double_call_literals_as_doubles(x, source, target);
   return functions::fn("ROUND", shortest_decimal(std::move(x), target));
 }
 
@@ -406,6 +405,9 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const PlacesCall places_call_of = places_call(call, source);
   const auto [value, digits, round] = places_call_of;
   if (!value || !*value) return call;
+  // Whatever the rule for the call, a root or power of a literal the source reads as a double
+  // is one (ClickHouse's ROUND of a Float64 is the target's own).
+  double_call_literals_as_doubles(*value, source, target);
   if (sqlite_places_as_numeric(places_call_of, source, target)) return as_double(std::move(call));
   // SQLite rounds every value as a double, which takes a tie away from zero; the target's ROUND
   // of a value of unknown type may be of a double, which PostgreSQL and MySQL take to the even
@@ -467,7 +469,6 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
     return call;
   }
   ExprPtr x = std::move(*value);
-  double_call_literals_as_doubles(x, source, target);
   if (literal) x = as_double(std::move(x));
   return to_places(reading, std::move(x), *places, target);
 }
