@@ -78,6 +78,7 @@ MARIADB_LARGE_DOUBLE_CUTS = [
     ("CEIL", "LEAD(f * (POWER(i, 2))) OVER (ORDER BY id)"),
     ("ROUND", "MAX(f * f * f) OVER ()"),
     ("FLOOR", "ABS(SUM(POWER(f, 3)) OVER (ORDER BY id))"),
+    ("CEIL", "SUM(GREATEST(POWER(f, 3), f)) OVER (PARTITION BY f)"),
 ]
 
 

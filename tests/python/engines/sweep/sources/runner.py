@@ -239,9 +239,11 @@ def sliding_sum(text):
     return False
 
 
-# A rounding of a power or a product of doubles, or of an aggregate's or a window's value of one.
+# A rounding of a power or a product of doubles, or of an aggregate's or a window's value of one
+# or of GREATEST or LEAST of one and another.
 _LARGE_DOUBLE_CUT = re.compile(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?"
-                               r"((SUM|MIN|MAX|AVG|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?\(*"
+                               r"((SUM|MIN|MAX|AVG|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?"
+                               r"((GREATEST|LEAST)\()?\(*"
                                r"((POWER|EXP)\(|f \* \(*(f\b|POWER\(|EXP\())", re.IGNORECASE)
 
 
