@@ -249,6 +249,12 @@ CASES = [
     ("bigquery", "SELECT CAST(x AS INT64) FROM vals WHERE id = 5", -2),
     # PostgreSQL's NULLIF beside a value of unknown type may be a double, whose tie a cast takes to the even one.
     ("bigquery", "SELECT CAST(NULLIF(-0.5, x) AS INT64), CAST(NULLIF(2.5, x) AS INT64) FROM vals WHERE id = 1", [(-1, None)]),
+    # There a NULLIF beside a quotient is a double too, and DuckDB's NULLIF of one; the FLOAT64's
+    # and Snowflake's exact NUMBER's ties go away from zero.
+    ("bigquery", "SELECT CAST(NULLIF(2.5, n / 3) AS INT64), CAST(NULLIF(n / 2 - 1, 0) AS INT64) FROM vals WHERE id = 5",
+     [(3, 1)]),
+    ("snowflake", "SELECT CAST(NULLIF(2.5, n / 3) AS INT), CAST(NULLIF(n / 2 - 1, 0) AS INT) FROM vals WHERE id = 5",
+     [(3, 1)]),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
     # A quotient is a FLOAT64, whose tie ROUND takes away from zero.

@@ -80,6 +80,7 @@ MARIADB_LARGE_DOUBLE_CUTS = [
     ("FLOOR", "ABS(SUM(POWER(f, 3)) OVER (ORDER BY id))", None),
     ("FLOOR", "ABS(LAG(COALESCE(POWER(f, 3), f)) OVER (ORDER BY id))", None),
     ("FLOOR", "(FLOOR(f) * (POWER(i, 2)))", "ROW_NUMBER() OVER (ORDER BY id)"),
+    ("CEIL", "SUM(GREATEST(POWER(f, 3), f)) OVER (PARTITION BY f)", None),
 ]
 
 

@@ -186,7 +186,9 @@ bool quotient_or_average(const Expression& e) {
       for (const ExprPtr& chosen : x->as<VarArgFunc>().expressions) stack.push_back(chosen.get());
     } else if (kKeepers.contains(x->kind())) {
       stack.push_back(rounded_or_signed_value(*x));
-    } else if (is_call_named_any(*x, {"CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "GREATEST", "LEAST", "ABS"})) {
+    } else if (is_call_named_any(*x, {"CEIL", "CEILING", "FLOOR", "ROUND", "TRUNC", "GREATEST", "LEAST", "ABS",
+                                      "NULLIF"})) {
+      // PostgreSQL's NULLIF(2.5, i / 3) is of the type both share, a double there.
       for (const ExprPtr& arg : x->as<Function>().args) stack.push_back(arg.get());
     }
   }

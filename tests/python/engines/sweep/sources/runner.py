@@ -240,9 +240,10 @@ def sliding_sum(text):
 
 
 # A rounding of a power or a product of doubles (FLOOR(f) one too), or of an aggregate's or a
-# window's value of one, COALESCE's of one too.
+# window's value of one, COALESCE's of one, or GREATEST's or LEAST's of one and another.
 _LARGE_DOUBLE_CUT = re.compile(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?"
-                               r"((SUM|MIN|MAX|AVG|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?\(*"
+                               r"((SUM|MIN|MAX|AVG|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?"
+                               r"((GREATEST|LEAST)\()?\(*"
                                r"((COALESCE|IFNULL)\()?"
                                r"((POWER|EXP)\(|(f|FLOOR\(f\)) \* \(*(f\b|POWER\(|EXP\())", re.IGNORECASE)
 
