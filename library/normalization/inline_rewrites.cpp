@@ -993,9 +993,11 @@ bool exact_averages_into_sqlite(const NormalizationContext& c) {
 bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::summed_decimal_at_its_places(node, kHiveFamily.contains(c.source));
 }
-// SQLite's integer cast of a REAL is held to the range already.
+// SQLite's integer cast of a REAL is held to the range already. DuckDB's and PostgreSQL's CEIL
+// and FLOOR of an integer are doubles (PostgreSQL has no ROUND of one to places).
 bool whole_part_of_hive_as_integer(ExprPtr& node, const NormalizationContext& c) {
-  return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB, c.target != D::SQLite);
+  return types::whole_part_as_integer(node, c.target == D::SQLite, c.target == D::DuckDB || c.target == D::PostgreSQL,
+                                      c.target != D::SQLite);
 }
 // DIV0 reaches SQLite as a quotient.
 bool snowflake_quotient_as_division(const NormalizationContext& c) {
