@@ -20,6 +20,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/operators/regexp_flags.h"
 #include "tokens/unicode_classes.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -357,6 +358,12 @@ bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
   if (!initcap.this_) return false;
   if (!dialects::copies_affordably(*initcap.this_)) {
     dialects::note_unsupported("INITCAP of a text that may draw another value");
+    return false;
+  }
+  // DuckDB binds no subquery inside a lambda, which holds the text.
+  static constexpr KindSet kQueries{Kind::Select, Kind::Subquery, Kind::Exists};
+  if (traversal::tree_may_hold(*initcap.this_, kQueries)) {
+    dialects::note_unsupported("INITCAP of a text that holds a subquery");
     return false;
   }
   const Expression& text = *initcap.this_;
