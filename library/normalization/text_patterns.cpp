@@ -361,8 +361,7 @@ bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
     return false;
   }
   // DuckDB binds no subquery inside a lambda, which holds the text.
-  static constexpr KindSet kQueries{Kind::Select, Kind::Subquery, Kind::Exists};
-  if (traversal::tree_may_hold(*initcap.this_, kQueries)) {
+  if (traversal::tree_may_hold(*initcap.this_, traversal::kQueryKinds)) {
     dialects::note_unsupported("INITCAP of a text that holds a subquery");
     return false;
   }

@@ -118,6 +118,9 @@ class CensusLoan {
 // none.
 bool tree_may_hold(const ast::Expression& root, const KindSet& kinds);
 
+// The kinds that make a query of their own where they stand (DuckDB binds none inside a lambda).
+inline constexpr KindSet kQueryKinds{ast::Kind::Select, ast::Kind::Subquery, ast::Kind::Exists};
+
 // Whether some node of the tree whose kind is one of `kinds` passes `test`; nodes of other
 // kinds are not looked at.
 template <class Test>

@@ -216,9 +216,8 @@ ExprPtr later_occurrence_for_duckdb(ExprPtr s, ExprPtr t, ExprPtr p, ExprPtr occ
 // DuckDB binds no subquery inside a lambda, which holds the text searched.
 bool later_occurrence_spelt_out(const Expression& s, const Expression& t, const Expression* p, const Expression* occurrence) {
   const auto text = plain_string_text(&t);
-  static constexpr KindSet kQueries{Kind::Select, Kind::Subquery, Kind::Exists};
   return text && !text->empty() && dialects::copies_affordably(s) && absent_or_positive(p) && absent_or_positive(occurrence) &&
-         !traversal::tree_may_hold(s, kQueries);
+         !traversal::tree_may_hold(s, traversal::kQueryKinds);
 }
 
 Result<ExprPtr> translate_str_position(ExprPtr node, const NormalizationContext& context) {
