@@ -24,6 +24,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/rules.h"
+#include "normalization/temporal/builders.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/tsql_date_arithmetic.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
@@ -898,8 +899,53 @@ bool interval_text_read_apart(const Expression& node, const Pair& p) {
          interval_text_of_several_parts(node);
 }
 
+// Oracle's values of whole seconds: a DATE's, a timestamp's literal or text without a fraction
+// and NULL.
+bool whole_second_oracle_value(const Expression& value) {
+  const Expression* v = without_parens(&value);
+  if (v->kind() == Kind::Null || v->kind() == Kind::AddMonths) return true;
+  // A timestamp literal is the cast of its text by now.
+  if (is_cast_like(*v) && is_string_literal(without_parens(v->as<Cast>().this_.get())))
+    v = without_parens(v->as<Cast>().this_.get());
+  if (const auto text = is_string_literal(v) ? plain_string_literal_text(*v) : std::nullopt) {
+    const auto type = temporal::timestamp_text_type(*text);
+    return !type || std::get<DT::Timestamp>(type->v).precision.value_or(0) == 0;
+  }
+  if (is_cast_like(*v) && is_oracle_date(v->as<Cast>().to)) return true;
+  // SYSDATE is the target's clock cut to the second by now.
+  if (v->kind() == Kind::Function)
+    return name_in(ascii_uppercase(v->as<Function>().name), {"SYSDATE", "TO_DATE", "CURRENT_DATE", "TRUNC", "ROUND",
+                                                            "LAST_DAY", "NEXT_DAY", "DATE_TRUNC", "DATETIME_TRUNC"});
+  const auto type = temporal::temporal_data_type_of(*v);
+  if (!type) return false;
+  const auto* timestamp = std::get_if<DT::Timestamp>(&type->v);
+  return std::holds_alternative<DT::Date>(type->v) || (timestamp && timestamp->precision == 0u);
+}
+
+bool custom_named(const DataType& type, std::initializer_list<std::string_view> names);
+
+// These write Oracle's DATE as their date and time, without places; a cast's type is theirs
+// by the time the cast is read.
+constexpr DialectSet kOracleDateRenamed{D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks};
+
+bool oracle_date_cast_type(const DataType& to, D target) {
+  if (is_oracle_date(to)) return true;
+  if (!kOracleDateRenamed.contains(target)) return false;
+  if (target == D::BigQuery) return custom_named(to, {"DATETIME"});
+  const auto* timestamp = std::get_if<DT::Timestamp>(&to.v);
+  return timestamp && !timestamp->precision && !timestamp->timezone;
+}
+
+// Oracle's cast of a TIMESTAMP to DATE rounds to whole seconds, where the target's cast keeps
+// the fraction or cuts it.
+bool rounded_to_oracle_date(const Cast& c, const Pair& p) {
+  return p.s == D::Oracle && p.t != D::Oracle && temporal::rounds_to_whole_seconds(p.t) &&
+         oracle_date_cast_type(c.to, p.t) && c.this_ && !whole_second_oracle_value(*c.this_);
+}
+
 Plan plan_cast(const Cast& c, const Pair& p) {
   const DataType& to = c.to;
+  if (rounded_to_oracle_date(c, p)) return type_action(22);
   if (is_sqlite_date_time_cast(c, p)) return type_action(19);
   if (p.s == D::PostgreSQL && kTsqlTargets.contains(p.t) && is_null_literal(c.this_.get()) && is_unknown_data_type(to))
     return type_action(0);
@@ -977,9 +1023,7 @@ Plan plan_data_type(const DataType& type, const Pair& p) {
       (custom_named(type, {"VARCHAR2", "NVARCHAR2"}) || custom_starting(type, {"VARCHAR2(", "NVARCHAR2("})))
     return type_action(17);
   // These write no TIMESTAMP(0); BigQuery's TIMESTAMP is an instant, its DATETIME the date and time.
-  if (p.s == D::Oracle && p.target({D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks}) &&
-      is_oracle_date(type))
-    return type_action(17);
+  if (p.s == D::Oracle && kOracleDateRenamed.contains(p.t) && is_oracle_date(type)) return type_action(17);
   if (p.s == D::BigQuery && p.t != D::BigQuery &&
       (custom_named(type, {"BOOL", "BYTES", "INT64", "STRING", "NUMERIC", "FLOAT64", "DATETIME"}) ||
        types::is_bare_decimal(type)))
@@ -1185,7 +1229,7 @@ bool plans_tables(D s, D t) {
 }
 
 Plan plan_create_table(const CreateTable& c, const Pair& p) {
-  if (p.s == D::Oracle && p.target({D::BigQuery, D::DuckDB, D::Hive, D::Spark, D::Databricks}) &&
+  if (p.s == D::Oracle && kOracleDateRenamed.contains(p.t) &&
       std::ranges::any_of(c.columns, [](const ColumnDef& col) { return is_oracle_date(col.data_type); }))
     return type_action(17);
   if (kTsqlTargets.contains(p.s) && !kTsqlTargets.contains(p.t) && c.name.name.name.starts_with("#")) return statement(3);

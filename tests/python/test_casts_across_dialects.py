@@ -101,14 +101,21 @@ CASTS = [
      "ROUND(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 10, 0)) = 0.5 THEN 2 * ROUND(CAST(CAST(x AS DOUBLE PRECISION) "
      "AS DECIMAL) * 10 * 0.5, 0) ELSE ROUND(CAST(CAST(x AS DOUBLE PRECISION) AS DECIMAL) * 10, 0) END * 0.1"),
     ("mysql", "mysql", "SELECT CAST(x AS CHAR(10))", "SELECT CAST(x AS CHAR(10))"),
-    # Oracle's DATE is a date and time of day: each target's date-and-time type.
-    ("oracle", "mysql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
+    # Oracle's DATE is a date and time of day in whole seconds: each target's date-and-time type,
+    # and a cast of a value that may hold a fraction (d may be a TIMESTAMP) rounds it to the
+    # second, where the target's type keeps or cuts it.
+    ("oracle", "mysql", "SELECT CAST(d AS DATE)",
+     "SELECT CAST(DATE_FORMAT(CAST(d AS DATETIME(6)) + INTERVAL 500000 MICROSECOND, '%Y-%m-%d %T') AS DATETIME)"),
     ("oracle", "postgres", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
-    ("oracle", "sqlite", "SELECT CAST(d AS DATE)", "SELECT DATETIME(d)"),
+    ("oracle", "sqlite", "SELECT CAST(d AS DATE)", "SELECT DATETIME(d, '+0.5 seconds')"),
     ("oracle", "tsql", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME2(0))"),
-    ("oracle", "bigquery", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATETIME)"),
-    ("oracle", "duckdb", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP)"),
-    ("oracle", "spark", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP)"),
+    ("oracle", "bigquery", "SELECT CAST(d AS DATE)", "SELECT DATETIME_TRUNC(CAST(d AS DATETIME) + INTERVAL 500 MILLISECOND, SECOND)"),
+    ("oracle", "duckdb", "SELECT CAST(d AS DATE)", "SELECT DATE_TRUNC('SECOND', CAST(d AS TIMESTAMP) + INTERVAL 500 MILLISECOND)"),
+    ("oracle", "spark", "SELECT CAST(d AS DATE)", "SELECT DATE_TRUNC('SECOND', CAST(d AS TIMESTAMP) + INTERVAL '500' MILLISECOND)"),
+    # A DATE's value and a timestamp's text without a fraction hold none to round.
+    ("oracle", "duckdb", "SELECT CAST(SYSDATE AS DATE), CAST(TIMESTAMP '2024-01-31 10:00:00' AS DATE), CAST(NULL AS DATE)",
+     "SELECT CAST(DATE_TRUNC('SECOND', LOCALTIMESTAMP) AS TIMESTAMP), CAST(CAST('2024-01-31 10:00:00' AS TIMESTAMP) AS TIMESTAMP), "
+     "CAST(NULL AS TIMESTAMP)"),
     ("oracle", "trino", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS TIMESTAMP(0))"),
     ("oracle", "oracle", "SELECT CAST(d AS DATE)", "SELECT CAST(d AS DATE)"),
     ("oracle", "sqlite", "SELECT CAST(d AS TIMESTAMP)", "SELECT DATETIME(d)"),
@@ -155,18 +162,24 @@ CASTS = [
     ("mysql", "mysql", "SELECT TRY_CONVERT(x, y)", "SELECT TRY_CONVERT(x, y)"),
     # Oracle's date plus a number adds days and keeps the time of day.
     ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1, 2 + SYSDATE, CAST(d AS DATE) - 2, n + 1, d + 1 FROM t",
-     "SELECT DATETIME(d, '1 DAY'), DATETIME(CURRENT_TIMESTAMP, '2 DAY'), DATETIME(d, '-2 DAY'), "
-     "n + 1, d + 1 FROM t"),
+     "SELECT DATETIME(DATETIME(d, '+0.5 seconds'), '1 DAY'), DATETIME(CURRENT_TIMESTAMP, '2 DAY'), "
+     "DATETIME(DATETIME(d, '+0.5 seconds'), '-2 DAY'), n + 1, d + 1 FROM t"),
     # Elsewhere as each target's addition of days, a fraction of a day as seconds.
     ("oracle", "postgres", ORACLE_STEPS,
      "SELECT CAST(d AS TIMESTAMP(0)) + INTERVAL '1 DAY', LOCALTIMESTAMP(0) + INTERVAL '2 DAY', "
      "CAST(d AS TIMESTAMP(0)) + INTERVAL '1 DAY' * -2, CAST(d AS TIMESTAMP(0)) + INTERVAL '43200 SECOND', n + 1 FROM t"),
     ("oracle", "mysql", ORACLE_STEPS,
-     "SELECT DATE_ADD(CAST(d AS DATETIME), INTERVAL 1 DAY), DATE_ADD(LOCALTIMESTAMP(0), INTERVAL 2 DAY), "
-     "DATE_ADD(CAST(d AS DATETIME), INTERVAL -2 DAY), DATE_ADD(CAST(d AS DATETIME), INTERVAL 43200 SECOND), n + 1 FROM t"),
+     "SELECT DATE_ADD(CAST(DATE_FORMAT(CAST(d AS DATETIME(6)) + INTERVAL 500000 MICROSECOND, "
+     "'%Y-%m-%d %T') AS DATETIME), INTERVAL 1 DAY), DATE_ADD(LOCALTIMESTAMP(0), INTERVAL 2 DAY), "
+     "DATE_ADD(CAST(DATE_FORMAT(CAST(d AS DATETIME(6)) + INTERVAL 500000 MICROSECOND, "
+     "'%Y-%m-%d %T') AS DATETIME), INTERVAL -2 DAY), "
+     "DATE_ADD(CAST(DATE_FORMAT(CAST(d AS DATETIME(6)) + INTERVAL 500000 MICROSECOND, "
+     "'%Y-%m-%d %T') AS DATETIME), INTERVAL 43200 SECOND), n + 1 FROM t"),
     ("oracle", "duckdb", ORACLE_STEPS,
-     "SELECT CAST(d AS TIMESTAMP) + INTERVAL 1 DAY, DATE_TRUNC('SECOND', LOCALTIMESTAMP) + INTERVAL 2 DAY, "
-     "CAST(d AS TIMESTAMP) + INTERVAL (-2) DAY, CAST(d AS TIMESTAMP) + INTERVAL 43200 SECOND, n + 1 FROM t"),
+     "SELECT DATE_TRUNC('SECOND', CAST(d AS TIMESTAMP) + INTERVAL 500 MILLISECOND) + INTERVAL 1 DAY, "
+     "DATE_TRUNC('SECOND', LOCALTIMESTAMP) + INTERVAL 2 DAY, DATE_TRUNC('SECOND', "
+     "CAST(d AS TIMESTAMP) + INTERVAL 500 MILLISECOND) + INTERVAL (-2) DAY, DATE_TRUNC('SECOND', "
+     "CAST(d AS TIMESTAMP) + INTERVAL 500 MILLISECOND) + INTERVAL 43200 SECOND, n + 1 FROM t"),
     ("oracle", "tsql", ORACLE_STEPS,
      "SELECT DATEADD(DAY, 1, CAST(d AS DATETIME2(0))), DATEADD(DAY, 2, CAST(SYSDATETIME() AS DATETIME2(0))), "
      "DATEADD(DAY, -2, CAST(d AS DATETIME2(0))), DATEADD(SECOND, 43200, CAST(d AS DATETIME2(0))), n + 1 FROM t"),
@@ -178,8 +191,10 @@ CASTS = [
      "DATE_ADD('DAY', -2, CAST(d AS TIMESTAMP(0))), DATE_ADD('SECOND', 43200, CAST(d AS TIMESTAMP(0))), n + 1 FROM t"),
     # Targets without a typed addition of their own get date + INTERVAL.
     ("oracle", "spark", ORACLE_STEPS,
-     "SELECT CAST(d AS TIMESTAMP) + INTERVAL '1' DAY, DATE_TRUNC('SECOND', CURRENT_TIMESTAMP()) + INTERVAL '2' DAY, "
-     "CAST(d AS TIMESTAMP) - INTERVAL '2' DAY, CAST(d AS TIMESTAMP) + INTERVAL '43200' SECOND, n + 1 FROM t"),
+     "SELECT DATE_TRUNC('SECOND', CAST(d AS TIMESTAMP) + INTERVAL '500' MILLISECOND) + INTERVAL '1' DAY, "
+     "DATE_TRUNC('SECOND', CURRENT_TIMESTAMP()) + INTERVAL '2' DAY, DATE_TRUNC('SECOND', "
+     "CAST(d AS TIMESTAMP) + INTERVAL '500' MILLISECOND) - INTERVAL '2' DAY, DATE_TRUNC('SECOND', "
+     "CAST(d AS TIMESTAMP) + INTERVAL '500' MILLISECOND) + INTERVAL '43200' SECOND, n + 1 FROM t"),
     ("oracle", "athena", "SELECT SYSDATE - 1.25 FROM t", "SELECT LOCALTIMESTAMP(0) - INTERVAL '108000' SECOND FROM t"),
     # A fraction that is no whole number of seconds stays a product, computed by the target.
     ("oracle", "mysql", "SELECT SYSDATE + 0.1, SYSDATE + 0.0000001 FROM t",
@@ -340,7 +355,7 @@ CASTS = [
     ("oracle", "sqlite", "SELECT 7 / 2, a / b, 7.5 / 2, SYSDATE + 1/24 FROM t",
      "SELECT CAST(7 AS REAL) / 2, CAST(a AS REAL) / b, 7.5 / 2, DATETIME(CURRENT_TIMESTAMP, '3600 SECOND') FROM t"),
     ("oracle", "sqlite", "SELECT SYSDATE + 1/24, CAST(d AS DATE) - 1/1440 FROM t",
-     "SELECT DATETIME(CURRENT_TIMESTAMP, '3600 SECOND'), DATETIME(d, '-60 SECOND') FROM t"),
+     "SELECT DATETIME(CURRENT_TIMESTAMP, '3600 SECOND'), DATETIME(DATETIME(d, '+0.5 seconds'), '-60 SECOND') FROM t"),
     ("oracle", "sqlite", "SELECT CAST(d AS DATE) + 1/7 FROM t",
      "!Unsupported: Oracle date plus a quotient of days that is no whole number of seconds is not supported in sqlite",
      "raise"),

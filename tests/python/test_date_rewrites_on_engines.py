@@ -441,6 +441,13 @@ CASES = [
     # Their days, 1463/24, times -3 are -182.87499.. to Oracle's digits (a double's -182.875000..01
     # rounds the other way: noted into DuckDB and SQLite).
     ("oracle", "SELECT ROUND((CAST(TIMESTAMP '2024-02-29 23:00:00' AS DATE) - DATE '2023-12-31') * -3, 2)", -182.87),
+    # A TIMESTAMP cast to DATE is rounded to whole seconds, a half second up: of a literal, and
+    # of a column, whose type the text does not show.
+    ("oracle", "SELECT CAST(TIMESTAMP '2024-01-31 23:59:58.5' AS DATE), CAST(TIMESTAMP '2024-02-29 12:00:00.499' AS DATE), "
+               "CAST(TIMESTAMP '1999-12-31 23:58:59.75' AS DATE)",
+     [("2024-01-31 23:59:59", "2024-02-29 12:00:00", "1999-12-31 23:59:00")]),
+    ("oracle", "SELECT CAST(x AS DATE) FROM (SELECT TIMESTAMP '2023-12-31 12:30:59.999999' AS x FROM DUAL) s",
+     "2023-12-31 12:31:00"),
     # Oracle's DATE holds a time of day, which LAST_DAY keeps.
     ("oracle", "SELECT LAST_DAY(CAST(ts AS DATE)) FROM days ORDER BY d",
      ["2020-12-31 13:05:09", "2021-01-31 13:05:09", "2024-01-31 13:05:09", "2024-02-29 13:05:09"]),

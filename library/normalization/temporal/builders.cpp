@@ -549,4 +549,49 @@ ExprPtr parse_step_interval_literal(ExprPtr step, DialectType target) {
   return functions::interval(functions::str(number), known->unit);
 }
 
+namespace {
+
+ExprPtr half_second_on(ExprPtr x, DataType type, bool microseconds) {
+  ExprPtr half = microseconds ? functions::interval(num(500000), IntervalUnit::Microsecond)
+                              : functions::interval(num(500), IntervalUnit::Millisecond);
+  return bin(Kind::Add, make_cast(std::move(x), std::move(type)), std::move(half));
+}
+ExprPtr second_cut_rounded(ExprPtr x) {
+  return fn("DATE_TRUNC", str("SECOND"), half_second_on(std::move(x), functions::timestamp_type(), false));
+}
+ExprPtr bigquery_rounded(ExprPtr x) {
+  return fn("DATETIME_TRUNC", half_second_on(std::move(x), functions::custom_type("DATETIME"), false),
+            functions::identifier("SECOND"));
+}
+// The MySQL family's cast to a DATETIME rounds in MySQL and cuts in MariaDB; its formatting cuts.
+ExprPtr mysql_rounded(ExprPtr x) {
+  ExprPtr text = fn("DATE_FORMAT", half_second_on(std::move(x), functions::custom_type("DATETIME(6)"), true),
+                    str("%Y-%m-%d %H:%i:%s"));
+  return make_cast(std::move(text), functions::custom_type("DATETIME"));
+}
+// SQLite's DATETIME cuts the milliseconds it keeps.
+ExprPtr sqlite_rounded(ExprPtr x) { return fn("DATETIME", std::move(x), str("+0.5 seconds")); }
+
+struct SecondRounding {
+  DialectSet targets;
+  ExprPtr (*build)(ExprPtr);
+};
+constexpr SecondRounding kSecondRoundings[] = {
+    {{D::DuckDB, D::Spark, D::Databricks}, second_cut_rounded},
+    {{D::BigQuery}, bigquery_rounded},
+    {kMySqlFamily, mysql_rounded},
+    {{D::SQLite}, sqlite_rounded},
+};
+
+const SecondRounding* second_rounding(DialectType target) {
+  for (const SecondRounding& row : kSecondRoundings)
+    if (row.targets.contains(target)) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+bool rounds_to_whole_seconds(DialectType target) { return second_rounding(target) != nullptr; }
+ExprPtr rounded_to_whole_seconds(DialectType target, ExprPtr x) { return second_rounding(target)->build(std::move(x)); }
+
 }  // namespace trelvane::normalization::temporal

@@ -87,5 +87,10 @@ ast::ExprPtr make_datepart_call(std::string unit, ast::ExprPtr x);
 // interval: INTERVAL '7 DAYS' for PostgreSQL, DuckDB and Redshift, INTERVAL '7' DAY
 // elsewhere. Any other step (a sign, a fraction, an unknown unit, a column) unchanged.
 ast::ExprPtr parse_step_interval_literal(ast::ExprPtr step, DialectType target);
+// A date and time rounded to whole seconds, a half second up, as Oracle's cast of a TIMESTAMP to
+// DATE rounds it: the value half a second on, cut, in the target's own words. Only for targets
+// that `rounds_to_whole_seconds`: the others' cast to a timestamp of no places rounds by itself.
+bool rounds_to_whole_seconds(DialectType target);
+ast::ExprPtr rounded_to_whole_seconds(DialectType target, ast::ExprPtr x);
 
 }  // namespace trelvane::normalization::temporal

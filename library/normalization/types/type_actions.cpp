@@ -445,8 +445,10 @@ Executed clickhouse_timestamp_digits(ExprPtr node, const NormalizationContext& c
   return cut_to_clickhouse_digits(std::move(node), *digits, context);
 }
 
-// The source's places of the second past the most the target's timestamp keeps.
-Executed note_dropped_timestamp_places(ExprPtr node, const NormalizationContext& context) {
+// The source's places of the second past the most the target's timestamp keeps, and Oracle's
+// cast to DATE, which rounds them away, in the target's rounding.
+Executed timestamp_places_dropped(ExprPtr node, const NormalizationContext& context) {
+  if (node->kind() == Kind::Cast) return temporal::rounded_to_whole_seconds(context.target, std::move(node->as<Cast>().this_));
   if (node->kind() != Kind::DataType) return node;
   const auto most = source_timestamp_places_dropped(node->as<DataType>(), context.source, context.target);
   if (!most) return node;
@@ -479,7 +481,7 @@ constexpr std::array<ActionExecutor, kTypeActionCount> kExecutors = {
     sqlite_date_time_value,                      // 19
     clickhouse_timestamp_digits,                 // 20
     retype_data_type<numeric_width>,             // 21
-    note_dropped_timestamp_places,               // 22
+    timestamp_places_dropped,                    // 22
 };
 
 }  // namespace

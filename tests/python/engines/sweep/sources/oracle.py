@@ -161,6 +161,12 @@ FORMS = [
     Form("DATE - DATE", "num", ("date", "date"), "({0} - {1})",
          f"(EXTRACT(EPOCH FROM ({_STAMP} - CAST({{1}} AS TIMESTAMP))) / 86400)", weight=3),
     Form("TIMESTAMP + days", "date", ("ts", Lit("1", "0.5")), "({0} + {1})", "({0} + {1} * INTERVAL '1 day')"),
+    # A TIMESTAMP cast to DATE is rounded to whole seconds.
+    Form("CAST of a TIMESTAMP AS DATE", "date", ("ts",), "CAST({0} AS DATE)", "CAST({0} AS TIMESTAMP(0))"),
+    Form("CAST of a fraction AS DATE", "date",
+         (Lit("TIMESTAMP '2024-01-31 23:59:59.5'", "TIMESTAMP '2024-02-29 12:00:00.499'",
+              "TIMESTAMP '2023-12-31 23:59:59.999999'", "TIMESTAMP '1999-12-31 23:59:59.75'"),),
+         "CAST({0} AS DATE)", "CAST({0} AS TIMESTAMP(0))"),
     Form("ADD_MONTHS", "date", ("date", _MONTHS), "ADD_MONTHS({0}, {1})", _ADD_MONTHS, weight=3),
     Form("MONTHS_BETWEEN", "num", ("date", "date"), "MONTHS_BETWEEN({0}, {1})", _months_between("{0}", "{1}"),
          weight=2),
