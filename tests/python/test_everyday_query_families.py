@@ -416,6 +416,15 @@ CASES = [
                "LEAD(ROUND(CEIL(-0.5), -1), 1, -0.5) OVER (ORDER BY id), LEAD(ROUND(FLOOR(2.5), -1), 1, 2.5) "
                "OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 0, 0, 0), (6, 1, -1, 3)])
       for source in ("spark", "hive")],
+    # CEIL and FLOOR of a DOUBLE are BIGINTs, to which the default is cut (2.5 is 2, -2.5 is -2);
+    # of a DECIMAL a DECIMAL of no places, to which it is rounded (2.5 is 3).
+    *[(source, "SELECT id, LEAD(CEIL(CAST(k AS DOUBLE)), 1, 2.5) OVER (ORDER BY id), "
+               "LEAD(FLOOR(CAST(k AS DOUBLE)), 1, -2.5) OVER (ORDER BY id), "
+               "LEAD(CEIL(CAST(k AS DECIMAL(12, 2))), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
+       [(5, 5, 5, 5), (6, 2, -2, 3)])
+      for source in ("spark", "databricks", "hive")],
+    # Of a column, whose type the text does not show, CEIL's type is either.
+    ("spark", "SELECT id, LEAD(FLOOR(f), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 0), (6, 2)]),
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -740,6 +749,9 @@ def _case(source, fragment):
 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 REFUSED = {
+    _case("spark", "LEAD(FLOOR(f), 1, 2.5)"): {
+        **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
+        **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {
         **noted("DuckDB's choice between a SUM of whole numbers and a rounding of a value of unknown type, which "
                 "gives that value's places away", "duckdb"), **noted(_ROUND_PLACES, "postgres", "mysql")},
@@ -883,6 +895,8 @@ ENGINE_LIMITS = {
     _case("hive", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     **{_case(source, "LEAD(ROUND(CEIL(1.25), -1), 1, 1.25)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
        for source in ("spark", "hive")},
+    **{_case(source, "LEAD(CEIL(CAST(k AS DOUBLE)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
+       for source in ("spark", "databricks", "hive")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }

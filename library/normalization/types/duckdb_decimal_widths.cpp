@@ -287,6 +287,7 @@ namespace {
 
 NumericClass shown_class(const Expression& e, int levels);
 bool holds_unknown_quotient(const Expression* e, int levels);
+const Expression* saturated_cast(const Expression& e);
 
 // A number literal or a cast to DECIMAL, whose places are Spark's as the text shows them.
 bool shows_decimal_type(const Expression* e) {
@@ -296,6 +297,21 @@ bool shows_decimal_type(const Expression* e) {
   if (number_literal_text(*value)) return true;
   return KindSet{Kind::Cast, Kind::TryCast}.contains(value->kind()) &&
          std::holds_alternative<DataType::Decimal>(value->as<Cast>().to.v);
+}
+
+// Spark's class of CEIL or FLOOR the target holds in an integer cast (held to the range or
+// not): a BIGINT of a double or an integer, a DECIMAL of no places of a DECIMAL, and of a value
+// whose type does not show either.
+std::optional<NumericClass> whole_part_cast_class(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  if (const Expression* held = saturated_cast(*value)) value = held;
+  if (value->kind() != Kind::Cast || numeric_class_of_type(value->as<Cast>().to) != NumericClass::Integer)
+    return std::nullopt;
+  const Expression* cut = without_parens(value->as<Cast>().this_.get());
+  const Expression* whole = cut && KindSet{Kind::Ceil, Kind::Floor}.contains(cut->kind()) ? whole_part_argument(*cut) : nullptr;
+  if (!whole) return std::nullopt;
+  const NumericClass argument = numeric_class_of(*whole);
+  return argument == NumericClass::Float ? NumericClass::Integer : argument;
 }
 
 }  // namespace
@@ -309,11 +325,17 @@ bool spark_default_at_value_type(Expression& call, bool into_duckdb, bool by_rou
     const std::string text(*number_literal_text(**literal));
     const std::size_t point = text.find('.');
     const bool fraction = point != std::string::npos && text.find_first_not_of('0', point + 1) != std::string::npos;
+    const bool exponent = text.find_first_of("eE") != std::string::npos;
     // Spark cuts a fraction cast to an integer, which DuckDB rounds; an integer cast of CEIL or
     // FLOOR of a value whose type does not show is a DECIMAL in Spark where that value is one.
+    const auto cast_class = fraction ? whole_part_cast_class(*f.this_) : std::nullopt;
+    if (cast_class && *cast_class != NumericClass::Decimal) {
+      if (*cast_class != NumericClass::Integer || exponent) return false;
+      *literal = make_number_text(text.substr(0, point));
+      return true;
+    }
     if (integer && fraction) {
-      if (into_duckdb || value_class != NumericClass::Integer || text.find_first_of("eE") != std::string::npos)
-        return false;
+      if (into_duckdb || value_class != NumericClass::Integer || exponent) return false;
       *literal = make_number_text(text.substr(0, point));
       return true;
     }
