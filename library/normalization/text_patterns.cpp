@@ -353,22 +353,14 @@ ExprPtr character_at(const Expression& text, ExprPtr at) { return fn("SUBSTRING"
 
 }  // namespace
 
-bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
-  auto& initcap = node->as<UnaryFunc>();
-  if (!initcap.this_) return false;
-  if (!dialects::copies_affordably(*initcap.this_)) {
-    dialects::note_unsupported("INITCAP of a text that may draw another value");
-    return false;
-  }
-  // DuckDB binds no subquery inside a lambda, which holds the text.
-  if (traversal::tree_may_hold(*initcap.this_, traversal::kQueryKinds)) {
-    dialects::note_unsupported("INITCAP of a text that holds a subquery");
-    return false;
-  }
-  const Expression& text = *initcap.this_;
+namespace {
+
+// Each character of the text upper where a word of the source starts, lower elsewhere, read at
+// each position by a lambda.
+ExprPtr initcap_by_characters(const Expression& text, DialectType source) {
   auto at = [] { return make_column("__i"); };
   ExprPtr after_delimiter =
-      fn("REGEXP_MATCHES", character_at(text, bin(Kind::Sub, at(), num(1))), str(std::string(word_delimiters(context.source))));
+      fn("REGEXP_MATCHES", character_at(text, bin(Kind::Sub, at(), num(1))), str(std::string(word_delimiters(source))));
   ExprPtr starts_word = bin(Kind::Or, bin(Kind::Eq, at(), num(1)), std::move(after_delimiter));
   ExprPtr each_character = functions::case_when(std::move(starts_word), cased(Kind::Upper, character_at(text, at())),
                                                 cased(Kind::Lower, character_at(text, at())));
@@ -377,7 +369,29 @@ bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
   each.body = std::move(each_character);
   ExprPtr positions = fn("RANGE", num(1), bin(Kind::Add, fn("LENGTH", copy_node(text)), num(1)));
   ExprPtr characters = fn("LIST_TRANSFORM", std::move(positions), make_node(Kind::Lambda, std::move(each)));
-  node = fn("ARRAY_TO_STRING", std::move(characters), str(""));
+  return fn("ARRAY_TO_STRING", std::move(characters), str(""));
+}
+
+}  // namespace
+
+bool initcap_for_duckdb(ExprPtr& node, const NormalizationContext& context) {
+  auto& initcap = node->as<UnaryFunc>();
+  if (!initcap.this_) return false;
+  if (dialects::copies_affordably(*initcap.this_) &&
+      !traversal::tree_may_hold(*initcap.this_, traversal::kQueryKinds)) {
+    node = initcap_by_characters(*initcap.this_, context.source);
+    return true;
+  }
+  // DuckDB binds no subquery inside a lambda, and a text that may draw another value is drawn
+  // once: such a text is the one element of a list, whose lambda's parameter the form reads.
+  const ExprPtr text = make_column("__t");
+  LambdaExpr each;
+  each.parameters.push_back(make_identifier("__t"));
+  each.body = initcap_by_characters(*text, context.source);
+  std::vector<ExprPtr> element;
+  element.push_back(std::move(initcap.this_));
+  ExprPtr walked = fn("LIST_TRANSFORM", functions::array_of(std::move(element)), make_node(Kind::Lambda, std::move(each)));
+  node = fn("LIST_EXTRACT", std::move(walked), num(1));
   return true;
 }
 

@@ -816,6 +816,11 @@ SPELT_OUT_ON_DUCKDB = [
     ("spark", "SELECT INITCAP('a-b c_d  e')", "A-b C_d  E"),
     ("hive", "SELECT INITCAP('a-b c_d')", "A-b C_d"),
     ("oracle", "SELECT INITCAP('don''t a-b3c')", "Don'T A-B3c"),
+    # A text that holds a subquery, which DuckDB binds in no lambda, is read once outside it.
+    ("oracle", "SELECT INITCAP(CASE WHEN EXISTS (SELECT 1 FROM vals w WHERE w.id > v.id) THEN s ELSE 'nO mORE' END) "
+               "FROM vals v ORDER BY id", ["Abc", "", None, "Ab  ", "No More"]),
+    ("oracle", "SELECT INITCAP(CASE WHEN (SELECT MAX(s) FROM vals) = 'abc' THEN 'x-y zW' END), "
+               "INITCAP(CASE WHEN MAX(s) IN (SELECT s FROM vals) THEN 'aB cD' END) FROM vals", [("X-Y Zw", "Ab Cd")]),
     ("postgres", "SELECT INITCAP(s) FROM vals ORDER BY id", ["Abc", "", None, "Ab  ", "Hello World"]),
     ("presto", "SELECT STRPOS(s, 'l', 2), STRPOS(s, 'l', 4) FROM vals ORDER BY id",
      [(0, 0), (0, 0), (None, None), (0, 0), (4, 0)]),
