@@ -28,11 +28,17 @@ constexpr KindSet kPredicateKinds{
 // Calls read by name that are conditions themselves (Oracle's condition functions).
 constexpr std::string_view kConditionCalls[] = {"JSON_EXISTS", "JSON_TEXTCONTAINS", "LNNVL", "XMLEXISTS"};
 
+}  // namespace
+
 bool is_condition_call(const Expression& node) noexcept {
   if (node.kind() != Kind::Function) return false;
   const std::string_view name = node.as<Function>().name;
   return std::ranges::any_of(kConditionCalls, [&](std::string_view call) { return ascii_iequals(name, call); });
 }
+
+const KindSet& predicate_kinds() noexcept { return kPredicateKinds; }
+
+namespace {
 
 ExprPtr one_compared(Kind kind) { return make_paren(make_binary(kind, make_number_literal(1), make_number_literal(1))); }
 

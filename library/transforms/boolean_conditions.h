@@ -8,12 +8,16 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 
 namespace trelvane::transforms {
 
 // Predicates (looking through parentheses): AND, OR, comparisons, LIKE, IN, BETWEEN, the IS
 // tests, EXISTS, NOT and the other kinds that yield a truth value. Boolean literals are not.
 bool is_boolean_predicate(const ast::Expression& node) noexcept;
+// The kinds it takes for predicates, and the calls it takes for one by their name.
+const KindSet& predicate_kinds() noexcept;
+bool is_condition_call(const ast::Expression& node) noexcept;
 
 // An expression in a condition position as a T-SQL condition: AND, OR, NOT and parentheses
 // are rebuilt around their repaired operands, predicates stay, TRUE becomes (1 = 1), FALSE

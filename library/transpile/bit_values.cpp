@@ -320,6 +320,26 @@ bool statement_holds_nested_bit_value_work(const Expression& statement) {
   return std::any_of(below.begin(), below.end(), [](const Expression* node) { return nested_bit_value_acts_on(*node); });
 }
 
+// The conversion changes predicates, boolean literals and the conditions of searched CASEs,
+// IFs and query clauses (a bare value there is compared with 0): a statement without any
+// holds nothing it changes, and is passed over without a walk of its clauses.
+constexpr KindSet kConditionHolders{Kind::Boolean, Kind::Case, Kind::IfFunc};
+
+bool has_condition_clause(const Expression& node) {
+  if (node.kind() != Kind::Select) return false;
+  const auto& s = node.as<Select>();
+  return s.prewhere || s.where_clause || s.having || s.qualify ||
+         std::ranges::any_of(s.joins, [](const Join& join) { return join.on || join.match_condition; });
+}
+
+bool statement_holds_bit_value_work(const Expression& statement) {
+  const traversal::CensusLoan census(statement);
+  if (census->kinds.intersects(transforms::predicate_kinds()) || census->kinds.intersects(kConditionHolders)) return true;
+  return std::ranges::any_of(census->nodes, [](const Expression* node) {
+    return transforms::is_condition_call(*node) || has_condition_clause(*node);
+  });
+}
+
 }  // namespace
 
 bool predicate_may_yield_null(const Expression& e) noexcept {
@@ -395,6 +415,7 @@ Result<ExprPtr> predicate_to_bit_value_in_query(ExprPtr node) {
 }
 
 Result<ExprPtr> predicate_to_bit_value_in_statement(ExprPtr statement, const ComplexityGuardOptions& limits) {
+  if (!statement_holds_bit_value_work(*statement)) return statement;
   struct Scope {
     Scope(std::optional<std::uint64_t> limit, bool may_act) : outer_may_act(nested_may_act) {
       if (limit) copy_budget = CopyBudget{*limit, 0};

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "core/node_classification.h"
 #include "core/compound_builders.h"
@@ -1265,20 +1266,42 @@ StepRows applying_rows(const StageContext& context) {
 }
 
 // What the loop reads of each row, packed: the rows' kind sets, read only for the few rows
-// that have one, stay out of the cache lines the loop walks.
+// that have one, stay out of the cache lines the loop walks. A row's few kinds are listed
+// too: testing each in the census's set reads a word or two of it, where intersecting the
+// sets reads every word.
+constexpr std::size_t kListedKinds = 4;
 struct PackedStep {
   Step run;
   const KindSet* kinds;  // none: every kind
+  std::array<Kind, kListedKinds> listed{};
+  std::size_t listed_count = 0;  // 0: more kinds than are listed
 };
 
-const std::array<PackedStep, kStepCount>& packed_steps() {
-  static const std::array<PackedStep, kStepCount> packed = [] {
-    std::array<PackedStep, kStepCount> rows{};
-    for (std::size_t row = 0; row < kStepCount; ++row)
-      rows[row] = {kStageSteps[row].run, kStageSteps[row].kinds ? &*kStageSteps[row].kinds : nullptr};
-    return rows;
-  }();
+constexpr PackedStep packed_step(const StageStep& step) {
+  PackedStep packed{step.run, step.kinds ? &*step.kinds : nullptr};
+  if (!step.kinds) return packed;
+  std::size_t found = 0;
+  for (std::size_t k = 0; k < ast::kKindCount; ++k) {
+    if (!step.kinds->contains(static_cast<Kind>(k))) continue;
+    if (found == kListedKinds) return packed;
+    packed.listed[found++] = static_cast<Kind>(k);
+  }
+  packed.listed_count = found;
   return packed;
+}
+
+// Packed as the program is compiled: listing the kinds reads every kind of every row.
+constexpr std::array<PackedStep, kStepCount> kPackedSteps = [] {
+  std::array<PackedStep, kStepCount> rows{};
+  for (std::size_t row = 0; row < kStepCount; ++row) rows[row] = packed_step(kStageSteps[row]);
+  return rows;
+}();
+
+// Whether the statement may hold a node the row acts on (false only when it holds none).
+bool may_act_on(const PackedStep& step, const ast::Expression& statement) {
+  const KindSet& held = traversal::census_kinds(statement);
+  if (!step.listed_count) return held.intersects(*step.kinds);
+  return std::ranges::any_of(std::span(step.listed.data(), step.listed_count), [&](Kind kind) { return held.contains(kind); });
 }
 
 }  // namespace
@@ -1304,12 +1327,12 @@ Result<void> transform_and_generate(const StageContext& given, ExprPtr statement
     const dialects::TransformNoteScope collecting(noted);
     const RewritesKeepComments keeping(!root_holds_all && !held_before.empty());
     const StepRows rows = applying_rows(context);
-    const std::array<PackedStep, kStepCount>& steps = packed_steps();
+    const std::array<PackedStep, kStepCount>& steps = kPackedSteps;
     for (std::size_t word = 0; word < rows.size(); ++word)
       for (std::uint64_t left = rows[word]; left; left &= left - 1) {
         const PackedStep& step = steps[word * 64 + static_cast<std::size_t>(std::countr_zero(left))];
         // The census of the statement's kinds is taken again only after a step built nodes.
-        if (step.kinds && statement && !traversal::tree_may_hold(*statement, *step.kinds)) continue;
+        if (step.kinds && statement && !may_act_on(step, *statement)) continue;
         Result<ExprPtr> next = step.run(context, std::move(statement));
         if (!next) return std::unexpected(std::move(next.error()));
         statement = std::move(*next);

@@ -206,13 +206,22 @@ void census_skips_transient_nodes(std::uint64_t built_before, std::uint64_t buil
   census.freed += freed;
 }
 
-bool tree_may_hold(const ast::Expression& root, const KindSet& kinds) {
+// Out of line: the caller then holds the kinds by address, and reads them without finding
+// the thread's census again for every word.
+[[gnu::noinline]] const KindSet& census_kinds(const ast::Expression& root) {
   TreeCensus& census = thread_census();
-  if (census.root == &root && census.built == ast::nodes_built) return census.kinds.intersects(kinds);
-  if (census_lent) return CensusLoan(root)->kinds.intersects(kinds);
+  if (census.root == &root && census.built == ast::nodes_built) return census.kinds;
+  if (census_lent) {
+    // A census lent to a reader stays as it is: the kinds are counted apart.
+    thread_local KindSet apart;
+    apart = CensusLoan(root)->kinds;
+    return apart;
+  }
   count(root, census);
-  return census.kinds.intersects(kinds);
+  return census.kinds;
 }
+
+bool tree_may_hold(const ast::Expression& root, const KindSet& kinds) { return census_kinds(root).intersects(kinds); }
 
 std::uint64_t compute_tree_depth(const ast::Expression& root) {
   std::vector<DepthEntry> stack{{&root, 0}};

@@ -117,6 +117,9 @@ class CensusLoan {
 // Whether the tree under `root` may hold a node of one of `kinds`: false only when it holds
 // none.
 bool tree_may_hold(const ast::Expression& root, const KindSet& kinds);
+// The kinds `tree_may_hold` tests, for a caller that tests a few kinds one by one: valid
+// until the next census of the thread.
+const KindSet& census_kinds(const ast::Expression& root);
 
 // The kinds that make a query of their own where they stand (DuckDB binds none inside a lambda).
 inline constexpr KindSet kQueryKinds{ast::Kind::Select, ast::Kind::Subquery, ast::Kind::Exists};

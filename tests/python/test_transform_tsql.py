@@ -320,6 +320,21 @@ def test_boolean_values_become_numbers(m, sql, expected, target):
         assert m.transpile(sql, read="postgres", write=target) == expected
 
 
+# A statement without any predicate still has its truth values converted: a boolean literal
+# as a value becomes a bit, an IF's bare condition is compared with 0 (T-SQL and Oracle).
+TRUTH_VALUES_WITHOUT_PREDICATES = [
+    ("SELECT TRUE", "tsql", "SELECT CAST(1 AS BIT)"),
+    ("SELECT TRUE", "oracle", "SELECT CAST(1 AS NUMBER(1))"),
+    ("SELECT CASE x WHEN 1 THEN TRUE END FROM t", "tsql", "SELECT CASE x WHEN 1 THEN CAST(1 AS BIT) END FROM t"),
+    ("SELECT IF(flag, 1, 0) FROM t", "tsql", "SELECT IIF(flag <> 0, 1, 0) FROM t"),
+]
+
+
+@pytest.mark.parametrize("sql, target, expected", TRUTH_VALUES_WITHOUT_PREDICATES)
+def test_truth_values_without_predicates_are_converted(m, sql, target, expected):
+    assert one(m, sql, "spark", target) == expected
+
+
 @pytest.mark.parametrize("read, sql, expected", STRINGS_AND_AGGREGATES)
 def test_string_number_and_aggregate_rewrites(m, read, sql, expected):
     assert one(m, sql, read, "tsql") == expected
