@@ -681,18 +681,32 @@ namespace {
 // the other operands' places.
 constexpr std::uint32_t kNumericPlaces = 9;
 
-// The argument of FLOOR, CEIL, TRUNC or ROUND (to places or none), or null.
-const Expression* rounded_argument(const Expression& e) {
+// The argument of FLOOR, CEIL, TRUNC or ROUND (to places or none) and the places written, or nulls.
+struct Rounding {
+  const Expression* argument = nullptr;
+  const Expression* places = nullptr;
+};
+
+Rounding rounding_of(const Expression& e) {
   switch (e.kind()) {
-    case Kind::Floor: return e.as<FloorFunc>().this_.get();
-    case Kind::Ceil: return e.as<CeilFunc>().this_.get();
-    case Kind::TruncFunc: return e.as<TruncateFunc>().this_.get();
-    case Kind::Round: return e.as<RoundFunc>().this_.get();
+    case Kind::Floor: return {e.as<FloorFunc>().this_.get(), e.as<FloorFunc>().scale.get()};
+    case Kind::Ceil: return {e.as<CeilFunc>().this_.get(), e.as<CeilFunc>().decimals.get()};
+    case Kind::TruncFunc: return {e.as<TruncateFunc>().this_.get(), e.as<TruncateFunc>().decimals.get()};
+    case Kind::Round: return {e.as<RoundFunc>().this_.get(), e.as<RoundFunc>().decimals.get()};
     default: break;
   }
-  if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC", "ROUND"}) && !e.as<Function>().args.empty())
-    return e.as<Function>().args.front().get();
-  return nullptr;
+  if (!is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC", "ROUND"}) || e.as<Function>().args.empty())
+    return {};
+  const auto& args = e.as<Function>().args;
+  return {args.front().get(), args.size() > 1 ? args[1].get() : nullptr};
+}
+
+const Expression* rounded_argument(const Expression& e) { return rounding_of(e).argument; }
+
+// A rounding of a number, not a TRUNC to a unit of time (Snowflake's TRUNC(ts, 'DAY')).
+bool rounds_a_number(const Expression& e) {
+  const Rounding r = rounding_of(e);
+  return r.argument && !(r.places && plain_string_literal_text(*without_parens(r.places)));
 }
 
 // Whether the value's BigQuery type shows to be NUMERIC: a NUMERIC literal or cast, a rounding
@@ -867,7 +881,7 @@ const Expression* first_rounded_value(const Expression* argument) {
 void roundings_under(ExprPtr* slot, std::vector<ExprPtr*>& found, int levels) {
   if (!*slot || levels == 0) return;
   if (rounded_argument(**slot)) {
-    found.push_back(slot);
+    if (rounds_a_number(**slot)) found.push_back(slot);
     return;
   }
   for (ExprPtr* kept : type_kept_slots(**slot)) roundings_under(kept, found, levels - 1);
