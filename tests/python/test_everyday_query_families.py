@@ -175,12 +175,14 @@ CASES = [
     # scaled by ten; the choice beside SUM(amt) keeps amt's two places.
     ("snowflake", "SELECT id, IFF(BOOLAND_AGG(id = 3), SUM(CEIL(amt, 1)), SUM(amt)) FROM e WHERE id IN (3, 6) "
                   "GROUP BY id ORDER BY id", [(3, 0.5), (6, 0.25)]),
-    # A rounding of a rounding, or one in a sum or a difference, keeps the places of the value
-    # first rounded there too (ROUND(CEILING(amt), 1) has amt's in the choice beside SUM(amt)).
+    # A rounding of a rounding, or one in a sum, a difference or a product by a number, keeps the
+    # places of the value first rounded there too (ROUND(CEILING(amt), 1) has amt's in the choice
+    # beside SUM(amt)).
     ("tsql", "SELECT id, IIF(1 = 1, SUM(amt) OVER (PARTITION BY id), SUM(ROUND(ROUND(amt, -1), 0)) OVER ()), "
              "CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(-2.5 - FLOOR(amt)) OVER () END, "
-             "ISNULL(SUM(amt) OVER (PARTITION BY id), SUM(ROUND(CEILING(amt), 1)) OVER ()) FROM e WHERE id > 4 "
-             "ORDER BY id", [(5, -0.5, -0.5, -0.5), (6, 0.25, 0.25, 0.25)]),
+             "ISNULL(SUM(amt) OVER (PARTITION BY id), SUM(ROUND(CEILING(amt), 1)) OVER ()), "
+             "IIF(1 = 1, SUM(amt) OVER (PARTITION BY id), SUM(0.5 * FLOOR(amt)) OVER ()) FROM e WHERE id > 4 "
+             "ORDER BY id", [(5, -0.5, -0.5, -0.5, -0.5), (6, 0.25, 0.25, 0.25, 0.25)]),
     ("snowflake", "SELECT IFF(BOOLOR_AGG(id = 6), SUM(amt), SUM(TRUNC(TRUNC(amt, 0), 1))) FROM e WHERE id = 6",
      [(0.25,)]),
     # BigQuery's ROUND of a NUMERIC is a NUMERIC, of nine places, and so is its sum with another:

@@ -817,14 +817,18 @@ void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool u
                                "which may give those places away");
 }
 
-// The operands whose places a sum, difference or product keeps where they are the most: both of
-// a sum or a difference (-2.5 - FLOOR(n) has FLOOR(n)'s), the one beside an integer in a product
-// (TRUNC(n) * 0 has TRUNC(n)'s).
+// The operands whose places a sum, difference or product keeps (among the most, or with the
+// others'): both of a sum or a difference (-2.5 - FLOOR(n) has FLOOR(n)'s), the one beside an
+// integer or an exact number literal in a product (TRUNC(n) * 0 has TRUNC(n)'s, 0.5 * FLOOR(n)
+// one more).
 std::vector<ExprPtr*> places_kept_operands(BinaryOp& op, Kind kind) {
   if (kind != Kind::Mul) return {&op.left, &op.right};
-  auto integer = [](const ExprPtr& x) { return x && numeric_class_of(*x) == NumericClass::Integer; };
-  if (integer(op.right) && !integer(op.left)) return {&op.left};
-  if (integer(op.left) && !integer(op.right)) return {&op.right};
+  auto fixed = [](ExprPtr& x) {
+    const ExprPtr* literal = x ? number_literal_under_sign(x) : nullptr;
+    return x && (numeric_class_of(*x) == NumericClass::Integer || (literal && literal_places(*number_literal_text(**literal))));
+  };
+  if (fixed(op.right) && !fixed(op.left)) return {&op.left};
+  if (fixed(op.left) && !fixed(op.right)) return {&op.right};
   return {};
 }
 
