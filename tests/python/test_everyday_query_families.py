@@ -175,6 +175,22 @@ CASES = [
     # scaled by ten; the choice beside SUM(amt) keeps amt's two places.
     ("snowflake", "SELECT id, IFF(BOOLAND_AGG(id = 3), SUM(CEIL(amt, 1)), SUM(amt)) FROM e WHERE id IN (3, 6) "
                   "GROUP BY id ORDER BY id", [(3, 0.5), (6, 0.25)]),
+    # A rounding of a rounding, or one in a sum, a difference or a product by a number, keeps the
+    # places of the value first rounded there too (ROUND(CEILING(amt), 1) has amt's in the choice
+    # beside SUM(amt)).
+    ("tsql", "SELECT id, IIF(1 = 1, SUM(amt) OVER (PARTITION BY id), SUM(ROUND(ROUND(amt, -1), 0)) OVER ()), "
+             "CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(-2.5 - FLOOR(amt)) OVER () END, "
+             "ISNULL(SUM(amt) OVER (PARTITION BY id), SUM(ROUND(CEILING(amt), 1)) OVER ()), "
+             "IIF(1 = 1, SUM(amt) OVER (PARTITION BY id), SUM(0.5 * FLOOR(amt)) OVER ()) FROM e WHERE id > 4 "
+             "ORDER BY id", [(5, -0.5, -0.5, -0.5, -0.5), (6, 0.25, 0.25, 0.25, 0.25)]),
+    ("snowflake", "SELECT IFF(BOOLOR_AGG(id = 6), SUM(amt), SUM(TRUNC(TRUNC(amt, 0), 1))) FROM e WHERE id = 6",
+     [(0.25,)]),
+    # BigQuery's ROUND of a NUMERIC is a NUMERIC, of nine places, and so is its sum with another:
+    # the choice keeps amt's places, and those of amt * 0.001 too, where DuckDB's ROUND of a
+    # DECIMAL(38, 9) to one place would leave a single one.
+    ("bigquery", "SELECT id, CASE id WHEN 7 THEN ROUND(NUMERIC '-2.5', 1) + ROUND(amt, 1) ELSE amt END, "
+                 "CASE id WHEN 7 THEN ROUND(NUMERIC '-2.5', 1) + ROUND(amt, 1) ELSE amt * NUMERIC '0.001' END "
+                 "FROM e WHERE id IN (5, 6) ORDER BY id", [(5, -0.5, Decimal("-0.0005")), (6, 0.25, Decimal("0.00025"))]),
     # Oracle's SYSDATE is a DATE, of whole seconds: no fraction shows, and its text read back is itself.
     ("oracle", "SELECT MOD(EXTRACT(SECOND FROM CAST(SYSDATE AS TIMESTAMP)), 1), TO_CHAR(TRUNC(SYSDATE), 'HH24:MI:SS') "
                "FROM e WHERE id = 1", [(0, "00:00:00")]),
@@ -752,9 +768,7 @@ REFUSED = {
     _case("spark", "LEAD(FLOOR(f), 1, 2.5)"): {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
-    _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {
-        **noted("DuckDB's choice between a SUM of whole numbers and a rounding of a value of unknown type, which "
-                "gives that value's places away", "duckdb"), **noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("oracle", "WHERE SYSDATE = TO_DATE("):
         {"sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
     _case("tsql", "ROUND(CAST(f AS FLOAT), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
@@ -781,7 +795,8 @@ REFUSED = {
     _case("duckdb", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("sqlite", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "mysql")},
     **{_case(source, fragment): {**noted(_ROUND_PLACES, "postgres", "mysql")} for source, fragment in [
-        ("tsql", "SUM(ROUND(amt, -1))), IIF"), ("bigquery", "NULLIF(ROUND(amt, -1), amt)")]},
+        ("tsql", "SUM(ROUND(amt, -1))), IIF"), ("bigquery", "NULLIF(ROUND(amt, -1), amt)"),
+        ("tsql", "SUM(ROUND(ROUND(amt, -1), 0))"), ("bigquery", "ROUND(NUMERIC '-2.5', 1) + ROUND(amt, 1)")]},
     _case("sqlite", "SUM(CEIL(3)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "SIGN(k) % 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "AVG(DATEPART(day, ts))"): {**noted("T-SQL's AVG of values of unknown type", "mysql", "sqlite")},

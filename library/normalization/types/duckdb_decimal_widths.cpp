@@ -703,18 +703,32 @@ namespace {
 // the other operands' places.
 constexpr std::uint32_t kNumericPlaces = 9;
 
-// The argument of FLOOR, CEIL, TRUNC or ROUND (to places or none), or null.
-const Expression* rounded_argument(const Expression& e) {
+// The argument of FLOOR, CEIL, TRUNC or ROUND (to places or none) and the places written, or nulls.
+struct Rounding {
+  const Expression* argument = nullptr;
+  const Expression* places = nullptr;
+};
+
+Rounding rounding_of(const Expression& e) {
   switch (e.kind()) {
-    case Kind::Floor: return e.as<FloorFunc>().this_.get();
-    case Kind::Ceil: return e.as<CeilFunc>().this_.get();
-    case Kind::TruncFunc: return e.as<TruncateFunc>().this_.get();
-    case Kind::Round: return e.as<RoundFunc>().this_.get();
+    case Kind::Floor: return {e.as<FloorFunc>().this_.get(), e.as<FloorFunc>().scale.get()};
+    case Kind::Ceil: return {e.as<CeilFunc>().this_.get(), e.as<CeilFunc>().decimals.get()};
+    case Kind::TruncFunc: return {e.as<TruncateFunc>().this_.get(), e.as<TruncateFunc>().decimals.get()};
+    case Kind::Round: return {e.as<RoundFunc>().this_.get(), e.as<RoundFunc>().decimals.get()};
     default: break;
   }
-  if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC", "ROUND"}) && !e.as<Function>().args.empty())
-    return e.as<Function>().args.front().get();
-  return nullptr;
+  if (!is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC", "ROUND"}) || e.as<Function>().args.empty())
+    return {};
+  const auto& args = e.as<Function>().args;
+  return {args.front().get(), args.size() > 1 ? args[1].get() : nullptr};
+}
+
+const Expression* rounded_argument(const Expression& e) { return rounding_of(e).argument; }
+
+// A rounding of a number, not a TRUNC to a unit of time (Snowflake's TRUNC(ts, 'DAY')).
+bool rounds_a_number(const Expression& e) {
+  const Rounding r = rounding_of(e);
+  return r.argument && !(r.places && plain_string_literal_text(*without_parens(r.places)));
 }
 
 // Whether the value's BigQuery type shows to be NUMERIC: a NUMERIC literal or cast, a rounding
@@ -825,38 +839,44 @@ void note_unknown_places_beside_fraction(std::span<ExprPtr* const> items, bool u
                                "which may give those places away");
 }
 
-// The operand beside an integer in a sum, difference or product, whose places the result keeps
-// (TRUNC(n) * 0 has TRUNC(n)'s), or null.
-ExprPtr* beside_integer(BinaryOp& op) {
-  auto integer = [](const ExprPtr& x) { return x && numeric_class_of(*x) == NumericClass::Integer; };
-  if (integer(op.right) && !integer(op.left)) return &op.left;
-  if (integer(op.left) && !integer(op.right)) return &op.right;
-  return nullptr;
+// The operands whose places a sum, difference or product keeps (among the most, or with the
+// others'): both of a sum or a difference (-2.5 - FLOOR(n) has FLOOR(n)'s), the one beside an
+// integer or an exact number literal in a product (TRUNC(n) * 0 has TRUNC(n)'s, 0.5 * FLOOR(n)
+// one more).
+std::vector<ExprPtr*> places_kept_operands(BinaryOp& op, Kind kind) {
+  if (kind != Kind::Mul) return {&op.left, &op.right};
+  auto fixed = [](ExprPtr& x) {
+    const ExprPtr* literal = x ? number_literal_under_sign(x) : nullptr;
+    return x && (numeric_class_of(*x) == NumericClass::Integer || (literal && literal_places(*number_literal_text(**literal))));
+  };
+  if (fixed(op.right) && !fixed(op.left)) return {&op.left};
+  if (fixed(op.left) && !fixed(op.right)) return {&op.right};
+  return {};
 }
 
-// The slot under what keeps its operand's type (a sign, ABS, a SUM, a pick of one, NULLIF's
-// first operand, a sum, difference or product with an integer), or null at another node.
-ExprPtr* type_kept_slot(Expression& e) {
+// The slots under what keeps its operand's type (a sign, ABS, a SUM, a pick of one, NULLIF's
+// first operand, a sum or difference, a product with an integer), none at another node.
+std::vector<ExprPtr*> type_kept_slots(Expression& e) {
   switch (e.kind()) {
     case Kind::Add:
     case Kind::Sub:
-    case Kind::Mul: return beside_integer(e.as<BinaryOp>());
-    case Kind::Paren: return &e.as<Paren>().this_;
-    case Kind::Neg: return &e.as<UnaryOp>().this_;
-    case Kind::Abs: return &e.as<UnaryFunc>().this_;
-    case Kind::NullIf: return &e.as<BinaryFunc>().this_;
-    case Kind::WindowFunction: return &e.as<WindowFunction>().this_;
+    case Kind::Mul: return places_kept_operands(e.as<BinaryOp>(), e.kind());
+    case Kind::Paren: return {&e.as<Paren>().this_};
+    case Kind::Neg: return {&e.as<UnaryOp>().this_};
+    case Kind::Abs: return {&e.as<UnaryFunc>().this_};
+    case Kind::NullIf: return {&e.as<BinaryFunc>().this_};
+    case Kind::WindowFunction: return {&e.as<WindowFunction>().this_};
     case Kind::Lag:
-    case Kind::Lead: return &e.as<LeadLagFunc>().this_;
+    case Kind::Lead: return {&e.as<LeadLagFunc>().this_};
     case Kind::FirstValue:
-    case Kind::LastValue: return &e.as<ValueFunc>().this_;
+    case Kind::LastValue: return {&e.as<ValueFunc>().this_};
     case Kind::Sum:
     case Kind::Min:
-    case Kind::Max: return e.try_as<AggFunc>() ? &e.as<AggFunc>().this_ : nullptr;
+    case Kind::Max: return e.try_as<AggFunc>() ? std::vector<ExprPtr*>{&e.as<AggFunc>().this_} : std::vector<ExprPtr*>{};
     default: break;
   }
-  if (is_function_named(e, "NULLIF") && e.as<Function>().args.size() == 2) return &e.as<Function>().args.front();
-  return nullptr;
+  if (is_function_named(e, "NULLIF") && e.as<Function>().args.size() == 2) return {&e.as<Function>().args.front()};
+  return {};
 }
 
 // The operand of a product by a number literal, or of a quotient by one, or null.
@@ -868,35 +888,49 @@ const Expression* scaled_by_literal(const Expression& e) {
   return e.kind() == Kind::Mul && number_literal_text(*without_parens(op.left.get())) ? op.right.get() : nullptr;
 }
 
-// The value a rounding cuts, through a rounding scaled by a literal under it: DuckDB's CEIL(n, 1)
-// is ROUND(CEIL(n * 10) * 0.1, 1), whose places are those of n * 10, not of CEIL(n * 10) * 0.1.
+// The value a rounding cuts, through the roundings under it, scaled by a literal or not: DuckDB's
+// CEIL(n, 1) is ROUND(CEIL(n * 10) * 0.1, 1), whose places are those of n * 10, not of
+// CEIL(n * 10) * 0.1, and ROUND(CEIL(n), 1) has none of n's.
 const Expression* first_rounded_value(const Expression* argument) {
   for (int levels = 0; argument && levels < 8; ++levels) {
-    const Expression* scaled = scaled_by_literal(*without_parens(argument));
-    const Expression* inner = scaled ? rounded_argument(*without_parens(scaled)) : nullptr;
+    const Expression* value = without_parens(argument);
+    const Expression* scaled = scaled_by_literal(*value);
+    const Expression* inner = rounded_argument(scaled ? *without_parens(scaled) : *value);
     if (!inner) return argument;
     argument = inner;
   }
   return argument;
 }
 
+// The slots of the roundings whose places the item's type follows, under what keeps its
+// operand's type, a few levels down.
+void roundings_under(ExprPtr* slot, std::vector<ExprPtr*>& found, int levels) {
+  if (!*slot || levels == 0) return;
+  if (rounded_argument(**slot)) {
+    if (rounds_a_number(**slot)) found.push_back(slot);
+    return;
+  }
+  for (ExprPtr* kept : type_kept_slots(**slot)) roundings_under(kept, found, levels - 1);
+}
+
 // DuckDB's rounding of a DECIMAL has fewer places than its argument (CEIL of a DECIMAL(10, 2) is
 // a DECIMAL(10, 0)), and a choice of it beside a SUM, of 38 digits, keeps only the whole digits:
 // COALESCE(SUM(n), SUM(ROUND(n, -1))) gives 4 for 3.75. Where the other operands' places do not
 // all show, the rounding is made a choice that never takes its argument, of the argument's
-// places: the source's choice keeps the most places.
-void rounding_at_argument_places(ExprPtr* item) {
-  ExprPtr* slot = item;
-  for (int levels = 0; *slot && levels < 8 && !rounded_argument(**slot); ++levels) {
-    slot = type_kept_slot(**slot);
-    if (!slot) return;
-  }
-  const Expression* argument = *slot ? first_rounded_value(rounded_argument(**slot)) : nullptr;
+// places: the source's choice keeps the most places. Beside an argument of 38 digits such a
+// choice would give its places away in turn (DuckDB's choice of a DECIMAL(38, 9) and a
+// DECIMAL(38, 1) is the latter): the rounding is cast to the argument's places.
+void rounding_at_argument_places(ExprPtr* slot) {
+  const Expression* argument = first_rounded_value(rounded_argument(**slot));
   if (!argument || !dialects::copies_affordably(*argument)) return;
   const NumericClass c = numeric_class_of(*argument);
   const auto own = places_of(argument), rounded = places_of(slot->get());
   if ((c != NumericClass::Unknown && c != NumericClass::Decimal) || (own && rounded && own->places == rounded->places))
     return;
+  if (own && own->widest) {
+    *slot = widened(std::move(*slot), own->places);
+    return;
+  }
   ExprPtr value = copy_node(*argument);
   *slot = functions::case_when(make_boolean(false), std::move(value), std::move(*slot));
 }
@@ -930,9 +964,10 @@ bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
   if (!together && source != D::DuckDB) {
     note_unknown_places_beside_fraction(items, unknown_rounding);
     const bool rounded_unknown = std::ranges::any_of(items, rounds_unknown_places);
+    std::vector<ExprPtr*> roundings;
     if (items.size() > 1)
-      for (ExprPtr* item : items)
-        if (*item) rounding_at_argument_places(item);
+      for (ExprPtr* item : items) roundings_under(item, roundings, 8);
+    for (ExprPtr* slot : roundings) rounding_at_argument_places(slot);
     // The rounding keeps its argument's places, which a SUM of whole numbers beside it gives away.
     if (rounded_unknown && std::ranges::any_of(items, whole_sum))
       dialects::note_unsupported("DuckDB's choice between a SUM of whole numbers and a rounding of a value of unknown "
