@@ -376,7 +376,15 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
     divisor = node->as<Function>().args[1].get();
   }
   const auto places = dividend && divisor ? places_of(dividend) : std::nullopt;
-  if (!places) return false;
+  if (!places) {
+    // DuckDB divides as doubles a dividend of unknown type, which Snowflake's quotient keeps
+    // exact to places of its own unless it is a FLOAT; by a zero literal DIV0 takes no quotient.
+    const bool floats = dividend && divisor &&
+                        (numeric_class_of(*dividend) == NumericClass::Float || numeric_class_of(*divisor) == NumericClass::Float);
+    if (target == D::DuckDB && dividend && divisor && !floats && functions::integer_value(divisor) != 0)
+      dialects::note_unsupported("Snowflake's exact quotient of a value of unknown type (a double in DuckDB)");
+    return false;
+  }
   // A divisor whose type does not show may be a FLOAT, whose quotient is a float. PostgreSQL's
   // quotient by it is then the double too, or else exact to more places than Snowflake's.
   const NumericClass divisor_class = numeric_class_of(*divisor);
