@@ -107,6 +107,10 @@ INTO_DUCKDB = [
     ("postgres", "SELECT (CAST(n AS INT) + 1) / 2, CAST(x AS DECIMAL(8, 2)) / 2 FROM vals ORDER BY id",
      [(4, 1.25), (-3, -1.25), (None, None), (0, 0.25), (2, -0.75)]),
     ("clickhouse", "SELECT intDiv(7, 2), intDiv(-7.5, 2), intDiv(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
+    # Snowflake's DIV0 by zero is 0 of the dividend's type, an exact one beside 0.1 (in doubles
+    # three of them pass 0.3).
+    ("snowflake", "SELECT CEIL(SUM(0.1 - DIV0NULL(n, 0)), 1), CEIL(SUM(0.1 - DIV0(id, 0)), 1) FROM vals WHERE id <= 3",
+     [(0.3, 0.3)]),
     ("bigquery", "SELECT DIV(CAST(7.5 AS NUMERIC), 2), DIV(-7, 2), DIV(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
     ("spark", "SELECT COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND 1 PRECEDING) FROM vals ORDER BY id",
      [0, 1, 0, 0, 0]),
