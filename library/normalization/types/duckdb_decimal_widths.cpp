@@ -365,6 +365,18 @@ bool average_at_exact_places(ExprPtr& node, bool by_round) {
   return true;
 }
 
+namespace {
+
+// The places of a quotient's dividend; into DuckDB an integer of a call or cast has none
+// (PostgreSQL's NUMERIC keeps such a quotient exact already).
+std::optional<Places> dividend_places(const Expression& dividend, DialectType target) {
+  if (auto places = places_of(&dividend)) return places;
+  if (target == D::DuckDB && numeric_class_of(dividend) == NumericClass::Integer) return Places{19, 0, false, true};
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
   const Expression* dividend = nullptr;
   const Expression* divisor = nullptr;
@@ -375,7 +387,7 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
     dividend = node->as<Function>().args[0].get();
     divisor = node->as<Function>().args[1].get();
   }
-  const auto places = dividend && divisor ? places_of(dividend) : std::nullopt;
+  const auto places = dividend && divisor ? dividend_places(*dividend, target) : std::nullopt;
   if (!places) {
     // DuckDB divides as doubles a dividend of unknown type, which Snowflake's quotient keeps
     // exact to places of its own unless it is a FLOAT; by a zero literal DIV0 takes no quotient.
