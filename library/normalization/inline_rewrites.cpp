@@ -4029,6 +4029,26 @@ NumericClass quotient_operand_class(const Expression& operand, DialectType sourc
   return division_operand_class(*e);
 }
 
+// Whether a column's type reaches the value: the column, or arithmetic, a choice (NULLIF too) or
+// an aggregate that passes it on; a call of a type of its own (DAY(d), DATEDIFF, MOD) does not.
+bool column_type_reaches(const Expression& e) {
+  constexpr KindSet kTypePassing{Kind::Paren, Kind::Neg,  Kind::Add,      Kind::Sub,   Kind::Mul,
+                                 Kind::Sum,   Kind::Min,  Kind::Max,      Kind::Avg,   Kind::WindowFunction,
+                                 Kind::Case,  Kind::Coalesce, Kind::Nvl,  Kind::NullIf, Kind::IfFunc,
+                                 Kind::Abs,   Kind::Lag,  Kind::Lead,     Kind::Div};
+  return with_stack_growth([&] {
+    if (e.kind() == Kind::Column) return true;
+    // A window's value is its function's; its partition and order pass on no type.
+    if (e.kind() == Kind::WindowFunction) return e.as<WindowFunction>().this_ && column_type_reaches(*e.as<WindowFunction>().this_);
+    const bool passing_call = is_function_named_any(e, {"NULLIF", "COALESCE", "ISNULL", "IFNULL", "NVL", "IIF", "IFF",
+                                                         "GREATEST", "LEAST"});
+    if (!passing_call && !kTypePassing.contains(e.kind())) return false;
+    for (const Expression* child : traversal::direct_children(e))
+      if (child && column_type_reaches(*child)) return true;
+    return false;
+  });
+}
+
 bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
   if (node->kind() != Kind::Div || !truncating_division_source(context.source)) return false;
   if (context.target == D::HANA) return integer_division_into_hana(node->as<BinaryOp>());
@@ -4050,6 +4070,12 @@ bool truncating_division(ExprPtr& node, const NormalizationContext& context) {
     dialects::note_unsupported("integer division of values of unknown type");
     return false;
   }
+  // DuckDB divides a decimal as a double, where the source's quotient of one is exact (SQLite's
+  // decimals are REALs already): an operand that may be a decimal column's value is noted.
+  const bool may_be_decimal = (left == NumericClass::Unknown && column_type_reaches(*d.left)) ||
+                              (right == NumericClass::Unknown && column_type_reaches(*d.right));
+  if (context.target == D::DuckDB && context.source != D::SQLite && may_be_decimal)
+    dialects::note_unsupported("a division of a value of unknown type, exact where it is a decimal and a double in DuckDB,");
   if (context.source == D::SQLite && context.target == D::DuckDB) sqlite_integer_rounding_for_duckdb(d);
   BinaryFunc q;
   q.this_ = std::move(d.left);

@@ -573,14 +573,23 @@ def _case(source, fragment):
     return everyday.case_key(CASES, source, fragment)
 
 
+# DuckDB divides a decimal as a double, where the source's quotient of one is exact: a quotient of
+# a column whose type does not show is noted there.
+_DIVIDED_AS_DOUBLE = "a division of a value of unknown type, exact where it is a decimal and a double in DuckDB,"
+_SNOWFLAKE_QUOTIENT = "Snowflake's exact quotient of a value of unknown type (a double in DuckDB)"
+
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 _UNKNOWN_TIE = "BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away from zero)"
 REFUSED = {
     # n may be a FLOAT, whose quotient is a double, where a NUMBER's is exact to six places.
     _case("snowflake", "DIV0(14, n)"): {**noted("Snowflake's exact quotient by a value of unknown type (a double where "
                                                 "it is a FLOAT)", "duckdb", "sqlite", "mysql")},
-    _case("tsql", "n / 2, n % 3 FROM"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("tsql", "n / 2, n % 3 FROM"): {**noted("integer division of values of unknown type", "mysql"),
+                                         **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
+    **{_case("snowflake", fragment): {**noted(_SNOWFLAKE_QUOTIENT, "duckdb")}
+       for fragment in ("SUM(n) / COUNT(n)", "FIRST_VALUE(DIV0(n, 2))", "n / 2, n % 3, MOD(n, 3)")},
+    _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql"),
+                                      **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
     _case("tsql", "TRY_CAST('' AS INT)"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},
     _case("tsql", "TRY_CONVERT(DATE, '20240229')"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},

@@ -763,11 +763,17 @@ def _case(source, fragment):
     return everyday.case_key(CASES, source, fragment)
 
 
+# DuckDB divides a decimal as a double, where the source's quotient of one is exact: a quotient of
+# a column whose type does not show is noted there.
+_DIVIDED_AS_DOUBLE = "a division of a value of unknown type, exact where it is a decimal and a double in DuckDB,"
+_SNOWFLAKE_QUOTIENT = "Snowflake's exact quotient of a value of unknown type (a double in DuckDB)"
+
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 REFUSED = {
     _case("spark", "LEAD(FLOOR(f), 1, 2.5)"): {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
+    _case("snowflake", "CEIL(id / 8, 0)"): {**noted(_SNOWFLAKE_QUOTIENT, "duckdb")},
     _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("oracle", "WHERE SYSDATE = TO_DATE("):
         {"sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
@@ -802,7 +808,8 @@ REFUSED = {
     _case("tsql", "AVG(DATEPART(day, ts))"): {**noted("T-SQL's AVG of values of unknown type", "mysql", "sqlite")},
     _case("tsql", "AVG(k) / 2"): {"mysql": "Unsupported: T-SQL's AVG of values of unknown type; integer division of "
                                            "values of unknown type is not supported in mysql",
-                                  **noted("T-SQL's AVG of values of unknown type", "sqlite")},
+                                  **noted("T-SQL's AVG of values of unknown type", "sqlite"),
+                                  **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
     _case("tsql", "LOWER(CHAR(65))"): {**noted("LOWER of a text that may hold letters past ASCII, which the dialects case "
                                                "otherwise", "sqlite")},
     _case("sqlite", "ROUND(f / 2, 1)"): {
@@ -848,20 +855,21 @@ REFUSED = {
                                                  "digits,", "postgres")},
     _case("teradata", "INTERVAL '1' MONTH) FROM e"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "REGEXP_SUBSTR(s, '[a-z]')"): {**noted("REGEXP_SUBSTR", "sqlite")},
-    _case("trino", "NULLIF(k, DAY(d)) / 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("trino", "NULLIF(k, DAY(d)) / 2"): {**noted("integer division of values of unknown type", "mysql"),
+                                              **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
     _case("trino", "DAY(d) / -4"): {**noted("integer division of values of unknown type", "mysql"),
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "SUM(ISNULL(k, DATEDIFF"): {
-        **noted("integer division of values of unknown type", "mysql"),
+        **noted("integer division of values of unknown type", "mysql"), **noted(_DIVIDED_AS_DOUBLE, "duckdb"),
         **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
                 "postgres")},
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(NULLIF(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "'2024-01-04') + 2) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "'2024-01-04') + id) / 2"): {
-        **noted("integer division of values of unknown type", "mysql"),
+        **noted("integer division of values of unknown type", "mysql"), **noted(_DIVIDED_AS_DOUBLE, "duckdb"),
         **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
                 "postgres")},
     _case("trino", "NULLIF(DAY_OF_WEEK(d), 7) / 2,"): {**noted("integer division of values of unknown type", "mysql")},
@@ -872,7 +880,8 @@ REFUSED = {
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "MAX(COALESCE(ADD_MONTHS(d, -1), d))"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("teradata", "SIGN(id / 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("teradata", "SIGN(id / 2) / 2"): {**noted("integer division of values of unknown type", "mysql"),
+                                           **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
     _case("redshift", "REGEXP_SUBSTR(s, '[a-z]+') || ' '"): {**noted("REGEXP_SUBSTR", "sqlite")},
     _case("trino", "MIN(WEEK(d)) / -4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "HAVING LISTAGG(s"): {**noted("an ordered string aggregation", "sqlite")},

@@ -148,6 +148,10 @@ CASES = [
 
 _SQLITE_LACKS = "Unsupported: BIT_XOR; BIT_OR; BIT_AND is not supported in sqlite"
 REFUSED = {
+    # Snowflake's quotient of a NUMBER column is exact to its own places, DuckDB's a double.
+    **{(source, sql): {"duckdb": "Unsupported: Snowflake's exact quotient of a value of unknown type (a double in "
+                                 "DuckDB) is not supported in duckdb"}
+       for source, sql, _ in CASES if source == "snowflake" and ("DIV0(n + 2, 2)" in sql or "CEIL(DIV0(n, 2), 1)" in sql)},
     ("mysql", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals"): {"sqlite": _SQLITE_LACKS},
     ("mysql", "SELECT BIT_XOR(n), BIT_OR(n), BIT_AND(n) FROM vals WHERE id > 9"): {"sqlite": _SQLITE_LACKS},
     ("mysql", "SELECT BIT_AND(n), BIT_OR(n) FROM vals WHERE n IS NULL"):

@@ -150,6 +150,9 @@ CASES = [
 
 _RATIO = "n / 4 FROM u"
 _DIVISION = {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}
+# PostgreSQL's quotient of a decimal column is exact, DuckDB's a double.
+_DIVISION_AND_DOUBLE = {**_DIVISION, "duckdb": "Unsupported: a division of a value of unknown type, exact where it is a "
+                                               "decimal and a double in DuckDB, is not supported in duckdb"}
 _EXACT = {"postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql"}
 # Each statement is transpiled alone: MySQL's clause fires on a clash with any unique key, and
 # no statement here says which keys the table has.
@@ -163,7 +166,8 @@ _CTAS_TYPES = "CREATE TABLE AS makes another type: an exact 1.5 is DECIMAL(2, 1)
 
 # (source, last statement) to {target: the note}.
 REFUSED = {
-    ("postgres", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS VARCHAR(10)), CAST(s = 'ab' AS INT), " + _RATIO): _DIVISION,
+    ("postgres", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS VARCHAR(10)), CAST(s = 'ab' AS INT), " + _RATIO):
+        _DIVISION_AND_DOUBLE,
     ("sqlite", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS TEXT), CAST(s = 'ab' AS INT), " + _RATIO): _DIVISION,
     ("mysql", "INSERT INTO t (id, s, n, x) SELECT id, CAST(n AS CHAR(10)), CAST(s = 'ab' AS INT), " + _RATIO): _EXACT,
     ("postgres", "INSERT INTO t VALUES (1, 'x', 7), (9, 'y', 8) ON CONFLICT (id) DO UPDATE SET s = EXCLUDED.s, "
@@ -190,7 +194,7 @@ REFUSED = {
                  "WHEN MATCHED THEN UPDATE SET n = u.n + 1 WHEN NOT MATCHED THEN INSERT VALUES (u.id, u.s, u.n)"): {
         "sqlite": "Unsupported: MERGE is not supported in sqlite", "mysql": "Unsupported: MERGE is not supported in mysql"},
     ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): _DIVISION,
-    ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): _DIVISION,
+    ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): _DIVISION_AND_DOUBLE,
     ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): _EXACT,
     # DuckDB's bare DECIMAL holds 18 digits, 3 after the point; SQLite's column a double.
     ("duckdb", "INSERT INTO t SELECT id + 2, CAST(n * 0.0625 AS DECIMAL), CAST(n * -0.0625 AS DECIMAL) FROM u"): {
@@ -209,7 +213,6 @@ OPEN_FAULTS = {
     ("mysql", "INSERT INTO t SELECT id + 2, CAST(n * 0.25 AS DECIMAL), CAST(n * -0.25 AS DECIMAL) FROM u"): {
         "sqlite": "a DECIMAL(p, s) column is not rounded to its scale"},
     ("sqlite", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"postgres": _CTAS_TYPES, "duckdb": _CTAS_TYPES},
-    ("postgres", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): {"duckdb": _CTAS_TYPES},
     ("mysql", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, 1)"): {"sqlite": _CTAS_TYPES},
     ("duckdb", "INSERT INTO t VALUES (7, 7, 'seven', 2.25, TRUE)"): {"sqlite": _CTAS_TYPES, "postgres": _CTAS_TYPES},
 }

@@ -73,6 +73,10 @@ def test_cockroachdb_division_into_other_targets(m, target, sql, written):
 @pytest.mark.parametrize("source, target, sql", [
     ("postgres", "cockroachdb", "SELECT a / b FROM t"),
     ("sqlite", "cockroachdb", "SELECT 7 / x FROM t"),
+    # DuckDB's quotient of a decimal is a double, theirs exact: a column that may hold one.
+    ("tsql", "duckdb", "SELECT SUM(n) FROM t HAVING SUM(n) < SUM(CASE WHEN n = n THEN n ELSE n / 2 END)"),
+    ("postgres", "duckdb", "SELECT (n + 1) / 2 FROM t"),
+    ("redshift", "duckdb", "SELECT 10 / NULLIF(n, 0) FROM t"),
     # What HANA's / makes of two integers is not known, and it has no truncating form.
     ("postgres", "hana", "SELECT 7 / 2"),
     ("sqlite", "hana", "SELECT COUNT(*) / 2 FROM t"),
@@ -98,10 +102,18 @@ INTO_DUCKDB = [
     ("sqlite", "SELECT 7.5 % 0, 7 / 0.0, n / (id - 1) FROM vals ORDER BY id",
      [(None, None, None), (None, None, -7), (None, None, None), (None, None, 0), (None, None, 0)]),
     ("sqlite", "SELECT 1 << 63, 3 << 62, 1 << 64, -1 << 1, 8 << -2", [(-9223372036854775808, -4611686018427387904, 0, -2, 2)]),
-    # A column of unknown type: DuckDB's // is right whether it holds integers or decimals.
-    ("postgres", "SELECT (n + 1) / 2, x / 2 FROM vals ORDER BY id",
+    # An integer's quotient is cut, a decimal's DuckDB gives as a double (one of a column of
+    # unknown type is noted).
+    ("postgres", "SELECT (CAST(n AS INT) + 1) / 2, CAST(x AS DECIMAL(8, 2)) / 2 FROM vals ORDER BY id",
      [(4, 1.25), (-3, -1.25), (None, None), (0, 0.25), (2, -0.75)]),
     ("clickhouse", "SELECT intDiv(7, 2), intDiv(-7.5, 2), intDiv(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
+    # Snowflake's DIV0 by zero is 0 of the dividend's type, an exact one beside 0.1 (in doubles
+    # three of them pass 0.3).
+    ("snowflake", "SELECT CEIL(SUM(0.1 - DIV0NULL(n, 0)), 1), CEIL(SUM(0.1 - DIV0(id, 0)), 1) FROM vals WHERE id <= 3",
+     [(0.3, 0.3)]),
+    # Its quotient of an integer keeps six places (7 / 3 is 2.333333), DuckDB's a double.
+    ("snowflake", "SELECT CAST(CAST(n AS INT) / 3 AS VARCHAR), CAST(LENGTH(s) / -8 AS VARCHAR) FROM vals WHERE id = 1",
+     [("2.333333", "-0.375000")]),
     ("bigquery", "SELECT DIV(CAST(7.5 AS NUMERIC), 2), DIV(-7, 2), DIV(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
     ("spark", "SELECT COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND 1 PRECEDING) FROM vals ORDER BY id",
      [0, 1, 0, 0, 0]),

@@ -73,9 +73,13 @@ REFUSED = {
     ("sqlite", "SELECT COUNT(*) FROM vals NOT INDEXED WHERE id > 1"): {
         target: f"Unsupported: SQLite's INDEXED BY and NOT INDEXED is not supported in {name}"
         for target, name in (("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
-    **{(source, sql): {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}
-       for source, sql in (("postgres", "SELECT SUM(n) / COUNT(n) FROM vals"),
-                           ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id"))},
+    ("sqlite", "SELECT (n + 1) / 2 FROM vals ORDER BY id"): {
+        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"},
+    # PostgreSQL's quotient of a SUM of decimals is exact, DuckDB's a double.
+    ("postgres", "SELECT SUM(n) / COUNT(n) FROM vals"): {
+        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
+        "duckdb": "Unsupported: a division of a value of unknown type, exact where it is a decimal and a double in DuckDB, "
+                  "is not supported in duckdb"},
 }
 
 # Cases whose value depends on the order rows reach an aggregate: checked as a set of parts.

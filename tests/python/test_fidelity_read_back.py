@@ -221,15 +221,26 @@ def test_a_sqlite_comma_join_runs_as_fast_written_back(m):
 
 # (source, target, SQL, the text written, or the note raised): a `/` that truncates integers
 # reaches targets whose `/` keeps the fraction as their integer division; operands of unknown
-# type are noted, but for DuckDB, whose // divides other numbers as / does.
+# type are noted, into DuckDB (whose // divides other numbers as / does) where a column's type
+# reaches them: its quotient of a decimal is a double, the source's exact.
+_DOUBLE_QUOTIENT = ("Unsupported: a division of a value of unknown type, exact where it is a decimal and a double in "
+                    "DuckDB, is not supported in duckdb")
 DIVISIONS = [
     ("postgresql", "duckdb", "SELECT 7 / 2, -7 / 2", "SELECT 7 // 2, -7 // 2"),
     ("sqlite", "duckdb", "SELECT COUNT(*) / 2 FROM t", "SELECT COUNT(*) // 2 FROM t"),
     ("postgresql", "spark", "SELECT COUNT(a) / 7 FROM t", "SELECT COUNT(a) DIV 7 FROM t"),
     ("postgresql", "bigquery", "SELECT 7 / 2", "SELECT DIV(7, 2)"),
     ("postgresql", "duckdb", "SELECT 7.0 / 2, x / 2.0 FROM t", "SELECT 7.0 / 2, x / 2.0 FROM t"),
-    ("postgresql", "duckdb", "SELECT SUM(x) / COUNT(x) FROM t", "SELECT SUM(x) // COUNT(x) FROM t"),
-    ("tsql", "duckdb", "SELECT (x + 1) / 2, x / 2.5 FROM t", "SELECT (x + 1) // 2, x / 2.5 FROM t"),
+    ("postgresql", "duckdb", "SELECT SUM(x) / COUNT(x) FROM t", _DOUBLE_QUOTIENT),
+    ("tsql", "duckdb", "SELECT (x + 1) / 2, x / 2.5 FROM t", _DOUBLE_QUOTIENT),
+    ("tsql", "duckdb", "SELECT SUM(CASE WHEN n = n THEN n ELSE n / 2 END), 10 / NULLIF(n, 0), AVG(n) OVER () / 2 FROM t",
+     _DOUBLE_QUOTIENT),
+    # A call of a type of its own passes on no column's type, nor a window's order.
+    ("tsql", "duckdb", "SELECT DAY(d) / 4, SUM(DATEDIFF(day, d, e)) OVER (ORDER BY id) / 7, x / 2.5 FROM t",
+     "SELECT DAY(d) // 4, SUM(DATE_DIFF('DAY', CAST(d AS TIMESTAMP), CAST(e AS TIMESTAMP))) OVER (ORDER BY id NULLS FIRST) "
+     "// 7, x / 2.5 FROM t"),
+    # SQLite holds a decimal as a REAL, which DuckDB's // divides as a double too.
+    ("sqlite", "duckdb", "SELECT x / 2 FROM t", "SELECT x // 2 FROM t"),
     ("postgresql", "mysql", "SELECT (x + 1) / 2 FROM t",
      "Unsupported: integer division of values of unknown type is not supported in mysql"),
 ]

@@ -449,6 +449,10 @@ CASES = [
 ]
 
 # The targets that refuse a case, with the note their transpile records.
+_DIVIDED_AS_DOUBLE = ("Unsupported: a division of a value of unknown type, exact where it is a decimal and a double "
+                      "in DuckDB, is not supported in duckdb")
+_SNOWFLAKE_QUOTIENT = "Unsupported: Snowflake's exact quotient of a value of unknown type (a double in DuckDB) is not supported in duckdb"
+
 REFUSED = {
     # MySQL keeps four places of a quotient more than its dividend's.
     ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id"): {
@@ -470,15 +474,18 @@ REFUSED = {
         target: "Unsupported: a ClickHouse aggregate over no rows (0, nan or a default for a column that is not "
                 f"Nullable) is not supported in {name}"
         for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"), ("duckdb", "duckdb"))},
-    ("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
-        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
-    },
-    ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"): {
-        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
-    },
-    ("presto", "SELECT n / 2 FROM vals ORDER BY id"): {
-        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
-    },
+    # Their quotient of a decimal column is exact, DuckDB's a double.
+    **{(source, sql): {"mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
+                       "duckdb": _DIVIDED_AS_DOUBLE}
+       for source, sql in (("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"),
+                           ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"),
+                           ("presto", "SELECT n / 2 FROM vals ORDER BY id"))},
+    # Snowflake's quotient of a NUMBER column is exact to its own places, DuckDB's a double.
+    **{("snowflake", sql): {"duckdb": _SNOWFLAKE_QUOTIENT}
+       for sql in ("SELECT CEIL(n, 1), FLOOR(n / 2, 0) FROM vals ORDER BY id",
+                   "SELECT CAST(n / -14 AS INT), CAST(n / 14 AS INT) FROM vals WHERE id = 1",
+                   "SELECT n / 2 FROM vals ORDER BY id",
+                   "SELECT CAST(NULLIF(2.5, n / 3) AS INT), CAST(NULLIF(n / 2 - 1, 0) AS INT) FROM vals WHERE id = 5")},
     # Oracle's TRUNC of one value cuts a DATE to its day and a number to its integer.
     ("oracle", "SELECT TRUNC(x), ROUND(x) FROM vals ORDER BY id"): {
         target: "Unsupported: TRUNC of a value of unknown type, which Oracle cuts to its day where it is a date, is not "

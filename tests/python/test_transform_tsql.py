@@ -502,9 +502,10 @@ AVERAGES = [
      f"SELECT CASE WHEN TYPEOF(MIN(n)) IN ({_DUCKDB_INTEGERS}) "
      "THEN SUBSTRING(CAST(-CAST(TRUNC(AVG(n)) AS BIGINT) AS TEXT), 1, 9) ELSE SUBSTRING(CAST(-AVG(n) AS TEXT), 1, 9) END "
      "FROM t", "raise"),
+    # (noted: a decimal's quotient is a double in DuckDB)
     ("tsql", "duckdb", "SELECT AVG(n) OVER () / 2 FROM t",
      f"SELECT CASE WHEN TYPEOF(MIN(n) OVER ()) IN ({_DUCKDB_INTEGERS}) THEN CAST(TRUNC(AVG(n) OVER ()) AS BIGINT) // 2 "
-     "ELSE AVG(n) OVER () // 2 END FROM t", "raise"),
+     "ELSE AVG(n) OVER () // 2 END FROM t", "warn"),
     ("tsql", "duckdb", "SELECT CONCAT(CHAR(44), AVG(n)) FROM t",
      f"SELECT CASE WHEN TYPEOF(MIN(n)) IN ({_DUCKDB_INTEGERS}) THEN CONCAT(CHR(44), CAST(TRUNC(AVG(n)) AS BIGINT)) "
      "ELSE CONCAT(CHR(44), AVG(n)) END FROM t", "raise"),

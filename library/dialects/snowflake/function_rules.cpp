@@ -161,20 +161,28 @@ ExprPtr is_null(ExprPtr x) {
   return make_node(Kind::IsNull, std::move(node));
 }
 
+// The quotient DIV0 and DIV0NULL take past a zero divisor. By a zero literal it is taken of a
+// NULL alone: x * 0 gives the choice the dividend's type, where the target's x / 0 may be a
+// double that makes a sum of the choice inexact (DuckDB's; Snowflake's of an exact number is exact).
+ExprPtr quotient_past_zero(ExprPtr x, ExprPtr y) {
+  const auto divisor = number_literal_text(*y);
+  const bool zero_divisor = divisor && divisor->find_first_not_of("0.") == std::string_view::npos;
+  return make_binary(zero_divisor ? Kind::Mul : Kind::Div, paren_arithmetic_operand(std::move(x)),
+                     zero_divisor ? zero() : paren_arithmetic_operand(std::move(y)));
+}
+
 ExprPtr div0(Call& c) {
   if (c.n() != 2) return nullptr;
   ExprPtr condition = make_binary(Kind::And, make_binary(Kind::Eq, paren_arithmetic_operand(c.copy(1)), zero()),
                                   make_not(is_null(paren_arithmetic_operand(c.copy(0)))));
-  return if_node(std::move(condition), zero(),
-                 make_binary(Kind::Div, paren_arithmetic_operand(c.take(0)), paren_arithmetic_operand(c.take(1))));
+  return if_node(std::move(condition), zero(), quotient_past_zero(c.take(0), c.take(1)));
 }
 
 ExprPtr div0null(Call& c) {
   if (c.n() != 2) return nullptr;
   ExprPtr condition = make_binary(Kind::Or, make_binary(Kind::Eq, paren_arithmetic_operand(c.copy(1)), zero()),
                                   is_null(paren_arithmetic_operand(c.copy(1))));
-  return if_node(std::move(condition), zero(),
-                 make_binary(Kind::Div, paren_arithmetic_operand(c.take(0)), paren_arithmetic_operand(c.take(1))));
+  return if_node(std::move(condition), zero(), quotient_past_zero(c.take(0), c.take(1)));
 }
 
 ExprPtr safe_divide(Call& c) {

@@ -17,6 +17,7 @@
 #include "normalization/functions/scalar_actions.h"
 #include "normalization/numeric_class.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/operators/operator_rules.h"
 #include "normalization/postgres_interval.h"
 #include "normalization/temporal/classification.h"
 #include "normalization/temporal/builders.h"
@@ -650,81 +651,7 @@ Result<ExprPtr> round_with_mode(Call& c) {
 }
 bool round_applies(const Call& c) { return c.target() == D::ClickHouse ? c.n() >= 1 : c.n() == 3; }
 
-// ClickHouse divides floats without an error: NULL where BigQuery's SAFE_DIVIDE gives NULL
-// (a zero divisor, or an overflow of finite operands), NaN where an operand is NaN.
-ExprPtr clickhouse_safe_divide(ExprPtr x, ExprPtr y) {
-  auto floating = [](ExprPtr e) {
-    if (e->kind() == Kind::Cast && numeric_class_of_type(e->as<Cast>().to) == NumericClass::Float) return e;
-    return cast_to(std::move(e), DataType{DataType::Double{}});
-  };
-  ExprPtr a = floating(std::move(x));
-  ExprPtr b = floating(std::move(y));
-  auto copy = [](const ExprPtr& e) { return copy_node(*e); };
-  ExprPtr nan = make_not(make_paren(bin(Kind::Or, fn("isNaN", copy(a)), fn("isNaN", copy(b)))));
-  ExprPtr finite = bin(Kind::And, fn("isFinite", copy(a)), fn("isFinite", copy(b)));
-  ExprPtr overflow = bin(Kind::And, std::move(finite), make_not(fn("isFinite", bin(Kind::Div, copy(a), copy(b)))));
-  ExprPtr nulls = make_paren(bin(Kind::Or, bin(Kind::Eq, copy(b), num(0)), std::move(overflow)));
-  IfFunc f;
-  f.condition = bin(Kind::And, std::move(nan), std::move(nulls));
-  f.true_value = make_null();
-  f.false_value = bin(Kind::Div, std::move(a), std::move(b));
-  return make_node(Kind::IfFunc, std::move(f));
-}
-
-Result<ExprPtr> safe_divide(Call& c) {
-  auto operand = [](ExprPtr x) {
-    const Kind k = x->kind();
-    return k == Kind::Literal || k == Kind::Identifier || k == Kind::Column ? std::move(x) : make_paren(std::move(x));
-  };
-  if (c.target() == D::Spark || c.target() == D::Databricks) return fn("TRY_DIVIDE", c.take(1), c.take(2));
-  if (c.target() == D::ClickHouse) {
-    switch (operand_numeric_classes(*c.arg(1), *c.arg(2))) {
-      case NumericClass::Float: return clickhouse_safe_divide(c.take(1), c.take(2));
-      case NumericClass::Decimal:
-        if (auto noted = note_unkept(c.context, "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"); !noted)
-          return std::unexpected(std::move(noted.error()));
-        break;
-      default:
-        if (auto noted = note_unkept(c.context, "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved");
-            !noted)
-          return std::unexpected(std::move(noted.error()));
-        break;
-    }
-  }
-  // Neither operand a fraction: a target that divides integers as integers is given a float.
-  const auto fraction = [](const Expression& e) {
-    const NumericClass k = numeric_class_of(e);
-    return k == NumericClass::Float || k == NumericClass::Decimal;
-  };
-  const bool divides_as_integers = !fraction(*c.arg(1)) && !fraction(*c.arg(2));
-  ExprPtr x = operand(c.take(1));
-  ExprPtr y = operand(c.take(2));
-  ExprPtr nonzero = bin(Kind::Neq, copy_node(*y), num(0));
-  auto if_func = [&](ExprPtr quotient, std::optional<std::string> name) {
-    IfFunc f;
-    f.condition = std::move(nonzero);
-    f.true_value = std::move(quotient);
-    f.false_value = make_null();
-    f.original_name = std::move(name);
-    return make_node(Kind::IfFunc, std::move(f));
-  };
-  switch (c.target()) {
-    case D::PostgreSQL:
-      return case_when(std::move(nonzero), bin(Kind::Div, cast_to(std::move(x), custom_type("DOUBLE PRECISION")), std::move(y)),
-                       make_null());
-    case D::Snowflake: return if_func(bin(Kind::Div, std::move(x), std::move(y)), "IFF");
-    case D::DuckDB: return case_when(std::move(nonzero), bin(Kind::Div, std::move(x), std::move(y)), make_null());
-    case D::Trino:
-    case D::Presto: return if_func(bin(Kind::Div, cast_to(std::move(x), DataType{DataType::Double{}}), std::move(y)), std::nullopt);
-    // A target whose `/` truncates integers, or MySQL's exact one of four more places, is given a
-    // float; BigQuery's quotient of them is a FLOAT64.
-    default:
-      if (divides_as_integers)
-        x = c.target() == D::MySQL ? cast_to(std::move(x), DataType{DataType::Double{}})
-                                   : operators::fraction_dividend(std::move(x), c.target());
-      return if_func(bin(Kind::Div, std::move(x), std::move(y)), std::nullopt);
-  }
-}
+Result<ExprPtr> safe_divide(Call& c) { return operators::safe_quotient(c.take(1), c.take(2), c.context); }
 
 Result<ExprPtr> date_in_zone_duckdb(Call& c) { return temporal::rewrite_date_in_zone_for_duckdb(c.take(1), c.take(2)); }
 bool two_for_duckdb(const Call& c) { return c.n() == 2 && c.target() == D::DuckDB; }

@@ -46,22 +46,53 @@ ExprPtr if_func(ExprPtr condition, ExprPtr then, ExprPtr otherwise, std::optiona
   return make_node(Kind::IfFunc, std::move(i));
 }
 
+// ClickHouse divides floats without an error: NULL where BigQuery's SAFE_DIVIDE gives NULL
+// (a zero divisor, or an overflow of finite operands), NaN where an operand is NaN.
+ExprPtr clickhouse_safe_divide(ExprPtr x, ExprPtr y) {
+  auto floating = [](ExprPtr e) {
+    if (e->kind() == Kind::Cast && numeric_class_of_type(e->as<Cast>().to) == NumericClass::Float) return e;
+    return make_cast(std::move(e), double_type());
+  };
+  ExprPtr a = floating(std::move(x));
+  ExprPtr b = floating(std::move(y));
+  auto copy = [](const ExprPtr& e) { return copy_node(*e); };
+  ExprPtr nan = make_not(make_paren(make_binary(Kind::Or, fn("isNaN", copy(a)), fn("isNaN", copy(b)))));
+  ExprPtr finite = make_binary(Kind::And, fn("isFinite", copy(a)), fn("isFinite", copy(b)));
+  ExprPtr overflow =
+      make_binary(Kind::And, std::move(finite), make_not(fn("isFinite", make_binary(Kind::Div, copy(a), copy(b)))));
+  ExprPtr nulls = make_paren(make_binary(Kind::Or, make_binary(Kind::Eq, copy(b), make_number_literal(0)), std::move(overflow)));
+  return if_func(make_binary(Kind::And, std::move(nan), std::move(nulls)), make_null(),
+                 make_binary(Kind::Div, std::move(a), std::move(b)));
+}
+
 }  // namespace
 
-Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context) {
-  if (node->kind() != Kind::SafeDivide) return node;
-  auto& s = node->as<SafeDivide>();
-  if (context.target == D::Spark || context.target == D::Databricks)
-    return fn("TRY_DIVIDE", std::move(s.this_), std::move(s.expression));
+Rewrite safe_quotient(ExprPtr dividend, ExprPtr divisor, const Ctx& context) {
+  const D target = context.target;
+  if (target == D::Spark || target == D::Databricks) return fn("TRY_DIVIDE", std::move(dividend), std::move(divisor));
+  if (target == D::ClickHouse) {
+    switch (operand_numeric_classes(*dividend, *divisor)) {
+      case NumericClass::Float: return clickhouse_safe_divide(std::move(dividend), std::move(divisor));
+      case NumericClass::Decimal:
+        if (auto noted = note_unkept(context, "BigQuery SAFE_DIVIDE with decimal operand types cannot be preserved"); !noted)
+          return std::unexpected(std::move(noted.error()));
+        break;
+      default:
+        if (auto noted = note_unkept(context, "BigQuery SAFE_DIVIDE with unresolved operand types cannot be preserved");
+            !noted)
+          return std::unexpected(std::move(noted.error()));
+        break;
+    }
+  }
   const auto fraction = [](const Expression& e) {
     const NumericClass k = numeric_class_of(e);
     return k == NumericClass::Float || k == NumericClass::Decimal;
   };
-  const bool integer_operands = !fraction(*s.this_) && !fraction(*s.expression);
-  ExprPtr x = parenthesized_unless_simple(std::move(s.this_));
-  ExprPtr y = parenthesized_unless_simple(std::move(s.expression));
+  const bool integer_operands = !fraction(*dividend) && !fraction(*divisor);
+  ExprPtr x = parenthesized_unless_simple(std::move(dividend));
+  ExprPtr y = parenthesized_unless_simple(std::move(divisor));
   ExprPtr guard = make_binary(Kind::Neq, copy_node(*y), make_number_literal(0));
-  switch (context.target) {
+  switch (target) {
     case D::PostgreSQL:
       return functions::case_when(
           std::move(guard), make_binary(Kind::Div, make_cast(std::move(x), custom_type("DOUBLE PRECISION")), std::move(y)),
@@ -74,11 +105,19 @@ Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context) {
     case D::Presto:
       return if_func(std::move(guard), make_binary(Kind::Div, make_cast(std::move(x), double_type()), std::move(y)),
                      make_null());
-    // BigQuery's quotient of integers is a FLOAT64; a decimal's stays exact.
+    // BigQuery's quotient of integers is a FLOAT64, where the target's `/` truncates them or
+    // MySQL's keeps four places more; a decimal's stays exact.
     default:
-      if (integer_operands) x = fraction_dividend(std::move(x), context.target);
+      if (integer_operands)
+        x = target == D::MySQL ? make_cast(std::move(x), double_type()) : fraction_dividend(std::move(x), target);
       return if_func(std::move(guard), make_binary(Kind::Div, std::move(x), std::move(y)), make_null());
   }
+}
+
+Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context) {
+  if (node->kind() != Kind::SafeDivide) return node;
+  auto& s = node->as<SafeDivide>();
+  return safe_quotient(std::move(s.this_), std::move(s.expression), context);
 }
 
 namespace {

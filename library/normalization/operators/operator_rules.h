@@ -16,6 +16,9 @@ using Ctx = NormalizationContext;
 Rewrite clickhouse_division(ExprPtr node, const Ctx& context);
 Rewrite float_division_in_if_else(ExprPtr node, const Ctx& context);
 Rewrite safe_divide_for_target(ExprPtr node, const Ctx& context);
+// BigQuery's SAFE_DIVIDE(x, y), its node or its call: NULL for a zero divisor, BigQuery's
+// quotient otherwise.
+Rewrite safe_quotient(ExprPtr dividend, ExprPtr divisor, const Ctx& context);
 Rewrite null_if_division(ExprPtr node, const Ctx& context);
 // SQLite's SIGN, and its FLOOR, CEIL and TRUNC of an integer, give an integer, which its `/`
 // divides whole; PostgreSQL's give a double: the operand is cast to an integer there (noted

@@ -387,6 +387,18 @@ bool average_at_exact_places(ExprPtr& node, bool by_round) {
   return true;
 }
 
+namespace {
+
+// The places of a quotient's dividend; into DuckDB an integer of a call or cast has none
+// (PostgreSQL's NUMERIC keeps such a quotient exact already).
+std::optional<Places> dividend_places(const Expression& dividend, DialectType target) {
+  if (auto places = places_of(&dividend)) return places;
+  if (target == D::DuckDB && numeric_class_of(dividend) == NumericClass::Integer) return Places{19, 0, false, true};
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
   const Expression* dividend = nullptr;
   const Expression* divisor = nullptr;
@@ -397,8 +409,16 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
     dividend = node->as<Function>().args[0].get();
     divisor = node->as<Function>().args[1].get();
   }
-  const auto places = dividend && divisor ? places_of(dividend) : std::nullopt;
-  if (!places) return false;
+  const auto places = dividend && divisor ? dividend_places(*dividend, target) : std::nullopt;
+  if (!places) {
+    // DuckDB divides as doubles a dividend of unknown type, which Snowflake's quotient keeps
+    // exact to places of its own unless it is a FLOAT; by a zero literal DIV0 takes no quotient.
+    const bool floats = dividend && divisor &&
+                        (numeric_class_of(*dividend) == NumericClass::Float || numeric_class_of(*divisor) == NumericClass::Float);
+    if (target == D::DuckDB && dividend && divisor && !floats && functions::integer_value(divisor) != 0)
+      dialects::note_unsupported("Snowflake's exact quotient of a value of unknown type (a double in DuckDB)");
+    return false;
+  }
   // A divisor whose type does not show may be a FLOAT, whose quotient is a float. PostgreSQL's
   // quotient by it is then the double too, or else exact to more places than Snowflake's.
   const NumericClass divisor_class = numeric_class_of(*divisor);
