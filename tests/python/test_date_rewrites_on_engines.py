@@ -460,6 +460,9 @@ CASES = [
     # ADD_MONTHS of a choice between a DATE and a DATE with a time of day keeps the chosen's time.
     ("oracle", "SELECT ADD_MONTHS(GREATEST(DATE '2021-01-01', CAST(ts AS DATE)), 13) FROM days ORDER BY d",
      ["2022-02-01", "2022-02-03 13:05:09", "2025-02-28 13:05:09", "2025-03-31 13:05:09"]),
+    # So does one between a DATE and LAST_DAY of one, which keeps its time of day.
+    ("oracle", "SELECT ADD_MONTHS(NVL2(ts, LAST_DAY(CAST(ts AS DATE)), DATE '2021-01-01'), 13) FROM days ORDER BY d",
+     ["2022-01-31 13:05:09", "2022-02-28 13:05:09", "2025-02-28 13:05:09", "2025-03-31 13:05:09"]),
     ("oracle", "SELECT NEXT_DAY(DATE '2024-02-29', 'MONDAY')", "2024-03-04"),
     ("oracle", "SELECT NEXT_DAY(DATE '2020-12-31', 'SUN')", "2021-01-03"),
     ("oracle", "SELECT TO_CHAR(DATE '2024-02-29', 'YYYY-MM-DD')", "2024-02-29"),

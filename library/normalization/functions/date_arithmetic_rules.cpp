@@ -105,10 +105,18 @@ bool holds_time(const Expression& x) {
   if (const auto text = plain_string_literal_text(x)) return text->size() > std::string_view("YYYY-MM-DD").size();
   return is_function_named(x, "DATETIME");
 }
-// Whether a value chosen (at any depth: LEAST(DATE '2024-02-29', CASE ... END)) holds a time.
+// STRFTIME in the layout its value was stored in (Oracle's LAST_DAY of a DATE, which keeps
+// its time of day where it has one).
+bool in_stored_layout(const Expression& x) {
+  return is_sqlite_stored_date_call(x) && is_function_named(x, "STRFTIME") &&
+         x.as<Function>().args.front()->kind() == Kind::Case;
+}
+// Whether a value chosen (at any depth: LEAST(DATE '2024-02-29', CASE ... END)) holds a time,
+// or may (NVL2(ts, LAST_DAY(ts), DATE '2024-02-29')).
 bool chooses_time(const Expression& x) {
   return std::ranges::any_of(chosen_values(*without_parens(&x)), [](const Expression* v) {
-    return holds_time(*without_parens(v)) || with_stack_growth([&] { return chooses_time(*v); });
+    const Expression& value = *without_parens(v);
+    return holds_time(value) || in_stored_layout(value) || with_stack_growth([&] { return chooses_time(*v); });
   });
 }
 }  // namespace
