@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -553,11 +554,19 @@ bool bigint_value(const Expression* e) {
   return e && (e->kind() == Kind::DateDiff ||
                (is_function_named_any(*e, {"DATEDIFF", "TIMESTAMPDIFF"}) && e->as<Function>().args.size() == 3));
 }
-// What a SUM's argument shows of a BIGINT: one, + - * % of one with integers (a BIGINT too), or
-// with a value of unknown type (a BIGINT or a fraction); & | and XOR of one with anything (bits
-// are taken of integers alone).
+// What a SUM's argument shows of a BIGINT: one, + - * % (MOD too) of one with integers (a BIGINT
+// too), or with a value of unknown type (a BIGINT or a fraction); & | and XOR of one with
+// anything (bits are taken of integers alone).
 enum class BigintSum { No, Whole, Unknown };
 BigintSum bigint_summed(const Expression* e);
+// The two operands of + - * % & | XOR, and of MOD(a, b); none of another node.
+std::pair<const Expression*, const Expression*> arithmetic_operands(const Expression& e) {
+  if (e.kind() == Kind::ModFunc) return {e.as<BinaryFunc>().this_.get(), e.as<BinaryFunc>().expression.get()};
+  constexpr KindSet kOperators{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod, Kind::BitwiseAnd, Kind::BitwiseOr,
+                               Kind::BitwiseXor};
+  if (!kOperators.contains(e.kind())) return {};
+  return {e.as<BinaryOp>().left.get(), e.as<BinaryOp>().right.get()};
+}
 // A choice among values one of which is a BIGINT is one beside integers, and may be beside values
 // of unknown type (ISNULL(id, DATEDIFF(hour, a, b))).
 BigintSum bigint_chosen(const std::vector<const Expression*>& chosen) {
@@ -578,13 +587,12 @@ BigintSum bigint_summed(const Expression* e) {
   if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get());
   if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen);
   const bool bits = KindSet{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor}.contains(e->kind());
-  if (!bits && !KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod}.contains(e->kind())) return BigintSum::No;
-  const auto& op = e->as<BinaryOp>();
-  if (!op.left || !op.right) return BigintSum::No;
-  const BigintSum l = bigint_summed(op.left.get()), r = bigint_summed(op.right.get());
+  const auto [left, right] = arithmetic_operands(*e);
+  if (!left || !right) return BigintSum::No;
+  const BigintSum l = bigint_summed(left), r = bigint_summed(right);
   if (l == BigintSum::No && r == BigintSum::No) return BigintSum::No;
   const BigintSum other = l == BigintSum::No ? r : l;
-  const Expression& rest = l == BigintSum::No ? *op.left : *op.right;
+  const Expression& rest = l == BigintSum::No ? *left : *right;
   if (l != BigintSum::No && r != BigintSum::No) return l == BigintSum::Unknown ? l : r;
   const NumericClass k = numeric_class_of(rest);
   if (bits || k == NumericClass::Integer) return other;

@@ -257,6 +257,10 @@ CASES = [
     ("trino", "SELECT id, SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id) / 100, "
               "BITWISE_AND(SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id), 3) FROM e ORDER BY id",
      by_id([3, 6, 10, 13, 13, 13], [3, 1, 3, 0, 0, 0])),
+    # So is a SUM of its MOD by an integer (days 335, 306, 366, 305, 0 leave 6, 5, 2, 4, 0 by 7).
+    ("trino", "SELECT id, SUM(MOD(DATE_DIFF('day', d, DATE '2024-12-31'), 7)) OVER (ORDER BY id) / 4, "
+              "BITWISE_XOR(id, SUM(MOD(DATE_DIFF('day', d, DATE '2024-12-31'), 7)) OVER (ORDER BY id)) FROM e ORDER BY id",
+     by_id([1, 2, 3, 4, 4, 4], [7, 9, 14, 21, 20, 23])),
     # Databricks' DATEDIFF is a count of days, divided as a fraction (SQLite's count of seconds
     # over 86400 is cast to an integer first).
     ("databricks", "SELECT id, TRY_DIVIDE(DATEDIFF(DATE '2024-12-31', d), 4), DATEDIFF(d, DATE '2024-01-01') / 8 "
@@ -751,6 +755,9 @@ REFUSED = {
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
     _case("teradata", "REGEXP_REPLACE(s || '#'"): {**noted("REGEXP_REPLACE", "sqlite")},
+    _case("trino", "BITWISE_XOR(id, SUM(MOD(DATE_DIFF("): {
+        **noted("integer division of values of unknown type", "mysql"),
+        **noted("an exclusive or of operands too large to write twice, or that may give another value,", "sqlite")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {**noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
                                                 "postgres", "sqlite"),
