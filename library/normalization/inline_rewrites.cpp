@@ -678,14 +678,24 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
     default: values.push_back(value);
   }
 }
-bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
+// Sources whose bit operators take integers alone: there a ROUND, TRUNC, FLOOR or CEIL taken
+// bitwise is of an integer, and so is its value (the MySQL family and SQLite take the bits of
+// any number, cut to an integer by their own rules).
+bool integer_bits_source(DialectType source) { return !kMySqlFamily.contains(source) && source != D::SQLite; }
+// The values an operator's operands give of their own.
+std::vector<ExprPtr*> operand_values(ExprPtr& node) {
   std::vector<ExprPtr*> values;
   // ~x has one operand, the others two.
   auto sides = node->kind() == Kind::BitwiseNot ? std::array<ExprPtr*, 2>{&node->as<UnaryOp>().this_, nullptr}
                                                 : std::array<ExprPtr*, 2>{&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
   for (ExprPtr* side : sides)
     if (side && *side) own_values(*side, values);
-  for (ExprPtr* value : values) {
+  return values;
+}
+constexpr KindSet kBitOperators{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseNot};
+bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
+  const bool whole_roundings = kBitOperators.contains(node->kind()) && integer_bits_source(context.source);
+  for (ExprPtr* value : operand_values(node)) {
     const BigintSum sum = postgres_bigint_sum(**value);
     // Where `/` keeps fractions, a NUMERIC's quotient is theirs.
     if (sum == BigintSum::Unknown && truncating_division_source(context.source))
@@ -695,7 +705,20 @@ bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& con
       *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
     else if (whole_extract(*without_parens(value->get())))
       *value = make_cast(std::move(*value), DataType{DataType::Int{}});
+    // PostgreSQL's rounding of an integer is a double or a NUMERIC, which its bit operators reject.
+    else if (whole_roundings && postgres_never_integer(**value))
+      *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
   }
+  return false;
+}
+// DuckDB's FLOOR and CEIL of an integer are doubles, which its bit operators reject.
+bool bitwise_whole_parts_into_duckdb(const NormalizationContext& c) {
+  return c.source != D::DuckDB && c.target == D::DuckDB && integer_bits_source(c.source);
+}
+bool whole_parts_as_integers(ExprPtr& node, const NormalizationContext&) {
+  for (ExprPtr* value : operand_values(node))
+    if (KindSet{Kind::Floor, Kind::Ceil}.contains(without_parens(value->get())->kind()))
+      *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
   return false;
 }
 // PostgreSQL's SIGN of an integer is a double where the others' is an integer (DuckDB's a
@@ -3371,6 +3394,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseAnd, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseOr, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseNot, sign_into_postgres, extract_operands_as_integers},
+    {Kind::BitwiseXor, bitwise_whole_parts_into_duckdb, whole_parts_as_integers},
+    {Kind::BitwiseAnd, bitwise_whole_parts_into_duckdb, whole_parts_as_integers},
+    {Kind::BitwiseOr, bitwise_whole_parts_into_duckdb, whole_parts_as_integers},
+    {Kind::BitwiseNot, bitwise_whole_parts_into_duckdb, whole_parts_as_integers},
     {Kind::Sign, sign_into_postgres, sign_in_operand_type},
     {Kind::Function, sign_into_postgres, sign_in_operand_type},
     {Kind::Sign, sign_into_duckdb, sign_in_operand_type},

@@ -257,6 +257,12 @@ CASES = [
     ("trino", "SELECT id, SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id) / 100, "
               "BITWISE_AND(SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id), 3) FROM e ORDER BY id",
      by_id([3, 6, 10, 13, 13, 13], [3, 1, 3, 0, 0, 0])),
+    # A rounding of an integer taken bitwise is an integer in Spark and Trino, whose bit operators
+    # take integers alone (PostgreSQL's ROUND, FLOOR and TRUNC of one are doubles or NUMERICs).
+    ("spark", "SELECT id, ROUND(k) & 3, ~ROUND(k), (ROUND(k) + 1) ^ 1 FROM e ORDER BY id",
+     by_id([2, None, 1, 3, None, 1], [-3, None, -2, -4, None, -6], [2, None, 3, 5, None, 7])),
+    ("trino", "SELECT id, BITWISE_AND(ROUND(k), 3), BITWISE_XOR(FLOOR(k), 1), BITWISE_NOT(TRUNCATE(k)) FROM e ORDER BY id",
+     by_id([2, None, 1, 3, None, 1], [3, None, 0, 2, None, 4], [-3, None, -2, -4, None, -6])),
     # So is a SUM of its MOD by an integer (days 335, 306, 366, 305, 0 leave 6, 5, 2, 4, 0 by 7).
     ("trino", "SELECT id, SUM(MOD(DATE_DIFF('day', d, DATE '2024-12-31'), 7)) OVER (ORDER BY id) / 4, "
               "BITWISE_XOR(id, SUM(MOD(DATE_DIFF('day', d, DATE '2024-12-31'), 7)) OVER (ORDER BY id)) FROM e ORDER BY id",
