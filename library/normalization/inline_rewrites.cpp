@@ -4061,6 +4061,8 @@ NumericClass quotient_operand_class(const Expression& operand, DialectType sourc
       break;
     if (!e) return NumericClass::Unknown;
   }
+  // The Trino family's SUM of integers is a BIGINT, which its `/` divides as one.
+  if (kTrinoFamily.contains(source) && postgres_numeric_sum(*e, true)) return NumericClass::Integer;
   return division_operand_class(*e);
 }
 

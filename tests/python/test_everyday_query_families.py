@@ -762,7 +762,6 @@ REFUSED = {
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
     _case("teradata", "REGEXP_REPLACE(s || '#'"): {**noted("REGEXP_REPLACE", "sqlite")},
     _case("trino", "BITWISE_XOR(id, SUM(MOD(DATE_DIFF("): {
-        **noted("integer division of values of unknown type", "mysql"),
         **noted("an exclusive or of operands too large to write twice, or that may give another value,", "sqlite")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {**noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
@@ -851,8 +850,6 @@ REFUSED = {
         **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
                 "postgres")},
     _case("trino", "NULLIF(DAY_OF_WEEK(d), 7) / 2,"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("trino", "SUM(DATE_DIFF('day', d"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("trino", "SUM(DAY(d)) OVER"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "TRUNC(DATEADD(month"): {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
