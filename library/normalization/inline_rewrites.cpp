@@ -694,19 +694,20 @@ std::vector<ExprPtr*> operand_values(ExprPtr& node) {
 }
 constexpr KindSet kBitOperators{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseNot};
 bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
-  const bool whole_roundings = kBitOperators.contains(node->kind()) && integer_bits_source(context.source);
+  // Taken bitwise there, a value of unknown type is an integer.
+  const bool integer_bits = kBitOperators.contains(node->kind()) && integer_bits_source(context.source);
   for (ExprPtr* value : operand_values(node)) {
     const BigintSum sum = postgres_bigint_sum(**value);
     // Where `/` keeps fractions, a NUMERIC's quotient is theirs.
-    if (sum == BigintSum::Unknown && truncating_division_source(context.source))
+    if (sum == BigintSum::Unknown && truncating_division_source(context.source) && !integer_bits)
       dialects::note_unsupported("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT "
                                  "for integers)");
-    if (sum == BigintSum::Whole)
+    if (sum == BigintSum::Whole || (sum == BigintSum::Unknown && integer_bits))
       *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
     else if (whole_extract(*without_parens(value->get())))
       *value = make_cast(std::move(*value), DataType{DataType::Int{}});
     // PostgreSQL's rounding of an integer is a double or a NUMERIC, which its bit operators reject.
-    else if (whole_roundings && postgres_never_integer(**value))
+    else if (integer_bits && postgres_never_integer(**value))
       *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
   }
   return false;

@@ -278,6 +278,11 @@ CASES = [
     # So is its SUM of the bits of an INT and a DATEDIFF.
     ("databricks", "SELECT ~SUM(id & DATEDIFF(d, DATE '2024-01-01')), SUM(id | DATEDIFF(d, DATE '2024-01-01')) & 7 FROM e",
      [(-15, 2)]),
+    # So is its SUM of an integer column and a DATEDIFF, and a BIGINT in parentheses keeps its 64
+    # bits under ~.
+    ("databricks", "SELECT id, ~(SUM(k + DATEDIFF(d, DATE '2024-01-01')) OVER (ORDER BY id)), "
+                   "~(CAST(k AS BIGINT) * 3000000000) FROM e ORDER BY id",
+     by_id([-33, -33, -33, -96, -96, -96], [-6000000001, None, -3000000001, -9000000001, None, -15000000001])),
     # A SUM of a choice among integers is a BIGINT, which `/` divides as a double.
     ("databricks", "SELECT g, SUM(IF(id > 1, 0, -1)) / 2, SUM(CASE WHEN id < 5 THEN 1 ELSE 0 END) / 4 FROM e "
                    "GROUP BY g ORDER BY g", [("a", -0.5, 0.75), ("b", 0.0, 0.25)]),
