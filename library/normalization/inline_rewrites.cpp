@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ast/ast_records.h"
@@ -553,11 +554,19 @@ bool bigint_value(const Expression* e) {
   return e && (e->kind() == Kind::DateDiff ||
                (is_function_named_any(*e, {"DATEDIFF", "TIMESTAMPDIFF"}) && e->as<Function>().args.size() == 3));
 }
-// What a SUM's argument shows of a BIGINT: one, + - * % of one with integers (a BIGINT too), or
-// with a value of unknown type (a BIGINT or a fraction); & | and XOR of one with anything (bits
-// are taken of integers alone).
+// What a SUM's argument shows of a BIGINT: one, + - * % (MOD too) of one with integers (a BIGINT
+// too), or with a value of unknown type (a BIGINT or a fraction); & | and XOR of one with
+// anything (bits are taken of integers alone).
 enum class BigintSum { No, Whole, Unknown };
 BigintSum bigint_summed(const Expression* e);
+// The two operands of + - * % & | XOR, and of MOD(a, b); none of another node.
+std::pair<const Expression*, const Expression*> arithmetic_operands(const Expression& e) {
+  if (e.kind() == Kind::ModFunc) return {e.as<BinaryFunc>().this_.get(), e.as<BinaryFunc>().expression.get()};
+  constexpr KindSet kOperators{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod, Kind::BitwiseAnd, Kind::BitwiseOr,
+                               Kind::BitwiseXor};
+  if (!kOperators.contains(e.kind())) return {};
+  return {e.as<BinaryOp>().left.get(), e.as<BinaryOp>().right.get()};
+}
 // A choice among values one of which is a BIGINT is one beside integers, and may be beside values
 // of unknown type (ISNULL(id, DATEDIFF(hour, a, b))).
 BigintSum bigint_chosen(const std::vector<const Expression*>& chosen) {
@@ -578,13 +587,12 @@ BigintSum bigint_summed(const Expression* e) {
   if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get());
   if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen);
   const bool bits = KindSet{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor}.contains(e->kind());
-  if (!bits && !KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod}.contains(e->kind())) return BigintSum::No;
-  const auto& op = e->as<BinaryOp>();
-  if (!op.left || !op.right) return BigintSum::No;
-  const BigintSum l = bigint_summed(op.left.get()), r = bigint_summed(op.right.get());
+  const auto [left, right] = arithmetic_operands(*e);
+  if (!left || !right) return BigintSum::No;
+  const BigintSum l = bigint_summed(left), r = bigint_summed(right);
   if (l == BigintSum::No && r == BigintSum::No) return BigintSum::No;
   const BigintSum other = l == BigintSum::No ? r : l;
-  const Expression& rest = l == BigintSum::No ? *op.left : *op.right;
+  const Expression& rest = l == BigintSum::No ? *left : *right;
   if (l != BigintSum::No && r != BigintSum::No) return l == BigintSum::Unknown ? l : r;
   const NumericClass k = numeric_class_of(rest);
   if (bits || k == NumericClass::Integer) return other;
@@ -670,24 +678,48 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
     default: values.push_back(value);
   }
 }
-bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
+// Sources whose bit operators take integers alone: there a ROUND, TRUNC, FLOOR or CEIL taken
+// bitwise is of an integer, and so is its value (the MySQL family and SQLite take the bits of
+// any number, cut to an integer by their own rules).
+bool integer_bits_source(DialectType source) { return !kMySqlFamily.contains(source) && source != D::SQLite; }
+// The values an operator's operands give of their own.
+std::vector<ExprPtr*> operand_values(ExprPtr& node) {
   std::vector<ExprPtr*> values;
   // ~x has one operand, the others two.
   auto sides = node->kind() == Kind::BitwiseNot ? std::array<ExprPtr*, 2>{&node->as<UnaryOp>().this_, nullptr}
                                                 : std::array<ExprPtr*, 2>{&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
   for (ExprPtr* side : sides)
     if (side && *side) own_values(*side, values);
-  for (ExprPtr* value : values) {
+  return values;
+}
+constexpr KindSet kBitOperators{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseNot};
+bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
+  // Taken bitwise there, a value of unknown type is an integer.
+  const bool integer_bits = kBitOperators.contains(node->kind()) && integer_bits_source(context.source);
+  for (ExprPtr* value : operand_values(node)) {
     const BigintSum sum = postgres_bigint_sum(**value);
     // Where `/` keeps fractions, a NUMERIC's quotient is theirs.
-    if (sum == BigintSum::Unknown && truncating_division_source(context.source))
+    if (sum == BigintSum::Unknown && truncating_division_source(context.source) && !integer_bits)
       dialects::note_unsupported("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT "
                                  "for integers)");
-    if (sum == BigintSum::Whole)
+    if (sum == BigintSum::Whole || (sum == BigintSum::Unknown && integer_bits))
       *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
     else if (whole_extract(*without_parens(value->get())))
       *value = make_cast(std::move(*value), DataType{DataType::Int{}});
+    // PostgreSQL's rounding of an integer is a double or a NUMERIC, which its bit operators reject.
+    else if (integer_bits && postgres_never_integer(**value))
+      *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
   }
+  return false;
+}
+// DuckDB's FLOOR and CEIL of an integer are doubles, which its bit operators reject.
+bool bitwise_whole_parts_into_duckdb(const NormalizationContext& c) {
+  return c.source != D::DuckDB && c.target == D::DuckDB && integer_bits_source(c.source);
+}
+bool whole_parts_as_integers(ExprPtr& node, const NormalizationContext&) {
+  for (ExprPtr* value : operand_values(node))
+    if (KindSet{Kind::Floor, Kind::Ceil}.contains(without_parens(value->get())->kind()))
+      *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
   return false;
 }
 // PostgreSQL's SIGN of an integer is a double where the others' is an integer (DuckDB's a
@@ -3363,6 +3395,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::BitwiseAnd, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseOr, sign_into_postgres, extract_operands_as_integers},
     {Kind::BitwiseNot, sign_into_postgres, extract_operands_as_integers},
+    {Kind::BitwiseXor, bitwise_whole_parts_into_duckdb, whole_parts_as_integers},
+    {Kind::BitwiseAnd, bitwise_whole_parts_into_duckdb, whole_parts_as_integers},
+    {Kind::BitwiseOr, bitwise_whole_parts_into_duckdb, whole_parts_as_integers},
+    {Kind::BitwiseNot, bitwise_whole_parts_into_duckdb, whole_parts_as_integers},
     {Kind::Sign, sign_into_postgres, sign_in_operand_type},
     {Kind::Function, sign_into_postgres, sign_in_operand_type},
     {Kind::Sign, sign_into_duckdb, sign_in_operand_type},
@@ -4026,6 +4062,8 @@ NumericClass quotient_operand_class(const Expression& operand, DialectType sourc
       break;
     if (!e) return NumericClass::Unknown;
   }
+  // The Trino family's SUM of integers is a BIGINT, which its `/` divides as one.
+  if (kTrinoFamily.contains(source) && postgres_numeric_sum(*e, true)) return NumericClass::Integer;
   return division_operand_class(*e);
 }
 

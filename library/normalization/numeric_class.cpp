@@ -310,8 +310,9 @@ C class_of(const Expression& start, NumericClassMemo* memo, bool whole_quotients
       case Kind::BitwiseRightShift: return C::Integer;
       default: break;
     }
-    // DATEPART and DATEDIFF count whole parts in every dialect that has them.
-    if (is_function_named_any(*e, {"DATEPART", "DATEDIFF"})) return C::Integer;
+    // DATEPART and DATEDIFF (DATE_DIFF and TIMESTAMPDIFF too) count whole parts in every dialect
+    // that has them.
+    if (is_function_named_any(*e, {"DATEPART", "DATEDIFF", "DATE_DIFF", "TIMESTAMPDIFF"})) return C::Integer;
     // MOD not yet made its operator keeps its operands' type, as % does.
     if (e->kind() == Kind::ModFunc && e->as<BinaryFunc>().this_ && e->as<BinaryFunc>().expression)
       return combine_inferred(class_of(*e->as<BinaryFunc>().this_, memo, whole_quotients),

@@ -273,6 +273,16 @@ CASES = [
     ("trino", "SELECT id, SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id) / 100, "
               "BITWISE_AND(SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id), 3) FROM e ORDER BY id",
      by_id([3, 6, 10, 13, 13, 13], [3, 1, 3, 0, 0, 0])),
+    # A rounding of an integer taken bitwise is an integer in Spark and Trino, whose bit operators
+    # take integers alone (PostgreSQL's ROUND, FLOOR and TRUNC of one are doubles or NUMERICs).
+    ("spark", "SELECT id, ROUND(k) & 3, ~ROUND(k), (ROUND(k) + 1) ^ 1 FROM e ORDER BY id",
+     by_id([2, None, 1, 3, None, 1], [-3, None, -2, -4, None, -6], [2, None, 3, 5, None, 7])),
+    ("trino", "SELECT id, BITWISE_AND(ROUND(k), 3), BITWISE_XOR(FLOOR(k), 1), BITWISE_NOT(TRUNCATE(k)) FROM e ORDER BY id",
+     by_id([2, None, 1, 3, None, 1], [3, None, 0, 2, None, 4], [-3, None, -2, -4, None, -6])),
+    # So is a SUM of its MOD by an integer (days 335, 306, 366, 305, 0 leave 6, 5, 2, 4, 0 by 7).
+    ("trino", "SELECT id, SUM(MOD(DATE_DIFF('day', d, DATE '2024-12-31'), 7)) OVER (ORDER BY id) / 4, "
+              "BITWISE_XOR(id, SUM(MOD(DATE_DIFF('day', d, DATE '2024-12-31'), 7)) OVER (ORDER BY id)) FROM e ORDER BY id",
+     by_id([1, 2, 3, 4, 4, 4], [7, 9, 14, 21, 20, 23])),
     # Databricks' DATEDIFF is a count of days, divided as a fraction (SQLite's count of seconds
     # over 86400 is cast to an integer first).
     ("databricks", "SELECT id, TRY_DIVIDE(DATEDIFF(DATE '2024-12-31', d), 4), DATEDIFF(d, DATE '2024-01-01') / 8 "
@@ -284,6 +294,11 @@ CASES = [
     # So is its SUM of the bits of an INT and a DATEDIFF.
     ("databricks", "SELECT ~SUM(id & DATEDIFF(d, DATE '2024-01-01')), SUM(id | DATEDIFF(d, DATE '2024-01-01')) & 7 FROM e",
      [(-15, 2)]),
+    # So is its SUM of an integer column and a DATEDIFF, and a BIGINT in parentheses keeps its 64
+    # bits under ~.
+    ("databricks", "SELECT id, ~(SUM(k + DATEDIFF(d, DATE '2024-01-01')) OVER (ORDER BY id)), "
+                   "~(CAST(k AS BIGINT) * 3000000000) FROM e ORDER BY id",
+     by_id([-33, -33, -33, -96, -96, -96], [-6000000001, None, -3000000001, -9000000001, None, -15000000001])),
     # A SUM of a choice among integers is a BIGINT, which `/` divides as a double.
     ("databricks", "SELECT g, SUM(IF(id > 1, 0, -1)) / 2, SUM(CASE WHEN id < 5 THEN 1 ELSE 0 END) / 4 FROM e "
                    "GROUP BY g ORDER BY g", [("a", -0.5, 0.75), ("b", 0.0, 0.25)]),
@@ -783,6 +798,8 @@ REFUSED = {
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
     _case("teradata", "REGEXP_REPLACE(s || '#'"): {**noted("REGEXP_REPLACE", "sqlite")},
+    _case("trino", "BITWISE_XOR(id, SUM(MOD(DATE_DIFF("): {
+        **noted("an exclusive or of operands too large to write twice, or that may give another value,", "sqlite")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {**noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
                                                 "postgres", "sqlite"),
@@ -873,8 +890,6 @@ REFUSED = {
         **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
                 "postgres")},
     _case("trino", "NULLIF(DAY_OF_WEEK(d), 7) / 2,"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("trino", "SUM(DATE_DIFF('day', d"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("trino", "SUM(DAY(d)) OVER"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "TRUNC(DATEADD(month"): {
         **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},

@@ -107,3 +107,17 @@ def test_duckdb_cuts_a_null_decimal_past_its_whole_digits_to_zero(engines):
     duckdb = [dict(engines["duckdb"].execute(text))[5] for text in (faulty, sound)]
     assert duckdb == [0, None]
     assert dict(engines["postgres"].execute(faulty))[5] is None
+
+
+# DuckDB 2.0.0's SUM of doubles compensates each addition's rounding, as an aggregate, where its
+# running SUM over an ordered window adds in turn as PostgreSQL (and Spark) do: twelve 7 / 3 come
+# to 28.0 there and to 27.999999999999996 in turn. The sweep counts a cut of such a sum as the
+# engine's; the running sum's last row shows the same rows as PostgreSQL's.
+def test_duckdb_sums_doubles_compensated_as_an_aggregate(engines):
+    faulty = "SELECT CAST(TRUNC(SUM(7 / 3)) AS INT) FROM t"
+    running = "SELECT id, CAST(TRUNC(SUM(7 / 3) OVER (ORDER BY id)) AS INT) FROM t ORDER BY id"
+    assert [runner.engine_runner.engine_deviation("duckdb", text) is not None for text in (faulty, running)] == [True, False]
+    in_postgres = "SELECT CAST(TRUNC(SUM(CAST(7 AS DOUBLE PRECISION) / 3)) AS INT) FROM t"
+    assert list(engines["duckdb"].execute(faulty)) == [(28,)]
+    assert list(engines["postgres"].execute(in_postgres)) == [(27,)]
+    assert list(engines["duckdb"].execute(running))[-1] == (12, 27)

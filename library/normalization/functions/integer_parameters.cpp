@@ -242,6 +242,10 @@ bool holds_whole_part(const Expression& value) {
   });
 }
 
+bool holds_bigint(const Expression& value) {
+  return traversal::any_node_of(value, KindSet{Kind::Cast}, [](const Expression& node) { return is_bigint_cast(node); });
+}
+
 const IntegerParameters* parameters_for(const Expression& node, std::span<const IntegerParameters> table) {
   for (const IntegerParameters& row : table)
     if (row.kind == node.kind() && (row.kind != Kind::Function || is_function_named(node, row.name))) return &row;
@@ -273,7 +277,13 @@ ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
   for (Slot slot : row->slots) {
     ExprPtr* argument = slot ? slot(*node) : nullptr;
     if (!argument || !*argument) continue;
-    // A bitwise operand cast to BIGINT keeps its 64 bits; a count may narrow to an INT.
+    // A bitwise operand that holds a BIGINT (a cast to one, in parentheses or in a product too)
+    // keeps its 64 bits; a count may narrow to an INT.
+    if (kBitOperands.contains(node->kind()) && holds_bigint(**argument)) {
+      if (!is_bigint_cast(*without_parens(argument->get())))
+        *argument = cast_to(std::move(*argument), DataType{DataType::BigInt{}});
+      continue;
+    }
     if (!kBitOperators.contains(node->kind()) || !is_bigint_cast(**argument)) whole_argument_as_int(*argument);
     if (kBitOperands.contains(node->kind()) && holds_whole_part(**argument))
       *argument = cast_to(std::move(*argument), DataType{DataType::BigInt{}});

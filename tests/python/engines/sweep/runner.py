@@ -222,8 +222,37 @@ def _negative_places_of_a_value(text):
     return False
 
 
+# A quotient (DuckDB's `/` is a double's) or a double: the column f, a literal with an exponent,
+# a cast to one, a power, logarithm or root.
+_INEXACT_DOUBLE = re.compile(r"(?<!/)/(?!/)|(?<![\w.'])f\b(?!')|\b\d+(\.\d+)?[eE][-+]?\d+\b|\bAS (FLOAT|DOUBLE|REAL)\b"
+                             r"|\b(POWER|LOG|LN|SQRT|EXP)\(", re.IGNORECASE)
+_WHOLE_CUT = re.compile(r"\b(?:FLOOR|CEIL|CEILING|TRUNC|ROUND)\(\s*$|\bCAST\(\s*$", re.IGNORECASE)
+
+
+def _cut_sum_of_doubles(text):
+    """Whether a SUM of a double, as an aggregate or over a window of no order, is rounded or cut
+    (FLOOR, CEIL, TRUNC or ROUND of it, or a cast of it to an integer)."""
+    for call in re.finditer(r"\bSUM\(", text, re.IGNORECASE):
+        end = families.closing(text, call.end())
+        if not _INEXACT_DOUBLE.search(text[call.end():end - 1]) or not _WHOLE_CUT.search(text[:call.start()]):
+            continue
+        over = re.match(r"\s*OVER\s*\(", text[end:], re.IGNORECASE)
+        if over and re.search(r"\bORDER BY\b", text[end:families.closing(text, end + over.end())], re.IGNORECASE):
+            continue
+        after = text[end:]
+        if re.match(r"\s*AS\b", after, re.IGNORECASE) and not re.match(r"\s*AS (INT|INTEGER|BIGINT|SMALLINT)\b", after,
+                                                                         re.IGNORECASE):
+            continue
+        return True
+    return False
+
+
 # Rows DuckDB 2.0.0 gives wrong, as the source or the target: (test of the text run on it, why).
 DUCKDB_DEVIATIONS = [
+    (_cut_sum_of_doubles,
+     "DuckDB 2.0.0's SUM of doubles, as an aggregate or over a whole partition, compensates the rounding of each "
+     "addition, where the sources and the other engines add the values in turn: a sum rounded or cut can "
+     "differ by a last place (CAST(SUM(7 / 3) AS INT) over 12 rows is 28 there, 27 in Spark, whose sum is 27.999999999999996)"),
     (_negative_places_of_a_value,
      "DuckDB 2.0.0's ROUND and TRUNC of a NULL decimal to places left of the point past its whole digits give 0, "
      "not NULL (TRUNC(LAG(-2.5) OVER (ORDER BY id), -2) is 0 on the first row, TRUNC(NULLIF(1.25, n), -2) where n "
