@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -445,24 +446,43 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
 }
 
 bool oracle_into_sqlite(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::SQLite; }
-bool oracle_into_mysql(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::MySQL; }
-// MySQL's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR and SUM
-// carry on), where Oracle's of a NUMBER is exact: a square or cube of a column or a decimal
-// literal is MySQL's exact product. An integer's stays a double, which BIGINT's product could
-// overflow (MySQL's CEIL and FLOOR are BIGINTs too), and a product of products a double, past
-// the places MySQL keeps.
-bool oracle_power_as_product(ExprPtr& node, const NormalizationContext&) {
+bool oracle_into_mysql_or_duckdb(const NormalizationContext& c) {
+  return c.source == D::Oracle && (c.target == D::MySQL || c.target == D::DuckDB);
+}
+// The digits of a decimal literal's square or cube, which must fit in 38.
+bool product_fits_widest(std::string_view literal, int factors) {
+  const auto digits = std::ranges::count_if(literal, [](char ch) { return ch >= '0' && ch <= '9'; });
+  return digits * factors <= 38;
+}
+// MySQL's and DuckDB's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR,
+// SUM and DISTINCT carry on), where Oracle's of a NUMBER is exact: a square or cube of a decimal
+// literal is the target's exact product, and into MySQL of a column too. An integer's stays a
+// double, which BIGINT's product could overflow (MySQL's CEIL and FLOOR are BIGINTs too), and a
+// product of products a double, past the places MySQL keeps. DuckDB multiplies two decimals of
+// up to 18 digits in 18 (12345678.90 squared overflows): its first factor is a DECIMAL(38, s),
+// where the whole product fits; a column's places are not in the text.
+bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
   if (!is_function_named_any(*node, {"POWER", "POW"})) return false;
   auto& args = node->as<Function>().args;
   if (args.size() != 2 || !args[0] || !args[1]) return false;
   const auto exponent = number_literal_text(*args[1]);
   if (!exponent || (*exponent != "2" && *exponent != "3")) return false;
+  const int factors = *exponent == "3" ? 3 : 2;
   const Expression& base = *args[0];
   const NumericClass k = numeric_class_of(base);
-  const bool column = base.kind() == Kind::Column && k == NumericClass::Unknown;
-  if (!column && !(number_literal_text(base) && k == NumericClass::Decimal)) return false;
-  ExprPtr product = make_binary(Kind::Mul, copy_node(base), copy_node(base));
-  if (*exponent == "3") product = make_binary(Kind::Mul, std::move(product), copy_node(base));
+  const auto literal = number_literal_text(base);
+  const bool duckdb = c.target == D::DuckDB;
+  const bool column = !duckdb && base.kind() == Kind::Column && k == NumericClass::Unknown;
+  if (!column && !(literal && k == NumericClass::Decimal)) return false;
+  if (duckdb && !product_fits_widest(*literal, factors)) return false;
+  ExprPtr first = copy_node(base);
+  if (duckdb) {
+    const std::size_t point = literal->find('.');
+    const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
+    first = make_cast(std::move(first), DataType{DataType::Decimal{38, places}});
+  }
+  ExprPtr product = make_binary(Kind::Mul, std::move(first), copy_node(base));
+  if (factors == 3) product = make_binary(Kind::Mul, std::move(product), copy_node(base));
   node = make_paren(std::move(product));
   return true;
 }
@@ -3345,7 +3365,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
-    {Kind::Function, oracle_into_mysql, oracle_power_as_product},
+    {Kind::Function, oracle_into_mysql_or_duckdb, oracle_power_as_product},
     {Kind::Median, into_duckdb_from_another, median_with_a_place_more},
     {Kind::Lag, into_postgres, typed_window_value},
     {Kind::Lead, into_postgres, typed_window_value},
