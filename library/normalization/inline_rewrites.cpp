@@ -577,56 +577,57 @@ bool bigint_value(const Expression* e) {
 // with a value of unknown type (a BIGINT or a fraction); & | and XOR of one with anything (bits
 // are taken of integers alone).
 enum class BigintSum { No, Whole, Unknown };
-BigintSum bigint_summed(const Expression* e);
+BigintSum bigint_summed(const Expression* e, DialectType source);
 // A choice among values one of which is a BIGINT is one beside integers, and may be beside values
 // of unknown type (ISNULL(id, DATEDIFF(hour, a, b))).
-BigintSum bigint_chosen(const std::vector<const Expression*>& chosen) {
+BigintSum bigint_chosen(const std::vector<const Expression*>& chosen, DialectType source) {
   bool bigint = false, unknown = false;
   for (const Expression* v : chosen) {
     if (without_parens(v)->kind() == Kind::Null) continue;
-    const BigintSum own = bigint_summed(v);
-    const NumericClass k = own == BigintSum::No ? numeric_class_of(*v) : NumericClass::Integer;
+    const BigintSum own = bigint_summed(v, source);
+    const NumericClass k = own == BigintSum::No ? numeric_class_in(*v, source) : NumericClass::Integer;
     if (k != NumericClass::Integer && k != NumericClass::Unknown) return BigintSum::No;
     bigint = bigint || own != BigintSum::No;
     unknown = unknown || own == BigintSum::Unknown || k == NumericClass::Unknown;
   }
   return !bigint ? BigintSum::No : unknown ? BigintSum::Unknown : BigintSum::Whole;
 }
-BigintSum bigint_summed(const Expression* e) {
+BigintSum bigint_summed(const Expression* e, DialectType source) {
   e = without_parens(e);
   if (bigint_value(e)) return BigintSum::Whole;
-  if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get());
-  if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen);
+  if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get(), source);
+  if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen, source);
   const bool bits = KindSet{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor}.contains(e->kind());
   if (!bits && !KindSet{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod}.contains(e->kind())) return BigintSum::No;
   const auto& op = e->as<BinaryOp>();
   if (!op.left || !op.right) return BigintSum::No;
-  const BigintSum l = bigint_summed(op.left.get()), r = bigint_summed(op.right.get());
+  const BigintSum l = bigint_summed(op.left.get(), source), r = bigint_summed(op.right.get(), source);
   if (l == BigintSum::No && r == BigintSum::No) return BigintSum::No;
   const BigintSum other = l == BigintSum::No ? r : l;
   const Expression& rest = l == BigintSum::No ? *op.left : *op.right;
   if (l != BigintSum::No && r != BigintSum::No) return l == BigintSum::Unknown ? l : r;
-  const NumericClass k = numeric_class_of(rest);
+  const NumericClass k = numeric_class_in(rest, source);
   if (bits || k == NumericClass::Integer) return other;
   return k == NumericClass::Unknown ? BigintSum::Unknown : BigintSum::No;
 }
-// A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown).
-BigintSum postgres_bigint_sum(const Expression& e) {
+// A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown);
+// its other values classed as the source reckons them (Redshift's -1 / -4 is an integer).
+BigintSum postgres_bigint_sum(const Expression& e, DialectType source) {
   if (postgres_numeric_sum(e, false)) return BigintSum::Whole;
   const Expression* sum = without_parens(&e);
   if (sum->kind() == Kind::Filter) sum = sum->as<Filter>().this_.get();
   if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
   if (!sum || sum->kind() != Kind::Sum || !sum->as<AggFunc>().this_) return BigintSum::No;
-  return bigint_summed(sum->as<AggFunc>().this_.get());
+  return bigint_summed(sum->as<AggFunc>().this_.get(), source);
 }
-void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOwnValueDepth) {
+void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, DialectType source, int depth = kOwnValueDepth) {
   ExprPtr* value = &operand;
   while ((*value)->kind() == Kind::Paren && (*value)->as<Paren>().this_) value = &(*value)->as<Paren>().this_;
   Expression& e = **value;
   auto follow = [&](ExprPtr& part) {
-    if (part) own_values(part, values, depth - 1);
+    if (part) own_values(part, values, source, depth - 1);
   };
-  if (depth == 0 || postgres_bigint_sum(e) != BigintSum::No) {
+  if (depth == 0 || postgres_bigint_sum(e, source) != BigintSum::No) {
     values.push_back(value);
     return;
   }
@@ -696,9 +697,9 @@ bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& con
   auto sides = node->kind() == Kind::BitwiseNot ? std::array<ExprPtr*, 2>{&node->as<UnaryOp>().this_, nullptr}
                                                 : std::array<ExprPtr*, 2>{&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
   for (ExprPtr* side : sides)
-    if (side && *side) own_values(*side, values);
+    if (side && *side) own_values(*side, values, context.source);
   for (ExprPtr* value : values) {
-    const BigintSum sum = postgres_bigint_sum(**value);
+    const BigintSum sum = postgres_bigint_sum(**value, context.source);
     // Where `/` keeps fractions, a NUMERIC's quotient is theirs.
     if (sum == BigintSum::Unknown && truncating_division_source(context.source))
       dialects::note_unsupported("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT "

@@ -251,6 +251,8 @@ CASES = [
     # So is a SUM of a DATEDIFF plus an integer; beside a column, whose type does not show, it is noted.
     ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + 2) / 4 FROM e", [(7,)]),
     ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + id) / 2 FROM e", [(19,)]),
+    # A quotient of integers is one too (7 / 2 is 3): 6 rows of 3 + 3 are 36, and 36 / 8 is 4.
+    ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + 7 / 2) / 8 FROM e", [(4,)]),
     # NULLIF gives its first value's type: a whole part's, and a SUM of NULLIFs of DATEDIFFs is whole too.
     ("redshift", "SELECT id, SUM(NULLIF(DATEDIFF(month, d, DATE '2024-12-31'), 0)) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
      by_id([2, 4, 6, 8, 8, 8])),
@@ -836,6 +838,7 @@ REFUSED = {
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(NULLIF(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "'2024-01-04') + 2) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "+ 7 / 2) / 8"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "'2024-01-04') + id) / 2"): {
         **noted("integer division of values of unknown type", "mysql"),
         **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
