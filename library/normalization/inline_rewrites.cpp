@@ -973,6 +973,44 @@ bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool into_sqlite_from_another(const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; }
 bool into_duckdb_from_another(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
 bool into_mysql_from_another(const NormalizationContext& c) { return c.source != D::MySQL && c.target == D::MySQL; }
+// SQLite reads a decimal literal as a double, whose difference from its own FLOOR or CEIL
+// keeps the binary error (12345678.90 - FLOOR(12345678.90) is 0.900000000372529): the whole
+// part of a literal is written as the double SQLite's call gives (12345678.0), which the
+// exact arithmetic of two literals then takes. DuckDB's is a DECIMAL of no places, which the
+// choices beside it are read by: its call is kept.
+bool into_sqlite_but_from_duckdb(const NormalizationContext& c) {
+  return into_sqlite_from_another(c) && c.source != D::DuckDB;
+}
+std::string whole_part_digits(std::string_view digits, bool up) {
+  std::string whole(digits.empty() ? "0" : digits);
+  if (!up) return whole;
+  std::size_t at = whole.size();
+  while (at > 0 && whole[at - 1] == '9') whole[--at] = '0';
+  if (at == 0) whole.insert(whole.begin(), '1');
+  else ++whole[at - 1];
+  return whole;
+}
+bool whole_part_of_decimal_literal(ExprPtr& node, const NormalizationContext&) {
+  const bool floor = node->kind() == Kind::Floor;
+  const bool places = floor ? node->as<FloorFunc>().scale || node->as<FloorFunc>().to
+                            : node->as<CeilFunc>().decimals || node->as<CeilFunc>().to;
+  const Expression* value = floor ? node->as<FloorFunc>().this_.get() : node->as<CeilFunc>().this_.get();
+  value = value && !places ? without_parens(value) : nullptr;
+  const bool negative = value && value->kind() == Kind::Neg;
+  if (negative) value = without_parens(value->as<UnaryOp>().this_.get());
+  const auto text = value ? number_literal_text(*value) : std::nullopt;
+  const std::size_t point = text ? text->find('.') : std::string_view::npos;
+  // An integer's whole part is itself; past 15 whole digits a double holds no exact fraction.
+  if (point == std::string_view::npos || point > 15 || text->find_first_not_of("0123456789.") != std::string_view::npos)
+    return false;
+  const bool fraction = text->find_first_not_of('0', point + 1) != std::string_view::npos;
+  // FLOOR of a negative number is minus the CEIL of its magnitude.
+  const bool up = fraction && floor == negative;
+  std::string whole = whole_part_digits(text->substr(0, point), up) + ".0";
+  const bool below_zero = negative && whole.find_first_not_of("0.") != std::string::npos;
+  node = below_zero ? make_paren(make_number_text("-" + whole)) : make_number_text(whole);
+  return true;
+}
 // MariaDB's AVG of a whole number that is no column, over a window or beside an ordered
 // GROUP_CONCAT, is held to the digits of the value's own width (999.999999999999 for
 // YEAR(d) DIV 2): a DECIMAL of twenty digits holds every integer.
@@ -3086,6 +3124,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
     {Kind::Mod, into_sqlite_from_another, fraction_remainder_for_sqlite},
+    {Kind::Floor, into_sqlite_but_from_duckdb, whole_part_of_decimal_literal},
+    {Kind::Ceil, into_sqlite_but_from_duckdb, whole_part_of_decimal_literal},
     {Kind::ModFunc, into_sqlite_from_another, fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
     {Kind::IntDiv, [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && into_postgres(c); },

@@ -107,6 +107,9 @@ CASES = [
     # A power of a NUMBER is exact, all 22 digits of it.
     ("oracle", "SELECT id, TO_CHAR(FLOOR(POWER(12345678.9, 3))), POWER(amt, 3) FROM e WHERE id < 3 ORDER BY id",
      [(1, "1881676371789154860897", Decimal("15.625")), (2, "1881676371789154860897", Decimal("-15.625"))]),
+    # A literal less its whole part is its exact fraction, whose text has no leading zero.
+    ("oracle", "SELECT 'x' || (12345678.9 - FLOOR(12345678.9)), 'x' || (12345678.1 - CEIL(12345678.1)) FROM e "
+               "WHERE id = 1", [("x.9", "x-.9")]),
     # Six amounts taken from that cube stay six values, which a double's 17 digits make one.
     ("oracle", "SELECT COUNT(DISTINCT (POWER(12345678.9, 3) - amt)), COUNT(DISTINCT (POWER(1234567890.12, 2) + amt)) "
                "FROM e", [(6, 6)]),
