@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -446,24 +447,43 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
 }
 
 bool oracle_into_sqlite(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::SQLite; }
-bool oracle_into_mysql(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::MySQL; }
-// MySQL's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR and SUM
-// carry on), where Oracle's of a NUMBER is exact: a square or cube of a column or a decimal
-// literal is MySQL's exact product. An integer's stays a double, which BIGINT's product could
-// overflow (MySQL's CEIL and FLOOR are BIGINTs too), and a product of products a double, past
-// the places MySQL keeps.
-bool oracle_power_as_product(ExprPtr& node, const NormalizationContext&) {
+bool oracle_into_mysql_or_duckdb(const NormalizationContext& c) {
+  return c.source == D::Oracle && (c.target == D::MySQL || c.target == D::DuckDB);
+}
+// The digits of a decimal literal's square or cube, which must fit in 38.
+bool product_fits_widest(std::string_view literal, int factors) {
+  const auto digits = std::ranges::count_if(literal, [](char ch) { return ch >= '0' && ch <= '9'; });
+  return digits * factors <= 38;
+}
+// MySQL's and DuckDB's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR,
+// SUM and DISTINCT carry on), where Oracle's of a NUMBER is exact: a square or cube of a decimal
+// literal is the target's exact product, and into MySQL of a column too. An integer's stays a
+// double, which BIGINT's product could overflow (MySQL's CEIL and FLOOR are BIGINTs too), and a
+// product of products a double, past the places MySQL keeps. DuckDB multiplies two decimals of
+// up to 18 digits in 18 (12345678.90 squared overflows): its first factor is a DECIMAL(38, s),
+// where the whole product fits; a column's places are not in the text.
+bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
   if (!is_function_named_any(*node, {"POWER", "POW"})) return false;
   auto& args = node->as<Function>().args;
   if (args.size() != 2 || !args[0] || !args[1]) return false;
   const auto exponent = number_literal_text(*args[1]);
   if (!exponent || (*exponent != "2" && *exponent != "3")) return false;
+  const int factors = *exponent == "3" ? 3 : 2;
   const Expression& base = *args[0];
   const NumericClass k = numeric_class_of(base);
-  const bool column = base.kind() == Kind::Column && k == NumericClass::Unknown;
-  if (!column && !(number_literal_text(base) && k == NumericClass::Decimal)) return false;
-  ExprPtr product = make_binary(Kind::Mul, copy_node(base), copy_node(base));
-  if (*exponent == "3") product = make_binary(Kind::Mul, std::move(product), copy_node(base));
+  const auto literal = number_literal_text(base);
+  const bool duckdb = c.target == D::DuckDB;
+  const bool column = !duckdb && base.kind() == Kind::Column && k == NumericClass::Unknown;
+  if (!column && !(literal && k == NumericClass::Decimal)) return false;
+  if (duckdb && !product_fits_widest(*literal, factors)) return false;
+  ExprPtr first = copy_node(base);
+  if (duckdb) {
+    const std::size_t point = literal->find('.');
+    const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
+    first = make_cast(std::move(first), DataType{DataType::Decimal{38, places}});
+  }
+  ExprPtr product = make_binary(Kind::Mul, std::move(first), copy_node(base));
+  if (factors == 3) product = make_binary(Kind::Mul, std::move(product), copy_node(base));
   node = make_paren(std::move(product));
   return true;
 }
@@ -558,7 +578,7 @@ bool bigint_value(const Expression* e) {
 // too), or with a value of unknown type (a BIGINT or a fraction); & | and XOR of one with
 // anything (bits are taken of integers alone).
 enum class BigintSum { No, Whole, Unknown };
-BigintSum bigint_summed(const Expression* e);
+BigintSum bigint_summed(const Expression* e, DialectType source);
 // The two operands of + - * % & | XOR, and of MOD(a, b); none of another node.
 std::pair<const Expression*, const Expression*> arithmetic_operands(const Expression& e) {
   if (e.kind() == Kind::ModFunc) return {e.as<BinaryFunc>().this_.get(), e.as<BinaryFunc>().expression.get()};
@@ -569,52 +589,53 @@ std::pair<const Expression*, const Expression*> arithmetic_operands(const Expres
 }
 // A choice among values one of which is a BIGINT is one beside integers, and may be beside values
 // of unknown type (ISNULL(id, DATEDIFF(hour, a, b))).
-BigintSum bigint_chosen(const std::vector<const Expression*>& chosen) {
+BigintSum bigint_chosen(const std::vector<const Expression*>& chosen, DialectType source) {
   bool bigint = false, unknown = false;
   for (const Expression* v : chosen) {
     if (without_parens(v)->kind() == Kind::Null) continue;
-    const BigintSum own = bigint_summed(v);
-    const NumericClass k = own == BigintSum::No ? numeric_class_of(*v) : NumericClass::Integer;
+    const BigintSum own = bigint_summed(v, source);
+    const NumericClass k = own == BigintSum::No ? numeric_class_in(*v, source) : NumericClass::Integer;
     if (k != NumericClass::Integer && k != NumericClass::Unknown) return BigintSum::No;
     bigint = bigint || own != BigintSum::No;
     unknown = unknown || own == BigintSum::Unknown || k == NumericClass::Unknown;
   }
   return !bigint ? BigintSum::No : unknown ? BigintSum::Unknown : BigintSum::Whole;
 }
-BigintSum bigint_summed(const Expression* e) {
+BigintSum bigint_summed(const Expression* e, DialectType source) {
   e = without_parens(e);
   if (bigint_value(e)) return BigintSum::Whole;
-  if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get());
-  if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen);
+  if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get(), source);
+  if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen, source);
   const bool bits = KindSet{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor}.contains(e->kind());
   const auto [left, right] = arithmetic_operands(*e);
   if (!left || !right) return BigintSum::No;
-  const BigintSum l = bigint_summed(left), r = bigint_summed(right);
+  const BigintSum l = bigint_summed(left, source), r = bigint_summed(right, source);
   if (l == BigintSum::No && r == BigintSum::No) return BigintSum::No;
   const BigintSum other = l == BigintSum::No ? r : l;
   const Expression& rest = l == BigintSum::No ? *left : *right;
   if (l != BigintSum::No && r != BigintSum::No) return l == BigintSum::Unknown ? l : r;
-  const NumericClass k = numeric_class_of(rest);
+  const NumericClass k = numeric_class_in(rest, source);
   if (bits || k == NumericClass::Integer) return other;
   return k == NumericClass::Unknown ? BigintSum::Unknown : BigintSum::No;
 }
-// A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown).
-BigintSum postgres_bigint_sum(const Expression& e) {
+// A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown);
+// its other values classed as the source reckons them (Redshift's -1 / -4 is an integer).
+BigintSum postgres_bigint_sum(const Expression& e, DialectType source) {
   if (postgres_numeric_sum(e, false)) return BigintSum::Whole;
   const Expression* sum = without_parens(&e);
   if (sum->kind() == Kind::Filter) sum = sum->as<Filter>().this_.get();
   if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
   if (!sum || sum->kind() != Kind::Sum || !sum->as<AggFunc>().this_) return BigintSum::No;
-  return bigint_summed(sum->as<AggFunc>().this_.get());
+  return bigint_summed(sum->as<AggFunc>().this_.get(), source);
 }
-void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOwnValueDepth) {
+void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, DialectType source, int depth = kOwnValueDepth) {
   ExprPtr* value = &operand;
   while ((*value)->kind() == Kind::Paren && (*value)->as<Paren>().this_) value = &(*value)->as<Paren>().this_;
   Expression& e = **value;
   auto follow = [&](ExprPtr& part) {
-    if (part) own_values(part, values, depth - 1);
+    if (part) own_values(part, values, source, depth - 1);
   };
-  if (depth == 0 || postgres_bigint_sum(e) != BigintSum::No) {
+  if (depth == 0 || postgres_bigint_sum(e, source) != BigintSum::No) {
     values.push_back(value);
     return;
   }
@@ -683,21 +704,21 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, int depth = kOw
 // any number, cut to an integer by their own rules).
 bool integer_bits_source(DialectType source) { return !kMySqlFamily.contains(source) && source != D::SQLite; }
 // The values an operator's operands give of their own.
-std::vector<ExprPtr*> operand_values(ExprPtr& node) {
+std::vector<ExprPtr*> operand_values(ExprPtr& node, DialectType source) {
   std::vector<ExprPtr*> values;
   // ~x has one operand, the others two.
   auto sides = node->kind() == Kind::BitwiseNot ? std::array<ExprPtr*, 2>{&node->as<UnaryOp>().this_, nullptr}
                                                 : std::array<ExprPtr*, 2>{&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
   for (ExprPtr* side : sides)
-    if (side && *side) own_values(*side, values);
+    if (side && *side) own_values(*side, values, source);
   return values;
 }
 constexpr KindSet kBitOperators{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseNot};
 bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
   // Taken bitwise there, a value of unknown type is an integer.
   const bool integer_bits = kBitOperators.contains(node->kind()) && integer_bits_source(context.source);
-  for (ExprPtr* value : operand_values(node)) {
-    const BigintSum sum = postgres_bigint_sum(**value);
+  for (ExprPtr* value : operand_values(node, context.source)) {
+    const BigintSum sum = postgres_bigint_sum(**value, context.source);
     // Where `/` keeps fractions, a NUMERIC's quotient is theirs.
     if (sum == BigintSum::Unknown && truncating_division_source(context.source) && !integer_bits)
       dialects::note_unsupported("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT "
@@ -716,8 +737,8 @@ bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& con
 bool bitwise_whole_parts_into_duckdb(const NormalizationContext& c) {
   return c.source != D::DuckDB && c.target == D::DuckDB && integer_bits_source(c.source);
 }
-bool whole_parts_as_integers(ExprPtr& node, const NormalizationContext&) {
-  for (ExprPtr* value : operand_values(node))
+bool whole_parts_as_integers(ExprPtr& node, const NormalizationContext& c) {
+  for (ExprPtr* value : operand_values(node, c.source))
     if (KindSet{Kind::Floor, Kind::Ceil}.contains(without_parens(value->get())->kind()))
       *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
   return false;
@@ -984,6 +1005,44 @@ bool translated(const NormalizationContext& c) { return c.source != c.target; }
 bool into_sqlite_from_another(const NormalizationContext& c) { return c.source != D::SQLite && c.target == D::SQLite; }
 bool into_duckdb_from_another(const NormalizationContext& c) { return c.source != D::DuckDB && c.target == D::DuckDB; }
 bool into_mysql_from_another(const NormalizationContext& c) { return c.source != D::MySQL && c.target == D::MySQL; }
+// SQLite reads a decimal literal as a double, whose difference from its own FLOOR or CEIL
+// keeps the binary error (12345678.90 - FLOOR(12345678.90) is 0.900000000372529): the whole
+// part of a literal is written as the double SQLite's call gives (12345678.0), which the
+// exact arithmetic of two literals then takes. DuckDB's is a DECIMAL of no places, which the
+// choices beside it are read by: its call is kept.
+bool into_sqlite_but_from_duckdb(const NormalizationContext& c) {
+  return into_sqlite_from_another(c) && c.source != D::DuckDB;
+}
+std::string whole_part_digits(std::string_view digits, bool up) {
+  std::string whole(digits.empty() ? "0" : digits);
+  if (!up) return whole;
+  std::size_t at = whole.size();
+  while (at > 0 && whole[at - 1] == '9') whole[--at] = '0';
+  if (at == 0) whole.insert(whole.begin(), '1');
+  else ++whole[at - 1];
+  return whole;
+}
+bool whole_part_of_decimal_literal(ExprPtr& node, const NormalizationContext&) {
+  const bool floor = node->kind() == Kind::Floor;
+  const bool places = floor ? node->as<FloorFunc>().scale || node->as<FloorFunc>().to
+                            : node->as<CeilFunc>().decimals || node->as<CeilFunc>().to;
+  const Expression* value = floor ? node->as<FloorFunc>().this_.get() : node->as<CeilFunc>().this_.get();
+  value = value && !places ? without_parens(value) : nullptr;
+  const bool negative = value && value->kind() == Kind::Neg;
+  if (negative) value = without_parens(value->as<UnaryOp>().this_.get());
+  const auto text = value ? number_literal_text(*value) : std::nullopt;
+  const std::size_t point = text ? text->find('.') : std::string_view::npos;
+  // An integer's whole part is itself; past 15 whole digits a double holds no exact fraction.
+  if (point == std::string_view::npos || point > 15 || text->find_first_not_of("0123456789.") != std::string_view::npos)
+    return false;
+  const bool fraction = text->find_first_not_of('0', point + 1) != std::string_view::npos;
+  // FLOOR of a negative number is minus the CEIL of its magnitude.
+  const bool up = fraction && floor == negative;
+  std::string whole = whole_part_digits(text->substr(0, point), up) + ".0";
+  const bool below_zero = negative && whole.find_first_not_of("0.") != std::string::npos;
+  node = below_zero ? make_paren(make_number_text("-" + whole)) : make_number_text(whole);
+  return true;
+}
 // MariaDB's AVG of a whole number that is no column, over a window or beside an ordered
 // GROUP_CONCAT, is held to the digits of the value's own width (999.999999999999 for
 // YEAR(d) DIV 2): a DECIMAL of twenty digits holds every integer.
@@ -3097,6 +3156,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
     {Kind::Mod, into_sqlite_from_another, fraction_remainder_for_sqlite},
+    {Kind::Floor, into_sqlite_but_from_duckdb, whole_part_of_decimal_literal},
+    {Kind::Ceil, into_sqlite_but_from_duckdb, whole_part_of_decimal_literal},
     {Kind::ModFunc, into_sqlite_from_another, fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
     {Kind::IntDiv, [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && into_postgres(c); },
@@ -3377,7 +3438,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
-    {Kind::Function, oracle_into_mysql, oracle_power_as_product},
+    {Kind::Function, oracle_into_mysql_or_duckdb, oracle_power_as_product},
     {Kind::Median, into_duckdb_from_another, median_with_a_place_more},
     {Kind::Lag, into_postgres, typed_window_value},
     {Kind::Lead, into_postgres, typed_window_value},

@@ -107,6 +107,12 @@ CASES = [
     # A power of a NUMBER is exact, all 22 digits of it.
     ("oracle", "SELECT id, TO_CHAR(FLOOR(POWER(12345678.9, 3))), POWER(amt, 3) FROM e WHERE id < 3 ORDER BY id",
      [(1, "1881676371789154860897", Decimal("15.625")), (2, "1881676371789154860897", Decimal("-15.625"))]),
+    # A literal less its whole part is its exact fraction, whose text has no leading zero.
+    ("oracle", "SELECT 'x' || (12345678.9 - FLOOR(12345678.9)), 'x' || (12345678.1 - CEIL(12345678.1)) FROM e "
+               "WHERE id = 1", [("x.9", "x-.9")]),
+    # Six amounts taken from that cube stay six values, which a double's 17 digits make one.
+    ("oracle", "SELECT COUNT(DISTINCT (POWER(12345678.9, 3) - amt)), COUNT(DISTINCT (POWER(1234567890.12, 2) + amt)) "
+               "FROM e", [(6, 6)]),
     ("redshift", "SELECT id, ROUND(amt), ROUND(CAST(amt AS DECIMAL(8, 2)), 1) FROM e ORDER BY id",
      by_id(_AWAY, _TENTHS_AWAY)),
     # Spark's ROUND rounds half up (away from zero), BROUND to the even neighbour, for both types.
@@ -264,6 +270,8 @@ CASES = [
     # So is a SUM of a DATEDIFF plus an integer; beside a column, whose type does not show, it is noted.
     ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + 2) / 4 FROM e", [(7,)]),
     ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + id) / 2 FROM e", [(19,)]),
+    # A quotient of integers is one too (7 / 2 is 3): 6 rows of 3 + 3 are 36, and 36 / 8 is 4.
+    ("redshift", "SELECT SUM(DATEDIFF(day, DATE '2024-01-01', DATE '2024-01-04') + 7 / 2) / 8 FROM e", [(4,)]),
     # NULLIF gives its first value's type: a whole part's, and a SUM of NULLIFs of DATEDIFFs is whole too.
     ("redshift", "SELECT id, SUM(NULLIF(DATEDIFF(month, d, DATE '2024-12-31'), 0)) OVER (ORDER BY id) / 5 FROM e ORDER BY id",
      by_id([2, 4, 6, 8, 8, 8])),
@@ -847,8 +855,8 @@ REFUSED = {
     _case("oracle", "TO_CHAR(MEDIAN(amt)"): noted("TO_CHAR of a number format model", "duckdb", "mysql", "sqlite"),
     _case("oracle", "ROUND(VARIANCE(k))"): noted("the STDDEV and VARIANCE family", "sqlite"),
     _case("tsql", "HAVING VARP(k) IS NULL"): noted("the STDDEV and VARIANCE family", "sqlite"),
-    _case("oracle", "POWER(12345678.9, 3)"): noted("Oracle's text of a quotient, an average, a median, a power or a "
-                                                     "deviation, of up to 40 digits,", "duckdb", "sqlite"),
+    _case("oracle", "TO_CHAR(FLOOR(POWER(12345678.9, 3)))"): noted("Oracle's text of a quotient, an average, a median, a power or a "
+                                                     "deviation, of up to 40 digits,", "sqlite"),
     _case("oracle", "TO_DATE('2024-02-29"): {
         "sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
     _case("redshift", "d - DATE '2024-01-01' FROM"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
@@ -885,6 +893,7 @@ REFUSED = {
     _case("redshift", "SUM(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "SUM(NULLIF(DATEDIFF(month, d"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "'2024-01-04') + 2) / 4"): {**noted("integer division of values of unknown type", "mysql")},
+    _case("redshift", "+ 7 / 2) / 8"): {**noted("integer division of values of unknown type", "mysql")},
     _case("redshift", "'2024-01-04') + id) / 2"): {
         **noted("integer division of values of unknown type", "mysql"), **noted(_DIVIDED_AS_DOUBLE, "duckdb"),
         **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
@@ -921,6 +930,7 @@ _MISSING_KEY_TEXT = "Redshift's JSON_EXTRACT_PATH_TEXT gives '' for a missing ke
 OPEN_FAULTS = {
     _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
     _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
+    _case("oracle", "COUNT(DISTINCT (POWER(12345678.9, 3)"): {"sqlite": "SQLite holds the amounts and every power as doubles"},
     _case("redshift", "JSON_ARRAY_LENGTH("): {target: _MISSING_KEY_TEXT for target in TARGETS if target != "mysql"},
 }
 

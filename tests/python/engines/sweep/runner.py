@@ -286,7 +286,15 @@ def engine_deviation(engine, text):
     return None
 
 
+# DuckDB 2.0 binds FLOOR or CEIL of an integer sum to the sum itself, and then fails on it inside
+# a CASE compared with a text: `(CASE FLOOR(id + 1) WHEN 1 THEN 'one' END) = ''` is refused
+# there, the same of FLOOR(id) runs.
+_DUCKDB_UNBOUND_CALL = "BindBuiltinScalarFunction did not return a BoundFunctionExpression"
+
+
 def engine_limit(target, text, error):
+    if target == "duckdb" and _DUCKDB_UNBOUND_CALL in str(error):
+        return "DuckDB's binder fails on a FLOOR or CEIL of an integer sum in a CASE compared with a text"
     if target == "mysql":
         if "Illegal mix of collations" in str(error):
             return "MariaDB's JSON texts take a collation of their own beside the sweep's binary one"
