@@ -464,6 +464,12 @@ CASES = [
       for source in ("spark", "databricks", "hive")],
     # Of a column, whose type the text does not show, CEIL's type is either.
     ("spark", "SELECT id, LEAD(FLOOR(f), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 0), (6, 2)]),
+    # CEIL of a CEIL is of the inner one's type: of a column, a DECIMAL where the column is one
+    # (amt's, to which 2.5 is 3), which the target's integer cast of the inner one does not show;
+    # of a DOUBLE a BIGINT through both (2.5 is 2).
+    ("spark", "SELECT id, LEAD(CEIL(CEIL(amt)), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 1), (6, 3)]),
+    ("spark", "SELECT id, LEAD(FLOOR(CEIL(CAST(k AS DOUBLE))), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
+     [(5, 5), (6, 2)]),
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -797,6 +803,12 @@ REFUSED = {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("snowflake", "CEIL(id / 8, 0)"): {**noted(_SNOWFLAKE_QUOTIENT, "duckdb")},
+    # Not yet written for them: their integer cast of CEIL of a DOUBLE is not the one read here.
+    _case("spark", "LEAD(FLOOR(CEIL(CAST(k AS DOUBLE))), 1, 2.5)"): {
+        **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "mysql")},
+    _case("spark", "LEAD(CEIL(CEIL(amt)), 1, 2.5)"): {
+        **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
+        **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("oracle", "WHERE SYSDATE = TO_DATE("):
         {"sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},

@@ -302,14 +302,21 @@ bool shows_decimal_type(const Expression* e) {
 // Spark's class of CEIL or FLOOR the target holds in an integer cast (held to the range or
 // not): a BIGINT of a double or an integer, a DECIMAL of no places of a DECIMAL, and of a value
 // whose type does not show either.
-std::optional<NumericClass> whole_part_cast_class(const Expression& e) {
+const Expression* cut_whole_part_argument(const Expression& e) {
   const Expression* value = without_parens(&e);
   if (const Expression* held = saturated_cast(*value)) value = held;
   if (value->kind() != Kind::Cast || numeric_class_of_type(value->as<Cast>().to) != NumericClass::Integer)
-    return std::nullopt;
+    return nullptr;
   const Expression* cut = without_parens(value->as<Cast>().this_.get());
-  const Expression* whole = cut && KindSet{Kind::Ceil, Kind::Floor}.contains(cut->kind()) ? whole_part_argument(*cut) : nullptr;
+  return cut && KindSet{Kind::Ceil, Kind::Floor}.contains(cut->kind()) ? whole_part_argument(*cut) : nullptr;
+}
+
+std::optional<NumericClass> whole_part_cast_class(const Expression& e) {
+  const Expression* whole = cut_whole_part_argument(e);
   if (!whole) return std::nullopt;
+  // Spark's CEIL of a CEIL is of the inner one's type (a DECIMAL of a DECIMAL), which the
+  // target's integer cast of the inner one does not show.
+  while (const Expression* inner = cut_whole_part_argument(*whole)) whole = inner;
   const NumericClass argument = numeric_class_of(*whole);
   return argument == NumericClass::Float ? NumericClass::Integer : argument;
 }
