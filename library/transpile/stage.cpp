@@ -1290,8 +1290,9 @@ constexpr PackedStep packed_step(const StageStep& step) {
   return packed;
 }
 
-// Packed as the program is compiled: listing the kinds reads every kind of every row.
-constexpr std::array<PackedStep, kStepCount> kPackedSteps = [] {
+// Packed once, as the program starts: listing the kinds reads every kind of every row, more
+// steps than a compiler allows a constant expression.
+const std::array<PackedStep, kStepCount> kPackedSteps = [] {
   std::array<PackedStep, kStepCount> rows{};
   for (std::size_t row = 0; row < kStepCount; ++row) rows[row] = packed_step(kStageSteps[row]);
   return rows;
