@@ -470,6 +470,14 @@ CASES = [
     ("spark", "SELECT id, LEAD(CEIL(CEIL(amt)), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 1), (6, 3)]),
     ("spark", "SELECT id, LEAD(FLOOR(CEIL(CAST(k AS DOUBLE))), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
      [(5, 5), (6, 2)]),
+    # Spark's quotient of a column whose type does not show is a DECIMAL where the column is one:
+    # CEIL and FLOOR of amt / 4 are DECIMALs of no places, to which 2.5 is 3 and -2.5 is -3, though
+    # the targets divide amt as a double. Of a double the quotient is a double, CEIL of it a BIGINT
+    # (2.5 is 2).
+    ("spark", "SELECT id, LEAD(CEIL(amt / -4), 1, 2.5) OVER (ORDER BY id), LEAD(FLOOR(amt / 4), 1, -2.5) "
+              "OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 0, 0), (6, 3, -3)]),
+    ("spark", "SELECT id, LEAD(CEIL(CAST(k AS DOUBLE) / 4), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
+     [(5, 2), (6, 2)]),
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -809,6 +817,13 @@ REFUSED = {
     _case("spark", "LEAD(CEIL(CEIL(amt)), 1, 2.5)"): {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
+    _case("spark", "LEAD(CEIL(amt / -4), 1, 2.5)"): {
+        **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
+        **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
+    # Their text of a double's quotient is the one they write for Spark's `/` of a column, whose
+    # quotient may be a DECIMAL; DuckDB's keeps the cast apart.
+    _case("spark", "LEAD(CEIL(CAST(k AS DOUBLE) / 4), 1, 2.5)"): {
+        **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql")},
     _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("oracle", "WHERE SYSDATE = TO_DATE("):
         {"sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},

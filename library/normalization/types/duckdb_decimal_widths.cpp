@@ -317,6 +317,9 @@ std::optional<NumericClass> whole_part_cast_class(const Expression& e) {
   // Spark's CEIL of a CEIL is of the inner one's type (a DECIMAL of a DECIMAL), which the
   // target's integer cast of the inner one does not show.
   while (const Expression* inner = cut_whole_part_argument(*whole)) whole = inner;
+  // Spark's quotient of values whose types do not show is a DECIMAL where they are, though the
+  // target divides them as doubles (n / -4 is CAST(n AS DOUBLE PRECISION) / NULLIF(-4, 0)).
+  if (holds_unknown_quotient(whole, 8)) return NumericClass::Unknown;
   const NumericClass argument = numeric_class_of(*whole);
   return argument == NumericClass::Float ? NumericClass::Integer : argument;
 }
