@@ -246,6 +246,12 @@ CASES = [
     ("oracle", "SELECT TRUNC(SUM(0.10), 0) FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5", [(1,)]),
     ("oracle", "SELECT a.id, b.id, TRUNC(SUM(0.10) OVER (ORDER BY a.id, b.id), 0) FROM e a CROSS JOIN e b "
                "WHERE a.id <= 2 AND b.id <= 5 ORDER BY a.id DESC, b.id DESC FETCH FIRST 1 ROWS ONLY", [(2, 5, 1)]),
+    # So is a cut to places: twelve 1.2 are 14.4 (SQLite's doubles just under it, and 0.05 eight
+    # times just under 0.4), and three 0.10 are 0.30, whose CEIL to one place stays 0.3.
+    ("teradata", "SELECT TRUNC(SUM(TRUNC(1.25, 1)), 1) FROM e a CROSS JOIN e b WHERE a.id <= 2", [(14.4,)]),
+    ("oracle", "SELECT a.id, b.id, TRUNC(SUM(0.05) OVER (ORDER BY a.id, b.id), 1) FROM e a CROSS JOIN e b "
+               "WHERE a.id <= 2 AND b.id <= 4 ORDER BY a.id DESC, b.id DESC FETCH FIRST 1 ROWS ONLY", [(2, 4, 0.4)]),
+    ("snowflake", "SELECT CEIL(SUM(0.10), 1) FROM e WHERE id <= 3", [(0.3,)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
@@ -807,6 +813,9 @@ _SNOWFLAKE_QUOTIENT = "Snowflake's exact quotient of a value of unknown type (a 
 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 REFUSED = {
+    # PostgreSQL's TRUNC to places takes a NUMERIC only, and Teradata's TRUNC reads as one that may be a double.
+    _case("teradata", "TRUNC(SUM(TRUNC(1.25, 1)), 1)"): {
+        **noted("TRUNC to places of a value that may be a double, as the source computes it,", "postgres")},
     _case("spark", "LEAD(FLOOR(f), 1, 2.5)"): {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},

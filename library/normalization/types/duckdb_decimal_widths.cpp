@@ -673,26 +673,44 @@ bool whole_part_as_integer(ExprPtr& node, bool decimal_too, bool integer_too, bo
 
 namespace {
 
-bool zero_places(const ExprPtr& places) {
-  return !places || number_literal_text(*without_parens(places.get())) == "0";
+// No places, or places written as a whole number literal (negative left of the point).
+bool whole_number_places(const ExprPtr& places) {
+  if (!places) return true;
+  const Expression* shown = without_parens(places.get());
+  if (shown && shown->kind() == Kind::Neg) shown = without_parens(shown->as<UnaryOp>().this_.get());
+  return shown && functions::integer_value(shown).has_value();
 }
 
-// The argument FLOOR, CEIL or TRUNC cuts to a whole number (Oracle's TRUNC(x, 0) as TRUNC(x)),
-// or an integer cast cuts toward zero.
-ExprPtr* whole_cut_argument(Expression& e) {
+// The argument FLOOR, CEIL or TRUNC cuts, to a whole number or to literal places (Oracle's
+// TRUNC(x, 1), written for SQLite as a cut of x * 10), or an integer cast cuts toward zero.
+ExprPtr* cut_argument(Expression& e) {
   if (e.kind() == Kind::Cast && numeric_class_of_type(e.as<Cast>().to) == NumericClass::Integer)
     return &e.as<Cast>().this_;
   if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"})) {
     auto& args = e.as<Function>().args;
-    const bool trunc = is_function_named_any(e, {"TRUNC"});
-    return args.size() == 1 || (trunc && args.size() == 2 && zero_places(args[1])) ? &args.front() : nullptr;
+    return args.size() == 1 || (args.size() == 2 && whole_number_places(args[1])) ? &args.front() : nullptr;
   }
   switch (e.kind()) {
-    case Kind::Floor: return whole_part_argument(e) ? &e.as<FloorFunc>().this_ : nullptr;
-    case Kind::Ceil: return whole_part_argument(e) ? &e.as<CeilFunc>().this_ : nullptr;
-    case Kind::TruncFunc: return zero_places(e.as<TruncateFunc>().decimals) ? &e.as<TruncateFunc>().this_ : nullptr;
+    case Kind::Floor: return whole_number_places(e.as<FloorFunc>().scale) ? &e.as<FloorFunc>().this_ : nullptr;
+    case Kind::Ceil: return whole_number_places(e.as<CeilFunc>().decimals) ? &e.as<CeilFunc>().this_ : nullptr;
+    case Kind::TruncFunc: return whole_number_places(e.as<TruncateFunc>().decimals) ? &e.as<TruncateFunc>().this_ : nullptr;
     default: return nullptr;
   }
+}
+
+// The places of a cut to k places as it is written for SQLite, whose TRUNC, FLOOR and CEIL take
+// none: the whole part of x * 10^k over the double 10^k (TRUNC(x * 10) / 10.0 has one).
+std::optional<std::uint32_t> cut_to_places_for_sqlite(const Expression* value) {
+  const Expression* div = value ? without_parens(value) : nullptr;
+  if (!div || div->kind() != Kind::Div) return std::nullopt;
+  const auto& op = div->as<BinaryOp>();
+  const auto factor = op.right ? number_literal_text(*op.right) : std::nullopt;
+  if (!op.left || !is_function_named_any(*op.left, {"TRUNC", "FLOOR", "CEIL"}) || op.left->as<Function>().args.size() != 1 ||
+      !factor || factor->size() < 4 || !factor->starts_with('1') || !factor->ends_with(".0"))
+    return std::nullopt;
+  const std::string_view zeros = factor->substr(1, factor->size() - 3);
+  if (zeros.find_first_not_of('0') != std::string_view::npos) return std::nullopt;
+  return static_cast<std::uint32_t>(zeros.size());
 }
 
 // The places of a summed decimal: its own, or at most d of ROUND or TRUNC to d of a quotient
@@ -700,6 +718,7 @@ ExprPtr* whole_cut_argument(Expression& e) {
 // doubles).
 std::optional<std::uint32_t> summed_places(const Expression* value, bool hive_quotients) {
   if (const auto places = places_of(value)) return places->integer ? std::nullopt : std::optional{places->places};
+  if (const auto places = cut_to_places_for_sqlite(value)) return places;
   const auto rounding = hive_quotients && value ? rounding_to_places(*value) : std::nullopt;
   const Expression* div = rounding && rounding->places > 0 ? without_parens(rounding->argument) : nullptr;
   if (!div || div->kind() != Kind::Div) return std::nullopt;
@@ -713,7 +732,7 @@ std::optional<std::uint32_t> summed_places(const Expression* value, bool hive_qu
 }  // namespace
 
 bool summed_decimal_at_its_places(ExprPtr& node, bool hive_quotients) {
-  ExprPtr* slot = whole_cut_argument(*node);
+  ExprPtr* slot = cut_argument(*node);
   if (!slot || !*slot) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
   const auto places = sum ? summed_places(sum->as<AggFunc>().this_.get(), hive_quotients) : std::nullopt;

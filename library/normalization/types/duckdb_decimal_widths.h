@@ -67,8 +67,9 @@ void note_spark_quotient_text(const ast::Cast& cast);
 // Whether it was.
 bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_too, bool saturate);
 // SQLite adds a SUM of decimals in doubles (ten 0.10 are 0.9999999999999999), whose FLOOR, CEIL,
-// TRUNC or integer cast the error may carry past a whole number: the sum of a decimal of places
-// that show is rounded to them first, as the exact sum has no more. With `hive_quotients` a
+// TRUNC (to a whole number or to literal places) or integer cast the error may carry past the cut:
+// the sum of a decimal of places that show, a cut to places written for SQLite among them, is
+// rounded to them first, as the exact sum has no more. With `hive_quotients` a
 // ROUND to d places of a quotient of a DECIMAL is such a decimal too. Changed in place.
 bool summed_decimal_at_its_places(ast::ExprPtr& node, bool hive_quotients);
 // Their ROUND of an exact number to no places (or to places left of the point) is a
