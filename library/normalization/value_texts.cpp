@@ -1016,9 +1016,16 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
   const bool literal = read && (number_literal_text(*read) || negated_literal_text(*read));
   // PostgreSQL's and DuckDB's literal of a point is an exact number, whose SQRT or POWER has other
   // digits than a FLOAT64's (and -0.5 * 0 no sign): BigQuery's literals of a FLOAT64's text, and
-  // its AVGs of integers, are doubles there.
+  // its AVGs of integers, are doubles there. PostgreSQL's AVG of integers is a NUMERIC, rounded
+  // once more by a cast of it: its integers are averaged as doubles, as BigQuery's are.
   if ((context.target == D::PostgreSQL || context.target == D::DuckDB) && !literal && shows_float64(*operand)) {
-    auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal, Kind::Avg}, [](ExprPtr n) -> Result<ExprPtr> {
+    const bool postgres = context.target == D::PostgreSQL;
+    auto doubles = traversal::walk(copy_node(*operand), KindSet{Kind::Literal, Kind::Avg}, [postgres](ExprPtr n) -> Result<ExprPtr> {
+      if (averages_integers(*n) && postgres) {
+        ExprPtr& averaged = n->as<AggFunc>().this_;
+        averaged = make_cast(std::move(averaged), DataType{DT::Double{}});
+        return n;
+      }
       if (averages_integers(*n)) return make_cast(std::move(n), DataType{DT::Double{}});
       const auto written = number_literal_text(*n);
       if (!written || written->find_first_of(".eE") == written->npos) return n;

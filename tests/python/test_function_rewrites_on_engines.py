@@ -236,6 +236,10 @@ CASES = [
      "CAST(AVG(SIGN(STRPOS('abc', 'c'))) AS STRING)", [("1", "1")]),
     ("bigquery", "SELECT CAST(AVG(SIGN(n)) AS STRING) FROM vals WHERE id = 1", "1"),
     ("bigquery", "SELECT CAST(AVG(IFNULL(DIV(7, -4), 7)) AS STRING)", "-1"),
+    # The FLOAT64 average of 61 over 22 rows; PostgreSQL's NUMERIC average of them, cast to a
+    # double, is rounded twice and one step off (2.7727272727272725).
+    ("bigquery", "SELECT CAST(AVG(DIV(a.id, 1)) AS STRING) FROM vals AS a CROSS JOIN vals AS b WHERE a.id + b.id <= 8",
+     "2.772727272727273"),
     # SQLite's ROUND takes the double just below a half to 1, the cast to INT64 to 0.
     ("bigquery", "SELECT CAST(0.49999999999999994 AS INT64), CAST(-0.49999999999999994 AS INT64), CAST(0.5 AS INT64)",
      [(0, 0, 1)]),
@@ -633,6 +637,10 @@ REFUSED = {
                 f"not supported in {target}" for target in ("sqlite", "mysql", "duckdb")
     },
     ("bigquery", "SELECT CAST(AVG(IFNULL(DIV(7, -4), 7)) AS STRING)"): {
+        target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
+                f"not supported in {target}" for target in ("sqlite", "mysql", "duckdb")
+    },
+    ("bigquery", "SELECT CAST(AVG(DIV(a.id, 1)) AS STRING) FROM vals AS a CROSS JOIN vals AS b WHERE a.id + b.id <= 8"): {
         target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
                 f"not supported in {target}" for target in ("sqlite", "mysql", "duckdb")
     },
