@@ -1010,8 +1010,10 @@ bool into_mysql_from_another(const NormalizationContext& c) { return c.source !=
 // part of a literal is written as the double SQLite's call gives (12345678.0), which the
 // exact arithmetic of two literals then takes. DuckDB's is a DECIMAL of no places, which the
 // choices beside it are read by: its call is kept.
-bool into_sqlite_but_from_duckdb(const NormalizationContext& c) {
-  return into_sqlite_from_another(c) && c.source != D::DuckDB;
+// DuckDB's and the Hive family's FLOOR and CEIL of a DECIMAL are a DECIMAL of no places, which
+// their rules read (a LAG's or LEAD's default beside one is taken at it): the literal stays a call.
+bool into_sqlite_but_from_decimal_whole_parts(const NormalizationContext& c) {
+  return into_sqlite_from_another(c) && c.source != D::DuckDB && !kHiveFamily.contains(c.source);
 }
 std::string whole_part_digits(std::string_view digits, bool up) {
   std::string whole(digits.empty() ? "0" : digits);
@@ -3156,8 +3158,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Mod, [](const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; },
      sqlite_remainder_of_whole_numbers},
     {Kind::Mod, into_sqlite_from_another, fraction_remainder_for_sqlite},
-    {Kind::Floor, into_sqlite_but_from_duckdb, whole_part_of_decimal_literal},
-    {Kind::Ceil, into_sqlite_but_from_duckdb, whole_part_of_decimal_literal},
+    {Kind::Floor, into_sqlite_but_from_decimal_whole_parts, whole_part_of_decimal_literal},
+    {Kind::Ceil, into_sqlite_but_from_decimal_whole_parts, whole_part_of_decimal_literal},
     {Kind::ModFunc, into_sqlite_from_another, fraction_remainder_for_sqlite},
     {Kind::IntDiv, into_duckdb, truncated_division_for_duckdb},
     {Kind::IntDiv, [](const NormalizationContext& c) { return kMySqlFamily.contains(c.source) && into_postgres(c); },
