@@ -259,6 +259,8 @@ CASES = [
      [(3, 1)]),
     ("snowflake", "SELECT CAST(NULLIF(2.5, n / 3) AS INT), CAST(NULLIF(n / 2 - 1, 0) AS INT) FROM vals WHERE id = 5",
      [(3, 1)]),
+    # Oracle's NVL beside a quotient is an exact NUMBER, a double in DuckDB, whose cast takes its tie to even.
+    ("oracle", "SELECT CAST(NVL(-2.5, (-2.5 / 2)) AS INTEGER), CAST(NVL(NULL, 5 / 2) AS INTEGER) FROM dual", [(-3, 3)]),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
     # A quotient is a FLOAT64, whose tie ROUND takes away from zero.

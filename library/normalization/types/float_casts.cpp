@@ -182,6 +182,10 @@ bool quotient_or_average(const Expression& e) {
       const std::vector<const Expression*> chosen = chosen_values(*x);
       if (chosen.empty()) stack.push_back(x->as<WindowFunction>().this_.get());
       stack.insert(stack.end(), chosen.begin(), chosen.end());
+    } else if (x->kind() == Kind::Nvl) {
+      // Oracle's NVL, before it is written as a COALESCE.
+      stack.push_back(x->as<BinaryFunc>().this_.get());
+      stack.push_back(x->as<BinaryFunc>().expression.get());
     } else if (x->kind() == Kind::Greatest || x->kind() == Kind::Least || x->kind() == Kind::Coalesce) {
       for (const ExprPtr& chosen : x->as<VarArgFunc>().expressions) stack.push_back(chosen.get());
     } else if (kKeepers.contains(x->kind())) {
