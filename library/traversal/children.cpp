@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ast/ast_records.h"
+#include "traversal/append_in_line.h"
 #include "traversal/child_dispatch.h"
 
 namespace trelvane::traversal {
@@ -13,27 +14,6 @@ void visit_child_slots(ast::Expression& node, ChildVisitor& visitor) {
   ChildFieldsFn body = kind_child_fields[node.index()];
   if (body) body(const_cast<void*>(node.payload()), visitor);
 }
-
-namespace {
-
-// A list out of room grows out of line: the step that appends, flattened, then needs no
-// frame of its own. Path steps and child lists append once per child of every node walked.
-template <class T>
-[[gnu::noinline]] void append_growing(std::vector<T>& list, T item) {
-  list.push_back(item);
-}
-template <class T>
-[[gnu::always_inline]] inline void append_in_line(std::vector<T>& list, T item) {
-  if (list.size() == list.capacity()) [[unlikely]] {
-    append_growing(list, item);
-    return;
-  }
-  // Said again so that the append keeps no way to grow.
-  if (list.size() == list.capacity()) __builtin_unreachable();
-  list.push_back(item);
-}
-
-}  // namespace
 
 [[gnu::flatten]] void ChildVisitor::enter_tracked(const char* field, std::size_t size) {
   append_in_line(*static_cast<ChildPath*>(track_),
