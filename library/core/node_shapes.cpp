@@ -157,13 +157,27 @@ std::vector<std::string> comments_missing(const std::vector<std::string>& held, 
   return missing;
 }
 
+// Whether `kept` holds every comment of `held` as often as `held` does. A node holds a comment
+// or two, and a rewritten node is asked this after every rewrite of a tree that holds any: the
+// few are compared pairwise, without the count table.
+bool holds_every(const std::vector<std::string>& held, const std::vector<std::string>& kept) {
+  constexpr std::size_t kPairwiseMost = 64;
+  if (held.size() * kept.size() > kPairwiseMost) return comments_missing(held, kept).empty();
+  for (auto it = held.begin(); it != held.end(); ++it) {
+    // The comment's earlier copies in `held` are cancelled first, as comments_missing does.
+    const auto earlier = std::count(held.begin(), it, *it);
+    if (std::count(kept.begin(), kept.end(), *it) <= earlier) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ExprPtr with_comments_left_behind(ExprPtr node, const std::vector<std::string>& held) {
   if (held.empty() || !node) return node;
   std::vector<std::string> own;
   traversal::collect_own_comments(*node, own);
-  if (comments_missing(held, own).empty()) return node;
+  if (holds_every(held, own)) return node;
   std::vector<std::string> missing = comments_missing(held, traversal::comments_in_tree(*node));
   return with_trailing_comments(std::move(node), std::move(missing));
 }

@@ -1230,10 +1230,10 @@ constexpr StageStep kStageSteps[] = {
 // The comments the statement holds, and whether they are all its own lists'.
 std::pair<std::vector<std::string>, bool> comments_held(const StageContext& context, const ast::Expression& statement) {
   std::vector<std::string> held;
-  if (!context.text_may_hold_comments) return {held, true};
+  if (!context.text_may_hold_comments) return {std::move(held), true};
   if (context.leading_comments_only) {
     traversal::collect_own_comments(statement, held);
-    if (held.size() == *context.leading_comments_only) return {held, true};
+    if (held.size() == *context.leading_comments_only) return {std::move(held), true};
   }
   return {traversal::comments_in_tree(statement), false};
 }
