@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ast/ast_records.h"
-#include "traversal/append_in_line.h"
+#include "traversal/child_refs.h"
 #include "traversal/child_dispatch.h"
 
 namespace trelvane::traversal {
@@ -69,12 +69,6 @@ void push_depth_walk_children(const ast::Expression& node, std::uint64_t depth, 
   visit_child_slots(const_cast<ast::Expression&>(node), step);
 }
 
-struct RefCollector final : ChildVisitor {
-  explicit RefCollector(std::vector<const ast::Expression*>& o) : out(o) {}
-  [[gnu::flatten]] void child(ast::ExprPtr& slot) override { append_in_line<const ast::Expression*>(out, slot.get()); }
-  std::vector<const ast::Expression*>& out;
-};
-
 struct Taker final : ChildVisitor {
   explicit Taker(std::vector<ast::ExprPtr>& t) : taken(t) {}
   void child(ast::ExprPtr& slot) override {
@@ -122,8 +116,8 @@ void visit_children_with_path_for_binding(const ast::Expression& node, std::vect
 }
 
 void collect_child_refs_with_path(const ast::Expression& node, std::vector<const ast::Expression*>& out) {
-  RefCollector collector(out);
-  visit_child_slots(const_cast<ast::Expression&>(node), collector);
+  ChildRefAppender appender(out);
+  append_child_refs(node, appender);
 }
 
 void take_children_for_transform(ast::Expression& node, std::vector<ast::ExprPtr>& taken) {
@@ -148,8 +142,8 @@ void restore_lambda_bound_children(ast::Expression& node, ChildSource& source) {
 }
 
 void push_child_refs(const ast::Expression& node, std::vector<const ast::Expression*>& stack) {
-  RefCollector collector(stack);
-  visit_child_slots(const_cast<ast::Expression&>(node), collector);
+  ChildRefAppender appender(stack);
+  append_child_refs(node, appender);
 }
 
 void queue_child_refs(const ast::Expression& node, std::deque<const ast::Expression*>& queue) {

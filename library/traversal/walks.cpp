@@ -8,7 +8,7 @@
 #include "ast/ast_records.h"
 #include "ast/nodes_freed.h"
 #include "core/text_case.h"
-#include "traversal/append_in_line.h"
+#include "traversal/child_refs.h"
 #include "traversal/children.h"
 #include "traversal/transient_nodes.h"
 
@@ -141,13 +141,6 @@ TreeCensus& thread_census() {
   return census;
 }
 
-// Appends every child it is handed to the census's nodes.
-struct NodeLister final : ChildVisitor {
-  explicit NodeLister(std::vector<const ast::Expression*>& n) : nodes(n) {}
-  [[gnu::flatten]] void child(ast::ExprPtr& slot) override { append_in_line<const ast::Expression*>(nodes, slot.get()); }
-  std::vector<const ast::Expression*>& nodes;
-};
-
 void count(const ast::Expression& root, TreeCensus& census) {
   census.root = &root;
   census.built = ast::nodes_built;
@@ -158,15 +151,14 @@ void count(const ast::Expression& root, TreeCensus& census) {
   std::vector<const ast::Expression*>& nodes = census.nodes;
   nodes.clear();
   nodes.push_back(&root);
-  // One lister for the whole count, and the kind's body called straight from the table: a
-  // census is taken again after most steps that change a tree, each time over all its nodes.
-  NodeLister lister(nodes);
+  // One appender for the whole count: a census is taken again after most steps that change a
+  // tree, each time over all its nodes.
+  ChildRefAppender appender(nodes);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const ast::Expression* node = nodes[i];
     census.kinds.add(node->kind());
     ++counted.reached;
-    // Read-only: the lister never writes through the slots it is handed.
-    if (const ChildFieldsFn body = kind_child_fields[node->index()]) body(const_cast<void*>(node->payload()), lister);
+    append_child_refs(*node, appender);
   }
 }
 
