@@ -33,6 +33,12 @@ bool lag_default_at_value_places(ast::Expression& call);
 // value, or of another expression beside one that is no decimal the text shows, reads apart.
 // False where the default may read apart. Changed in place.
 bool spark_default_at_value_type(ast::Expression& call, bool into_duckdb, bool by_round);
+// Spark's CEIL and FLOOR to no places are a BIGINT of a double or an integer and a DECIMAL of no
+// places of a DECIMAL, at which a number literal given as LAG's or LEAD's default beside one is
+// taken: the literal so written (2.5 cut to 2, rounded to 3), as the source's types show it
+// before the targets' casts are written (a double's quotient is then one of a cast like Spark's
+// `/` of a column). Changed in place.
+void lag_default_at_spark_whole_part(ast::Expression& call);
 // Into DuckDB, the other way: the value as a choice beside a number literal default of places
 // or whole digits the value is not known to hold, or a double's (CASE WHEN FALSE THEN 0.5 ELSE x
 // END), whose type holds both.
