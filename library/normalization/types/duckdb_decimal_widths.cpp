@@ -742,10 +742,10 @@ std::optional<std::uint32_t> cut_to_places_for_sqlite(const Expression* value) {
 // The places of a summed decimal: its own, or at most d of ROUND or TRUNC to d of a quotient
 // the Hive family keeps exact, of a DECIMAL by a DECIMAL or an integer (two integers divide as
 // doubles).
-std::optional<std::uint32_t> summed_places(const Expression* value, bool hive_quotients) {
+std::optional<std::uint32_t> summed_places(const Expression* value, bool exact_quotients) {
   if (const auto places = places_of(value)) return places->integer ? std::nullopt : std::optional{places->places};
   if (const auto places = cut_to_places_for_sqlite(value)) return places;
-  const auto rounding = hive_quotients && value ? rounding_to_places(*value) : std::nullopt;
+  const auto rounding = exact_quotients && value ? rounding_to_places(*value) : std::nullopt;
   const Expression* div = rounding && rounding->places > 0 ? without_parens(rounding->argument) : nullptr;
   if (!div || div->kind() != Kind::Div) return std::nullopt;
   const auto& op = div->as<BinaryOp>();
@@ -757,11 +757,13 @@ std::optional<std::uint32_t> summed_places(const Expression* value, bool hive_qu
 
 }  // namespace
 
-bool summed_decimal_at_its_places(ExprPtr& node, bool hive_quotients) {
+bool exact_decimal_results(DialectType source) noexcept { return kHiveFamily.contains(source); }
+
+bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
   ExprPtr* slot = cut_argument(*node);
   if (!slot || !*slot) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
-  const auto places = sum ? summed_places(sum->as<AggFunc>().this_.get(), hive_quotients) : std::nullopt;
+  const auto places = sum ? summed_places(sum->as<AggFunc>().this_.get(), exact_decimal_results(source)) : std::nullopt;
   if (!places || *places == 0) return false;
   *slot = functions::fn("ROUND", std::move(*slot), make_number_literal(*places));
   return false;

@@ -75,9 +75,14 @@ bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_to
 // SQLite adds a SUM of decimals in doubles (ten 0.10 are 0.9999999999999999), whose FLOOR, CEIL,
 // TRUNC (to a whole number or to literal places) or integer cast the error may carry past the cut:
 // the sum of a decimal of places that show, a cut to places written for SQLite among them, is
-// rounded to them first, as the exact sum has no more. With `hive_quotients` a
-// ROUND to d places of a quotient of a DECIMAL is such a decimal too. Changed in place.
-bool summed_decimal_at_its_places(ast::ExprPtr& node, bool hive_quotients);
+// rounded to them first, as the exact sum has no more. Out of a source whose decimal results
+// are exact (exact_decimal_results) a ROUND to d places of a quotient of a DECIMAL is such a
+// decimal too. Changed in place.
+bool summed_decimal_at_its_places(ast::ExprPtr& node, DialectType source);
+// The Hive family's quotient of a DECIMAL is a DECIMAL of places of its own, and its FLOOR and
+// CEIL of one a DECIMAL of no places, which its rules read (LEAD's default beside one is taken
+// at it): into SQLite such a FLOOR or CEIL of a decimal literal stays a call.
+bool exact_decimal_results(DialectType source) noexcept;
 // Their ROUND of an exact number to no places (or to places left of the point) is a
 // DECIMAL(p, 0) or the integer's type too, SQLite's a REAL (1.0): cast to a BIGINT. Whether it was.
 bool exact_rounded_as_integer(ast::ExprPtr& node);
