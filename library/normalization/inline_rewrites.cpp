@@ -1010,10 +1010,9 @@ bool into_mysql_from_another(const NormalizationContext& c) { return c.source !=
 // part of a literal is written as the double SQLite's call gives (12345678.0), which the
 // exact arithmetic of two literals then takes. DuckDB's is a DECIMAL of no places, which the
 // choices beside it are read by: its call is kept.
-// DuckDB's and the Hive family's FLOOR and CEIL of a DECIMAL are a DECIMAL of no places, which
-// their rules read (a LAG's or LEAD's default beside one is taken at it): the literal stays a call.
+// The Hive family's FLOOR and CEIL of a DECIMAL are one too (types::exact_decimal_results).
 bool into_sqlite_but_from_decimal_whole_parts(const NormalizationContext& c) {
-  return into_sqlite_from_another(c) && c.source != D::DuckDB && !kHiveFamily.contains(c.source);
+  return into_sqlite_from_another(c) && c.source != D::DuckDB && !types::exact_decimal_results(c.source);
 }
 std::string whole_part_digits(std::string_view digits, bool up) {
   std::string whole(digits.empty() ? "0" : digits);
@@ -1084,7 +1083,7 @@ bool exact_averages_into_sqlite(const NormalizationContext& c) {
   return exact_decimals_into_sqlite(c) && c.source != D::DuckDB;
 }
 bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext& c) {
-  return types::summed_decimal_at_its_places(node, kHiveFamily.contains(c.source));
+  return types::summed_decimal_at_its_places(node, c.source);
 }
 // SQLite's integer cast of a REAL is held to the range already. DuckDB's and PostgreSQL's CEIL
 // and FLOOR of an integer are doubles (PostgreSQL has no ROUND of one to places).

@@ -484,6 +484,11 @@ CASES = [
               "OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id", [(5, 0, 0), (6, 3, -3)]),
     ("spark", "SELECT id, LEAD(CEIL(CAST(k AS DOUBLE) / 4), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
      [(5, 2), (6, 2)]),
+    # FLOOR of CEIL of a DECIMAL is a DECIMAL of no places (-2.5 is -3); CEIL of a double's
+    # quotient a BIGINT (-2.5 is -2).
+    ("spark", "SELECT id, LEAD(FLOOR(CEIL(CAST(k AS DECIMAL(12, 2)))), 1, -2.5) OVER (ORDER BY id), "
+              "LAG(CEIL(CAST(k AS DOUBLE) / -4), 1, -2.5) OVER (ORDER BY id) FROM e WHERE id > 3 ORDER BY id",
+     [(4, None, -2), (5, 5, 0), (6, -3, None)]),
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -820,19 +825,12 @@ REFUSED = {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("snowflake", "CEIL(id / 8, 0)"): {**noted(_SNOWFLAKE_QUOTIENT, "duckdb")},
-    # Not yet written for them: their integer cast of CEIL of a DOUBLE is not the one read here.
-    _case("spark", "LEAD(FLOOR(CEIL(CAST(k AS DOUBLE))), 1, 2.5)"): {
-        **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "mysql")},
     _case("spark", "LEAD(CEIL(CEIL(amt)), 1, 2.5)"): {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("spark", "LEAD(CEIL(amt / -4), 1, 2.5)"): {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
-    # Their text of a double's quotient is the one they write for Spark's `/` of a column, whose
-    # quotient may be a DECIMAL; DuckDB's keeps the cast apart.
-    _case("spark", "LEAD(CEIL(CAST(k AS DOUBLE) / 4), 1, 2.5)"): {
-        **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql")},
     _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("oracle", "WHERE SYSDATE = TO_DATE("):
         {"sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
@@ -982,6 +980,9 @@ ENGINE_LIMITS = {
        for source in ("spark", "hive")},
     **{_case(source, "LEAD(CEIL(CAST(k AS DOUBLE)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
        for source in ("spark", "databricks", "hive")},
+    **{_case("spark", fragment): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
+       for fragment in ("LEAD(FLOOR(CEIL(CAST(k AS DOUBLE))), 1, 2.5)", "LEAD(CEIL(CAST(k AS DOUBLE) / 4), 1, 2.5)",
+                        "LEAD(FLOOR(CEIL(CAST(k AS DECIMAL(12, 2)))), 1, -2.5)")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }

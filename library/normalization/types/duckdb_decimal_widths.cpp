@@ -311,6 +311,7 @@ const Expression* cut_whole_part_argument(const Expression& e) {
   return cut && KindSet{Kind::Ceil, Kind::Floor}.contains(cut->kind()) ? whole_part_argument(*cut) : nullptr;
 }
 
+// The class of the argument of such a whole part, as the target's tree shows it.
 std::optional<NumericClass> whole_part_cast_class(const Expression& e) {
   const Expression* whole = cut_whole_part_argument(e);
   if (!whole) return std::nullopt;
@@ -320,11 +321,38 @@ std::optional<NumericClass> whole_part_cast_class(const Expression& e) {
   // Spark's quotient of values whose types do not show is a DECIMAL where they are, though the
   // target divides them as doubles (n / -4 is CAST(n AS DOUBLE PRECISION) / NULLIF(-4, 0)).
   if (holds_unknown_quotient(whole, 8)) return NumericClass::Unknown;
-  const NumericClass argument = numeric_class_of(*whole);
-  return argument == NumericClass::Float ? NumericClass::Integer : argument;
+  return numeric_class_of(*whole);
+}
+
+// Spark's class of CEIL or FLOOR to no places as the source's types show it: a BIGINT of a
+// double or an integer, a DECIMAL of no places of a DECIMAL; of CEIL or FLOOR the inner one's.
+std::optional<NumericClass> spark_whole_part_class(const Expression& e) {
+  const Expression* argument = nullptr;
+  for (const Expression* value = without_parens(&e); value && KindSet{Kind::Ceil, Kind::Floor}.contains(value->kind());
+       value = without_parens(argument))
+    if (!(argument = whole_part_argument(*value))) return std::nullopt;
+  if (!argument) return std::nullopt;
+  const NumericClass c = numeric_class_of(*argument);
+  return c == NumericClass::Float ? NumericClass::Integer : c;
 }
 
 }  // namespace
+
+void lag_default_at_spark_whole_part(Expression& call) {
+  auto& f = call.as<LeadLagFunc>();
+  ExprPtr* literal = f.this_ && f.default_ ? number_literal_under_sign(f.default_) : nullptr;
+  if (!literal) return;
+  const std::string text(*number_literal_text(**literal));
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos || text.find_first_not_of('0', point + 1) == std::string::npos ||
+      text.find_first_of("eE") != std::string::npos)
+    return;
+  const auto whole = spark_whole_part_class(*f.this_);
+  if (!whole || (*whole != NumericClass::Integer && *whole != NumericClass::Decimal)) return;
+  // A BIGINT's cast cuts the fraction, a DECIMAL's rounds it half away from zero.
+  std::string digits = *whole == NumericClass::Integer ? text.substr(0, point) : rounded_digits(text, 0);
+  *literal = make_number_text(digits.empty() ? "0" : std::move(digits));
+}
 
 bool spark_default_at_value_type(Expression& call, bool into_duckdb, bool by_round) {
   auto& f = call.as<LeadLagFunc>();
@@ -338,12 +366,10 @@ bool spark_default_at_value_type(Expression& call, bool into_duckdb, bool by_rou
     const bool exponent = text.find_first_of("eE") != std::string::npos;
     // Spark cuts a fraction cast to an integer, which DuckDB rounds; an integer cast of CEIL or
     // FLOOR of a value whose type does not show is a DECIMAL in Spark where that value is one.
+    // Beside one whose type the source shows the default is written at it already
+    // (lag_default_at_spark_whole_part): a fraction left is beside one that may be either.
     const auto cast_class = fraction ? whole_part_cast_class(*f.this_) : std::nullopt;
-    if (cast_class && *cast_class != NumericClass::Decimal) {
-      if (*cast_class != NumericClass::Integer || exponent) return false;
-      *literal = make_number_text(text.substr(0, point));
-      return true;
-    }
+    if (cast_class && *cast_class != NumericClass::Decimal) return false;
     if (integer && fraction) {
       if (into_duckdb || value_class != NumericClass::Integer || exponent) return false;
       *literal = make_number_text(text.substr(0, point));
@@ -716,10 +742,10 @@ std::optional<std::uint32_t> cut_to_places_for_sqlite(const Expression* value) {
 // The places of a summed decimal: its own, or at most d of ROUND or TRUNC to d of a quotient
 // the Hive family keeps exact, of a DECIMAL by a DECIMAL or an integer (two integers divide as
 // doubles).
-std::optional<std::uint32_t> summed_places(const Expression* value, bool hive_quotients) {
+std::optional<std::uint32_t> summed_places(const Expression* value, bool exact_quotients) {
   if (const auto places = places_of(value)) return places->integer ? std::nullopt : std::optional{places->places};
   if (const auto places = cut_to_places_for_sqlite(value)) return places;
-  const auto rounding = hive_quotients && value ? rounding_to_places(*value) : std::nullopt;
+  const auto rounding = exact_quotients && value ? rounding_to_places(*value) : std::nullopt;
   const Expression* div = rounding && rounding->places > 0 ? without_parens(rounding->argument) : nullptr;
   if (!div || div->kind() != Kind::Div) return std::nullopt;
   const auto& op = div->as<BinaryOp>();
@@ -731,11 +757,13 @@ std::optional<std::uint32_t> summed_places(const Expression* value, bool hive_qu
 
 }  // namespace
 
-bool summed_decimal_at_its_places(ExprPtr& node, bool hive_quotients) {
+bool exact_decimal_results(DialectType source) noexcept { return kHiveFamily.contains(source); }
+
+bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
   ExprPtr* slot = cut_argument(*node);
   if (!slot || !*slot) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
-  const auto places = sum ? summed_places(sum->as<AggFunc>().this_.get(), hive_quotients) : std::nullopt;
+  const auto places = sum ? summed_places(sum->as<AggFunc>().this_.get(), exact_decimal_results(source)) : std::nullopt;
   if (!places || *places == 0) return false;
   *slot = functions::fn("ROUND", std::move(*slot), make_number_literal(*places));
   return false;

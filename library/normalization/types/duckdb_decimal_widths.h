@@ -33,6 +33,12 @@ bool lag_default_at_value_places(ast::Expression& call);
 // value, or of another expression beside one that is no decimal the text shows, reads apart.
 // False where the default may read apart. Changed in place.
 bool spark_default_at_value_type(ast::Expression& call, bool into_duckdb, bool by_round);
+// Spark's CEIL and FLOOR to no places are a BIGINT of a double or an integer and a DECIMAL of no
+// places of a DECIMAL, at which a number literal given as LAG's or LEAD's default beside one is
+// taken: the literal so written (2.5 cut to 2, rounded to 3), as the source's types show it
+// before the targets' casts are written (a double's quotient is then one of a cast like Spark's
+// `/` of a column). Changed in place.
+void lag_default_at_spark_whole_part(ast::Expression& call);
 // Into DuckDB, the other way: the value as a choice beside a number literal default of places
 // or whole digits the value is not known to hold, or a double's (CASE WHEN FALSE THEN 0.5 ELSE x
 // END), whose type holds both.
@@ -69,9 +75,14 @@ bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_to
 // SQLite adds a SUM of decimals in doubles (ten 0.10 are 0.9999999999999999), whose FLOOR, CEIL,
 // TRUNC (to a whole number or to literal places) or integer cast the error may carry past the cut:
 // the sum of a decimal of places that show, a cut to places written for SQLite among them, is
-// rounded to them first, as the exact sum has no more. With `hive_quotients` a
-// ROUND to d places of a quotient of a DECIMAL is such a decimal too. Changed in place.
-bool summed_decimal_at_its_places(ast::ExprPtr& node, bool hive_quotients);
+// rounded to them first, as the exact sum has no more. Out of a source whose decimal results
+// are exact (exact_decimal_results) a ROUND to d places of a quotient of a DECIMAL is such a
+// decimal too. Changed in place.
+bool summed_decimal_at_its_places(ast::ExprPtr& node, DialectType source);
+// The Hive family's quotient of a DECIMAL is a DECIMAL of places of its own, and its FLOOR and
+// CEIL of one a DECIMAL of no places, which its rules read (LEAD's default beside one is taken
+// at it): into SQLite such a FLOOR or CEIL of a decimal literal stays a call.
+bool exact_decimal_results(DialectType source) noexcept;
 // Their ROUND of an exact number to no places (or to places left of the point) is a
 // DECIMAL(p, 0) or the integer's type too, SQLite's a REAL (1.0): cast to a BIGINT. Whether it was.
 bool exact_rounded_as_integer(ast::ExprPtr& node);
