@@ -152,9 +152,11 @@ INTO_DUCKDB = [
     # three of them pass 0.3).
     ("snowflake", "SELECT CEIL(SUM(0.1 - DIV0NULL(n, 0)), 1), CEIL(SUM(0.1 - DIV0(id, 0)), 1) FROM vals WHERE id <= 3",
      [(0.3, 0.3)]),
-    # Its quotient of an integer keeps six places (7 / 3 is 2.333333), DuckDB's a double.
-    ("snowflake", "SELECT CAST(CAST(n AS INT) / 3 AS VARCHAR), CAST(LENGTH(s) / -8 AS VARCHAR) FROM vals WHERE id = 1",
-     [("2.333333", "-0.375000")]),
+    # Its quotient of an integer keeps six places (7 / 3 is 2.333333), DuckDB's a double; a
+    # COUNT is an integer too.
+    ("snowflake", "SELECT CAST(CAST(n AS INT) / 3 AS VARCHAR), CAST(LENGTH(s) / -8 AS VARCHAR), "
+                  "CAST(COUNT(*) OVER () / 3 AS VARCHAR) FROM vals WHERE id = 1",
+     [("2.333333", "-0.375000", "0.333333")]),
     ("bigquery", "SELECT DIV(CAST(7.5 AS NUMERIC), 2), DIV(-7, 2), DIV(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
     ("spark", "SELECT COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND 1 PRECEDING) FROM vals ORDER BY id",
      [0, 1, 0, 0, 0]),

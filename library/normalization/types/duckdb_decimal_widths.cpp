@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -399,11 +400,25 @@ bool average_at_exact_places(ExprPtr& node, bool by_round) {
 
 namespace {
 
-// The places of a quotient's dividend; into DuckDB an integer of a call or cast has none
-// (PostgreSQL's NUMERIC keeps such a quotient exact already).
-std::optional<Places> dividend_places(const Expression& dividend, DialectType target) {
+// Whether a quotient by the divisor, a number literal 2^a * 5^b, ends within the places the
+// target's exact quotient adds to its dividend's (MySQL's four, PostgreSQL's six of Snowflake's
+// at least), where Snowflake's ends too: n / 8 is the same number there whatever n's type.
+// SQLite's REAL divided by 2^a is exact as well; DuckDB's exact DECIMAL is made a double.
+bool quotient_ends_within(const Expression& divisor, DialectType target) {
+  const std::uint32_t kept = kMySqlFamily.contains(target) ? 4 : target == D::PostgreSQL || target == D::SQLite ? 6 : 0;
+  auto value = functions::integer_value(&divisor);
+  if (!value || *value == 0 || *value == std::numeric_limits<std::int64_t>::min()) return false;
+  std::int64_t rest = *value < 0 ? -*value : *value;
+  std::uint32_t twos = 0, fives = 0;
+  for (; rest % 2 == 0; rest /= 2) ++twos;
+  for (; rest % 5 == 0; rest /= 5) ++fives;
+  return rest == 1 && std::max(twos, fives) <= kept && (fives == 0 || target != D::SQLite);
+}
+
+// The places of a quotient's dividend: an integer of a call, a cast or a COUNT has none.
+std::optional<Places> dividend_places(const Expression& dividend) {
   if (auto places = places_of(&dividend)) return places;
-  if (target == D::DuckDB && numeric_class_of(dividend) == NumericClass::Integer) return Places{19, 0, false, true};
+  if (division_operand_class(dividend) == NumericClass::Integer) return Places{19, 0, false, true};
   return std::nullopt;
 }
 
@@ -419,21 +434,24 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
     dividend = node->as<Function>().args[0].get();
     divisor = node->as<Function>().args[1].get();
   }
-  const auto places = dividend && divisor ? dividend_places(*dividend, target) : std::nullopt;
+  const auto places = dividend && divisor ? dividend_places(*dividend) : std::nullopt;
   if (!places) {
-    // DuckDB divides as doubles a dividend of unknown type, which Snowflake's quotient keeps
-    // exact to places of its own unless it is a FLOAT; by a zero literal DIV0 takes no quotient.
+    // Snowflake's quotient of a dividend of unknown type is exact to places of its own unless it
+    // is a FLOAT: DuckDB's and SQLite's is a double, MySQL's of four places more than the
+    // dividend's, PostgreSQL's of twenty. By a zero literal DIV0 takes no quotient.
     const bool floats = dividend && divisor &&
                         (numeric_class_of(*dividend) == NumericClass::Float || numeric_class_of(*divisor) == NumericClass::Float);
-    if (target == D::DuckDB && dividend && divisor && !floats && functions::integer_value(divisor) != 0)
-      dialects::note_unsupported("Snowflake's exact quotient of a value of unknown type (a double in DuckDB)");
+    if (dividend && divisor && !floats && functions::integer_value(divisor) != 0 && !quotient_ends_within(*divisor, target))
+      dialects::note_unsupported(target == D::DuckDB   ? "Snowflake's exact quotient of a value of unknown type (a double in DuckDB)"
+                                 : target == D::SQLite ? "Snowflake's exact quotient of a value of unknown type (a double in SQLite)"
+                                                       : "Snowflake's quotient of a value of unknown type, exact to places of its own,");
     return false;
   }
-  // A divisor whose type does not show may be a FLOAT, whose quotient is a float. PostgreSQL's
-  // quotient by it is then the double too, or else exact to more places than Snowflake's.
-  const NumericClass divisor_class = numeric_class_of(*divisor);
+  // A divisor whose type does not show may be a FLOAT, whose quotient is a float; PostgreSQL's
+  // quotient by a NUMBER has more places than Snowflake's.
+  const NumericClass divisor_class = division_operand_class(*divisor);
   if (divisor_class != NumericClass::Integer && !places_of(divisor)) {
-    if (divisor_class == NumericClass::Unknown && target != D::PostgreSQL)
+    if (divisor_class == NumericClass::Unknown)
       dialects::note_unsupported("Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)");
     return false;
   }
