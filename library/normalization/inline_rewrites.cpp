@@ -3577,6 +3577,8 @@ constexpr InlineRule kSourceRules[] = {
      [](ExprPtr& node, const NormalizationContext& c) {
        return types::quotient_at_spark_places(node, c.target == D::SQLite);
      }},
+    {Kind::Div, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::DuckDB; },
+     [](ExprPtr& node, const NormalizationContext&) { return types::quotient_at_tsql_places_in_duckdb(node); }},
     // DuckDB's JSON_ARRAY_LENGTH is a UBIGINT, which ~ or a difference below 0 wraps; the Hive
     // family's an INT.
     {Kind::JsonArrayLength,

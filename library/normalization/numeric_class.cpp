@@ -352,6 +352,12 @@ NumericClass division_operand_class(const Expression& start) {
       case Kind::IntDiv:
       case Kind::Count:
       case Kind::CountIf: return C::Integer;
+      // A COUNT over a window counts as one over a group does.
+      case Kind::WindowFunction: {
+        const Expression* call = e->as<WindowFunction>().this_.get();
+        if (call && (call->kind() == Kind::Count || call->kind() == Kind::CountIf)) return C::Integer;
+        return numeric_class_of(*e);
+      }
       default: return numeric_class_of(*e);
     }
   });

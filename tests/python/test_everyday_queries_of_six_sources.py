@@ -583,11 +583,16 @@ _UNKNOWN_TIE = "BigQuery's cast to an integer of a value of unknown type (a FLOA
 REFUSED = {
     # n may be a FLOAT, whose quotient is a double, where a NUMBER's is exact to six places.
     _case("snowflake", "DIV0(14, n)"): {**noted("Snowflake's exact quotient by a value of unknown type (a double where "
-                                                "it is a FLOAT)", "duckdb", "sqlite", "mysql")},
+                                                "it is a FLOAT)", "duckdb", "sqlite", "mysql", "postgres")},
     _case("tsql", "n / 2, n % 3 FROM"): {**noted("integer division of values of unknown type", "mysql"),
                                          **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
     **{_case("snowflake", fragment): {**noted(_SNOWFLAKE_QUOTIENT, "duckdb")}
-       for fragment in ("SUM(n) / COUNT(n)", "FIRST_VALUE(DIV0(n, 2))", "n / 2, n % 3, MOD(n, 3)")},
+       for fragment in ("FIRST_VALUE(DIV0(n, 2))", "n / 2, n % 3, MOD(n, 3)")},
+    # A SUM of it by a COUNT has six places there, a double's or more in the others.
+    _case("snowflake", "SUM(n) / COUNT(n)"): {
+        **noted(_SNOWFLAKE_QUOTIENT, "duckdb"),
+        **noted("Snowflake's exact quotient of a value of unknown type (a double in SQLite)", "sqlite"),
+        **noted("Snowflake's quotient of a value of unknown type, exact to places of its own,", "mysql", "postgres")},
     _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql"),
                                       **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},

@@ -825,6 +825,9 @@ REFUSED = {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("snowflake", "CEIL(id / 8, 0)"): {**noted(_SNOWFLAKE_QUOTIENT, "duckdb")},
+    # A SUM's DECIMAL(38, 2) scaled to the quotient's places may pass DuckDB's integers.
+    _case("tsql", "SUM(CAST(k AS DECIMAL(12, 2))) OVER (PARTITION BY g) / 4"): {
+        **noted("T-SQL's exact quotient of decimals wider than DuckDB's integer division holds", "duckdb")},
     _case("spark", "LEAD(CEIL(CEIL(amt)), 1, 2.5)"): {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},

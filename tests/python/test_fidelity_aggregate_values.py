@@ -97,6 +97,11 @@ CASES = [
     ("snowflake", "SELECT id, CAST(CEIL(DIV0(n, 2), 1) AS INT), CAST(LEAST(DIV0(n, -4), 5) AS INT), "
      "CAST(n / 2 + 1 AS INT), CAST(SUM((n + 2) / 2) OVER (ORDER BY id) AS INT) FROM vals ORDER BY id",
      [(1, 4, -2, 5, 5), (2, -4, 2, -3, 2), (3, None, None, None, 2), (4, 0, 0, 1, 3), (5, 2, -1, 3, 6)]),
+    # Its quotient of an integer, a COUNT's too, has six places rounded, where MySQL's has four,
+    # PostgreSQL's twenty and DuckDB's and SQLite's are doubles.
+    ("snowflake", "SELECT CAST(COUNT(*) / 3 AS VARCHAR), CAST(COUNT(n) / -6 AS VARCHAR), CAST(COUNT(s) / 7 AS VARCHAR), "
+                  "CAST(DIV0(COUNT(x), -9) AS VARCHAR) FROM vals",
+     [("1.666667", "-0.666667", "0.571429", "-0.444444")]),
     # ClickHouse's -OrNull forms give NULL over no rows; its plain forms there depend on the
     # column's type, which the text does not say (a grouped query has no empty group).
     ("clickhouse", "SELECT sumOrNull(n), avgOrNull(n), minOrNull(n), maxOrNull(n), anyOrNull(n) FROM vals WHERE id > 9",
@@ -536,10 +541,39 @@ def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
 
 # Snowflake's quotient of an exact number by a value whose type does not show (a NUMBER's exact,
 # a FLOAT's a double) is noted where the quotient is a double or has other places than Snowflake's.
-@pytest.mark.parametrize("target", ["duckdb", "sqlite", "mysql"])
+@pytest.mark.parametrize("target", ["duckdb", "sqlite", "mysql", "postgres"])
 def test_snowflake_quotient_by_a_value_of_unknown_type_is_noted(target):
     assert_noted("snowflake", target, "SELECT TRUNC(DIV0NULL(2.5, i) * -3, 1), 2.5 / i FROM t",
                  "Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)")
+
+
+# Snowflake's quotient of a dividend whose type does not show has places of its own (six more
+# than a NUMBER's scale): noted where the target's may differ, not where a quotient by the literal
+# ends within the places both keep (MySQL's four more, PostgreSQL's twenty, a REAL's by 2^a).
+_OWN_PLACES = "Snowflake's quotient of a value of unknown type, exact to places of its own,"
+_SQLITE_DOUBLE = "Snowflake's exact quotient of a value of unknown type (a double in SQLite)"
+
+
+@pytest.mark.parametrize("target, sql, feature", [
+    ("mysql", "SELECT n / 3 FROM t", _OWN_PLACES),
+    ("postgres", "SELECT n / 3 FROM t", _OWN_PLACES),
+    ("sqlite", "SELECT n / 3 FROM t", _SQLITE_DOUBLE),
+    ("mysql", "SELECT DIV0(n, 64) FROM t", _OWN_PLACES),
+    ("postgres", "SELECT SUM(n) / 128 FROM t", _OWN_PLACES),
+    ("sqlite", "SELECT n / 5 FROM t", _SQLITE_DOUBLE),
+    ("mysql", "SELECT SUM(n) / COUNT(*) FROM t", _OWN_PLACES),
+])
+def test_snowflake_quotient_of_a_value_of_unknown_type_is_noted(target, sql, feature):
+    assert_noted("snowflake", target, sql, feature)
+
+
+@pytest.mark.parametrize("target, sql", [
+    ("mysql", "SELECT n / 8, n / -625 FROM t"),
+    ("postgres", "SELECT n / 64, DIV0NULL(n, -125000) FROM t"),
+    ("sqlite", "SELECT n / 2, n / -64 FROM t"),
+])
+def test_snowflake_quotient_that_ends_within_the_places_is_kept(m, target, sql):
+    m.transpile(sql, read="snowflake", write=target, unsupported_level="raise")
 
 
 # Snowflake's quotient has its dividend's places and six more (up to 12), where MySQL's has

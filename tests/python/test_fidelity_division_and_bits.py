@@ -3,6 +3,8 @@ is a decimal, 1 / 2 is 0.5, and its // the quotient truncated toward zero), run 
 engines; a truncating division of integers reaching CockroachDB and HANA; PostgreSQL's strings
 of bits reaching DuckDB, which reads x'1F' as bytes, and the MySQL family, which keeps no width."""
 
+from decimal import Decimal
+
 import pytest
 
 from engines import known_values
@@ -87,6 +89,32 @@ def test_integer_division_the_target_may_not_keep_is_noted(m, source, target, sq
         m.transpile(sql, read=source, write=target, unsupported_level="raise")
 
 
+# T-SQL's quotient of a decimal has the places of both operands' types, which DuckDB's double
+# keeps none of: where a type does not show (a column, a product, a divisor of unknown width), noted.
+@pytest.mark.parametrize("sql", [
+    "SELECT n / 2.5 FROM t",
+    "SELECT CAST(n AS DECIMAL(10, 2)) / NULLIF(id, 0) FROM t",
+    "SELECT (CAST(n AS DECIMAL(10, 2)) * 2) / 3 FROM t",
+    "SELECT CAST(n AS DECIMAL(10, 2)) / LEN(s) FROM t",
+])
+def test_tsql_quotient_of_a_decimal_whose_type_does_not_show_is_noted_into_duckdb(m, sql):
+    with pytest.raises(m.TranspileError, match="T-SQL's exact quotient of a decimal whose type does not show"):
+        m.transpile(sql, read="tsql", write="duckdb", unsupported_level="raise")
+
+
+# Its dividend scaled to the quotient's places may pass the 38 digits of DuckDB's integers, and
+# past 38 digits of its own type T-SQL gives places away and rounds: noted.
+@pytest.mark.parametrize("sql", [
+    "SELECT SUM(CAST(n AS DECIMAL(10, 2))) / COUNT(*) FROM t",
+    "SELECT CAST(n AS DECIMAL(38, 2)) / 3 FROM t",
+    "SELECT CAST(n AS DECIMAL(19, 4)) / CAST(m AS DECIMAL(19, 4)) FROM t",
+    "SELECT CAST(n AS DECIMAL(30, 2)) / 7 FROM t",
+])
+def test_tsql_quotient_of_wide_decimals_is_noted_into_duckdb(m, sql):
+    with pytest.raises(m.TranspileError, match="T-SQL's exact quotient of decimals wider than DuckDB's integer division"):
+        m.transpile(sql, read="tsql", write="duckdb", unsupported_level="raise")
+
+
 def test_a_fraction_reaches_hana_as_it_is(m):
     assert m.transpile("SELECT 7.0 / 2", read="postgres", write="hana", unsupported_level="raise") == [
         "SELECT 7.0 / 2 FROM SYS.DUMMY"]
@@ -106,14 +134,29 @@ INTO_DUCKDB = [
     # unknown type is noted).
     ("postgres", "SELECT (CAST(n AS INT) + 1) / 2, CAST(x AS DECIMAL(8, 2)) / 2 FROM vals ORDER BY id",
      [(4, 1.25), (-3, -1.25), (None, None), (0, 0.25), (2, -0.75)]),
+    # T-SQL's quotient of a decimal is a DECIMAL of max(6, s1 + p2 + 1) places (an integer an
+    # INT, DECIMAL(10, 0)), cut to them; DuckDB's is a double.
+    ("tsql", "SELECT CAST(CAST(n AS DECIMAL(10, 2)) / 3 AS VARCHAR), CAST(x AS DECIMAL(6, 2)) / CAST(-0.7 AS DECIMAL(3, 1)), "
+             "CAST(CAST(x AS DECIMAL(20, 2)) / -3 AS VARCHAR), CAST(2 / 3.0 AS VARCHAR) FROM vals ORDER BY id",
+     [("2.3333333333333", Decimal("-3.571428"), "-0.8333333333333", "0.666666"),
+      ("-2.3333333333333", Decimal("3.571428"), "0.8333333333333", "0.666666"),
+      (None, None, None, "0.666666"),
+      ("0.0000000000000", Decimal("-0.714285"), "-0.1666666666666", "0.666666"),
+      ("1.0000000000000", Decimal("2.142857"), "0.5000000000000", "0.666666")]),
+    ("tsql", "SELECT CAST(MAX(CAST(n AS DECIMAL(10, 2))) / COUNT(*) AS VARCHAR), CAST(MAX(n) AS INT) / 2.5 FROM vals",
+     [("1.4000000000000", Decimal("2.800000"))]),
+    ("tsql", "SELECT CAST(MIN(CAST(x AS DECIMAL(5, 1))) OVER () / 7 AS VARCHAR) FROM vals WHERE id < 3 ORDER BY id",
+     ["-0.357142857142", "-0.357142857142"]),
     ("clickhouse", "SELECT intDiv(7, 2), intDiv(-7.5, 2), intDiv(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
     # Snowflake's DIV0 by zero is 0 of the dividend's type, an exact one beside 0.1 (in doubles
     # three of them pass 0.3).
     ("snowflake", "SELECT CEIL(SUM(0.1 - DIV0NULL(n, 0)), 1), CEIL(SUM(0.1 - DIV0(id, 0)), 1) FROM vals WHERE id <= 3",
      [(0.3, 0.3)]),
-    # Its quotient of an integer keeps six places (7 / 3 is 2.333333), DuckDB's a double.
-    ("snowflake", "SELECT CAST(CAST(n AS INT) / 3 AS VARCHAR), CAST(LENGTH(s) / -8 AS VARCHAR) FROM vals WHERE id = 1",
-     [("2.333333", "-0.375000")]),
+    # Its quotient of an integer keeps six places (7 / 3 is 2.333333), DuckDB's a double; a
+    # COUNT is an integer too.
+    ("snowflake", "SELECT CAST(CAST(n AS INT) / 3 AS VARCHAR), CAST(LENGTH(s) / -8 AS VARCHAR), "
+                  "CAST(COUNT(*) OVER () / 3 AS VARCHAR) FROM vals WHERE id = 1",
+     [("2.333333", "-0.375000", "0.333333")]),
     ("bigquery", "SELECT DIV(CAST(7.5 AS NUMERIC), 2), DIV(-7, 2), DIV(n, 2) FROM vals WHERE id = 2", [(3, -3, -3)]),
     ("spark", "SELECT COUNT_IF(n > 0) OVER (ORDER BY id ROWS BETWEEN 1 PRECEDING AND 1 PRECEDING) FROM vals ORDER BY id",
      [0, 1, 0, 0, 0]),

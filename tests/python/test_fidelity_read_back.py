@@ -232,13 +232,15 @@ DIVISIONS = [
     ("postgresql", "bigquery", "SELECT 7 / 2", "SELECT DIV(7, 2)"),
     ("postgresql", "duckdb", "SELECT 7.0 / 2, x / 2.0 FROM t", "SELECT 7.0 / 2, x / 2.0 FROM t"),
     ("postgresql", "duckdb", "SELECT SUM(x) / COUNT(x) FROM t", _DOUBLE_QUOTIENT),
-    ("tsql", "duckdb", "SELECT (x + 1) / 2, x / 2.5 FROM t", _DOUBLE_QUOTIENT),
+    ("tsql", "duckdb", "SELECT (x + 1) / 2, x / 2.5 FROM t",
+     _DOUBLE_QUOTIENT.replace(" is not", "; T-SQL's exact quotient of a decimal whose type does not show (a double in "
+                                         "DuckDB) is not")),
     ("tsql", "duckdb", "SELECT SUM(CASE WHEN n = n THEN n ELSE n / 2 END), 10 / NULLIF(n, 0), AVG(n) OVER () / 2 FROM t",
      _DOUBLE_QUOTIENT),
     # A call of a type of its own passes on no column's type, nor a window's order.
-    ("tsql", "duckdb", "SELECT DAY(d) / 4, SUM(DATEDIFF(day, d, e)) OVER (ORDER BY id) / 7, x / 2.5 FROM t",
+    ("tsql", "duckdb", "SELECT DAY(d) / 4, SUM(DATEDIFF(day, d, e)) OVER (ORDER BY id) / 7, 7.5 / 2.5 FROM t",
      "SELECT DAY(d) // 4, SUM(DATE_DIFF('DAY', CAST(d AS TIMESTAMP), CAST(e AS TIMESTAMP))) OVER (ORDER BY id NULLS FIRST) "
-     "// 7, x / 2.5 FROM t"),
+     "// 7, CAST(CAST(7.5 * 10000000 AS INT128) // CAST(2.5 * 10 AS INT128) * 0.000001 AS DECIMAL(8, 6)) FROM t"),
     # SQLite holds a decimal as a REAL, which DuckDB's // divides as a double too.
     ("sqlite", "duckdb", "SELECT x / 2 FROM t", "SELECT x // 2 FROM t"),
     ("postgresql", "mysql", "SELECT (x + 1) / 2 FROM t",

@@ -458,6 +458,14 @@ CASES = [
 _DIVIDED_AS_DOUBLE = ("Unsupported: a division of a value of unknown type, exact where it is a decimal and a double "
                       "in DuckDB, is not supported in duckdb")
 _SNOWFLAKE_QUOTIENT = "Unsupported: Snowflake's exact quotient of a value of unknown type (a double in DuckDB) is not supported in duckdb"
+_SNOWFLAKE_QUOTIENT_SQLITE = ("Unsupported: Snowflake's exact quotient of a value of unknown type (a double in SQLite) is "
+                              "not supported in sqlite")
+
+
+def _snowflake_own_places(name):
+    return (f"Unsupported: Snowflake's quotient of a value of unknown type, exact to places of its own, is not supported "
+            f"in {name}")
+
 
 REFUSED = {
     # MySQL keeps four places of a quotient more than its dividend's.
@@ -486,12 +494,18 @@ REFUSED = {
        for source, sql in (("tsql", "SELECT n / 2, n % 3 FROM vals ORDER BY id"),
                            ("postgres", "SELECT n / 2, n % 3 FROM vals ORDER BY id"),
                            ("presto", "SELECT n / 2 FROM vals ORDER BY id"))},
-    # Snowflake's quotient of a NUMBER column is exact to its own places, DuckDB's a double.
-    **{("snowflake", sql): {"duckdb": _SNOWFLAKE_QUOTIENT}
-       for sql in ("SELECT CEIL(n, 1), FLOOR(n / 2, 0) FROM vals ORDER BY id",
-                   "SELECT CAST(n / -14 AS INT), CAST(n / 14 AS INT) FROM vals WHERE id = 1",
-                   "SELECT n / 2 FROM vals ORDER BY id",
-                   "SELECT CAST(NULLIF(2.5, n / 3) AS INT), CAST(NULLIF(n / 2 - 1, 0) AS INT) FROM vals WHERE id = 5")},
+    # Snowflake's quotient of a NUMBER column is exact to its own places, DuckDB's and SQLite's a
+    # double, MySQL's of four places more than its dividend's and PostgreSQL's of twenty (the
+    # same number where the quotient by the literal ends within them, as by 2, SQLite's too).
+    **{("snowflake", sql): {"duckdb": _SNOWFLAKE_QUOTIENT,
+                            **({} if ends else {"sqlite": _SNOWFLAKE_QUOTIENT_SQLITE,
+                                                **{target: _snowflake_own_places(name)
+                                                   for target, name in (("postgres", "postgresql"), ("mysql", "mysql"))}})}
+       for sql, ends in (("SELECT CEIL(n, 1), FLOOR(n / 2, 0) FROM vals ORDER BY id", True),
+                         ("SELECT CAST(n / -14 AS INT), CAST(n / 14 AS INT) FROM vals WHERE id = 1", False),
+                         ("SELECT n / 2 FROM vals ORDER BY id", True),
+                         ("SELECT CAST(NULLIF(2.5, n / 3) AS INT), CAST(NULLIF(n / 2 - 1, 0) AS INT) FROM vals "
+                          "WHERE id = 5", False))},
     # Oracle's TRUNC of one value cuts a DATE to its day and a number to its integer.
     ("oracle", "SELECT TRUNC(x), ROUND(x) FROM vals ORDER BY id"): {
         target: "Unsupported: TRUNC of a value of unknown type, which Oracle cuts to its day where it is a date, is not "

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -425,11 +426,25 @@ bool average_at_exact_places(ExprPtr& node, bool by_round) {
 
 namespace {
 
-// The places of a quotient's dividend; into DuckDB an integer of a call or cast has none
-// (PostgreSQL's NUMERIC keeps such a quotient exact already).
-std::optional<Places> dividend_places(const Expression& dividend, DialectType target) {
+// Whether a quotient by the divisor, a number literal 2^a * 5^b, ends within the places the
+// target's exact quotient adds to its dividend's (MySQL's four, PostgreSQL's six of Snowflake's
+// at least), where Snowflake's ends too: n / 8 is the same number there whatever n's type.
+// SQLite's REAL divided by 2^a is exact as well; DuckDB's exact DECIMAL is made a double.
+bool quotient_ends_within(const Expression& divisor, DialectType target) {
+  const std::uint32_t kept = kMySqlFamily.contains(target) ? 4 : target == D::PostgreSQL || target == D::SQLite ? 6 : 0;
+  auto value = functions::integer_value(&divisor);
+  if (!value || *value == 0 || *value == std::numeric_limits<std::int64_t>::min()) return false;
+  std::int64_t rest = *value < 0 ? -*value : *value;
+  std::uint32_t twos = 0, fives = 0;
+  for (; rest % 2 == 0; rest /= 2) ++twos;
+  for (; rest % 5 == 0; rest /= 5) ++fives;
+  return rest == 1 && std::max(twos, fives) <= kept && (fives == 0 || target != D::SQLite);
+}
+
+// The places of a quotient's dividend: an integer of a call, a cast or a COUNT has none.
+std::optional<Places> dividend_places(const Expression& dividend) {
   if (auto places = places_of(&dividend)) return places;
-  if (target == D::DuckDB && numeric_class_of(dividend) == NumericClass::Integer) return Places{19, 0, false, true};
+  if (division_operand_class(dividend) == NumericClass::Integer) return Places{19, 0, false, true};
   return std::nullopt;
 }
 
@@ -445,21 +460,24 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
     dividend = node->as<Function>().args[0].get();
     divisor = node->as<Function>().args[1].get();
   }
-  const auto places = dividend && divisor ? dividend_places(*dividend, target) : std::nullopt;
+  const auto places = dividend && divisor ? dividend_places(*dividend) : std::nullopt;
   if (!places) {
-    // DuckDB divides as doubles a dividend of unknown type, which Snowflake's quotient keeps
-    // exact to places of its own unless it is a FLOAT; by a zero literal DIV0 takes no quotient.
+    // Snowflake's quotient of a dividend of unknown type is exact to places of its own unless it
+    // is a FLOAT: DuckDB's and SQLite's is a double, MySQL's of four places more than the
+    // dividend's, PostgreSQL's of twenty. By a zero literal DIV0 takes no quotient.
     const bool floats = dividend && divisor &&
                         (numeric_class_of(*dividend) == NumericClass::Float || numeric_class_of(*divisor) == NumericClass::Float);
-    if (target == D::DuckDB && dividend && divisor && !floats && functions::integer_value(divisor) != 0)
-      dialects::note_unsupported("Snowflake's exact quotient of a value of unknown type (a double in DuckDB)");
+    if (dividend && divisor && !floats && functions::integer_value(divisor) != 0 && !quotient_ends_within(*divisor, target))
+      dialects::note_unsupported(target == D::DuckDB   ? "Snowflake's exact quotient of a value of unknown type (a double in DuckDB)"
+                                 : target == D::SQLite ? "Snowflake's exact quotient of a value of unknown type (a double in SQLite)"
+                                                       : "Snowflake's quotient of a value of unknown type, exact to places of its own,");
     return false;
   }
-  // A divisor whose type does not show may be a FLOAT, whose quotient is a float. PostgreSQL's
-  // quotient by it is then the double too, or else exact to more places than Snowflake's.
-  const NumericClass divisor_class = numeric_class_of(*divisor);
+  // A divisor whose type does not show may be a FLOAT, whose quotient is a float; PostgreSQL's
+  // quotient by a NUMBER has more places than Snowflake's.
+  const NumericClass divisor_class = division_operand_class(*divisor);
   if (divisor_class != NumericClass::Integer && !places_of(divisor)) {
-    if (divisor_class == NumericClass::Unknown && target != D::PostgreSQL)
+    if (divisor_class == NumericClass::Unknown)
       dialects::note_unsupported("Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)");
     return false;
   }
@@ -512,6 +530,27 @@ std::optional<Places> spark_decimal_of(const Expression& e) {
   return places;
 }
 
+// Spark's and T-SQL's DECIMAL of a quotient: p1 - s1 + s2 whole digits and max(6, s1 + p2 + 1)
+// places, the places giving way where the two pass 38 (six kept from 32 whole digits on).
+struct QuotientType {
+  std::uint32_t whole = 0;
+  std::uint32_t places = 0;
+  bool reduced = false;
+};
+
+QuotientType decimal_quotient_type(const Places& dividend, const Places& divisor) {
+  QuotientType q{dividend.whole + divisor.places,
+                 std::max<std::uint32_t>(6, dividend.places + divisor.whole + divisor.places + 1)};
+  q.reduced = q.whole + q.places > kWidest;
+  if (q.reduced) q.places = std::max(kWidest - std::min(q.whole, kWidest), std::min<std::uint32_t>(q.places, 6));
+  return q;
+}
+
+// A whole digit at least: DuckDB writes a DECIMAL(6, 6) without the zero before its point.
+DataType quotient_decimal(const QuotientType& q) {
+  return DataType{DataType::Decimal{std::min(kWidest, std::max(q.whole, 1u) + q.places), q.places}};
+}
+
 }  // namespace
 
 bool quotient_at_spark_places(ExprPtr& node, bool real_dividend) {
@@ -520,12 +559,95 @@ bool quotient_at_spark_places(ExprPtr& node, bool real_dividend) {
   const auto divisor = div.right ? spark_decimal_of(*div.right) : std::nullopt;
   // Two integers divide as doubles.
   if (!dividend || !divisor || (dividend->integer && divisor->integer)) return false;
-  const std::uint32_t whole = dividend->whole + divisor->places;
-  std::uint32_t places = std::max<std::uint32_t>(6, dividend->places + divisor->whole + divisor->places + 1);
-  if (whole + places > kWidest) places = std::max(kWidest - std::min(whole, kWidest), std::min<std::uint32_t>(places, 6));
+  const QuotientType q = decimal_quotient_type(*dividend, *divisor);
   if (real_dividend) div.left = make_cast(std::move(div.left), DataType{DataType::Float{std::nullopt, std::nullopt, true}});
-  // A whole digit at least: DuckDB writes a DECIMAL(6, 6) without the zero before its point.
-  node = make_cast(std::move(node), DataType{DataType::Decimal{std::min(kWidest, std::max(whole, 1u) + places), places}});
+  node = make_cast(std::move(node), quotient_decimal(q));
+  return true;
+}
+
+namespace {
+
+// T-SQL's DECIMAL of a quotient's operand, where its text shows it: an integer literal is an INT
+// (DECIMAL(10, 0)), a decimal literal of its own digits, a cast of its type (a bare DECIMAL is
+// DECIMAL(18, 0)), COUNT an INT, a SUM of a DECIMAL(38, s), MIN and MAX of their argument's (over
+// a window too).
+std::optional<Places> tsql_decimal_of(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  while (value && (value->kind() == Kind::Neg || value->kind() == Kind::Abs))
+    value = without_parens(value->kind() == Kind::Neg ? value->as<UnaryOp>().this_.get() : value->as<UnaryFunc>().this_.get());
+  if (!value) return std::nullopt;
+  if (is_function_named_any(*value, {"NULLIF"}) && value->as<Function>().args.size() == 2 && value->as<Function>().args[0])
+    return tsql_decimal_of(*value->as<Function>().args[0]);
+  // A window's value is its aggregate's.
+  if (value->kind() == Kind::WindowFunction) value = value->as<WindowFunction>().this_.get();
+  if (!value) return std::nullopt;
+  if (value->kind() == Kind::Count) return Places{10, 0, false, true};
+  if (KindSet{Kind::Sum, Kind::Min, Kind::Max}.contains(value->kind()) && value->try_as<AggFunc>()) {
+    const Expression* argument = value->as<AggFunc>().this_.get();
+    auto p = argument ? tsql_decimal_of(*argument) : std::nullopt;
+    if (!p || value->kind() != Kind::Sum) return p;
+    return p->integer ? std::nullopt : std::optional<Places>(Places{kWidest - p->places, p->places, true});
+  }
+  if (value->kind() == Kind::Cast) {
+    const DataType& to = value->as<Cast>().to;
+    if (const auto* decimal = std::get_if<DataType::Decimal>(&to.v)) {
+      const std::uint32_t precision = decimal->precision.value_or(18), places = decimal->scale.value_or(0);
+      return places > precision ? std::nullopt : std::optional<Places>(Places{precision - places, places});
+    }
+    if (std::holds_alternative<DataType::TinyInt>(to.v)) return Places{3, 0, false, true};
+    if (std::holds_alternative<DataType::SmallInt>(to.v)) return Places{5, 0, false, true};
+    if (std::holds_alternative<DataType::Int>(to.v)) return Places{10, 0, false, true};
+    if (std::holds_alternative<DataType::BigInt>(to.v)) return Places{19, 0, false, true};
+    return std::nullopt;
+  }
+  const auto text = number_literal_text(*value);
+  const auto digits = text ? literal_digits(*value) : std::nullopt;
+  if (!digits) return std::nullopt;
+  if (text->find('.') == std::string_view::npos) return Places{std::max(10u, *digits), 0, false, true};
+  return spark_decimal_of(*value);
+}
+
+// 10^n as a number literal, and 10^-n written with its places.
+ExprPtr power_of_ten(std::uint32_t n) { return make_number_text("1" + std::string(n, '0')); }
+ExprPtr tenth_power(std::uint32_t n) { return make_number_text("0." + std::string(n - 1, '0') + "1"); }
+
+// An operand times 10^n as a HUGEINT: exact where the operand has n places or fewer. An integer
+// is widened first (an INT times 10^13 overflows), a decimal multiplied as one.
+ExprPtr scaled_integer(ExprPtr operand, std::uint32_t n, bool integer) {
+  auto huge = [](ExprPtr e) { return make_cast(std::move(e), functions::custom_type("HUGEINT")); };
+  if (n == 0) return huge(std::move(operand));
+  if (integer) return make_binary(Kind::Mul, huge(std::move(operand)), power_of_ten(n));
+  return huge(make_binary(Kind::Mul, std::move(operand), power_of_ten(n)));
+}
+
+}  // namespace
+
+bool quotient_at_tsql_places_in_duckdb(ExprPtr& node) {
+  auto& div = node->as<BinaryOp>();
+  if (!div.left || !div.right) return false;
+  const NumericClass left = division_operand_class(*div.left), right = division_operand_class(*div.right);
+  if (left == NumericClass::Float || right == NumericClass::Float) return false;
+  if (left != NumericClass::Decimal && right != NumericClass::Decimal) return false;
+  const auto dividend = tsql_decimal_of(*div.left), divisor = tsql_decimal_of(*div.right);
+  if (!dividend || !divisor) {
+    dialects::note_unsupported("T-SQL's exact quotient of a decimal whose type does not show (a double in DuckDB)");
+    return false;
+  }
+  // The dividend scaled to the quotient's places and the divisor's, and the divisor to its own,
+  // as integers: their integer quotient is the quotient's digits, cut as T-SQL cuts them. Where
+  // the scaled dividend may pass 38 digits (and where T-SQL gives places away and rounds) no
+  // integer holds it.
+  const QuotientType q = decimal_quotient_type(*dividend, *divisor);
+  const std::uint32_t scale = q.places + divisor->places;
+  if (q.reduced || dividend->whole + dividend->places + scale > kWidest) {
+    dialects::note_unsupported("T-SQL's exact quotient of decimals wider than DuckDB's integer division holds");
+    return false;
+  }
+  BinaryFunc digits;
+  digits.this_ = scaled_integer(std::move(div.left), scale, dividend->integer);
+  digits.expression = divisor->integer ? std::move(div.right) : scaled_integer(std::move(div.right), divisor->places, false);
+  ExprPtr quotient = make_binary(Kind::Mul, make_node(Kind::IntDiv, std::move(digits)), tenth_power(q.places));
+  node = make_cast(std::move(quotient), quotient_decimal(q));
   return true;
 }
 

@@ -61,6 +61,11 @@ bool quotient_at_snowflake_places(ast::ExprPtr& node, DialectType target);
 // (SQLite, whose DECIMAL is an integer where it can be) the dividend cast to a REAL as well.
 // Whether it was cast.
 bool quotient_at_spark_places(ast::ExprPtr& node, bool real_dividend);
+// T-SQL's quotient of exact numbers (one a DECIMAL) is a DECIMAL of Spark's places (an integer
+// literal an INT, DECIMAL(10, 0)) cut to them, DuckDB's a double: the operands scaled to
+// integers, their integer quotient at those places, where both operands' types show and the
+// scaled dividend fits 38 digits; noted where they do not. Whether it was rewritten.
+bool quotient_at_tsql_places_in_duckdb(ast::ExprPtr& node);
 // Spark's text of a quotient whose operands' types do not show: a DECIMAL's keeps its places'
 // zeros (-0.625000), a double's not; noted.
 void note_spark_quotient_text(const ast::Cast& cast);
