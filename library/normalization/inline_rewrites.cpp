@@ -490,6 +490,9 @@ bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
 bool moments_compared_as_datetimes(ExprPtr& node, const NormalizationContext&) {
   return oracle_moments_compared_as_datetimes(node);
 }
+bool dates_chosen_as_datetimes(ExprPtr& node, const NormalizationContext&) {
+  return oracle_dates_chosen_as_datetimes(node);
+}
 bool decimal_widths_read_apart(const NormalizationContext& c) { return types::decimal_widths_read_apart(c.source, c.target); }
 bool decimal_widths_as_source(ExprPtr& node, const NormalizationContext& c) {
   return types::decimal_widths_as_source(node, c.source);
@@ -3471,6 +3474,11 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::IfFunc, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Coalesce, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Nvl, decimal_widths_read_apart, decimal_widths_as_source},
+    {Kind::Case, oracle_into_sqlite, dates_chosen_as_datetimes},
+    {Kind::Coalesce, oracle_into_sqlite, dates_chosen_as_datetimes},
+    {Kind::Nvl, oracle_into_sqlite, dates_chosen_as_datetimes},
+    {Kind::Nvl2, oracle_into_sqlite, dates_chosen_as_datetimes},
+    {Kind::Function, oracle_into_sqlite, dates_chosen_as_datetimes},
     {Kind::Eq, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::Neq, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::Lt, oracle_into_sqlite, moments_compared_as_datetimes},

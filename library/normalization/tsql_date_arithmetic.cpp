@@ -656,12 +656,8 @@ bool sqlite_written_date(const Expression& value, int depth) {
     return format.kind() == Kind::Case || (text && text->starts_with("%Y-%m-%d"));
   }
   if (depth >= kDeepest) return false;
-  std::vector<const Expression*> values = chosen_values(value);
-  if (is_function_named_any(value, {"MIN", "MAX"}))
-    for (const ExprPtr& argument : value.as<Function>().args)
-      if (argument) values.push_back(argument.get());
   bool any = false;
-  for (const Expression* v : values) {
+  for (const Expression* v : trelvane::chosen_values(value)) {
     const Expression& x = *without_parens(v);
     if (x.kind() == Kind::Null) continue;
     if (!is_function_named_any(x, {"DATE", "DATETIME"}) && !sqlite_written_date(x, depth + 1)) return false;
@@ -786,6 +782,88 @@ bool oracle_moments_compared_as_datetimes(ExprPtr& node) {
   }
   left = as_datetime(std::move(left));
   right = as_datetime(std::move(right));
+  return false;
+}
+
+namespace {
+
+// The places of the values a conditional of Oracle's chooses among: a CASE's, NVL2's and
+// DECODE's results, COALESCE's, NVL's, LEAST's and GREATEST's (SQLite's MIN and MAX of
+// several values); none for another node.
+std::vector<ExprPtr*> chosen_value_places(Expression& e) {
+  std::vector<ExprPtr*> places;
+  const auto add = [&](ExprPtr& value) {
+    if (value) places.push_back(&value);
+  };
+  switch (e.kind()) {
+    case Kind::Case:
+      for (auto& when : e.as<Case>().whens) add(std::get<1>(when));
+      add(e.as<Case>().else_);
+      break;
+    case Kind::Coalesce:
+      for (ExprPtr& value : e.as<VarArgFunc>().expressions) add(value);
+      break;
+    case Kind::Nvl:
+      add(e.as<BinaryFunc>().this_);
+      add(e.as<BinaryFunc>().expression);
+      break;
+    case Kind::Nvl2:
+      add(e.as<Nvl2Func>().true_value);
+      add(e.as<Nvl2Func>().false_value);
+      break;
+    case Kind::Function: {
+      auto& args = e.as<Function>().args;
+      const bool extreme = args.size() > 1 && is_function_named_any(e, {"MIN", "MAX"});
+      if (extreme || is_function_named_any(e, {"LEAST", "GREATEST", "COALESCE", "NVL"}))
+        for (ExprPtr& value : args) add(value);
+      // DECODE(x, s1, r1, ..., default): its results, and its default where the count is even.
+      if (is_function_named(e, "DECODE")) {
+        for (std::size_t i = 2; i < args.size(); i += 2) add(args[i]);
+        if (args.size() >= 4 && args.size() % 2 == 0) add(args.back());
+      }
+      break;
+    }
+    default: break;
+  }
+  return places;
+}
+
+// An Oracle date as SQLite's rewrite writes one with its time of day: DATETIME's text, the
+// current moment, or a value chosen among such.
+bool written_with_time_of_day(const Expression& value, int depth) {
+  constexpr int kDeepest = 8;
+  const Expression& x = *without_parens(&value);
+  if (is_function_named(x, "DATETIME") || temporal_class_of(x) == TemporalClass::Timestamp) return true;
+  if (depth >= kDeepest) return false;
+  return std::ranges::any_of(trelvane::chosen_values(x), [&](const Expression* chosen) {
+    return written_with_time_of_day(*chosen, depth + 1);
+  });
+}
+
+// Where one of the values is written with its time of day, the others as DATETIME's text too;
+// a text with a time of day is left as it is (a TIMESTAMP literal's fraction would be cut).
+void datetimes_where_one_is(const std::vector<ExprPtr*>& places) {
+  const auto timed = [](const ExprPtr* place) { return written_with_time_of_day(**place, 0); };
+  if (!std::ranges::any_of(places, timed)) return;
+  for (ExprPtr* place : places)
+    if (!timed(place) && !holds_time_of_day(*without_parens(place->get()))) *place = as_datetime(std::move(*place));
+}
+
+// DECODE's value and the values it is compared with, which Oracle compares as dates where
+// one of them is a date.
+std::vector<ExprPtr*> decode_compared_places(Expression& call) {
+  auto& args = call.as<Function>().args;
+  std::vector<ExprPtr*> compared;
+  for (std::size_t i = 0; i + 1 < args.size(); i += i == 0 ? 1 : 2)
+    if (args[i]) compared.push_back(&args[i]);
+  return compared;
+}
+
+}  // namespace
+
+bool oracle_dates_chosen_as_datetimes(ExprPtr& node) {
+  if (is_function_named(*node, "DECODE")) datetimes_where_one_is(decode_compared_places(*node));
+  datetimes_where_one_is(chosen_value_places(*node));
   return false;
 }
 

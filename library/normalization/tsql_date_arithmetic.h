@@ -62,6 +62,12 @@ std::optional<std::string_view> oracle_days_beside_unknown(const ast::Expression
 // as DATETIME's texts, the time of day written always. Changed in place; false.
 bool oracle_moments_compared_as_datetimes(ast::ExprPtr& node);
 
+// Oracle's CASE, NVL, NVL2, DECODE, COALESCE, LEAST and GREATEST of dates give one DATE: where
+// one of the values is written with its time of day ('2024-01-01 00:00:00'), the others (a DATE
+// column's '2024-01-01') are brought to DATETIME's text too, so that they order, compare and
+// group as dates; so are DECODE's value and those it is compared with. Changed in place; false.
+bool oracle_dates_chosen_as_datetimes(ast::ExprPtr& node);
+
 // An Add or Sub as DATEADD/DATEDIFF calls for a T-SQL or Fabric target; null when this stage
 // leaves the node as it is. A PostgreSQL interval literal that holds more than one unit is not
 // spelled out here: it stays, and is refused as interval arithmetic the target cannot write.

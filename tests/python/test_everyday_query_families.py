@@ -698,6 +698,23 @@ CASES = [
      by_id(["2024-01-01", None, "2023-12-01", "2024-03-01", "2024-12-01", None])),
     ("oracle", "SELECT id, NULLIF(ADD_MONTHS(d, 1), ADD_MONTHS(CAST(ts AS DATE), 1)) FROM e ORDER BY id",
      by_id(["2024-02-29", "2024-03-31", None, "2024-04-01", "2025-01-31", None])),
+    # A choice among DATEs is a DATE: a date of a cast (with its time of day) and a DATE column or
+    # literal compare, order, join and rank as moments (2023-12-31 at midnight is DATE
+    # '2023-12-31'), in CASE, NVL, NVL2, DECODE and LEAST alike.
+    ("oracle", "SELECT COUNT(*) FROM e WHERE NVL(CAST(ts AS DATE), DATE '2024-01-01') <= d", [(2,)]),
+    ("oracle", "SELECT id, RANK() OVER (ORDER BY NVL(CAST(ts AS DATE), DATE '2023-12-31')), "
+               "RANK() OVER (ORDER BY CASE WHEN ts IS NULL THEN DATE '2023-12-31' ELSE CAST(ts AS DATE) END) FROM e ORDER BY id",
+     by_id([3, 4, 1, 5, 1, 6], [3, 4, 1, 5, 1, 6])),
+    ("oracle", "SELECT a.id, b.id FROM e a JOIN e b ON NVL(CAST(a.ts AS DATE), a.d) = b.d ORDER BY a.id, b.id",
+     [(3, 3), (5, 5)]),
+    ("oracle", "SELECT id, DECODE(d, CAST(ts AS DATE), 'same', 'other'), "
+               "CASE WHEN NVL2(ts, CAST(ts AS DATE), d) = d THEN 'y' END FROM e ORDER BY id",
+     by_id(["other", "other", "same", "other", "other", "other"], [None, None, "y", None, "y", None])),
+    ("oracle", "SELECT COUNT(DISTINCT GREATEST(NVL(CAST(ts AS DATE), DATE '2023-12-31'), DATE '2023-12-31')) FROM e",
+     [(5,)]),
+    # A TIMESTAMP's fraction stays: 2023-12-31 00:00:00.5 is no whole second.
+    ("oracle", "SELECT id, DECODE(CAST(ts AS DATE), TIMESTAMP '2023-12-31 00:00:00.5', 'fraction', DATE '2023-12-31', "
+               "'day') FROM e WHERE id = 3", [(3, "day")]),
     ("snowflake", "SELECT id, TRUNC(ts, 'MONTH'), TRUNC(ts, 'DAY'), TRUNC(d, 'YEAR') FROM e ORDER BY id",
      by_id(_TS_MONTH_STARTS, _TS_DAYS, _D_YEAR_STARTS)),
     ("snowflake", "SELECT TRUNC('2024-02-29 23:59:59'::timestamp, 'HOUR'), TRUNC(2.75), TRUNC(-2.75, 1)",

@@ -36,7 +36,14 @@ CASES = [
     ("tsql", "SELECT POWER(CAST(n AS INT), -1), POWER(CAST(x AS FLOAT), 2) FROM vals WHERE id = 1", [(0, 6.25)]),
     # ClickHouse's roundBankers takes a tie to the even neighbour, as DuckDB's ROUND_EVEN does.
     ("clickhouse", "SELECT roundBankers(2.5), roundBankers(-3.5), roundBankers(1.25, 1)", [(2.0, -4.0, 1.2)]),
-    # Snowflake's rounding modes, in any case.
+    # ClickHouse's round of a Float64 takes a tie to the even neighbour: a quotient is one (of
+    # integers too), and so are SUM, MAX, ABS, COALESCE and arithmetic of one; ROUND_EVEN in
+    # DuckDB, exact steps in SQLite, whose ROUND takes it away from zero as DuckDB's does.
+    ("clickhouse", "SELECT round(sum(n * 5 / 14) OVER (PARTITION BY id)), round(sum(n / 28) OVER (PARTITION BY id), 1), "
+                   "round(abs(n / -14)), round(coalesce(n / -14, 0)), round(max(n / 2 + 1) OVER (PARTITION BY id)) "
+                   "FROM vals ORDER BY id",
+     [(2.0, 0.2, 0.0, -0.0, 4.0), (-2.0, -0.2, 0.0, 0.0, -2.0), (None, None, None, 0.0, None), (0.0, 0.0, 0.0, 0.0, 1.0),
+      (1.0, 0.1, 0.0, -0.0, 2.0)]),
     ("snowflake", "SELECT ROUND(2.25, 1, 'HALF_TO_EVEN'), ROUND(-2.5, 0, 'HALF_AWAY_FROM_ZERO'), "
      "ROUND(CAST(x AS DECIMAL(6, 2)), 0, 'half_to_even') FROM vals ORDER BY id",
      [(2.2, -3.0, r) for r in (2.0, -2.0, None, 0.0, -2.0)]),

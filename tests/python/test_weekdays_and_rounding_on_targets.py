@@ -79,9 +79,7 @@ WRITTEN = [
     ("postgres", "duckdb", "SELECT ROUND(CAST(x AS DOUBLE PRECISION)), ROUND(x) FROM t",
      "SELECT ROUND_EVEN(CAST(x AS DOUBLE), 0), ROUND(x) FROM t"),
     ("mysql", "duckdb", "SELECT ROUND(2.5E0), ROUND(x * 1E0, 1) FROM t",
-     "SELECT ROUND_EVEN(2.5E0, 0), "
-     "CASE WHEN ABS(x * 1E0 * 10 - ROUND(x * 1E0 * 10, 0)) = 0.5 THEN 2 * ROUND((x * 1E0 * 10 / 2), 0) "
-     "ELSE ROUND(x * 1E0 * 10, 0) END / 10 FROM t"),
+     "SELECT ROUND_EVEN(2.5E0, 0), ROUND_EVEN(x * 1E0 * 10, 0) / 10 FROM t"),
     # PostgreSQL rounds only a NUMERIC to places, a tie away from zero: MySQL's float to places
     # is the NUMERIC of its digits with the tie taken to the even neighbour; to a whole number
     # PostgreSQL's ROUND of a double is MySQL's. A value of unknown type to places is made a

@@ -492,24 +492,39 @@ bool clickhouse_average(const Expression& e) {
   return value->kind() == Kind::Avg || is_call_named_any(*value, {"AVG"});
 }
 
-bool point_literal_float(const Expression& e) {
+namespace {
+
+// A literal with a point under negation, MIN, MAX and SUM (over a window too) and arithmetic;
+// with `clickhouse`, ClickHouse's other Float64s as well: any quotient and avg, ABS of one,
+// and a value chosen among others one of which is one (the choice's type is their supertype).
+bool literal_or_computed_float(const Expression& e, bool clickhouse) {
   const Expression* v = without_parens(&e);
   for (;;) {
     if (v->kind() == Kind::Neg && v->as<UnaryOp>().this_) v = without_parens(v->as<UnaryOp>().this_.get());
     else if (v->kind() == Kind::WindowFunction && v->as<WindowFunction>().this_) v = v->as<WindowFunction>().this_.get();
     else if ((v->kind() == Kind::Min || v->kind() == Kind::Max || v->kind() == Kind::Sum) && v->as<AggFunc>().this_)
       v = without_parens(v->as<AggFunc>().this_.get());
+    else if (clickhouse && v->kind() == Kind::Abs && v->as<UnaryFunc>().this_)
+      v = without_parens(v->as<UnaryFunc>().this_.get());
     else break;
   }
+  if (clickhouse && (v->kind() == Kind::Div || clickhouse_average(*v))) return true;
+  const auto float_in = [&](const Expression* x) {
+    return x && with_stack_growth([&] { return literal_or_computed_float(*x, clickhouse); });
+  };
   if (v->kind() == Kind::Add || v->kind() == Kind::Sub || v->kind() == Kind::Mul || v->kind() == Kind::Div) {
     const auto& op = v->as<BinaryOp>();
-    return with_stack_growth([&] {
-      return (op.left && point_literal_float(*op.left)) || (op.right && point_literal_float(*op.right));
-    });
+    return float_in(op.left.get()) || float_in(op.right.get());
   }
+  if (clickhouse && std::ranges::any_of(chosen_values(*v), float_in)) return true;
   const auto text = number_literal_text(*v);
   return text && text->find('.') != std::string_view::npos;
 }
+
+}  // namespace
+
+bool point_literal_float(const Expression& e) { return literal_or_computed_float(e, false); }
+bool clickhouse_float(const Expression& e) { return literal_or_computed_float(e, true); }
 
 namespace {
 
@@ -841,13 +856,6 @@ bool oracle_number_as_mysql_double(const Expression& value) {
 
 namespace {
 
-// ClickHouse's `/` gives a Float64, of integers too.
-bool clickhouse_quotient(const Expression& e) { return without_parens(&e)->kind() == Kind::Div; }
-
-}  // namespace
-
-namespace {
-
 // 1 / n as a decimal literal's text where n, a whole number literal's, has no prime factors but
 // 2 and 5 (1/8 is 0.125), or but 2 where `twos_only` (1/8 is a double too); none otherwise.
 // n = 2^a 5^b makes 1/n = 2^(k-a) 5^(k-b) / 10^k.
@@ -928,8 +936,7 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   // There MySQL's ROUND(x) of either rounds alike, and its ROUND(x, d) of a double is refused
   // when run: neither gives another value, so neither is noted.
   if (!holds_source_float(value->get(), mysql) && !(mysql && mysql_double_call(**value)) &&
-      !(source == DialectType::ClickHouse &&
-        (point_literal_float(**value) || clickhouse_quotient(**value) || clickhouse_average(**value)))) {
+      !(source == DialectType::ClickHouse && clickhouse_float(**value))) {
     // MySQL's quotient of exact numbers is exact, but written as a double's on PostgreSQL,
     // whose ROUND(x) would take its tie to the even neighbour.
     if (postgres_target && !digits && is_exact_quotient(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{}});
@@ -940,6 +947,11 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
                                          : "PostgreSQL ROUND of a value that may be a double, whose tie it takes to the even neighbour,");
     return node;
   }
+  // Into SQLite the rule for places writes ClickHouse's steps of the doubles it knows, exact at
+  // every tie (SQLite's ROUND(0.49999999999999994) is 1).
+  if (source == DialectType::ClickHouse && target == DialectType::SQLite &&
+      (holds_source_float(value->get(), true) || clickhouse_float(**value)))
+    return node;
   const auto places = literal_places(digits);
   if (!places || *places > kMaxPlaces || *places < -kMaxPlaces) {
     dialects::note_unsupported("MySQL ROUND of a float to places that are no whole number literal within 15");
@@ -947,16 +959,18 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   }
   if (postgres_target)
     return *places == 0 ? whole_double(std::move(*value)) : numeric_round_half_even(std::move(*value), *places);
-  if (*places == 0)
-    return target == DialectType::DuckDB ? functions::fn("ROUND_EVEN", std::move(*value), make_number_literal(0))
-                                         : rint(std::move(*value));
+  const auto even = [&](ExprPtr x) {
+    return target == DialectType::DuckDB ? functions::fn("ROUND_EVEN", std::move(x), make_number_literal(0))
+                                         : rint(std::move(x));
+  };
+  if (*places == 0) return even(std::move(*value));
   std::int64_t scale = 1;
   for (std::int64_t i = 0; i < (*places < 0 ? -*places : *places); ++i) scale *= 10;
   // x * 10^d to a whole number, then back: MySQL's steps, each a double's operation.
   const Kind there = *places > 0 ? Kind::Mul : Kind::Div;
   const Kind back = *places > 0 ? Kind::Div : Kind::Mul;
   ExprPtr scaled = make_binary(there, std::move(*value), make_number_text(std::to_string(scale)));
-  return make_binary(back, rint(std::move(scaled)), make_number_text(std::to_string(scale)));
+  return make_binary(back, even(std::move(scaled)), make_number_text(std::to_string(scale)));
 }
 
 ExprPtr integer_cut_toward_zero(ExprPtr x, DialectType target) {

@@ -19,6 +19,10 @@ bool holds_source_float(const ast::Expression* e, bool exponent_is_float);
 // ClickHouse's and SQLite's literal with a point is a double, and so are arithmetic with one and
 // MIN, MAX and SUM of one (over a window too).
 bool point_literal_float(const ast::Expression& e);
+// A ClickHouse Float64 that no cast shows: such a literal, any quotient (`/` gives a Float64
+// of integers too), avg, and SUM, MIN, MAX, ABS, arithmetic or a choice (CASE, COALESCE, ...)
+// with one.
+bool clickhouse_float(const ast::Expression& e);
 // ClickHouse's avg (over a window too, negated too), a Float64 of any argument.
 bool clickhouse_average(const ast::Expression& e);
 // A cast to an integer type whose operand may hold a fraction, from a dialect whose cast

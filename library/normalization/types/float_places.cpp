@@ -107,7 +107,7 @@ bool hive_integer_quotient(const Expression* value, bool untyped, int levels = 4
 }
 
 // A double of the source: a cast to a float type or arithmetic with one, a literal with an
-// exponent, in ClickHouse and SQLite any literal with a point, ClickHouse's avg and DuckDB's
+// exponent, in ClickHouse and SQLite any literal with a point, ClickHouse's quotient and avg and DuckDB's
 // quotient.
 bool is_source_double(const Expression* value, DialectType source) {
   if (!value) return false;
@@ -115,8 +115,8 @@ bool is_source_double(const Expression* value, DialectType source) {
   value = without_parens(value);
   // DuckDB's and BigQuery's quotient is a double (a FLOAT64) of any operands.
   if ((source == DialectType::DuckDB || source == DialectType::BigQuery) && value->kind() == Kind::Div) return true;
-  // ClickHouse's avg is a Float64 of any argument.
-  if (source == DialectType::ClickHouse && clickhouse_average(*value)) return true;
+  // ClickHouse's quotient and avg are Float64s of any argument.
+  if (source == DialectType::ClickHouse && clickhouse_float(*value)) return true;
   // BigQuery's FLOAT64 is a type of its own name until normalization.
   if (source == DialectType::BigQuery && is_cast_like(*value)) {
     const auto* custom = std::get_if<DT::Custom>(&value->as<Cast>().to.v);

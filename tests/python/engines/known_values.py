@@ -5,6 +5,8 @@ fails until it is taken off the list, and so does a refusal that no longer happe
 engine standing in for the dialect cannot run (MariaDB for MySQL 8) is held to the text the
 dialect reads and to the engine's failing on it."""
 
+import re
+
 import pytest
 
 from engines import compare, differential, session
@@ -19,20 +21,29 @@ def databases(dataset):
     return differential.engine_databases(session, dataset, TARGETS)
 
 
-def _normal(value, exact_text):
+# SQLite has no date type: its dates are texts, of which one at midnight is its date, as a
+# timestamp at midnight is (the engine sweep reads them so too).
+_MIDNIGHT = re.compile(r"^(\d{4}-\d\d-\d\d) 00:00:00$")
+
+
+def _normal(value, exact_text, dateless=False):
     # Trailing blanks are the value itself where a case is about them.
-    return value if exact_text and isinstance(value, str) else compare.normal_value(value)
+    if exact_text and isinstance(value, str):
+        return value
+    if dateless and isinstance(value, str):
+        value = _MIDNIGHT.sub(r"\1", value)
+    return compare.normal_value(value)
 
 
-def normal_rows(rows, exact_text=False):
-    return [tuple(_normal(v, exact_text) for v in row) for row in rows]
+def normal_rows(rows, exact_text=False, dateless=False):
+    return [tuple(_normal(v, exact_text, dateless) for v in row) for row in rows]
 
 
-def expected_rows(expected, exact_text=False):
+def expected_rows(expected, exact_text=False, dateless=False):
     """The expected value as normalised rows: one value, a column of them or rows of them."""
     if not isinstance(expected, list):
         expected = [expected]
-    return normal_rows((row if isinstance(row, tuple) else (row,) for row in expected), exact_text)
+    return normal_rows((row if isinstance(row, tuple) else (row,) for row in expected), exact_text, dateless)
 
 
 def _agrees(found, expected):
@@ -47,10 +58,11 @@ def outcome(m, databases, source, sql, expected, target, exact_text=False):
     except (m.TranspileError, m.GenerateError) as refusal:
         return "refused", str(refusal)
     try:
-        found = normal_rows(databases[target].execute(text), exact_text)
+        found = normal_rows(databases[target].execute(text), exact_text, target == "sqlite")
     except Exception as error:
         return "fault", f"cannot run: {str(error).splitlines()[0]}"
-    return None if _agrees(found, expected_rows(expected, exact_text)) else ("fault", f"gives {found!r}")
+    expected = expected_rows(expected, exact_text, target == "sqlite")
+    return None if _agrees(found, expected) else ("fault", f"gives {found!r}")
 
 
 def listed(refused, open_faults, source, sql, target):
