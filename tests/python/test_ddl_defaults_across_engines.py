@@ -11,7 +11,7 @@ unparenthesized, SQLite stored the text 'SYSTIMESTAMP', and DuckDB got NEWID()."
 import pytest
 
 from ddl_engine_checks import ENGINES, Case, check_engines, check_texts, noted
-from engines.ddl_catalogues import CLOCK, NEW_UUID, USER_NAME, Meant
+from engines.ddl_catalogues import CLOCK, NEW_UUID, USER_NAME, ZONE_NAME, Meant
 
 CASES = [
     # Oracle's clock with its zone, and a sequence's next value.
@@ -118,6 +118,17 @@ CASES = [
          {"t": Meant("id integer!, a text, b text", fill={"id": "1"}, defaults={"a": USER_NAME, "b": USER_NAME})}),
     Case("snowflake", "CREATE TABLE t (id INT NOT NULL, r VARCHAR DEFAULT CURRENT_ROLE())",
          {"mysql": noted("Snowflake's CURRENT_ROLE()")}, {}),
+    # The session's time zone by its IANA name: PostgreSQL's and DuckDB's TimeZone setting (both
+    # kept CURRENT_TIMEZONE(), which they lack); T-SQL's is a Windows display name, which none gives.
+    *[Case(source, "CREATE TABLE t (id INT NOT NULL, z STRING DEFAULT CURRENT_TIMEZONE())",
+           {"duckdb": ["CREATE TABLE t (id INT NOT NULL, z TEXT DEFAULT CURRENT_SETTING('TimeZone'))"],
+            "postgres": ["CREATE TABLE t (id INT NOT NULL, z TEXT DEFAULT CURRENT_SETTING('TimeZone'))"],
+            "mysql": noted("CURRENT_TIMEZONE"), "sqlite": noted("CURRENT_TIMEZONE")},
+           {"t": Meant("id integer!, z text", fill={"id": "1"}, defaults={"z": ZONE_NAME})})
+      for source in ("databricks", "spark")],
+    Case("tsql", "CREATE TABLE t (id INT NOT NULL, z NVARCHAR(64) DEFAULT CURRENT_TIMEZONE())",
+         {"duckdb": noted("which T-SQL gives as a Windows display name"),
+          "postgres": noted("which T-SQL gives as a Windows display name")}, {}),
     # SQLite's own clock is UTC: the local one is its call's 'localtime' (it refused LOCALTIME).
     Case("postgres", "CREATE TABLE t (id INT NOT NULL, a TIME DEFAULT LOCALTIME, b TIMESTAMP DEFAULT LOCALTIMESTAMP)",
          {"sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, a TIME DEFAULT (TIME('now', 'localtime')), "

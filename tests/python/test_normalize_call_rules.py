@@ -594,6 +594,11 @@ SESSION_AND_NUMBERS = [
      'SELECT SCHEMA_NAME()'),
     ('snowflake', 'sqlite', 'SELECT CURRENT_SCHEMA()',
      "SELECT 'main'"),
+    # The session's time zone by its IANA name.
+    ('trino', 'postgres', 'SELECT CURRENT_TIMEZONE()',
+     "SELECT CURRENT_SETTING('TimeZone')"),
+    ('spark', 'trino', 'SELECT CURRENT_TIMEZONE()',
+     'SELECT CURRENT_TIMEZONE()'),
     ('snowflake', 'sqlite', 'SELECT CURRENT_VERSION()',
      'SELECT SQLITE_VERSION()'),
     ('snowflake', 'postgres', 'SELECT CURRENT_VERSION()',
@@ -668,6 +673,11 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
     # Trino's DATE_PARSE by a day of the year, which no layout of these reads alike.
     ("trino", "postgres", "SELECT DATE_PARSE(s, '%Y %j')", "DATE_PARSE is not supported in postgresql"),
     ("trino", "mysql", "SELECT DATE_PARSE(s, '%H:%i')", "DATE_PARSE is not supported in mysql"),
+    # T-SQL's CURRENT_TIMEZONE() is a Windows display name ('(UTC) Coordinated Universal Time'),
+    # the others' an IANA name ('Etc/UTC').
+    ("tsql", "spark", "SELECT CURRENT_TIMEZONE()", "CURRENT_TIMEZONE, which T-SQL gives as a Windows display name is not supported in spark"),
+    ("databricks", "tsql", "SELECT CURRENT_TIMEZONE()",
+     "CURRENT_TIMEZONE, which T-SQL gives as a Windows display name is not supported in tsql"),
     # Written as read, the call is one MySQL has no function of: noted too.
     ("spark", "mysql", "SELECT NEXT_DAY(d, x)", ("NEXT_DAY of a day that is not a weekday's name is not supported in mysql",
                                                  "NEXT_DAY is not supported in mysql")),

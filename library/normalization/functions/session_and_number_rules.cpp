@@ -1,4 +1,4 @@
-// The current schema and server version, a division that gives NULL for a zero divisor, a
+// The current schema, time zone and server version, a division that gives NULL for a zero divisor, a
 // random number in a range, POWER and ROUND where their types or modes differ, and a number's
 // digits in base 2, 8 or 16.
 #include <algorithm>
@@ -27,6 +27,12 @@ Result<ExprPtr> current_schema_node(Call&) { return make_node(Kind::CurrentSchem
 Result<ExprPtr> sqlite_main_schema(Call&) { return str("main"); }
 Result<ExprPtr> schema_call(Call&) { return fn("SCHEMA"); }
 Result<ExprPtr> schema_name_call(Call&) { return fn("SCHEMA_NAME"); }
+// The session's time zone as its IANA name: Spark's and Trino's CURRENT_TIMEZONE() and the TimeZone
+// setting of PostgreSQL and DuckDB ('Etc/UTC'); T-SQL's is a Windows display name, which none spells.
+constexpr DialectSet kZoneNameSources = kTrinoFamily | DialectSet{D::Spark, D::Databricks};
+bool zone_name_source(const Call& c) { return c.n() == 0 && kZoneNameSources.contains(c.source()); }
+bool zone_names_differ(const Call& c) { return kTsqlFamily.contains(c.source()) != kTsqlFamily.contains(c.target()); }
+Result<ExprPtr> time_zone_setting(Call&) { return fn("CURRENT_SETTING", str("TimeZone")); }
 Result<ExprPtr> current_schema_without_parentheses(Call&) {
   ExprPtr call = fn("CURRENT_SCHEMA");
   call->as<Function>().no_parens = true;
@@ -249,6 +255,8 @@ constexpr CallRule kRules[] = {
     row("CURRENT_SCHEMA", {D::MySQL, D::Doris, D::StarRocks}, nullptr, schema_call),
     row("CURRENT_SCHEMA", {D::TSQL}, nullptr, schema_name_call),
     row("CURRENT_SCHEMA", {D::SQLite}, nullptr, sqlite_main_schema),
+    row("CURRENT_TIMEZONE", {D::PostgreSQL, D::DuckDB}, zone_name_source, time_zone_setting),
+    kept_noted_others("CURRENT_TIMEZONE", zone_names_differ, "CURRENT_TIMEZONE, which T-SQL gives as a Windows display name"),
     kept("CURRENT_VERSION", {D::Snowflake, D::Databricks, D::StarRocks}),
     in_place("CURRENT_VERSION", {D::SQLite}, nullptr, "SQLITE_VERSION"),
     in_place_others("CURRENT_VERSION", nullptr, "VERSION"),

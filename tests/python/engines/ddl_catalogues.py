@@ -637,6 +637,7 @@ def is_uuid(value):
 CLOCK = "<the clock's value>"  # a default of the current date or time
 NEW_UUID = "<a new UUID>"  # a default of a random UUID
 USER_NAME = "<the session's user>"  # a default of the current user's name, as the engine spells it
+ZONE_NAME = "<the session's time zone>"  # a default of the session's time zone, as its IANA name ('Etc/UTC')
 
 
 @dataclass
@@ -720,6 +721,8 @@ def _value_fault(column, meant, built):
         ok = built is not None and is_uuid(built)
     elif meant is USER_NAME:
         ok = isinstance(built, str) and built != ""
+    elif meant is ZONE_NAME:
+        ok = isinstance(built, str) and re.fullmatch(r"UTC|[A-Z][A-Za-z_]+(/[A-Za-z0-9_+-]+)+", built) is not None
     else:
         ok = normal_value(column.family, meant) == built if meant is not None else built is None
     return None if ok else f"{column.name} is {built!r}, meant {meant!r}"
