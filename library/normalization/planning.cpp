@@ -507,6 +507,8 @@ constexpr NameRule kBigQueryOwnRules[] = {
     {"TRUNC", always<Function, F::Scalar, 7>},
     // BigQuery has no CHARINDEX of its own: another dialect's search, written as the target searches.
     {"CHARINDEX", [](const Function&, const Pair& p) { return p.t != D::BigQuery ? scalar(7) : std::nullopt; }},
+    // Hexadecimal text as bytes, which PostgreSQL and MySQL read by their own calls.
+    {"FROM_HEX", [](const Function&, const Pair& p) { return p.target({D::PostgreSQL, D::MySQL}) ? scalar(7) : std::nullopt; }},
 };
 
 // The third stage: the names with their own actions or conditions.
@@ -759,7 +761,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "INSERT", "ORD",
     "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE", "TRY_TO_DATE", "TIMESTAMPADD", "TO_JSON", "TO_CHAR",
     "CONVERT", "GETDATE", "TO_UTF8", "SYSDATE", "QUANTILE", "EPOCH_MS", "DATEDIFF", "DATE_ADD", "DATE_SUB",
-    "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX", "LIST_HAS", "VARIANCE", "DATEPART",
+    "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX", "HEXTORAW", "LIST_HAS", "VARIANCE", "DATEPART",
     "DATENAME", "JSON_SET", "ARBITRARY", "AGGREGATE", "LIST_SORT", "STR_SPLIT", "HASHBYTES", "DATE_DIFF", "DATETRUNC",
     "ARRAY_CAT", "MONTHNAME", "ARRAYJOIN", "REPLICATE", "COUNT_BIG", "TO_BASE64", "FROM_UTF8", "EDITDIST3",
     "DATE_PART", "MAKE_DATE", "JSON_KEYS", "LENGTHUTF8", "ARRAY_MAX", "ARRAY_MIN", "DATE_PARSE", "ADD_MONTHS", "ELEMENT_AT",

@@ -58,6 +58,18 @@ CASES = [
           "mysql": ["CREATE TABLE t (id DECIMAL(9) NOT NULL, b BLOB DEFAULT (UNHEX('0102')))"],
           "postgres": noted("UNHEX")},
          {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x01\x02"})}),
+    # Hex digits read as bytes, an odd count with a leading zero: PostgreSQL's DECODE takes only
+    # pairs (all three kept HEXTORAW or FROM_HEX, which they lack).
+    Case("oracle", "CREATE TABLE t (id NUMBER(9) NOT NULL, b BLOB DEFAULT HEXTORAW('A0B'))",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, b BLOB DEFAULT UNHEX('A0B'))"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, b BYTEA DEFAULT DECODE('0A0B', 'hex'))"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, b LONGBLOB DEFAULT (UNHEX('A0B')))"],
+          "sqlite": noted("UNHEX")},
+         {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x0a\x0b"})}),
+    Case("bigquery", "CREATE TABLE t (id INT64 NOT NULL, b BYTES DEFAULT FROM_HEX('0a0b'))",
+         {"postgres": ["CREATE TABLE t (id BIGINT NOT NULL, b BYTEA DEFAULT DECODE('0a0b', 'hex'))"],
+          "mysql": ["CREATE TABLE t (id BIGINT NOT NULL, b BLOB DEFAULT (UNHEX('0a0b')))"]},
+         {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x0a\x0b"})}),
     # PostgreSQL's DEFAULT takes AT TIME ZONE only in parentheses, SQLite's a call only so.
     Case("tsql", "CREATE TABLE t (id INT NOT NULL, made DATETIME DEFAULT GETUTCDATE())",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMP DEFAULT (CURRENT_TIMESTAMP AT TIME ZONE 'UTC'))"],

@@ -282,6 +282,16 @@ TEXT = [
      'SELECT FROM_HEX(TO_HEX(MD5(x))), FROM_HEX(c)'),
     ('generic', 'mysql', 'SELECT unhex(c)',
      'SELECT UNHEX(c)'),
+    # PostgreSQL's DECODE of hex takes pairs of digits only: an odd count is padded, as the
+    # others read it with a leading zero.
+    ('spark', 'postgres', "SELECT UNHEX(c), UNHEX('abc')",
+     "SELECT DECODE(LPAD(c, LENGTH(c) + LENGTH(c) % 2, '0'), 'hex'), DECODE('0abc', 'hex')"),
+    ('trino', 'mysql', 'SELECT FROM_HEX(c)',
+     'SELECT UNHEX(c)'),
+    ('oracle', 'duckdb', 'SELECT HEXTORAW(c)',
+     'SELECT UNHEX(c)'),
+    ('oracle', 'oracle', 'SELECT HEXTORAW(c)',
+     'SELECT HEXTORAW(c)'),
     ('generic', 'hive', 'SELECT TO_BASE64(x), FROM_BASE64(x)',
      'SELECT BASE64(x), UNBASE64(x)'),
     ('generic', 'bigquery', 'SELECT ISINF(x)',
