@@ -11,7 +11,7 @@ unparenthesized, SQLite stored the text 'SYSTIMESTAMP', and DuckDB got NEWID()."
 import pytest
 
 from ddl_engine_checks import ENGINES, Case, check_engines, check_texts, noted
-from engines.ddl_catalogues import CLOCK, NEW_UUID, USER_NAME, ZONE_NAME, Meant
+from engines.ddl_catalogues import CLOCK, NEW_GUID, NEW_UUID, USER_NAME, ZONE_NAME, Meant
 
 CASES = [
     # Oracle's clock with its zone, and a sequence's next value.
@@ -70,6 +70,19 @@ CASES = [
          {"postgres": ["CREATE TABLE t (id BIGINT NOT NULL, b BYTEA DEFAULT DECODE('0a0b', 'hex'))"],
           "mysql": ["CREATE TABLE t (id BIGINT NOT NULL, b BLOB DEFAULT (UNHEX('0a0b')))"]},
          {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x0a\x0b"})}),
+    # Oracle's SYS_GUID() is 16 bytes: a new UUID's (MariaDB's own gives 32 hex digits as text,
+    # too long for the RAW(16) it fills; MySQL has none).
+    Case("oracle", "CREATE TABLE t (id NUMBER(9) NOT NULL, g BLOB DEFAULT SYS_GUID())",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, g BLOB DEFAULT UNHEX(REPLACE(CAST(UUID() AS TEXT), '-', '')))"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, g BYTEA DEFAULT DECODE(REPLACE(CAST(GEN_RANDOM_UUID() AS TEXT), '-', ''), 'hex'))"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, g LONGBLOB DEFAULT (UNHEX(REPLACE(UUID(), '-', ''))))"],
+          "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, g BLOB DEFAULT (RANDOMBLOB(16)))"]},
+         {"t": Meant("id integer!, g binary", fill={"id": "1"}, defaults={"g": NEW_GUID})}),
+    # T-SQL's USER_NAME() is its CURRENT_USER.
+    Case("tsql", "CREATE TABLE t (id INT NOT NULL, who NVARCHAR(128) DEFAULT USER_NAME())",
+         {"postgres": ["CREATE TABLE t (id INT NOT NULL, who VARCHAR(128) DEFAULT CURRENT_USER)"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, who VARCHAR(128) DEFAULT (CURRENT_USER()))"]},
+         {"t": Meant("id integer!, who text", fill={"id": "1"}, defaults={"who": USER_NAME})}),
     # PostgreSQL's DEFAULT takes AT TIME ZONE only in parentheses, SQLite's a call only so.
     Case("tsql", "CREATE TABLE t (id INT NOT NULL, made DATETIME DEFAULT GETUTCDATE())",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMP DEFAULT (CURRENT_TIMESTAMP AT TIME ZONE 'UTC'))"],

@@ -592,6 +592,11 @@ SESSION_AND_NUMBERS = [
     # Current schema and version, TRY_DIVIDE, UNIFORM.
     ('tsql', 'postgres', 'SELECT SCHEMA_NAME(), SCHEMA_NAME(1)',
      'SELECT CURRENT_SCHEMA, SCHEMA_NAME(1)'),
+    # T-SQL's USER_NAME() is its CURRENT_USER; of an id it names another user.
+    ('tsql', 'postgres', 'SELECT USER_NAME(), USER_NAME(1)',
+     'SELECT CURRENT_USER, USER_NAME(1)'),
+    ('tsql', 'tsql', 'SELECT USER_NAME()',
+     'SELECT USER_NAME()'),
     ('tsql', 'sqlite', 'SELECT SCHEMA_NAME()',
      "SELECT 'main'"),
     ('tsql', 'mysql', 'SELECT SCHEMA_NAME()',

@@ -636,6 +636,7 @@ def is_uuid(value):
 
 CLOCK = "<the clock's value>"  # a default of the current date or time
 NEW_UUID = "<a new UUID>"  # a default of a random UUID
+NEW_GUID = "<a new GUID's bytes>"  # a default of 16 new bytes (Oracle's SYS_GUID)
 USER_NAME = "<the session's user>"  # a default of the current user's name, as the engine spells it
 ZONE_NAME = "<the session's time zone>"  # a default of the session's time zone, as its IANA name ('Etc/UTC')
 
@@ -719,6 +720,8 @@ def _value_fault(column, meant, built):
         ok = built is not None and re.fullmatch(_CLOCK_TEXTS.get(column.family, ".*"), str(built)) is not None
     elif meant is NEW_UUID:
         ok = built is not None and is_uuid(built)
+    elif meant is NEW_GUID:
+        ok = isinstance(built, (bytes, memoryview)) and len(bytes(built)) == 16
     elif meant is USER_NAME:
         ok = isinstance(built, str) and built != ""
     elif meant is ZONE_NAME:
