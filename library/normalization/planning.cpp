@@ -507,6 +507,8 @@ constexpr NameRule kBigQueryOwnRules[] = {
     {"TRUNC", always<Function, F::Scalar, 7>},
     // BigQuery has no CHARINDEX of its own: another dialect's search, written as the target searches.
     {"CHARINDEX", [](const Function&, const Pair& p) { return p.t != D::BigQuery ? scalar(7) : std::nullopt; }},
+    // Hexadecimal text as bytes, which PostgreSQL and MySQL read by their own calls.
+    {"FROM_HEX", [](const Function&, const Pair& p) { return p.target({D::PostgreSQL, D::MySQL}) ? scalar(7) : std::nullopt; }},
 };
 
 // The third stage: the names with their own actions or conditions.
@@ -759,7 +761,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "INSERT", "ORD",
     "UNICODE", "TO_DAYS", "DATEADD", "EOMONTH", "EXPLODE", "CURDATE", "CURTIME", "TO_DATE", "TRY_TO_DATE", "TIMESTAMPADD", "TO_JSON", "TO_CHAR",
     "CONVERT", "GETDATE", "TO_UTF8", "SYSDATE", "QUANTILE", "EPOCH_MS", "DATEDIFF", "DATE_ADD", "DATE_SUB",
-    "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX", "LIST_HAS", "VARIANCE", "DATEPART",
+    "LAST_DAY", "TOMONDAY", "CONTAINS", "STRFTIME", "STRPTIME", "FROM_HEX", "HEXTORAW", "LIST_HAS", "VARIANCE", "DATEPART",
     "DATENAME", "JSON_SET", "ARBITRARY", "AGGREGATE", "LIST_SORT", "STR_SPLIT", "HASHBYTES", "DATE_DIFF", "DATETRUNC",
     "ARRAY_CAT", "MONTHNAME", "ARRAYJOIN", "REPLICATE", "COUNT_BIG", "TO_BASE64", "FROM_UTF8", "EDITDIST3",
     "DATE_PART", "MAKE_DATE", "JSON_KEYS", "LENGTHUTF8", "ARRAY_MAX", "ARRAY_MIN", "DATE_PARSE", "ADD_MONTHS", "ELEMENT_AT",
@@ -792,7 +794,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "MD5", "SHA", "SHA1", "SHA2", "SHA224", "SHA384", "SHA512", "MD5_BINARY", "SHA1_BINARY", "SHA2_BINARY",
     "MAKETIME", "SEC_TO_TIME", "TIME_TO_SEC", "ADDTIME", "SUBTIME", "TIMEDIFF", "TIME_FORMAT", "TO_SECONDS", "CONVERT_TZ",
     "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
-    "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
+    "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_TIMEZONE", "USER_NAME", "SYS_GUID", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
     "TO_UTC_TIMESTAMP", "FARM_FINGERPRINT", "JSON_GROUP_ARRAY", "REGEXP_FULL_MATCH", "LIST_REVERSE_SORT",
     "JSON_EXTRACT_PATH", "LAST_DAY_OF_MONTH", "JSON_EXTRACT_JSON", "BSON_EXTRACT_BSON", "TO_UNIX_TIMESTAMP",
     "PERCENTILE_APPROX", "APPROX_PERCENTILE", "DBMS_RANDOM.VALUE", "DATETIMEFROMPARTS", "FROM_ISO8601_DATE",

@@ -11,7 +11,7 @@ unparenthesized, SQLite stored the text 'SYSTIMESTAMP', and DuckDB got NEWID()."
 import pytest
 
 from ddl_engine_checks import ENGINES, Case, check_engines, check_texts, noted
-from engines.ddl_catalogues import CLOCK, NEW_UUID, USER_NAME, Meant
+from engines.ddl_catalogues import CLOCK, NEW_GUID, NEW_UUID, USER_NAME, ZONE_NAME, Meant
 
 CASES = [
     # Oracle's clock with its zone, and a sequence's next value.
@@ -58,6 +58,31 @@ CASES = [
           "mysql": ["CREATE TABLE t (id DECIMAL(9) NOT NULL, b BLOB DEFAULT (UNHEX('0102')))"],
           "postgres": noted("UNHEX")},
          {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x01\x02"})}),
+    # Hex digits read as bytes, an odd count with a leading zero: PostgreSQL's DECODE takes only
+    # pairs (all three kept HEXTORAW or FROM_HEX, which they lack).
+    Case("oracle", "CREATE TABLE t (id NUMBER(9) NOT NULL, b BLOB DEFAULT HEXTORAW('A0B'))",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, b BLOB DEFAULT UNHEX('A0B'))"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, b BYTEA DEFAULT DECODE('0A0B', 'hex'))"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, b LONGBLOB DEFAULT (UNHEX('A0B')))"],
+          "sqlite": noted("UNHEX")},
+         {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x0a\x0b"})}),
+    Case("bigquery", "CREATE TABLE t (id INT64 NOT NULL, b BYTES DEFAULT FROM_HEX('0a0b'))",
+         {"postgres": ["CREATE TABLE t (id BIGINT NOT NULL, b BYTEA DEFAULT DECODE('0a0b', 'hex'))"],
+          "mysql": ["CREATE TABLE t (id BIGINT NOT NULL, b BLOB DEFAULT (UNHEX('0a0b')))"]},
+         {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x0a\x0b"})}),
+    # Oracle's SYS_GUID() is 16 bytes: a new UUID's (MariaDB's own gives 32 hex digits as text,
+    # too long for the RAW(16) it fills; MySQL has none).
+    Case("oracle", "CREATE TABLE t (id NUMBER(9) NOT NULL, g BLOB DEFAULT SYS_GUID())",
+         {"duckdb": ["CREATE TABLE t (id INT NOT NULL, g BLOB DEFAULT UNHEX(REPLACE(CAST(UUID() AS TEXT), '-', '')))"],
+          "postgres": ["CREATE TABLE t (id INT NOT NULL, g BYTEA DEFAULT DECODE(REPLACE(CAST(GEN_RANDOM_UUID() AS TEXT), '-', ''), 'hex'))"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, g LONGBLOB DEFAULT (UNHEX(REPLACE(UUID(), '-', ''))))"],
+          "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, g BLOB DEFAULT (RANDOMBLOB(16)))"]},
+         {"t": Meant("id integer!, g binary", fill={"id": "1"}, defaults={"g": NEW_GUID})}),
+    # T-SQL's USER_NAME() is its CURRENT_USER.
+    Case("tsql", "CREATE TABLE t (id INT NOT NULL, who NVARCHAR(128) DEFAULT USER_NAME())",
+         {"postgres": ["CREATE TABLE t (id INT NOT NULL, who VARCHAR(128) DEFAULT CURRENT_USER)"],
+          "mysql": ["CREATE TABLE t (id INT NOT NULL, who VARCHAR(128) DEFAULT (CURRENT_USER()))"]},
+         {"t": Meant("id integer!, who text", fill={"id": "1"}, defaults={"who": USER_NAME})}),
     # PostgreSQL's DEFAULT takes AT TIME ZONE only in parentheses, SQLite's a call only so.
     Case("tsql", "CREATE TABLE t (id INT NOT NULL, made DATETIME DEFAULT GETUTCDATE())",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMP DEFAULT (CURRENT_TIMESTAMP AT TIME ZONE 'UTC'))"],
@@ -118,6 +143,17 @@ CASES = [
          {"t": Meant("id integer!, a text, b text", fill={"id": "1"}, defaults={"a": USER_NAME, "b": USER_NAME})}),
     Case("snowflake", "CREATE TABLE t (id INT NOT NULL, r VARCHAR DEFAULT CURRENT_ROLE())",
          {"mysql": noted("Snowflake's CURRENT_ROLE()")}, {}),
+    # The session's time zone by its IANA name: PostgreSQL's and DuckDB's TimeZone setting (both
+    # kept CURRENT_TIMEZONE(), which they lack); T-SQL's is a Windows display name, which none gives.
+    *[Case(source, "CREATE TABLE t (id INT NOT NULL, z STRING DEFAULT CURRENT_TIMEZONE())",
+           {"duckdb": ["CREATE TABLE t (id INT NOT NULL, z TEXT DEFAULT CURRENT_SETTING('TimeZone'))"],
+            "postgres": ["CREATE TABLE t (id INT NOT NULL, z TEXT DEFAULT CURRENT_SETTING('TimeZone'))"],
+            "mysql": noted("CURRENT_TIMEZONE"), "sqlite": noted("CURRENT_TIMEZONE")},
+           {"t": Meant("id integer!, z text", fill={"id": "1"}, defaults={"z": ZONE_NAME})})
+      for source in ("databricks", "spark")],
+    Case("tsql", "CREATE TABLE t (id INT NOT NULL, z NVARCHAR(64) DEFAULT CURRENT_TIMEZONE())",
+         {"duckdb": noted("which T-SQL gives as a Windows display name"),
+          "postgres": noted("which T-SQL gives as a Windows display name")}, {}),
     # SQLite's own clock is UTC: the local one is its call's 'localtime' (it refused LOCALTIME).
     Case("postgres", "CREATE TABLE t (id INT NOT NULL, a TIME DEFAULT LOCALTIME, b TIMESTAMP DEFAULT LOCALTIMESTAMP)",
          {"sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, a TIME DEFAULT (TIME('now', 'localtime')), "

@@ -282,6 +282,16 @@ TEXT = [
      'SELECT FROM_HEX(TO_HEX(MD5(x))), FROM_HEX(c)'),
     ('generic', 'mysql', 'SELECT unhex(c)',
      'SELECT UNHEX(c)'),
+    # PostgreSQL's DECODE of hex takes pairs of digits only: an odd count is padded, as the
+    # others read it with a leading zero.
+    ('spark', 'postgres', "SELECT UNHEX(c), UNHEX('abc')",
+     "SELECT DECODE(LPAD(c, LENGTH(c) + LENGTH(c) % 2, '0'), 'hex'), DECODE('0abc', 'hex')"),
+    ('trino', 'mysql', 'SELECT FROM_HEX(c)',
+     'SELECT UNHEX(c)'),
+    ('oracle', 'duckdb', 'SELECT HEXTORAW(c)',
+     'SELECT UNHEX(c)'),
+    ('oracle', 'oracle', 'SELECT HEXTORAW(c)',
+     'SELECT HEXTORAW(c)'),
     ('generic', 'hive', 'SELECT TO_BASE64(x), FROM_BASE64(x)',
      'SELECT BASE64(x), UNBASE64(x)'),
     ('generic', 'bigquery', 'SELECT ISINF(x)',
@@ -582,6 +592,11 @@ SESSION_AND_NUMBERS = [
     # Current schema and version, TRY_DIVIDE, UNIFORM.
     ('tsql', 'postgres', 'SELECT SCHEMA_NAME(), SCHEMA_NAME(1)',
      'SELECT CURRENT_SCHEMA, SCHEMA_NAME(1)'),
+    # T-SQL's USER_NAME() is its CURRENT_USER; of an id it names another user.
+    ('tsql', 'postgres', 'SELECT USER_NAME(), USER_NAME(1)',
+     'SELECT CURRENT_USER, USER_NAME(1)'),
+    ('tsql', 'tsql', 'SELECT USER_NAME()',
+     'SELECT USER_NAME()'),
     ('tsql', 'sqlite', 'SELECT SCHEMA_NAME()',
      "SELECT 'main'"),
     ('tsql', 'mysql', 'SELECT SCHEMA_NAME()',
@@ -594,6 +609,11 @@ SESSION_AND_NUMBERS = [
      'SELECT SCHEMA_NAME()'),
     ('snowflake', 'sqlite', 'SELECT CURRENT_SCHEMA()',
      "SELECT 'main'"),
+    # The session's time zone by its IANA name.
+    ('trino', 'postgres', 'SELECT CURRENT_TIMEZONE()',
+     "SELECT CURRENT_SETTING('TimeZone')"),
+    ('spark', 'trino', 'SELECT CURRENT_TIMEZONE()',
+     'SELECT CURRENT_TIMEZONE()'),
     ('snowflake', 'sqlite', 'SELECT CURRENT_VERSION()',
      'SELECT SQLITE_VERSION()'),
     ('snowflake', 'postgres', 'SELECT CURRENT_VERSION()',
@@ -668,6 +688,11 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
     # Trino's DATE_PARSE by a day of the year, which no layout of these reads alike.
     ("trino", "postgres", "SELECT DATE_PARSE(s, '%Y %j')", "DATE_PARSE is not supported in postgresql"),
     ("trino", "mysql", "SELECT DATE_PARSE(s, '%H:%i')", "DATE_PARSE is not supported in mysql"),
+    # T-SQL's CURRENT_TIMEZONE() is a Windows display name ('(UTC) Coordinated Universal Time'),
+    # the others' an IANA name ('Etc/UTC').
+    ("tsql", "spark", "SELECT CURRENT_TIMEZONE()", "CURRENT_TIMEZONE, which T-SQL gives as a Windows display name is not supported in spark"),
+    ("databricks", "tsql", "SELECT CURRENT_TIMEZONE()",
+     "CURRENT_TIMEZONE, which T-SQL gives as a Windows display name is not supported in tsql"),
     # Written as read, the call is one MySQL has no function of: noted too.
     ("spark", "mysql", "SELECT NEXT_DAY(d, x)", ("NEXT_DAY of a day that is not a weekday's name is not supported in mysql",
                                                  "NEXT_DAY is not supported in mysql")),

@@ -1,4 +1,4 @@
-// The current schema and server version, a division that gives NULL for a zero divisor, a
+// The current schema, user, time zone and server version, a new GUID, a division that gives NULL for a zero divisor, a
 // random number in a range, POWER and ROUND where their types or modes differ, and a number's
 // digits in base 2, 8 or 16.
 #include <algorithm>
@@ -27,6 +27,26 @@ Result<ExprPtr> current_schema_node(Call&) { return make_node(Kind::CurrentSchem
 Result<ExprPtr> sqlite_main_schema(Call&) { return str("main"); }
 Result<ExprPtr> schema_call(Call&) { return fn("SCHEMA"); }
 Result<ExprPtr> schema_name_call(Call&) { return fn("SCHEMA_NAME"); }
+// The session's time zone as its IANA name: Spark's and Trino's CURRENT_TIMEZONE() and the TimeZone
+// setting of PostgreSQL and DuckDB ('Etc/UTC'); T-SQL's is a Windows display name, which none spells.
+constexpr DialectSet kZoneNameSources = kTrinoFamily | DialectSet{D::Spark, D::Databricks};
+bool zone_name_source(const Call& c) { return c.n() == 0 && kZoneNameSources.contains(c.source()); }
+bool zone_names_differ(const Call& c) { return kTsqlFamily.contains(c.source()) != kTsqlFamily.contains(c.target()); }
+Result<ExprPtr> time_zone_setting(Call&) { return fn("CURRENT_SETTING", str("TimeZone")); }
+// T-SQL's USER_NAME() is the session's database user, as its CURRENT_USER is.
+bool tsql_session_user(const Call& c) { return c.n() == 0 && kTsqlFamily.contains(c.source()); }
+Result<ExprPtr> current_user_node(Call&) { return make_node(Kind::CurrentUser, CurrentUser{}); }
+// Oracle's SYS_GUID() is 16 bytes, unique: a new UUID's bytes (MariaDB's own SYS_GUID gives its
+// 32 hex digits as text, which MySQL lacks).
+ExprPtr uuid_digits(ExprPtr uuid) { return fn("REPLACE", std::move(uuid), str("-"), str("")); }
+Result<ExprPtr> guid_bytes(Call& c) {
+  switch (c.target()) {
+    case D::PostgreSQL: return fn("DECODE", uuid_digits(cast_to(fn("GEN_RANDOM_UUID"), DataType{DataType::Text{}})), str("hex"));
+    case D::DuckDB: return fn("UNHEX", uuid_digits(cast_to(fn("UUID"), DataType{DataType::Text{}})));
+    case D::SQLite: return fn("RANDOMBLOB", num(16));
+    default: return fn("UNHEX", uuid_digits(fn("UUID")));
+  }
+}
 Result<ExprPtr> current_schema_without_parentheses(Call&) {
   ExprPtr call = fn("CURRENT_SCHEMA");
   call->as<Function>().no_parens = true;
@@ -245,10 +265,15 @@ constexpr CallRule kRules[] = {
     row("SCHEMA_NAME", {D::PostgreSQL}, n_is<0>, current_schema_node),
     row("SCHEMA_NAME", {D::SQLite}, n_is<0>, sqlite_main_schema),
     row("SCHEMA_NAME", {D::MySQL, D::SingleStore}, n_is<0>, schema_call),
+    row("SYS_GUID", {D::PostgreSQL, D::DuckDB, D::SQLite, D::MySQL}, n_is<0>, guid_bytes),
+    kept("USER_NAME", kTsqlFamily),
+    others("USER_NAME", tsql_session_user, current_user_node),
     row("CURRENT_SCHEMA", {D::PostgreSQL}, nullptr, current_schema_without_parentheses),
     row("CURRENT_SCHEMA", {D::MySQL, D::Doris, D::StarRocks}, nullptr, schema_call),
     row("CURRENT_SCHEMA", {D::TSQL}, nullptr, schema_name_call),
     row("CURRENT_SCHEMA", {D::SQLite}, nullptr, sqlite_main_schema),
+    row("CURRENT_TIMEZONE", {D::PostgreSQL, D::DuckDB}, zone_name_source, time_zone_setting),
+    kept_noted_others("CURRENT_TIMEZONE", zone_names_differ, "CURRENT_TIMEZONE, which T-SQL gives as a Windows display name"),
     kept("CURRENT_VERSION", {D::Snowflake, D::Databricks, D::StarRocks}),
     in_place("CURRENT_VERSION", {D::SQLite}, nullptr, "SQLITE_VERSION"),
     in_place_others("CURRENT_VERSION", nullptr, "VERSION"),

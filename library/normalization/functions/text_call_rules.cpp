@@ -680,6 +680,14 @@ Result<ExprPtr> bigquery_from_hex(Call& c) {
   return fn("FROM_HEX", std::move(x));
 }
 Result<ExprPtr> rebuilt_first(Call& c) { return fn(c.function().name, c.take(1)); }
+// Hexadecimal text as bytes, an odd count of digits read with a leading zero as UNHEX, FROM_HEX
+// and HEXTORAW read it ('102' is 0x0102); PostgreSQL's DECODE takes only pairs of digits.
+Result<ExprPtr> hex_decoded_for_postgres(Call& c) {
+  if (auto text = plain_string_text(c.arg(1)))
+    return fn("DECODE", str(std::string(text->size() % 2, '0') + std::string(*text)), str("hex"));
+  ExprPtr even = bin(Kind::Add, fn("LENGTH", c.copy(1)), bin(Kind::Mod, fn("LENGTH", c.copy(1)), num(2)));
+  return fn("DECODE", fn("LPAD", c.take(1), std::move(even), str("0")), str("hex"));
+}
 
 // ---- edit distances ----------------------------------------------------------------------
 
@@ -964,11 +972,14 @@ constexpr CallRule kRules[] = {
     row("SHA256", {D::MySQL, D::TiDB, D::SingleStore, D::Doris, D::StarRocks}, duckdb_text_digest, hex_sha256_mysql),
     kept("HASHBYTES", {D::TSQL, D::Fabric}),
     others("HASHBYTES", hashbytes_literal, hashbytes),
-#define UNHEX_ROWS(KEY)                                                                  \
+#define UNHEX_ROWS(KEY, OTHERS)                                                                    \
   rename(KEY, kHive, n_is<1>, "UNHEX"), rename(KEY, {D::Trino, D::Presto}, n_is<1>, "FROM_HEX"), \
-      row(KEY, {D::BigQuery}, n_is<1>, bigquery_from_hex), others(KEY, n_is<1>, rebuilt_first)
-    UNHEX_ROWS("UNHEX"),
-    UNHEX_ROWS("FROM_HEX"),
+      row(KEY, {D::BigQuery}, n_is<1>, bigquery_from_hex), row(KEY, {D::PostgreSQL}, n_is<1>, hex_decoded_for_postgres), \
+      rename(KEY, {D::MySQL}, n_is<1>, "UNHEX"), OTHERS
+    UNHEX_ROWS("UNHEX", others("UNHEX", n_is<1>, rebuilt_first)),
+    UNHEX_ROWS("FROM_HEX", others("FROM_HEX", n_is<1>, rebuilt_first)),
+    kept("HEXTORAW", {D::Oracle}),
+    UNHEX_ROWS("HEXTORAW", rename_others("HEXTORAW", n_is<1>, "UNHEX")),
 #undef UNHEX_ROWS
     in_place("FARM_FINGERPRINT", {D::ClickHouse}, n_is<1>, "farmFingerprint64"),
     in_place("FARM_FINGERPRINT", {D::Redshift}, n_is<1>, "FARMFINGERPRINT64"),

@@ -636,7 +636,9 @@ def is_uuid(value):
 
 CLOCK = "<the clock's value>"  # a default of the current date or time
 NEW_UUID = "<a new UUID>"  # a default of a random UUID
+NEW_GUID = "<a new GUID's bytes>"  # a default of 16 new bytes (Oracle's SYS_GUID)
 USER_NAME = "<the session's user>"  # a default of the current user's name, as the engine spells it
+ZONE_NAME = "<the session's time zone>"  # a default of the session's time zone, as its IANA name ('Etc/UTC')
 
 
 @dataclass
@@ -718,8 +720,12 @@ def _value_fault(column, meant, built):
         ok = built is not None and re.fullmatch(_CLOCK_TEXTS.get(column.family, ".*"), str(built)) is not None
     elif meant is NEW_UUID:
         ok = built is not None and is_uuid(built)
+    elif meant is NEW_GUID:
+        ok = isinstance(built, (bytes, memoryview)) and len(bytes(built)) == 16
     elif meant is USER_NAME:
         ok = isinstance(built, str) and built != ""
+    elif meant is ZONE_NAME:
+        ok = isinstance(built, str) and re.fullmatch(r"UTC|[A-Z][A-Za-z_]+(/[A-Za-z0-9_+-]+)+", built) is not None
     else:
         ok = normal_value(column.family, meant) == built if meant is not None else built is None
     return None if ok else f"{column.name} is {built!r}, meant {meant!r}"
