@@ -1071,6 +1071,10 @@ bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
 bool oracle_into_doubles(const NormalizationContext& c) {
   return c.source == D::Oracle && (c.target == D::DuckDB || c.target == D::SQLite);
 }
+bool note_oracle_quotient_keys(ExprPtr& node, const NormalizationContext& c) {
+  types::note_oracle_quotient_keys(*node, c.source, c.target);
+  return false;
+}
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) &&
          (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL || c.target == D::MySQL);
@@ -3672,6 +3676,11 @@ constexpr InlineRule kSourceRules[] = {
        types::note_oracle_quotient_as_double(*node->as<CeilFunc>().this_, c.source, c.target);
        return false;
      }},
+    // Ties of Oracle's exact quotients decide a window's partitions and peers, groups and equality.
+    {Kind::WindowFunction, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Select, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Eq, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Neq, oracle_into_doubles, note_oracle_quotient_keys},
     // TRUNC(x, d) of a SUM or AVG cuts as FLOOR and CEIL do (a sum of quotients the rows give).
     {Kind::Function, oracle_into_doubles,
      [](ExprPtr& node, const NormalizationContext& c) {
