@@ -528,6 +528,8 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     ("oracle", "SELECT GREATEST(SUM(ABS(0.5)), SUM(n)) FROM t GROUP BY id"),
     # NULLIF is of its first operand's type.
     ("snowflake", "SELECT GREATEST(SUM(FLOOR(n)) OVER (ORDER BY n), NULLIF(2.5, 0.05)) FROM t"),
+    # DIV0 by zero is written as the dividend times 0, of an integer's places beside 2.5.
+    ("snowflake", "SELECT NVL(SUM(n) OVER (ORDER BY f, id), SUM(IFF(b, 2.5, DIV0(7, 0))) OVER (ORDER BY ts, id)) FROM t"),
 ])
 def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
     assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "

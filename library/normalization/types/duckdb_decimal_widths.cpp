@@ -165,10 +165,12 @@ std::optional<Combined> combined(std::span<ExprPtr* const> items) {
 
 // DuckDB's sum or difference of DECIMALs has a whole digit more than the wider and the most
 // places, its product both operands' digits and places; an integer beside one is a DECIMAL of
-// its digits. The whole digits give way past 38 (DECIMAL(38, 6) * 1 is one).
+// its digits, and beside an integer the wider integer (7 * 0 is an INTEGER, as Snowflake's
+// DIV0(7, 0) is written). The whole digits give way past 38 (DECIMAL(38, 6) * 1 is one).
 std::optional<Places> arithmetic_places(const BinaryOp& op, Kind kind) {
   const auto left = places_of(op.left.get()), right = places_of(op.right.get());
-  if (!left || !right || (left->integer && right->integer)) return std::nullopt;
+  if (!left || !right) return std::nullopt;
+  if (left->integer && right->integer) return Places{std::max(left->whole, right->whole), 0, false, true};
   const Places p = kind == Kind::Mul ? Places{left->whole + right->whole, left->places + right->places}
                                      : Places{std::max(left->whole, right->whole) + 1, std::max(left->places, right->places)};
   if (p.places > kWidest) return std::nullopt;
