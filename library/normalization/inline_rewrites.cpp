@@ -1147,16 +1147,29 @@ bool duckdb_weekday_as_day_of_week(ExprPtr& node, const NormalizationContext&) {
 bool plain_median(const AggFunc& m) {
   return m.this_ && !m.distinct && m.order_by.empty() && !m.having_max && !m.limit && m.ignore_nulls != false;
 }
-ExprPtr median_percentile(AggFunc& m) {
+ExprPtr half_percentile(ExprPtr value, ExprPtr filter, Kind kind, bool descending) {
   PercentileFunc p;
-  p.this_ = copy_node(*m.this_);
+  p.this_ = copy_node(*value);
   p.percentile = make_number_text("0.5");
   Ordered key;
-  key.this_ = std::move(m.this_);
+  key.this_ = std::move(value);
+  key.desc = descending;
   p.order_by = std::vector<Ordered>{};
   p.order_by->push_back(std::move(key));
-  p.filter = std::move(m.filter);
-  return make_node(Kind::PercentileCont, std::move(p));
+  p.filter = std::move(filter);
+  return make_node(kind, std::move(p));
+}
+ExprPtr median_percentile(AggFunc& m) {
+  return half_percentile(std::move(m.this_), std::move(m.filter), Kind::PercentileCont, false);
+}
+// The exact mean of the middle two values: the first at half the rows from either end (of an
+// odd count both the middle one), each halved, which an integer's quotient by 2.0 keeps exact.
+ExprPtr exact_median(AggFunc& m) {
+  ExprPtr filter = m.filter ? copy_node(*m.filter) : nullptr;
+  ExprPtr low = half_percentile(copy_node(*m.this_), std::move(filter), Kind::PercentileDisc, false);
+  ExprPtr high = half_percentile(std::move(m.this_), std::move(m.filter), Kind::PercentileDisc, true);
+  return make_paren(make_binary(Kind::Add, make_binary(Kind::Div, std::move(low), make_number_text("2.0")),
+                                make_binary(Kind::Div, std::move(high), make_number_text("2.0"))));
 }
 // DuckDB's MEDIAN of a DECIMAL keeps its places (of 0.50 and 0.75 it gives 0.62), where the
 // others' is the exact mean of the middle two: of the values with a place more (x * 1.0),
@@ -1170,14 +1183,13 @@ bool median_with_a_place_more(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 // PostgreSQL has no MEDIAN. Its PERCENTILE_CONT is a double's, where Oracle's and Snowflake's
-// MEDIAN of an exact number is exact (a double's 1.25 is TO_CHAR'd as 1.2).
+// MEDIAN of an exact number is exact (of -2.45 and 2.55 it is 0.05, the double's 0.0499..82).
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext& context) {
   auto& m = node->as<AggFunc>();
   if (!plain_median(m)) return false;
   const bool exact = DialectSet{D::Oracle, D::Snowflake}.contains(context.source) &&
                      numeric_class_of(*m.this_) != NumericClass::Float;
-  node = median_percentile(m);
-  if (exact) node = make_cast(std::move(node), DataType{DataType::Decimal{}});
+  node = exact ? exact_median(m) : median_percentile(m);
   return true;
 }
 // T-SQL's and BigQuery's continuous percentile is a window function alone, of partitions and no

@@ -73,6 +73,10 @@ CASES = [
     # 0.049999999999999996) whose cast to an integer takes a tie to the even one: the others'
     # are exact.
     ("snowflake", "SELECT MEDIAN(CAST(n AS NUMBER(4, 0))) FROM vals", 1.5),
+    # An exact MEDIAN is no double's interpolation: of 2.5 and -2.4 it is 0.05 (the double's
+    # 0.0499..), which rounds to 0.1.
+    ("snowflake", "SELECT ROUND(MEDIAN(n * 0.35 + 0.05), 1) FROM vals WHERE id IN (1, 2)", 0.1),
+    ("oracle", "SELECT ROUND(MEDIAN(n * 0.35 + 0.05), 1), MEDIAN(n) FROM vals WHERE id IN (1, 2)", [(0.1, 0)]),
     ("snowflake", "SELECT ROUND(AVG(0.05), 1), CAST(AVG(n - 1) AS INT) FROM vals WHERE id IN (4, 5)", [(0.1, 1)]),
     # BigQuery's ROUND and TRUNC of a NUMERIC are NUMERICs, DuckDB's of 38 digits and fewer
     # places, beside which its GREATEST gives 2.55's away.
@@ -184,7 +188,9 @@ REFUSED = {
     **{(source, sql): {t: f"Unsupported: MEDIAN is not supported in {t}" for t in ("sqlite", "mysql")}
        for source, sql in (("snowflake", "SELECT MEDIAN(n) FROM vals"),
                            ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9"),
-                           ("snowflake", "SELECT MEDIAN(CAST(n AS NUMBER(4, 0))) FROM vals"))},
+                           ("snowflake", "SELECT MEDIAN(CAST(n AS NUMBER(4, 0))) FROM vals"),
+                           ("snowflake", "SELECT ROUND(MEDIAN(n * 0.35 + 0.05), 1) FROM vals WHERE id IN (1, 2)"),
+                           ("oracle", "SELECT ROUND(MEDIAN(n * 0.35 + 0.05), 1), MEDIAN(n) FROM vals WHERE id IN (1, 2)"))},
     **{("clickhouse", sql): {t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
                              for t in ("sqlite", "postgres", "mysql", "duckdb")}
        for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
