@@ -943,18 +943,19 @@ bool may_hold_real(const Expression& x) {
 // 1): into SQLite, whose % would cut the fraction and whose MOD gives a REAL, a remainder with an
 // operand known to hold a fraction is its MOD, which keeps it. With an operand of no known type
 // (a column, a call, an aggregate) it is MOD where one holds a REAL (TYPEOF), the % of integers
-// otherwise; a text operand is left to the rules of texts read as numbers.
-bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
+// otherwise; a text operand is left to the rules of texts read as numbers. A quotient of integers
+// is one where the source's `/` truncates (Teradata's (7 / -4) MOD 3 is -1, not SQLite's MOD -1.0).
+bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext& context) {
   const bool call = node->kind() == Kind::ModFunc;
   ExprPtr& left = call ? node->as<BinaryFunc>().this_ : node->as<BinaryOp>().left;
   ExprPtr& right = call ? node->as<BinaryFunc>().expression : node->as<BinaryOp>().right;
   if (!left || !right) return false;
-  auto holds_fraction = [](const Expression& x) {
-    const NumericClass kind = numeric_class_of(x);
+  auto holds_fraction = [&](const Expression& x) {
+    const NumericClass kind = numeric_class_in(x, context.source);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
-  auto of_unknown_type = [](const Expression& x) {
-    return numeric_class_of(x) == NumericClass::Unknown && may_hold_real(x);
+  auto of_unknown_type = [&](const Expression& x) {
+    return numeric_class_in(x, context.source) == NumericClass::Unknown && may_hold_real(x);
   };
   const bool known = holds_fraction(*left) || holds_fraction(*right);
   if (known && call) return false;
