@@ -946,18 +946,19 @@ bool may_hold_real(const Expression& x) {
 // 1): into SQLite, whose % would cut the fraction and whose MOD gives a REAL, a remainder with an
 // operand known to hold a fraction is its MOD, which keeps it. With an operand of no known type
 // (a column, a call, an aggregate) it is MOD where one holds a REAL (TYPEOF), the % of integers
-// otherwise; a text operand is left to the rules of texts read as numbers.
-bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext&) {
+// otherwise; a text operand is left to the rules of texts read as numbers. A quotient of integers
+// is one where the source's `/` truncates (Teradata's (7 / -4) MOD 3 is -1, not SQLite's MOD -1.0).
+bool fraction_remainder_for_sqlite(ExprPtr& node, const NormalizationContext& context) {
   const bool call = node->kind() == Kind::ModFunc;
   ExprPtr& left = call ? node->as<BinaryFunc>().this_ : node->as<BinaryOp>().left;
   ExprPtr& right = call ? node->as<BinaryFunc>().expression : node->as<BinaryOp>().right;
   if (!left || !right) return false;
-  auto holds_fraction = [](const Expression& x) {
-    const NumericClass kind = numeric_class_of(x);
+  auto holds_fraction = [&](const Expression& x) {
+    const NumericClass kind = numeric_class_in(x, context.source);
     return kind == NumericClass::Float || kind == NumericClass::Decimal;
   };
-  auto of_unknown_type = [](const Expression& x) {
-    return numeric_class_of(x) == NumericClass::Unknown && may_hold_real(x);
+  auto of_unknown_type = [&](const Expression& x) {
+    return numeric_class_in(x, context.source) == NumericClass::Unknown && may_hold_real(x);
   };
   const bool known = holds_fraction(*left) || holds_fraction(*right);
   if (known && call) return false;
@@ -1073,6 +1074,10 @@ bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
 bool oracle_into_doubles(const NormalizationContext& c) {
   return c.source == D::Oracle && (c.target == D::DuckDB || c.target == D::SQLite);
 }
+bool note_oracle_quotient_keys(ExprPtr& node, const NormalizationContext& c) {
+  types::note_oracle_quotient_keys(*node, c.source, c.target);
+  return false;
+}
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) &&
          (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL || c.target == D::MySQL);
@@ -1145,16 +1150,29 @@ bool duckdb_weekday_as_day_of_week(ExprPtr& node, const NormalizationContext&) {
 bool plain_median(const AggFunc& m) {
   return m.this_ && !m.distinct && m.order_by.empty() && !m.having_max && !m.limit && m.ignore_nulls != false;
 }
-ExprPtr median_percentile(AggFunc& m) {
+ExprPtr half_percentile(ExprPtr value, ExprPtr filter, Kind kind, bool descending) {
   PercentileFunc p;
-  p.this_ = copy_node(*m.this_);
+  p.this_ = copy_node(*value);
   p.percentile = make_number_text("0.5");
   Ordered key;
-  key.this_ = std::move(m.this_);
+  key.this_ = std::move(value);
+  key.desc = descending;
   p.order_by = std::vector<Ordered>{};
   p.order_by->push_back(std::move(key));
-  p.filter = std::move(m.filter);
-  return make_node(Kind::PercentileCont, std::move(p));
+  p.filter = std::move(filter);
+  return make_node(kind, std::move(p));
+}
+ExprPtr median_percentile(AggFunc& m) {
+  return half_percentile(std::move(m.this_), std::move(m.filter), Kind::PercentileCont, false);
+}
+// The exact mean of the middle two values: the first at half the rows from either end (of an
+// odd count both the middle one), each halved, which an integer's quotient by 2.0 keeps exact.
+ExprPtr exact_median(AggFunc& m) {
+  ExprPtr filter = m.filter ? copy_node(*m.filter) : nullptr;
+  ExprPtr low = half_percentile(copy_node(*m.this_), std::move(filter), Kind::PercentileDisc, false);
+  ExprPtr high = half_percentile(std::move(m.this_), std::move(m.filter), Kind::PercentileDisc, true);
+  return make_paren(make_binary(Kind::Add, make_binary(Kind::Div, std::move(low), make_number_text("2.0")),
+                                make_binary(Kind::Div, std::move(high), make_number_text("2.0"))));
 }
 // DuckDB's MEDIAN of a DECIMAL keeps its places (of 0.50 and 0.75 it gives 0.62), where the
 // others' is the exact mean of the middle two: of the values with a place more (x * 1.0),
@@ -1168,14 +1186,13 @@ bool median_with_a_place_more(ExprPtr& node, const NormalizationContext&) {
   return false;
 }
 // PostgreSQL has no MEDIAN. Its PERCENTILE_CONT is a double's, where Oracle's and Snowflake's
-// MEDIAN of an exact number is exact (a double's 1.25 is TO_CHAR'd as 1.2).
+// MEDIAN of an exact number is exact (of -2.45 and 2.55 it is 0.05, the double's 0.0499..82).
 bool median_as_percentile_cont(ExprPtr& node, const NormalizationContext& context) {
   auto& m = node->as<AggFunc>();
   if (!plain_median(m)) return false;
   const bool exact = DialectSet{D::Oracle, D::Snowflake}.contains(context.source) &&
                      numeric_class_of(*m.this_) != NumericClass::Float;
-  node = median_percentile(m);
-  if (exact) node = make_cast(std::move(node), DataType{DataType::Decimal{}});
+  node = exact ? exact_median(m) : median_percentile(m);
   return true;
 }
 // T-SQL's and BigQuery's continuous percentile is a window function alone, of partitions and no
@@ -3681,6 +3698,11 @@ constexpr InlineRule kSourceRules[] = {
        types::note_oracle_quotient_as_double(*node->as<CeilFunc>().this_, c.source, c.target);
        return false;
      }},
+    // Ties of Oracle's exact quotients decide a window's partitions and peers, groups and equality.
+    {Kind::WindowFunction, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Select, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Eq, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Neq, oracle_into_doubles, note_oracle_quotient_keys},
     // TRUNC(x, d) of a SUM or AVG cuts as FLOOR and CEIL do (a sum of quotients the rows give).
     {Kind::Function, oracle_into_doubles,
      [](ExprPtr& node, const NormalizationContext& c) {

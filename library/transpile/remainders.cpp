@@ -69,7 +69,8 @@ constexpr KindSet kDoubleCalls{Kind::Power,     Kind::Sqrt,       Kind::Cbrt,   
                                Kind::Exp,       Kind::Stddev,     Kind::StddevPop, Kind::StddevSamp,
                                Kind::Variance,  Kind::VarPop,     Kind::VarSamp};
 bool holds_double(const Expression& operand, D source) {
-  if (normalization::numeric_class_of(operand) == NumericClass::Float) return true;
+  // A quotient of integers is one where the source's `/` truncates (Teradata's 7 / -4 is -1).
+  if (normalization::numeric_class_in(operand, source) == NumericClass::Float) return true;
   if (!kDoubleCallSources.contains(source)) return false;
   const Expression* value = without_parens(&operand);
   while (value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());

@@ -249,6 +249,9 @@ CASES = [
     # So is a cut to places: twelve 1.2 are 14.4 (SQLite's doubles just under it, and 0.05 eight
     # times just under 0.4), and three 0.10 are 0.30, whose CEIL to one place stays 0.3.
     ("teradata", "SELECT TRUNC(SUM(TRUNC(1.25, 1)), 1) FROM e a CROSS JOIN e b WHERE a.id <= 2", [(14.4,)]),
+    # Of a NULLIF of one (Teradata's NULLIFZERO) too: ten 1.2 are 12.
+    ("teradata", "SELECT TRUNC(SUM(NULLIFZERO(TRUNC(1.25, 1))), 0) FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5",
+     [(12,)]),
     ("oracle", "SELECT a.id, b.id, TRUNC(SUM(0.05) OVER (ORDER BY a.id, b.id), 1) FROM e a CROSS JOIN e b "
                "WHERE a.id <= 2 AND b.id <= 4 ORDER BY a.id DESC, b.id DESC FETCH FIRST 1 ROWS ONLY", [(2, 4, 0.4)]),
     ("snowflake", "SELECT CEIL(SUM(0.10), 1) FROM e WHERE id <= 3", [(0.3,)]),
@@ -837,6 +840,8 @@ _SNOWFLAKE_QUOTIENT = "Snowflake's exact quotient of a value of unknown type (a 
 REFUSED = {
     # PostgreSQL's TRUNC to places takes a NUMERIC only, and Teradata's TRUNC reads as one that may be a double.
     _case("teradata", "TRUNC(SUM(TRUNC(1.25, 1)), 1)"): {
+        **noted("TRUNC to places of a value that may be a double, as the source computes it,", "postgres")},
+    _case("teradata", "TRUNC(SUM(NULLIFZERO(TRUNC(1.25, 1))), 0)"): {
         **noted("TRUNC to places of a value that may be a double, as the source computes it,", "postgres")},
     _case("spark", "LEAD(FLOOR(f), 1, 2.5)"): {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),

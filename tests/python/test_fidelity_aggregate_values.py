@@ -73,6 +73,10 @@ CASES = [
     # 0.049999999999999996) whose cast to an integer takes a tie to the even one: the others'
     # are exact.
     ("snowflake", "SELECT MEDIAN(CAST(n AS NUMBER(4, 0))) FROM vals", 1.5),
+    # An exact MEDIAN is no double's interpolation: of 2.5 and -2.4 it is 0.05 (the double's
+    # 0.0499..), which rounds to 0.1.
+    ("snowflake", "SELECT ROUND(MEDIAN(n * 0.35 + 0.05), 1) FROM vals WHERE id IN (1, 2)", 0.1),
+    ("oracle", "SELECT ROUND(MEDIAN(n * 0.35 + 0.05), 1), MEDIAN(n) FROM vals WHERE id IN (1, 2)", [(0.1, 0)]),
     ("snowflake", "SELECT ROUND(AVG(0.05), 1), CAST(AVG(n - 1) AS INT) FROM vals WHERE id IN (4, 5)", [(0.1, 1)]),
     # BigQuery's ROUND and TRUNC of a NUMERIC are NUMERICs, DuckDB's of 38 digits and fewer
     # places, beside which its GREATEST gives 2.55's away.
@@ -189,7 +193,9 @@ REFUSED = {
     **{(source, sql): {t: f"Unsupported: MEDIAN is not supported in {t}" for t in ("sqlite", "mysql")}
        for source, sql in (("snowflake", "SELECT MEDIAN(n) FROM vals"),
                            ("duckdb", "SELECT MEDIAN(n) FROM vals WHERE id > 9"),
-                           ("snowflake", "SELECT MEDIAN(CAST(n AS NUMBER(4, 0))) FROM vals"))},
+                           ("snowflake", "SELECT MEDIAN(CAST(n AS NUMBER(4, 0))) FROM vals"),
+                           ("snowflake", "SELECT ROUND(MEDIAN(n * 0.35 + 0.05), 1) FROM vals WHERE id IN (1, 2)"),
+                           ("oracle", "SELECT ROUND(MEDIAN(n * 0.35 + 0.05), 1), MEDIAN(n) FROM vals WHERE id IN (1, 2)"))},
     **{("clickhouse", sql): {t: f"Unsupported: {NO_ROWS} is not supported in {t.replace('postgres', 'postgresql')}"
                              for t in ("sqlite", "postgres", "mysql", "duckdb")}
        for sql in ("SELECT sum(n), count(*) FROM vals WHERE id > 9",
@@ -533,6 +539,8 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     ("oracle", "SELECT GREATEST(SUM(ABS(0.5)), SUM(n)) FROM t GROUP BY id"),
     # NULLIF is of its first operand's type.
     ("snowflake", "SELECT GREATEST(SUM(FLOOR(n)) OVER (ORDER BY n), NULLIF(2.5, 0.05)) FROM t"),
+    # DIV0 by zero is written as the dividend times 0, of an integer's places beside 2.5.
+    ("snowflake", "SELECT NVL(SUM(n) OVER (ORDER BY f, id), SUM(IFF(b, 2.5, DIV0(7, 0))) OVER (ORDER BY ts, id)) FROM t"),
 ])
 def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
     assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "

@@ -28,6 +28,8 @@ CASES = [
     ("postgres", "SELECT -7.5 % 2, 7 % 2.5, CAST(x AS DECIMAL(6, 2)) % 2 FROM vals ORDER BY id",
      [(-1.5, 2.0, r) for r in (0.5, -0.5, None, 0.5, -1.5)]),
     ("mysql", "SELECT 7.5 MOD 2, MOD(-7.5, 2), 7.5 % 0", [(1.5, -1.5, None)]),
+    # Teradata's quotient of integers is an integer's, whose remainder SQLite's MOD makes a REAL.
+    ("teradata", "SELECT ((7 / -4) MOD 3) / 2, 7 / -4 MOD 3", [(0, -1)]),
     # SQLite's ROUND reads negative places as 0.
     ("sqlite", "SELECT ROUND(1234.5, -1), ROUND(x, -1), ROUND(n * 11, -2) FROM vals ORDER BY id",
      [(1235.0, 3.0, 77.0), (1235.0, -3.0, -77.0), (1235.0, None, None), (1235.0, 1.0, 0.0), (1235.0, -2.0, 33.0)]),

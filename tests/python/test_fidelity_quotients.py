@@ -101,6 +101,29 @@ def test_sums_of_oracle_quotients_cut_to_places_are_noted(target, sql):
                                         f"places, which {'DuckDB' if target == 'duckdb' else 'SQLite'} divides as doubles,")
 
 
+# Sums of Oracle's quotients equal there may be doubles a last place apart (5/3 + 2/3 and
+# 8/3 + -1/3 are both 2.33..34 in Oracle, 2.3333333333333335 and 2.333333333333333 in DuckDB):
+# as a window's key, a group or an operand of an equality they part.
+@pytest.mark.parametrize("target, sql", [
+    ("duckdb", "SELECT id, DENSE_RANK() OVER (PARTITION BY ((id / 3) + (i / 3)) ORDER BY ts) FROM t"),
+    ("sqlite", "SELECT RANK() OVER (ORDER BY i / 3 + id / 3 DESC) FROM t"),
+    ("duckdb", "SELECT COUNT(*) FROM t GROUP BY id / 3 + i / 3"),
+    ("duckdb", "SELECT id FROM t WHERE id / 3 + i / 3 = 2 OR i / 3 * 3 <> i"),
+])
+def test_sums_of_oracle_quotients_as_keys_are_noted(target, sql):
+    assert_noted("oracle", target, sql, "a sum or product of Oracle's exact quotients taken as a key or compared for "
+                                        f"equality, which {'DuckDB' if target == 'duckdb' else 'SQLite'} divides as doubles,")
+
+
+@pytest.mark.parametrize("sql", [
+    "SELECT DENSE_RANK() OVER (PARTITION BY id / 3 ORDER BY i / 3) FROM t",
+    "SELECT COUNT(*) FROM t GROUP BY i / 3 HAVING MIN(i) / 2 = 1",
+    "SELECT id FROM t WHERE id = 2 AND i / 3 > 1 AND i / 3 = id",
+])
+def test_lone_oracle_quotients_as_keys_are_kept(m, sql):
+    m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise")
+
+
 @pytest.mark.parametrize("target, sql", [
     ("duckdb", "SELECT FLOOR(i / 3), CEIL(SUM(n)) FROM t GROUP BY i"),
     ("sqlite", "SELECT FLOOR(i / 3) FROM t"),

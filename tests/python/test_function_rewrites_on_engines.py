@@ -138,6 +138,8 @@ CASES = [
     ("oracle", "SELECT CHR(65), ASCII('a')", [("A", 97)]),
     # BITAND of a SIGN of a decimal: a whole number the bit operators take as an integer.
     ("oracle", "SELECT BITAND(SIGN(2.5), 3), BITAND(SIGN(-0.5), 6)", [(1, 6)]),
+    # A NULLIF is of both operands' type: beside such a SIGN a decimal too.
+    ("oracle", "SELECT BITAND(NULLIF(BITAND(7, 1), SIGN(-2.5)), 3)", [(1,)]),
     # CHR takes a code point (MySQL has no CHR).
     ("oracle", "SELECT CHR(97) || 'b', CHR(ABS(n)) FROM vals WHERE id = 3", [("ab", None)]),
     ("oracle", "SELECT LN(1), LOG(2, 8), POWER(2, 3)", [(0, 3, 8)]),
@@ -468,10 +470,14 @@ def _snowflake_own_places(name):
 
 
 REFUSED = {
-    # MySQL keeps four places of a quotient more than its dividend's.
+    # MySQL keeps four places of a quotient more than its dividend's; DuckDB's and SQLite's doubles
+    # of such sums may be a last place apart (here they tie).
     ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id"): {
         "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
-                 "is not supported in mysql"},
+                 "is not supported in mysql",
+        **{target: "Unsupported: a sum or product of Oracle's exact quotients taken as a key or compared for equality, "
+                   f"which {name} divides as doubles, is not supported in {target}"
+           for target, name in (("duckdb", "DuckDB"), ("sqlite", "SQLite"))}},
     # T-SQL's AVG of integers truncates, and a column's type is not known without a schema.
     **{("tsql", sql): {target: f"Unsupported: {what} is not supported in {name}"
                        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))}

@@ -361,13 +361,24 @@ bool ordered_set_aggregate(const Expression& e) {
   const bool percentile = e.kind() == Kind::PercentileCont || e.kind() == Kind::PercentileDisc;
   return e.kind() == Kind::WithinGroup || (percentile && e.as<PercentileFunc>().order_by);
 }
+// The ordered-set aggregate a MEDIAN is written as: cast, or the first of the two an exact one
+// takes the mean of.
+ExprPtr* median_percentile_in(ExprPtr& e) {
+  if (!e) return nullptr;
+  if (ordered_set_aggregate(*e)) return &e;
+  switch (e->kind()) {
+    case Kind::Cast: return median_percentile_in(e->as<Cast>().this_);
+    case Kind::Paren: return median_percentile_in(e->as<Paren>().this_);
+    case Kind::Add: case Kind::Div: return median_percentile_in(e->as<BinaryOp>().left);
+    default: return nullptr;
+  }
+}
 Result<ExprPtr> window_function(ExprPtr n) {
   auto& w = n->as<WindowFunction>();
-  // An exact MEDIAN's percentile comes cast, which no window follows: the call alone is noted.
-  if (w.this_ && w.this_->kind() == Kind::Cast && w.this_->as<Cast>().this_ &&
-      ordered_set_aggregate(*w.this_->as<Cast>().this_)) {
-    ExprPtr call = std::move(w.this_->as<Cast>().this_);
-    w.this_ = std::move(call);
+  // No window follows a MEDIAN's form: the call alone is noted.
+  if (ExprPtr* call = median_percentile_in(w.this_); call && call != &w.this_) {
+    ExprPtr percentile = std::move(*call);
+    w.this_ = std::move(percentile);
   }
   if (w.this_ && ordered_set_aggregate(*w.this_)) note_unsupported("an ordered-set aggregate over a window");
   if (w.this_ && w.this_->kind() == Kind::Subscript) note_unsupported("MAX_BY and MIN_BY over a window");

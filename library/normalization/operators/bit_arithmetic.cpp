@@ -560,11 +560,18 @@ constexpr BitCall kBitCalls[] = {
 
 // Oracle's BITAND takes NUMBERs: a SIGN of a decimal (or the form it took already) or a SUM of
 // such is a whole number of a decimal type, which the targets' bit operators take as an
-// integer only. A column keeps the type of its NUMBER.
+// integer only. A column keeps the type of its NUMBER; a NULLIF takes the type of both its
+// operands (NULLIF(BITAND(id, 1), SIGN(n)) is PostgreSQL's NUMERIC).
+bool keeps_an_integer(const Expression& e) {
+  const Expression& v = *without_parens(&e);
+  if (v.kind() == Kind::NullIf)
+    return keeps_an_integer(*v.as<BinaryFunc>().this_) && keeps_an_integer(*v.as<BinaryFunc>().expression);
+  if (is_function_named(v, "NULLIF") && v.as<Function>().args.size() == 2)
+    return keeps_an_integer(*v.as<Function>().args[0]) && keeps_an_integer(*v.as<Function>().args[1]);
+  return v.kind() == Kind::Column || numeric_class_of(v) == NumericClass::Integer;
+}
 ExprPtr bit_operand(ExprPtr x, DialectType source) {
-  const Expression& v = *without_parens(x.get());
-  if (source != DialectType::Oracle || v.kind() == Kind::Column || numeric_class_of(v) == NumericClass::Integer)
-    return grouped(std::move(x));
+  if (source != DialectType::Oracle || keeps_an_integer(*x)) return grouped(std::move(x));
   return make_cast(std::move(x), DataType{DataType::BigInt{}});
 }
 

@@ -48,6 +48,13 @@ std::optional<Places> literal_places(std::string_view text) {
 
 std::optional<Places> places_of(const Expression* e);
 
+// NULLIF(a, b) is CASE WHEN a = b THEN NULL ELSE a END, of a's type: a, or null for another node.
+const Expression* nullif_first(const Expression& e) {
+  if (e.kind() == Kind::NullIf) return e.as<BinaryFunc>().this_.get();
+  if (is_function_named(e, "NULLIF") && e.as<Function>().args.size() == 2) return e.as<Function>().args[0].get();
+  return nullptr;
+}
+
 // A SUM of exact numbers is DECIMAL(38, s) of its operand's places; of integers a HUGEINT,
 // which DuckDB widens without giving away places.
 std::optional<Places> sum_places(const Expression& sum) {
@@ -166,10 +173,12 @@ std::optional<Combined> combined(std::span<ExprPtr* const> items) {
 
 // DuckDB's sum or difference of DECIMALs has a whole digit more than the wider and the most
 // places, its product both operands' digits and places; an integer beside one is a DECIMAL of
-// its digits. The whole digits give way past 38 (DECIMAL(38, 6) * 1 is one).
+// its digits, and beside an integer the wider integer (7 * 0 is an INTEGER, as Snowflake's
+// DIV0(7, 0) is written). The whole digits give way past 38 (DECIMAL(38, 6) * 1 is one).
 std::optional<Places> arithmetic_places(const BinaryOp& op, Kind kind) {
   const auto left = places_of(op.left.get()), right = places_of(op.right.get());
-  if (!left || !right || (left->integer && right->integer)) return std::nullopt;
+  if (!left || !right) return std::nullopt;
+  if (left->integer && right->integer) return Places{std::max(left->whole, right->whole), 0, false, true};
   const Places p = kind == Kind::Mul ? Places{left->whole + right->whole, left->places + right->places}
                                      : Places{std::max(left->whole, right->whole) + 1, std::max(left->places, right->places)};
   if (p.places > kWidest) return std::nullopt;
@@ -196,9 +205,7 @@ std::optional<Places> places_of(const Expression* e) {
     default: break;
   }
   if (const Expression* sum = sum_of(*e)) return sum_places(*sum);
-  // NULLIF(a, b) is CASE WHEN a = b THEN NULL ELSE a END, of a's type.
-  if (e->kind() == Kind::NullIf) return places_of(e->as<BinaryFunc>().this_.get());
-  if (is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2) return places_of(e->as<Function>().args[0].get());
+  if (const Expression* first = nullif_first(*e)) return places_of(first);
   // MIN, MAX, ANY_VALUE, MODE, FIRST and LAST pick one of their argument's values, of its type;
   // MEDIAN of a DECIMAL is of its type too, of an integer a double.
   static constexpr KindSet kValuePicks{Kind::Min, Kind::Max, Kind::AnyValue, Kind::Mode, Kind::First, Kind::Last};
@@ -847,8 +854,11 @@ ExprPtr* cut_argument(Expression& e) {
 }
 
 // The places of a cut to k places as it is written for SQLite, whose TRUNC, FLOOR and CEIL take
-// none: the whole part of x * 10^k over the double 10^k (TRUNC(x * 10) / 10.0 has one).
+// none: the whole part of x * 10^k over the double 10^k (TRUNC(x * 10) / 10.0 has one), or a
+// NULLIF of one, of its first operand's type (Teradata's NULLIFZERO).
 std::optional<std::uint32_t> cut_to_places_for_sqlite(const Expression* value) {
+  if (const Expression* first = value ? nullif_first(*without_parens(value)) : nullptr)
+    return cut_to_places_for_sqlite(first);
   const Expression* div = value ? without_parens(value) : nullptr;
   if (!div || div->kind() != Kind::Div) return std::nullopt;
   const auto& op = div->as<BinaryOp>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/compound_builders.h"
@@ -777,8 +778,10 @@ bool is_oracle_binary_float(const Expression* e) {
 // DuckDB and SQLite divide decimals as doubles: a sum or product of Oracle's quotients of
 // NUMBERs, rounded, cut or cast to a whole number there, may land on the other side of a tie or
 // of a whole number ((DATE - DATE) * -3 of 1463/24 days is -182.87499.. in Oracle and the double
-// -182.875000..01); a lone quotient's double is the nearest to it, which keeps a tie.
-void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target) {
+// -182.875000..01); a lone quotient's double is the nearest to it, which keeps a tie. Sums equal
+// in Oracle may be doubles a last place apart, so as a key or compared they part (5/3 + 2/3 and
+// 8/3 + -1/3 are both 2.33..34 in Oracle).
+void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target, bool compared) {
   if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
   static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub, Kind::Mul};
   const auto quotient = [](const Expression& e) {
@@ -789,12 +792,26 @@ void note_oracle_quotient_as_double(const Expression& value, DialectType source,
   const bool summed = traversal::any_node(value, [&](const Expression& e) {
     return kSums.contains(e.kind()) && traversal::any_node(e, quotient);
   });
-  if (summed)
-    dialects::note_unsupported(target == DialectType::DuckDB
-                                   ? "a sum or product of Oracle's exact quotients rounded to a whole number or to "
-                                     "places, which DuckDB divides as doubles,"
-                                   : "a sum or product of Oracle's exact quotients rounded to a whole number or to "
-                                     "places, which SQLite divides as doubles,");
+  if (!summed) return;
+  dialects::note_unsupported(std::string("a sum or product of Oracle's exact quotients ") +
+                             (compared ? "taken as a key or compared for equality" : "rounded to a whole number or to places") +
+                             (target == DialectType::DuckDB ? ", which DuckDB" : ", which SQLite") + " divides as doubles,");
+}
+
+void note_oracle_quotient_keys(const Expression& node, DialectType source, DialectType target) {
+  const auto noted = [&](const ExprPtr& key) {
+    if (key) note_oracle_quotient_as_double(*key, source, target, true);
+  };
+  if (node.kind() == Kind::Eq || node.kind() == Kind::Neq) {
+    noted(node.as<BinaryOp>().left);
+    noted(node.as<BinaryOp>().right);
+  } else if (node.kind() == Kind::WindowFunction) {
+    const Over& over = node.as<WindowFunction>().over;
+    std::ranges::for_each(over.partition_by, noted);
+    for (const Ordered& key : over.order_by) noted(key.this_);
+  } else if (node.kind() == Kind::Select && node.as<Select>().group_by) {
+    std::ranges::for_each(node.as<Select>().group_by->expressions, noted);
+  }
 }
 
 namespace {

@@ -58,9 +58,14 @@ bool point_literal_is_double(DialectType dialect);
 // x * 10^d rounded with a tie to the even neighbour and scaled back; places that are no whole
 // number literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr float_round_half_even(ast::ExprPtr round, DialectType source, DialectType target);
-// A sum of Oracle's exact quotients in `value`, which is rounded or cut to places, noted into
-// the targets that divide them as doubles.
-void note_oracle_quotient_as_double(const ast::Expression& value, DialectType source, DialectType target);
+// A sum of Oracle's exact quotients in `value`, which is rounded or cut to places (or, where
+// `compared`, taken as a key or compared for equality), noted into the targets that divide them
+// as doubles.
+void note_oracle_quotient_as_double(const ast::Expression& value, DialectType source, DialectType target,
+                                    bool compared = false);
+// The keys of a window, a GROUP BY's and the operands of an equality, each a value whose ties
+// Oracle's exact quotients decide: noted as above.
+void note_oracle_quotient_keys(const ast::Expression& node, DialectType source, DialectType target);
 // An UPDATE's value is rounded to its column's places, which the text does not show: a sum of
 // Oracle's quotients is noted, a lone quotient by a literal of no prime factors but 2 and 5 (but
 // 2, of a dividend whose type does not show) becomes the exact product by its reciprocal (1.275

@@ -37,6 +37,11 @@ KIND_SETS = {**ENGINE_KIND_SETS, "ordered": (*NUMBER_KINDS, "date", "ts"), "orde
 SIDES = ("source", "reference")
 ENGINES = ("postgres", "duckdb")
 
+# The median of exact numbers, interpolated exactly, as a PostgreSQL reference (whose
+# PERCENTILE_CONT takes doubles): the mean of the middle value from either end.
+EXACT_MEDIAN = ("((PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY {0}) + "
+                "PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY {0} DESC)) / 2)")
+
 
 def _pair(choice):
     return (choice, choice) if isinstance(choice, str) else tuple(choice)

@@ -6,7 +6,7 @@ time of day: its reference is a timestamp (one at midnight compares as its date)
 spelled as text has no trailing zeros and no zero before the point. Truth values are conditions
 only."""
 
-from engines.sweep.sources.base import Form, Lit, Shape
+from engines.sweep.sources.base import EXACT_MEDIAN, Form, Lit, Shape
 
 SOURCE = "oracle"
 REFERENCE = "postgres"
@@ -217,8 +217,8 @@ FORMS = [
          scope="aggregate"),
     Form("VARIANCE", "num", ("int",), "VARIANCE({0})", "CASE WHEN COUNT({0}) = 1 THEN 0 ELSE VAR_SAMP({0}) END",
          scope="aggregate"),
-    Form("MEDIAN", "num", ("num",), "MEDIAN({0})", "CAST(PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY {0}) AS NUMERIC)",
-         scope="aggregate"),
+    # MEDIAN of a NUMBER is a NUMBER, exact: -2.45 and 2.55 have 0.05.
+    Form("MEDIAN", "num", ("num",), "MEDIAN({0})", EXACT_MEDIAN, scope="aggregate"),
     Form("LISTAGG", "text", ("text", "order key"), "LISTAGG({0}, ',') WITHIN GROUP (ORDER BY {1}, id)",
          "NULLIF(STRING_AGG({0}, ',' ORDER BY {1}, id), '')", scope="aggregate", weight=2),
     Form("LISTAGG of numbers", "text", ("num",), "LISTAGG({0}, ';') WITHIN GROUP (ORDER BY id)",

@@ -312,6 +312,24 @@ def _overflow_unread(reference_sql, error):
     return None
 
 
+_LAST_LIMIT = re.compile(r"\s+LIMIT\s+\d+\s*$", re.IGNORECASE)
+
+
+def _overflow_past_limit(engines, reference, shape, error):
+    """Whether a value past its range lies in a row the LIMIT leaves out: the reference fails
+    without its LIMIT. Which rows an engine works the select list out for before it takes the
+    first n is its own (PostgreSQL puts off a subquery's past the LIMIT, DuckDB a plain cast)."""
+    unlimited = _LAST_LIMIT.sub("", reference.sql)
+    if not _OVERFLOW.search(str(error)) or unlimited == reference.sql or shape.data_change:
+        return None
+    try:
+        _run(engines, reference.engine, [unlimited], shape)
+    except Exception as unlimited_error:
+        if _OVERFLOW.search(str(unlimited_error)):
+            return "a value past its type's range in a row past the LIMIT, which the reference's engine leaves unread"
+    return None
+
+
 def _known_limit(target, sql):
     return next((why for engine, test, why in KNOWN_LIMITS if engine == target and test(sql)), None)
 
@@ -339,7 +357,8 @@ def outcome(m, engines, source, grammar, shape, node, target, reference=None):
         if why := _engine_limit(target, "; ".join(texts), error):
             return dataclasses.replace(found, status="engine limit", detail=why)
         # MySQL's strict UPDATE refuses the digits a day step of d makes, which a SELECT shows.
-        if why := _known_limit(target, sql) or _overflow_unread(reference.sql, error):
+        if why := (_known_limit(target, sql) or _overflow_unread(reference.sql, error)
+                   or _overflow_past_limit(engines, reference, shape, error)):
             return dataclasses.replace(found, status="known limit", detail=why)
         return dataclasses.replace(found, status="silent difference", detail=f"{target} rejects it: {_first_line(error)}")
     order = query_shape.shape_of(m, statements(reference.sql)[-1], grammar.engine)

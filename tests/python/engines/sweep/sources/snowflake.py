@@ -2,7 +2,7 @@
 VARIANT holding the row's JSON. NULLs sort last ascending and first descending, as in
 PostgreSQL; text keys are left out (the collation of PostgreSQL's database decides there)."""
 
-from engines.sweep.sources.base import Form, Lit, Shape
+from engines.sweep.sources.base import EXACT_MEDIAN, Form, Lit, Shape
 
 SOURCE = "snowflake"
 REFERENCE = "postgres"
@@ -200,8 +200,8 @@ FORMS = [
     Form("AVG", "num", ("exact",), "AVG({0})", "AVG({0})", scope="aggregate", weight=2),
     Form("MIN", "ordered", ("same",), "MIN({0})", "MIN({0})", scope="aggregate"),
     Form("MAX", "ordered", ("same",), "MAX({0})", "MAX({0})", scope="aggregate"),
-    Form("MEDIAN", "num", ("num",), "MEDIAN({0})", "CAST(PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY {0}) AS NUMERIC)",
-         scope="aggregate"),
+    # MEDIAN of a NUMBER is a NUMBER of three places more, exact: -2.45 and 2.55 have 0.05.
+    Form("MEDIAN", "num", ("num",), "MEDIAN({0})", EXACT_MEDIAN, scope="aggregate"),
     Form("BOOLAND_AGG", "bool", ("bool",), "BOOLAND_AGG({0})", "BOOL_AND({0})", scope="aggregate"),
     Form("BOOLOR_AGG", "bool", ("bool",), "BOOLOR_AGG({0})", "BOOL_OR({0})", scope="aggregate"),
     Form("LISTAGG", "text", ("text", "order key"), "LISTAGG({0}, ',') WITHIN GROUP (ORDER BY {1}, id)",
