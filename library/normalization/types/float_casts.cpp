@@ -763,18 +763,20 @@ bool is_oracle_binary_float(const Expression* e) {
 // NUMBERs, rounded, cut or cast to a whole number there, may land on the other side of a tie or
 // of a whole number ((DATE - DATE) * -3 of 1463/24 days is -182.87499.. in Oracle and the double
 // -182.875000..01); a lone quotient's double is the nearest to it, which keeps a tie.
-void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target) {
-  if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
+bool sums_exact_quotient(const Expression& value, bool (*exact)(const BinaryOp&)) {
   static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub, Kind::Mul};
-  const auto quotient = [](const Expression& e) {
-    if (e.kind() != Kind::Div) return false;
-    const auto& op = e.as<BinaryOp>();
-    return !is_oracle_binary_float(op.left.get()) && !is_oracle_binary_float(op.right.get());
-  };
-  const bool summed = traversal::any_node(value, [&](const Expression& e) {
+  const auto quotient = [exact](const Expression& e) { return e.kind() == Kind::Div && exact(e.as<BinaryOp>()); };
+  return traversal::any_node(value, [&](const Expression& e) {
     return kSums.contains(e.kind()) && traversal::any_node(e, quotient);
   });
-  if (summed)
+}
+
+void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target) {
+  if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
+  const auto number_quotient = [](const BinaryOp& op) {
+    return !is_oracle_binary_float(op.left.get()) && !is_oracle_binary_float(op.right.get());
+  };
+  if (sums_exact_quotient(value, number_quotient))
     dialects::note_unsupported(target == DialectType::DuckDB
                                    ? "a sum or product of Oracle's exact quotients rounded to a whole number or to "
                                      "places, which DuckDB divides as doubles,"
