@@ -759,10 +759,6 @@ bool is_oracle_binary_float(const Expression* e) {
 
 }  // namespace
 
-// DuckDB and SQLite divide decimals as doubles: a sum or product of Oracle's quotients of
-// NUMBERs, rounded, cut or cast to a whole number there, may land on the other side of a tie or
-// of a whole number ((DATE - DATE) * -3 of 1463/24 days is -182.87499.. in Oracle and the double
-// -182.875000..01); a lone quotient's double is the nearest to it, which keeps a tie.
 bool sums_exact_quotient(const Expression& value, bool (*exact)(const BinaryOp&)) {
   static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub, Kind::Mul};
   const auto quotient = [exact](const Expression& e) { return e.kind() == Kind::Div && exact(e.as<BinaryOp>()); };
@@ -771,6 +767,10 @@ bool sums_exact_quotient(const Expression& value, bool (*exact)(const BinaryOp&)
   });
 }
 
+// DuckDB and SQLite divide decimals as doubles: a sum or product of Oracle's quotients of
+// NUMBERs, rounded, cut or cast to a whole number there, may land on the other side of a tie or
+// of a whole number ((DATE - DATE) * -3 of 1463/24 days is -182.87499.. in Oracle and the double
+// -182.875000..01); a lone quotient's double is the nearest to it, which keeps a tie.
 void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target) {
   if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
   const auto number_quotient = [](const BinaryOp& op) {
