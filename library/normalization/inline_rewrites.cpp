@@ -1082,6 +1082,10 @@ bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) &&
          (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL || c.target == D::MySQL);
 }
+bool note_summed_unknown_quotient(ExprPtr& node, const NormalizationContext&) {
+  types::note_summed_unknown_quotient(*node);
+  return false;
+}
 // A source whose number literals with a point are exact (ClickHouse's and BigQuery's are doubles).
 bool exact_decimals_into_sqlite(const NormalizationContext& c) {
   return c.target == D::SQLite && c.source != D::SQLite && c.source != D::ClickHouse && c.source != D::BigQuery;
@@ -3620,6 +3624,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::TruncFunc, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Function, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Cast, exact_decimals_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Function, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
+    {Kind::Floor, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
+    {Kind::Ceil, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
+    {Kind::Cast, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Cast,

@@ -387,6 +387,11 @@ CASES = [
     ("databricks", "SELECT id, CAST(amt / 4 AS STRING) FROM e ORDER BY id",
      by_id(["0.625000", "-0.625000", "0.125000", "0.375000", "-0.125000", "0.062500"])),
     ("databricks", "SELECT g, CAST(SUM(amt / 4) AS STRING) FROM e GROUP BY g ORDER BY g", [("a", "0.125000"), ("b", "0.312500")]),
+    # A running sum of such quotients rounded to a place is exact, 0.5 at id 5, twice which is 1
+    # (DuckDB divides the decimal as a double, whose sum is 0.49999999999999994 there).
+    ("spark", "SELECT id, FLOOR(2 * SUM(ROUND(amt / 3, 1)) OVER (ORDER BY id)) FROM e ORDER BY id",
+     by_id([1, 0, 0, 1, 1, 1])),
+    ("spark", "SELECT id, FLOOR(3 * SUM(amt / 3) OVER (ORDER BY id)) FROM e ORDER BY id", by_id([2, 0, 0, 2, 1, 1])),
     # So does its ROUND to places (a double's would show 0.0 too, which MySQL writes 0).
     ("spark", "SELECT id, CAST(ROUND(amt / 4, 1) AS STRING) FROM e ORDER BY id",
      by_id(["0.6", "-0.6", "0.1", "0.4", "-0.1", "0.1"])),
@@ -416,11 +421,13 @@ CASES = [
     ("hive", "SELECT id, ROUND((7 ^ k) / -4, 1) FROM e ORDER BY id", by_id([-1.3, None, -1.5, -1.0, None, -0.5])),
     # A quotient of columns is taken for integers', a double: a running SUM of doubles carries
     # their error (6/7 + ... + 1/7 is 2.9999999999999996), and ROUND takes its tie away from zero
-    # as a decimal's.
+    # as a decimal's. Cut, such a sum is noted: it is exact where the columns are decimals.
     ("hive", "SELECT id, FLOOR(SUM(id / 7) OVER (ORDER BY id DESC)), k / 4, ROUND(id / -4, 1), ROUND(amt / 2, 1) "
              "FROM e ORDER BY id",
      by_id([2, 2, 2, 2, 1, 0], [0.5, None, 0.25, 0.75, None, 1.25], [-0.3, -0.5, -0.8, -1.0, -1.3, -1.5],
            [1.3, -1.3, 0.3, 0.8, -0.3, 0.1])),
+    ("hive", "SELECT id, k / 4, ROUND(id / -4, 1), ROUND(amt / 2, 1) FROM e ORDER BY id",
+     by_id([0.5, None, 0.25, 0.75, None, 1.25], [-0.3, -0.5, -0.8, -1.0, -1.3, -1.5], [1.3, -1.3, 0.3, 0.8, -0.3, 0.1])),
     # T-SQL's quotient of a decimal by an integer is a decimal, of its ABS and its SUM too.
     ("tsql", "SELECT id, ABS(CAST(k AS DECIMAL(12, 2))) / 4, SUM(CAST(k AS DECIMAL(12, 2))) OVER (PARTITION BY g) / 4, "
              "ABS(CAST(7 AS DECIMAL(12, 2))) / 4 FROM e ORDER BY id",
@@ -837,6 +844,8 @@ _DIVIDED_AS_DOUBLE = "a division of a value of unknown type, exact where it is a
 _SNOWFLAKE_QUOTIENT = "Snowflake's exact quotient of a value of unknown type (a double in DuckDB)"
 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
+_SUMMED_QUOTIENTS = ("a rounded or cut sum or product of the Hive family's quotients of values whose types do not show, "
+                     "exact where they are decimals, divided as doubles,")
 REFUSED = {
     # PostgreSQL's TRUNC to places takes a NUMERIC only, and Teradata's TRUNC reads as one that may be a double.
     _case("teradata", "TRUNC(SUM(TRUNC(1.25, 1)), 1)"): {
@@ -876,6 +885,9 @@ REFUSED = {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)} for fragment in ("CAST(amt / 4 AS STRING)", "CAST(SUM(amt / 4) AS STRING)",
                                                        "CAST(LAG(amt / 4) OVER", "CAST(MIN(CEIL(amt) / 2)")},
+    **{_case(source, fragment): {**noted(_SUMMED_QUOTIENTS, *TARGETS)} for source, fragment in [
+        ("spark", "FLOOR(2 * SUM(ROUND(amt / 3, 1)) OVER"), ("spark", "FLOOR(3 * SUM(amt / 3) OVER"),
+        ("hive", "FLOOR(SUM(id / 7) OVER")]},
     _case("spark", "CAST(ROUND(amt / 4, 1) AS STRING)"): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
                 *TARGETS)},

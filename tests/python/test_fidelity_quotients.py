@@ -134,6 +134,44 @@ def test_lone_oracle_quotients_cut_to_places_are_kept(m, target, sql):
     m.transpile(sql, read="oracle", write=target, unsupported_level="raise")
 
 
+# The Hive family's quotient of a DECIMAL is exact; where the operands' types do not show it is
+# written as a double's (DuckDB divides decimals so): summed and rounded or cut, it may land on
+# the other side of a tie (a running SUM of ROUND(n / 2, 1) is -0.5 in Spark, -0.5000000000000004
+# in DuckDB, whose ROUND_EVEN gives -1 for Spark's BROUND of -0). Where the types show, the
+# quotient is cast to Spark's places; a lone quotient's double is the nearest to it.
+_HIVE_SUMMED_NOTE = ("a rounded or cut sum or product of the Hive family's quotients of values whose types do not show, "
+                     "exact where they are decimals, divided as doubles,")
+
+
+_DOUBLES = ("duckdb", "postgres", "mysql", "sqlite")
+
+
+@pytest.mark.parametrize("source, sql, targets", [
+    ("databricks", "SELECT BROUND(SUM(ROUND((n / 2), 1)) OVER (ORDER BY id)) FROM t", ("duckdb",)),
+    ("spark", "SELECT ROUND(SUM(ROUND(n / 3, 1)) * 2) FROM t", ("duckdb", "sqlite")),
+    ("spark", "SELECT FLOOR(SUM(n / 3) OVER ()), CEIL(1 + (n / 4) * 3) FROM t", _DOUBLES),
+    ("hive", "SELECT CAST(SUM(n / 3) AS INT) FROM t", ("duckdb", "postgres")),
+    ("spark", "SELECT FLOOR(SUM(SUM(i)) OVER () / MAX(n) * 3) FROM t", _DOUBLES),
+])
+def test_hive_family_sums_of_unknown_quotients_cut_are_noted(source, sql, targets):
+    for target in targets:
+        assert_noted(source, target, sql, _HIVE_SUMMED_NOTE)
+
+
+@pytest.mark.parametrize("sql, targets", [
+    ("SELECT FLOOR(n / 3), SUM(n / 3) FROM t", _DOUBLES),
+    ("SELECT FLOOR(SUM(ROUND(CAST(n AS DECIMAL(12, 2)) / 2, 1))) FROM t", _DOUBLES),
+    # Integers' quotient is a double in Spark too: of a COUNT or a SUM of integers, or of a cast.
+    ("SELECT FLOOR(COUNT(*) / 3 * 3), CEIL(SUM(SUM(1)) OVER () / 3 * 3) FROM t", _DOUBLES),
+    ("SELECT CEIL(SUM(CAST(i AS INT) / 2)) FROM t", ("duckdb", "postgres")),
+    # Elsewhere a double's cast is how a quotient of unknown type is written.
+    ("SELECT FLOOR(SUM(CAST(f AS DOUBLE) / 3)) FROM t", ("duckdb",)),
+])
+def test_hive_family_lone_or_typed_quotients_cut_are_kept(m, sql, targets):
+    for target in targets:
+        m.transpile(sql, read="spark", write=target, unsupported_level="raise")
+
+
 # DuckDB's quotient of decimals is a double, which holds no tie of places that Oracle's exact
 # quotient lands on (2.55 / 2 is 1.275, whose double is 1.27499..); an assigned quotient by a
 # literal of no prime factors but 2 and 5 is the exact product by its reciprocal there.

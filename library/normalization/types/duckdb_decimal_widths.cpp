@@ -19,6 +19,7 @@
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
+#include "normalization/types/float_casts.h"
 #include "normalization/value_texts.h"
 
 namespace trelvane::normalization::types {
@@ -899,6 +900,38 @@ bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
   if (!places || *places == 0) return false;
   *slot = functions::fn("ROUND", std::move(*slot), make_number_literal(*places));
   return false;
+}
+
+namespace {
+
+// An integer, a COUNT or a SUM, MIN or MAX of integers, over a window too; cast to a double or
+// in NULLIF(x, 0), as the targets' division of them is written.
+bool integer_operand(const Expression& e) {
+  const Expression* inner = nullptr;
+  if (e.kind() == Kind::WindowFunction) inner = e.as<WindowFunction>().this_.get();
+  if (e.kind() == Kind::Paren) inner = e.as<Paren>().this_.get();
+  if (e.kind() == Kind::Cast && numeric_class_of_type(e.as<Cast>().to) == NumericClass::Float) inner = e.as<Cast>().this_.get();
+  if (is_function_named_any(e, {"NULLIF"}) && e.as<Function>().args.size() == 2) inner = e.as<Function>().args[0].get();
+  if (inner) return integer_operand(*inner);
+  if (KindSet{Kind::Sum, Kind::Min, Kind::Max}.contains(e.kind()))
+    return e.as<AggFunc>().this_ && integer_operand(*e.as<AggFunc>().this_);
+  return division_operand_class(e) == NumericClass::Integer;
+}
+
+// A quotient that is a DECIMAL's in the Hive family where its operands' types do not show, but
+// not of integers, whose quotient is a double there too.
+bool may_be_decimal_quotient(const BinaryOp& div) {
+  return unknown_quotient(div) && !(integer_operand(*div.left) && integer_operand(*div.right));
+}
+
+}  // namespace
+
+void note_summed_unknown_quotient(Expression& node) {
+  const bool rounding = is_function_named_any(node, {"ROUND", "BROUND"}) && !node.as<Function>().args.empty();
+  const ExprPtr* value = rounding ? &node.as<Function>().args.front() : cut_argument(node);
+  if (value && *value && sums_exact_quotient(**value, may_be_decimal_quotient))
+    dialects::note_unsupported("a rounded or cut sum or product of the Hive family's quotients of values whose types do "
+                               "not show, exact where they are decimals, divided as doubles,");
 }
 
 bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept {

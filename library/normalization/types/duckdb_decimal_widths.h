@@ -88,6 +88,12 @@ bool summed_decimal_at_its_places(ast::ExprPtr& node, DialectType source);
 // CEIL of one a DECIMAL of no places, which its rules read (LEAD's default beside one is taken
 // at it): into SQLite such a FLOOR or CEIL of a decimal literal stays a call.
 bool exact_decimal_results(DialectType source) noexcept;
+// The Hive family keeps exact a quotient of decimals, which is written as a double's where the
+// operands' types do not show (DuckDB divides decimals so): a sum or product of such quotients,
+// rounded, cut or cast to an integer, may land on the other side of a tie or a whole number (a
+// running SUM of ROUND(n / 2, 1) is -0.5000000000000004 in DuckDB, whose ROUND_EVEN then gives
+// -1): noted.
+void note_summed_unknown_quotient(ast::Expression& node);
 // Their ROUND of an exact number to no places (or to places left of the point) is a
 // DECIMAL(p, 0) or the integer's type too, SQLite's a REAL (1.0): cast to a BIGINT. Whether it was.
 bool exact_rounded_as_integer(ast::ExprPtr& node);

@@ -775,6 +775,14 @@ bool is_oracle_binary_float(const Expression* e) {
 
 }  // namespace
 
+bool sums_exact_quotient(const Expression& value, bool (*exact)(const BinaryOp&)) {
+  static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub, Kind::Mul};
+  const auto quotient = [exact](const Expression& e) { return e.kind() == Kind::Div && exact(e.as<BinaryOp>()); };
+  return traversal::any_node(value, [&](const Expression& e) {
+    return kSums.contains(e.kind()) && traversal::any_node(e, quotient);
+  });
+}
+
 // DuckDB and SQLite divide decimals as doubles: a sum or product of Oracle's quotients of
 // NUMBERs, rounded, cut or cast to a whole number there, may land on the other side of a tie or
 // of a whole number ((DATE - DATE) * -3 of 1463/24 days is -182.87499.. in Oracle and the double
@@ -783,16 +791,10 @@ bool is_oracle_binary_float(const Expression* e) {
 // 8/3 + -1/3 are both 2.33..34 in Oracle).
 void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target, bool compared) {
   if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
-  static constexpr KindSet kSums{Kind::Sum, Kind::Avg, Kind::Add, Kind::Sub, Kind::Mul};
-  const auto quotient = [](const Expression& e) {
-    if (e.kind() != Kind::Div) return false;
-    const auto& op = e.as<BinaryOp>();
+  const auto number_quotient = [](const BinaryOp& op) {
     return !is_oracle_binary_float(op.left.get()) && !is_oracle_binary_float(op.right.get());
   };
-  const bool summed = traversal::any_node(value, [&](const Expression& e) {
-    return kSums.contains(e.kind()) && traversal::any_node(e, quotient);
-  });
-  if (!summed) return;
+  if (!sums_exact_quotient(value, number_quotient)) return;
   dialects::note_unsupported(std::string("a sum or product of Oracle's exact quotients ") +
                              (compared ? "taken as a key or compared for equality" : "rounded to a whole number or to places") +
                              (target == DialectType::DuckDB ? ", which DuckDB" : ", which SQLite") + " divides as doubles,");

@@ -58,6 +58,10 @@ bool point_literal_is_double(DialectType dialect);
 // x * 10^d rounded with a tie to the even neighbour and scaled back; places that are no whole
 // number literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr float_round_half_even(ast::ExprPtr round, DialectType source, DialectType target);
+// Whether `value` holds a sum or product (SUM, AVG, + - *) of a quotient `exact` tells the
+// source keeps exact: rounded or cut, its double may land on the other side of a tie or a
+// whole number.
+bool sums_exact_quotient(const ast::Expression& value, bool (*exact)(const ast::BinaryOp&));
 // A sum of Oracle's exact quotients in `value`, which is rounded or cut to places (or, where
 // `compared`, taken as a key or compared for equality), noted into the targets that divide them
 // as doubles.
