@@ -171,8 +171,9 @@ CASES = [
     # T-SQL's choice of a SUM of amt's DECIMAL(8, 2) beside a SUM's DECIMAL(38, 0) passes 38
     # digits, and keeps the whole ones: 2.50 is 3. Where amt's type does not show it is noted.
     ("tsql", "SELECT id, IIF(1 = 1, SUM(CAST(amt AS DECIMAL(8, 2))), SUM(CEILING(CAST(amt AS DECIMAL(8, 2))))), "
-             "COALESCE(MAX(CAST(amt AS DECIMAL(8, 1))), SUM(CEILING(1.25))) FROM e WHERE id < 3 "
-             "GROUP BY id ORDER BY id", [(1, 3, 3), (2, -3, -3)]),
+             "COALESCE(MAX(CAST(amt AS DECIMAL(8, 1))), SUM(CEILING(1.25))), "
+             "CHOOSE(1, SUM(CAST(amt AS DECIMAL(8, 2))), SUM(CEILING(0.05))) FROM e WHERE id < 3 "
+             "GROUP BY id ORDER BY id", [(1, 3, 3, 3), (2, -3, -3, -3)]),
     ("tsql", "SELECT IIF(1 = 1, SUM(amt), SUM(CEILING(amt))) FROM e WHERE id = 1", [(3,)]),
     # Choices whose values' types combine within 38 digits keep every place: nothing is noted.
     ("tsql", "SELECT id, ISNULL(amt, 0), COALESCE(SUM(amt) OVER (PARTITION BY g), 0), "

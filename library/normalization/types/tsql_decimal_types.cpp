@@ -41,37 +41,23 @@ constexpr Number exact(std::uint32_t precision, std::uint32_t scale) { return {N
 constexpr Number integer(std::uint32_t precision) { return {Number::Class::Integer, precision, 0}; }
 constexpr Number kFloat{Number::Class::Float, 0, 0};
 
-// The types taken in turn by a value whose type does not show (a column's): an INT, a FLOAT and
-// DECIMALs of the widths tables hold.
+// The types taken in turn by the values whose types do not show (a column's): an INT, a FLOAT
+// and DECIMALs of the widths tables hold. All take the same one: values side by side are taken
+// to be alike (ISNULL(a, b) of two columns keeps every place), as tables mostly hold them.
 constexpr std::array kGuesses{integer(10), kFloat, exact(12, 2), exact(10, 0), exact(18, 4)};
-// At most this many such values are guessed apart; the others take the last one's guess.
-constexpr std::size_t kApart = 3;
 
-// The values whose types do not show, and the guess each takes in one round.
+// Whether a value's type was guessed, and the guess of the round.
 class Guesses {
  public:
-  Number of(const Expression& value) {
-    std::size_t at = 0;
-    while (at < leaves_.size() && !same_leaf(*leaves_[at], value)) ++at;
-    if (at == leaves_.size()) leaves_.push_back(&value);
-    std::size_t digit = std::min(at, kApart - 1), pick = round_;
-    while (digit-- > 0) pick /= kGuesses.size();
-    return kGuesses[pick % kGuesses.size()];
+  Number of() {
+    guessed_ = true;
+    return kGuesses[round_];
   }
-  bool guessed() const { return !leaves_.empty(); }
-  std::size_t rounds() const {
-    std::size_t count = 1;
-    for (std::size_t i = 0; i < std::min(leaves_.size(), kApart); ++i) count *= kGuesses.size();
-    return count;
-  }
+  bool guessed() const { return guessed_; }
   void start(std::size_t round) { round_ = round; }
 
  private:
-  static bool same_leaf(const Expression& a, const Expression& b) {
-    if (&a == &b) return true;
-    return a.kind() == Kind::Column && b.kind() == Kind::Column && a.as<Column>() == b.as<Column>();
-  }
-  std::vector<const Expression*> leaves_;
+  bool guessed_ = false;
   std::size_t round_ = 0;
 };
 
@@ -252,7 +238,7 @@ std::optional<Number> number_of(const Expression* e, Guesses& guesses, int depth
     case Kind::Mod: return arithmetic(*e, guesses, depth);
     case Kind::Cast:
     case Kind::TryCast: return cast_number(e->as<Cast>());
-    case Kind::Column: return guesses.of(*e);
+    case Kind::Column: return guesses.of();
     case Kind::Null: return std::nullopt;
     default: break;
   }
@@ -263,7 +249,7 @@ std::optional<Number> number_of(const Expression* e, Guesses& guesses, int depth
   switch (numeric_class_of(*e)) {
     case NumericClass::Integer: return integer(10);
     case NumericClass::Float: return kFloat;
-    case NumericClass::Decimal: return guesses.of(*e);
+    case NumericClass::Decimal: return guesses.of();
     case NumericClass::Unknown: break;
   }
   return std::nullopt;
@@ -290,7 +276,7 @@ DataType type_of(const Number& n) {
 // Whether some round of guesses for the values whose types do not show cuts a value's places.
 template <class Cuts>
 bool some_guess_cuts(Guesses& guesses, Cuts cuts) {
-  for (std::size_t round = 1; round < guesses.rounds(); ++round) {
+  for (std::size_t round = 1; round < kGuesses.size(); ++round) {
     guesses.start(round);
     if (cuts()) return true;
   }
