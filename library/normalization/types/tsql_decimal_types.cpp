@@ -9,10 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "core/text_case.h"
 #include "core/compound_builders.h"
-#include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "normalization/numeric_class.h"
 
