@@ -541,8 +541,7 @@ _TSQL_DEFAULT = ("T-SQL's default of LAG and LEAD, of the value's type, whose pl
                  "values whose types do not show,")
 
 
-@pytest.mark.parametrize("target", ["duckdb", "postgres", "mysql", "sqlite"])
-@pytest.mark.parametrize("sql, feature", [
+_TSQL_NOTED = [
     # A SUM of places known beside one of unknown type.
     ("SELECT ISNULL(SUM(n), SUM(-2.5)) FROM t GROUP BY d", _TSQL_ISNULL),
     ("SELECT IIF(1 = 1, SUM(n), SUM(ROUND(1.25, 0))) FROM t", _TSQL_CHOICE),
@@ -553,7 +552,11 @@ _TSQL_DEFAULT = ("T-SQL's default of LAG and LEAD, of the value's type, whose pl
     # A fraction beside a column, which may be an INT: ISNULL(i, 2.5) is 2 there.
     ("SELECT ISNULL(n, 2.5) FROM t", _TSQL_ISNULL),
     ("SELECT LAG(FLOOR(n), 1, n) OVER (ORDER BY id) FROM t", _TSQL_DEFAULT),
-])
+]
+
+
+@pytest.mark.parametrize("target", ["duckdb", "postgres", "mysql", "sqlite"])
+@pytest.mark.parametrize("sql, feature", _TSQL_NOTED)
 def test_tsql_decimal_types_that_do_not_show_are_noted(target, sql, feature):
     # The first note, beside which a target's own may stand.
     with pytest.raises(m.TranspileError, match=f"^Unsupported: {re.escape(feature)}"):
@@ -568,6 +571,12 @@ def test_tsql_decimal_types_that_do_not_show_are_noted(target, sql, feature):
 ])
 def test_tsql_ordinary_choices_are_not_noted(sql):
     assert m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
+
+
+# Fabric's types are T-SQL's: nothing to write or note.
+@pytest.mark.parametrize("sql", [sql for sql, _ in _TSQL_NOTED] + ["SELECT IIF(1 = 0, SUM(CEILING(0.05)), 2.5 * 1) FROM t"])
+def test_tsql_decimal_types_stay_as_they_are_into_fabric(sql):
+    assert "CAST" not in m.transpile(sql, read="tsql", write="fabric", unsupported_level="raise")[0]
 
 
 # Snowflake's quotient of an exact number by a value whose type does not show (a NUMBER's exact,

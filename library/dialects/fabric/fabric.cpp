@@ -229,7 +229,7 @@ Result<ExprPtr> transform_fabric_node(ExprPtr node) {
 }
 
 Result<ExprPtr> transform_fabric_source_node(ExprPtr node) {
-  node = tsql::choices_and_isnull_as_tsql_types(std::move(node));
+  node = tsql::isnull_to_coalesce(std::move(node));
   const Kind kind = node->kind();
   // As T-SQL's: IIF and ISNULL stay the conditional and the COALESCE they are read as.
   if (kind == Kind::IfFunc || kind == Kind::Coalesce || tsql::tsql_statistic_kind(kind) ||

@@ -30,7 +30,6 @@
 #include "normalization/json/tsql_extraction.h"
 #include "normalization/numeric_class.h"
 #include "normalization/tsql_date_arithmetic.h"
-#include "normalization/types/tsql_decimal_types.h"
 #include "parser/expressions/date_parts.h"
 #include "semantic/names.h"
 
@@ -1081,29 +1080,9 @@ ExprPtr isnull_to_coalesce(ExprPtr node) {
   auto& call = node->as<ast::Function>();
   if (call.args.size() != 2 || !call.qualified_name.empty() || is_function_named(*call.args[1], "JSON_VALUE")) return node;
   call.args[1] = as_first_operands_type(*call.args[0], std::move(call.args[1]));
-  // A literal first operand is never NULL: the replacement is never taken.
-  if (call.args[0]->kind() != Kind::Literal)
-    call.args[1] = normalization::types::tsql_replacement_at_first_type(
-        *call.args[0], std::move(call.args[1]),
-        "T-SQL's ISNULL, of its first operand's type, whose places it may cut from the replacement, of values whose "
-        "types do not show,");
   ast::VarArgFunc coalesce;
   coalesce.expressions = std::move(call.args);
   return ast::make_node(Kind::Coalesce, std::move(coalesce));
-}
-
-ExprPtr choices_and_isnull_as_tsql_types(ExprPtr node) {
-  const Kind kind = node->kind();
-  if (kind == Kind::Case || kind == Kind::IfFunc || kind == Kind::Coalesce || is_function_named(*node, "CHOOSE"))
-    normalization::types::tsql_choice_at_its_places(*node);
-  if ((kind == Kind::Lag || kind == Kind::Lead) && node->as<ast::LeadLagFunc>().this_) {
-    auto& call = node->as<ast::LeadLagFunc>();
-    call.default_ = normalization::types::tsql_replacement_at_first_type(
-        *call.this_, std::move(call.default_),
-        "T-SQL's default of LAG and LEAD, of the value's type, whose places it may cut from the default, of values "
-        "whose types do not show,");
-  }
-  return isnull_to_coalesce(std::move(node));
 }
 
 namespace {
@@ -1284,7 +1263,7 @@ ExprPtr numbers_as_datetimes(ExprPtr node) {
 }  // namespace
 
 Result<ExprPtr> transform_tsql_source_node(ExprPtr node) {
-  node = numbers_as_datetimes(choices_and_isnull_as_tsql_types(std::move(node)));
+  node = numbers_as_datetimes(isnull_to_coalesce(std::move(node)));
   const Kind kind = node->kind();
   // IIF read as the conditional node stays one, and so does COALESCE: spelled as T-SQL's
   // IIF or ISNULL call, targets without IIF, or whose ISNULL is a one-argument test, would

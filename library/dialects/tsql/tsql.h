@@ -39,9 +39,6 @@ bool tsql_statistic_kind(ast::Kind kind) noexcept;
 bool is_tsql_json_fallback(const ast::Expression& node);
 // T-SQL's two-argument ISNULL read as the COALESCE it is.
 ast::ExprPtr isnull_to_coalesce(ast::ExprPtr node);
-// As T-SQL reads them: a choice's values at its DECIMAL type of at most 38 digits, LAG's and
-// LEAD's default at the value's type, and ISNULL as above, its replacement at the first operand's.
-ast::ExprPtr choices_and_isnull_as_tsql_types(ast::ExprPtr node);
 // As the source: a JSON_QUERY or JSON_VALUE with a path stays its node, for the planner to
 // write as the family's own call (whose NULL for a scalar its targets keep; other sources'
 // JSON_QUERY is widened to the ISNULL fallback) or as another target's extraction.

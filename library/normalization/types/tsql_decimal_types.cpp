@@ -146,7 +146,7 @@ std::optional<Number> choice_number(std::span<ExprPtr* const> values, Guesses& g
 }
 
 // The argument of what keeps its argument's type: a sign, ABS, a rounding to places, MIN, MAX,
-// NULLIF's first operand, a window's value and LAG's, LEAD's or FIRST_VALUE's.
+// NULLIF's and ISNULL's first operand, a window's value and LAG's, LEAD's or FIRST_VALUE's.
 const Expression* type_kept_argument(const Expression& e) {
   switch (e.kind()) {
     case Kind::Paren: return e.as<Paren>().this_.get();
@@ -164,7 +164,8 @@ const Expression* type_kept_argument(const Expression& e) {
     case Kind::Max: return e.try_as<AggFunc>() ? e.as<AggFunc>().this_.get() : nullptr;
     default: break;
   }
-  if (is_function_named_any(e, {"ROUND", "NULLIF"}) && !e.as<Function>().args.empty())
+  // ISNULL is of its first operand's type.
+  if (is_function_named_any(e, {"ROUND", "NULLIF", "ISNULL"}) && !e.as<Function>().args.empty())
     return e.as<Function>().args.front().get();
   return nullptr;
 }
@@ -284,7 +285,9 @@ bool some_guess_cuts(Guesses& guesses, Cuts cuts) {
 
 }  // namespace
 
-void tsql_choice_at_its_places(Expression& choice) {
+namespace {
+
+void choice_at_its_places(Expression& choice) {
   const auto values = chosen_slots(choice);
   if (values.size() < 2) return;
   Guesses guesses;
@@ -308,7 +311,10 @@ void tsql_choice_at_its_places(Expression& choice) {
   for (ExprPtr* value : *first) *value = make_cast(std::move(*value), to);
 }
 
-ExprPtr tsql_replacement_at_first_type(const Expression& first, ExprPtr replacement, std::string_view note) {
+// The replacement converted to the first operand's type where both types show and it has places
+// that type has not (cast, rounded to a DECIMAL's places, cut toward zero to an integer's); the
+// `note` where they do not and they may.
+ExprPtr replacement_at_first_type(const Expression& first, ExprPtr replacement, std::string_view note) {
   if (!replacement || replacement->kind() == Kind::Null) return replacement;
   Guesses guesses;
   auto cut_to = [&]() -> std::optional<Number> {
@@ -325,6 +331,30 @@ ExprPtr tsql_replacement_at_first_type(const Expression& first, ExprPtr replacem
     return replacement;
   }
   return to ? make_cast(std::move(replacement), type_of(*to)) : std::move(replacement);
+}
+
+}  // namespace
+
+ExprPtr tsql_decimal_types_kept(ExprPtr node) {
+  const Kind kind = node->kind();
+  if (kind == Kind::Case || kind == Kind::IfFunc || kind == Kind::Coalesce || is_function_named(*node, "CHOOSE")) {
+    choice_at_its_places(*node);
+  } else if ((kind == Kind::Lag || kind == Kind::Lead) && node->as<LeadLagFunc>().this_) {
+    auto& call = node->as<LeadLagFunc>();
+    call.default_ = replacement_at_first_type(
+        *call.this_, std::move(call.default_),
+        "T-SQL's default of LAG and LEAD, of the value's type, whose places it may cut from the default, of values "
+        "whose types do not show,");
+  } else if (is_function_named(*node, "ISNULL") && node->as<Function>().args.size() == 2 &&
+             node->as<Function>().args[0]->kind() != Kind::Literal) {
+    // A literal first operand is never NULL: the replacement is never taken.
+    auto& args = node->as<Function>().args;
+    args[1] = replacement_at_first_type(
+        *args[0], std::move(args[1]),
+        "T-SQL's ISNULL, of its first operand's type, whose places it may cut from the replacement, of values whose "
+        "types do not show,");
+  }
+  return node;
 }
 
 }  // namespace trelvane::normalization::types

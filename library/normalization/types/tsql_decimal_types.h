@@ -6,24 +6,17 @@
 // is NULL), and so is LAG's and LEAD's default. Every other engine keeps those places.
 #pragma once
 
-#include <string_view>
-
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 
 namespace trelvane::normalization::types {
 
-// The choice's values of more places than T-SQL's type of the choice keeps, cast to that type,
-// where the types of all its values show; noted where they do not and a type they may have (a
-// column's, an INT's, a FLOAT's or a DECIMAL's of a few digits) would cut a value's places.
-// Changed in place.
-void tsql_choice_at_its_places(ast::Expression& choice);
-
-// ISNULL's replacement (LAG's and LEAD's default too, of the value's type) converted to the first
-// operand's type where both types show and the replacement has places the first operand's type
-// has not (cast, rounded to a DECIMAL's places, cut toward zero to an integer's); the `note`
-// where they do not and they may.
-ast::ExprPtr tsql_replacement_at_first_type(const ast::Expression& first, ast::ExprPtr replacement,
-                                            std::string_view note);
+// Of T-SQL's choice (CASE, IIF, COALESCE, CHOOSE), the values of more places than its type
+// keeps cast to that type; of ISNULL (and LAG's and LEAD's default) the replacement of more
+// places than the first operand's type, cast to it (rounded to a DECIMAL's places, cut toward
+// zero to an integer's): where the types of all the values show. Where they do not and a type
+// they may have (an INT's, a FLOAT's or a DECIMAL's of a few places, all alike) would cut a
+// value's places, noted.
+ast::ExprPtr tsql_decimal_types_kept(ast::ExprPtr node);
 
 }  // namespace trelvane::normalization::types
