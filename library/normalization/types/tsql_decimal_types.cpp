@@ -13,6 +13,7 @@
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
+#include "normalization/functions/builders.h"
 #include "normalization/numeric_class.h"
 
 namespace trelvane::normalization::types {
@@ -317,12 +318,14 @@ void choice_at_its_places(Expression& choice) {
 ExprPtr replacement_at_first_type(const Expression& first, ExprPtr replacement, std::string_view note) {
   if (!replacement || replacement->kind() == Kind::Null) return replacement;
   Guesses guesses;
+  std::optional<Number> own;
   auto cut_to = [&]() -> std::optional<Number> {
-    const auto to = number_of(&first, guesses, kDepth), n = number_of(replacement.get(), guesses, kDepth);
-    if (!to || !n || to->of == Number::Class::Float) return std::nullopt;
+    const auto to = number_of(&first, guesses, kDepth);
+    own = number_of(replacement.get(), guesses, kDepth);
+    if (!to || !own || to->of == Number::Class::Float) return std::nullopt;
     // An integer's type cuts every place.
     const Number kept = to->of == Number::Class::Integer ? exact(to->precision, 0) : *to;
-    return loses_places(*replacement, *n, kept) ? to : std::nullopt;
+    return loses_places(*replacement, *own, kept) ? to : std::nullopt;
   };
   const auto to = cut_to();
   if (guesses.guessed()) {
@@ -330,7 +333,12 @@ ExprPtr replacement_at_first_type(const Expression& first, ExprPtr replacement, 
       dialects::note_unsupported(note);
     return replacement;
   }
-  return to ? make_cast(std::move(replacement), type_of(*to)) : std::move(replacement);
+  if (!to) return replacement;
+  // A value of more whole digits than the type holds fails T-SQL's conversion: rounded alone, as
+  // the conversion rounds, it stays one the target takes where the source's is in range.
+  if (to->of == Number::Class::Exact && own->whole() > to->whole())
+    return functions::fn("ROUND", std::move(replacement), functions::num(to->scale));
+  return make_cast(std::move(replacement), type_of(*to));
 }
 
 }  // namespace
