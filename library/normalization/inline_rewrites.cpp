@@ -1132,6 +1132,8 @@ bool default_type_noted(ExprPtr& node, const NormalizationContext& c) {
     kept = types::spark_default_at_value_type(*node, c.target == D::DuckDB, c.target == D::SQLite);
   else if (!plain && c.source == D::DuckDB)
     kept = value->kind() == Kind::Literal && types::lag_default_at_value_places(*node);
+  else if (!plain && c.target == D::DuckDB)
+    kept = kept || types::default_within_value_places(*node);
   if (!kept)
     dialects::note_unsupported(c.source == D::DuckDB || c.target == D::DuckDB
                                    ? "DuckDB's default of LAG and LEAD, taken at the value's type,"

@@ -30,6 +30,7 @@
 #include "normalization/json/tsql_extraction.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/float_places.h"
+#include "normalization/types/tsql_decimal_types.h"
 #include "normalization/types/type_names.h"
 #include "normalization/value_texts.h"
 #include "traversal/children.h"
@@ -160,6 +161,8 @@ Result<ExprPtr> rewrite_day_arithmetic(ExprPtr statement, Rewrite rewrite, Chang
 constexpr KindSet kDivisionKinds{Kind::Div, Kind::Mod, Kind::IntDiv};
 constexpr KindSet kCastKinds{Kind::Cast, Kind::TryCast, Kind::SafeCast};
 constexpr KindSet kCastAndTryCastKinds{Kind::Cast, Kind::TryCast};
+// T-SQL's choices, ISNULL and CHOOSE (calls), LAG and LEAD.
+constexpr KindSet kTsqlTypedKinds{Kind::Case, Kind::IfFunc, Kind::Coalesce, Kind::Function, Kind::Lag, Kind::Lead};
 // What `rewrite_day_arithmetic` walks, and with the calls some of its rows walk after it.
 constexpr KindSet kDayArithmeticKinds{Kind::Add, Kind::Sub};
 constexpr KindSet kDayArithmeticOrCallKinds{Kind::Add, Kind::Sub, Kind::Function};
@@ -647,6 +650,15 @@ constexpr StageStep kStageSteps[] = {
      [](const Ctx& c, ExprPtr s) { return transforms::on_conflict_as_duplicate_key_update(std::move(s), c.declared_keys); }},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx& c, ExprPtr s) { return clickhouse_type_forms(std::move(s), c.target()); }},
+    // T-SQL's exact types, where its choices, ISNULL and LAG's and LEAD's default keep fewer places
+    // than their values, into targets of other types: before ISNULL is read as a COALESCE.
+    {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) {
+       return dialects::walk_expressions_of(std::move(s), kTsqlTypedKinds, [](ExprPtr n) -> Result<ExprPtr> {
+         return normalization::types::tsql_decimal_types_kept(std::move(n));
+       });
+     },
+     kTsqlTypedKinds},
     // 11. The source dialect's own transforms.
     {[](const Ctx& c) { return c.source() != D::Generic && c.source() != c.target(); },
      [](const Ctx& c, ExprPtr s) {

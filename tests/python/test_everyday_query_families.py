@@ -161,13 +161,37 @@ CASES = [
     # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
     ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",
      [(-1, -3, 3)]),
-    # A sum of decimals keeps their places beside it.
+    # T-SQL's choice beside a SUM's DECIMAL(38, 0) (of FLOOR's or CEILING's DECIMAL(p, 0)) has no
+    # places: its 38 digits are all whole, and 0.05 + 0.05, 0.25 * 0.5 and 2.5 * 1 are rounded.
     ("tsql", "SELECT CASE WHEN 1 = 1 THEN 0.05 + 0.05 ELSE SUM(FLOOR(0.05)) END, "
-             "IIF(1 = 0, SUM(CEILING(0.05)), 0.25 * 0.5) FROM e", [(0.1, 0.125)]),
+             "IIF(1 = 0, SUM(CEILING(0.05)), 0.25 * 0.5), IIF(1 = 0, SUM(CEILING(0.05)), 2.5 * 1) FROM e", [(0, 0, 3)]),
     # DuckDB's rounding of a DECIMAL has fewer places, and its choice of a SUM of one beside a SUM
     # of the DECIMAL keeps none of them (38 digits both): the sources' choice keeps the most.
-    ("tsql", "SELECT ISNULL(SUM(amt), SUM(ROUND(amt, -1))), IIF(1 = 1, SUM(amt), SUM(CEILING(amt))), "
-             "COALESCE(MAX(ROUND(amt, 1)), SUM(CEILING(1.25))) FROM e WHERE id = 6", [(0.25, 0.25, 0.3)]),
+    ("tsql", "SELECT ISNULL(SUM(amt), SUM(ROUND(amt, -1))) FROM e WHERE id = 6", [(0.25,)]),
+    # T-SQL's choice of a SUM of amt's DECIMAL(8, 2) beside a SUM's DECIMAL(38, 0) passes 38
+    # digits, and keeps the whole ones: 2.50 is 3. Where amt's type does not show it is noted.
+    ("tsql", "SELECT id, IIF(1 = 1, SUM(CAST(amt AS DECIMAL(8, 2))), SUM(CEILING(CAST(amt AS DECIMAL(8, 2))))), "
+             "COALESCE(MAX(CAST(amt AS DECIMAL(8, 1))), SUM(CEILING(1.25))), "
+             "CHOOSE(1, SUM(CAST(amt AS DECIMAL(8, 2))), SUM(CEILING(0.05))) FROM e WHERE id < 3 "
+             "GROUP BY id ORDER BY id", [(1, 3, 3, 3), (2, -3, -3, -3)]),
+    ("tsql", "SELECT IIF(1 = 1, SUM(amt), SUM(CEILING(amt))) FROM e WHERE id = 1", [(3,)]),
+    # Choices whose values' types combine within 38 digits keep every place: nothing is noted.
+    ("tsql", "SELECT id, ISNULL(amt, 0), COALESCE(SUM(amt) OVER (PARTITION BY g), 0), "
+             "CASE WHEN id > 3 THEN amt ELSE 2.5 END FROM e WHERE id IN (1, 6) ORDER BY id",
+     [(1, 2.5, 2.5, 2.5), (6, 0.25, 0.25, 0.25)]),
+    # ISNULL is of its first operand's type: the replacement is rounded to a DECIMAL's places, cut
+    # toward zero to an INT; where the types do not show it is noted.
+    ("tsql", "SELECT id, ISNULL(CAST(NULL AS DECIMAL(8, 1)), CAST(amt AS DECIMAL(8, 2))), "
+             "ISNULL(CAST(NULL AS INT), CAST(amt AS DECIMAL(8, 2))), ISNULL(FLOOR(CAST(NULL AS DECIMAL(8, 2))), -2.5) "
+             "FROM e ORDER BY id",
+     by_id([2.5, -2.5, 0.5, 1.5, -0.5, 0.3], [2, -2, 0, 1, 0, 0], [-3] * 6)),
+    ("tsql", "SELECT id, ISNULL(FLOOR(amt), 2.5) FROM e WHERE id = 1", [(1, 2)]),
+    # LEAD's default is taken at the value's type too: 1.25 beside -2.5, a DECIMAL(2, 1), is 1.3;
+    # beside FLOOR(amt), whose type does not show, it is noted.
+    ("tsql", "SELECT id, LEAD(-2.5, 1, 1.25) OVER (ORDER BY id), LEAD(ISNULL(NULLIF(2.5, amt), 1.25), 2, -0.05) "
+             "OVER (ORDER BY id) FROM e WHERE id > 3 ORDER BY id",
+     [(4, -2.5, 2.5), (5, -2.5, -0.1), (6, 1.3, -0.1)]),
+    ("tsql", "SELECT id, LEAD(FLOOR(amt), 1, 2.5) OVER (ORDER BY id) FROM e WHERE id = 6", [(6, 3)]),
     ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(ROUND(amt, 0)) OVER () END "
              "FROM e WHERE id > 4 ORDER BY id", [(5, -0.5), (6, 0.25)]),
     # An ISNULL's type is its first operand's, that of an inner ISNULL too: the outer replacement is cut to it.
@@ -185,10 +209,18 @@ CASES = [
     # places of the value first rounded there too (ROUND(CEILING(amt), 1) has amt's in the choice
     # beside SUM(amt)).
     ("tsql", "SELECT id, IIF(1 = 1, SUM(amt) OVER (PARTITION BY id), SUM(ROUND(ROUND(amt, -1), 0)) OVER ()), "
-             "CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(-2.5 - FLOOR(amt)) OVER () END, "
-             "ISNULL(SUM(amt) OVER (PARTITION BY id), SUM(ROUND(CEILING(amt), 1)) OVER ()), "
-             "IIF(1 = 1, SUM(amt) OVER (PARTITION BY id), SUM(0.5 * FLOOR(amt)) OVER ()) FROM e WHERE id > 4 "
-             "ORDER BY id", [(5, -0.5, -0.5, -0.5, -0.5), (6, 0.25, 0.25, 0.25, 0.25)]),
+             "ISNULL(SUM(amt) OVER (PARTITION BY id), SUM(ROUND(CEILING(amt), 1)) OVER ()) FROM e WHERE id > 4 "
+             "ORDER BY id", [(5, -0.5, -0.5), (6, 0.25, 0.25)]),
+    # T-SQL's SUM of -2.5 - FLOOR(x) or of 0.5 * FLOOR(x), of a DECIMAL(8, 2) x, is a DECIMAL(38, 1):
+    # beside a SUM of x, a DECIMAL(38, 2), the choice passes 38 digits and keeps one place (0.25 is
+    # 0.3). Where x's type does not show it is noted.
+    ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(CAST(amt AS DECIMAL(8, 2))) OVER (PARTITION BY id) "
+             "ELSE SUM(-2.5 - FLOOR(CAST(amt AS DECIMAL(8, 2)))) OVER () END, "
+             "IIF(1 = 1, SUM(CAST(amt AS DECIMAL(8, 2))) OVER (PARTITION BY id), "
+             "SUM(0.5 * FLOOR(CAST(amt AS DECIMAL(8, 2)))) OVER ()) FROM e WHERE id > 4 ORDER BY id",
+     [(5, -0.5, -0.5), (6, 0.3, 0.3)]),
+    ("tsql", "SELECT id, CASE WHEN 1 = 1 THEN SUM(amt) OVER (PARTITION BY id) ELSE SUM(-2.5 - FLOOR(amt)) OVER () END "
+             "FROM e WHERE id = 6", [(6, 0.3)]),
     ("snowflake", "SELECT IFF(BOOLOR_AGG(id = 6), SUM(amt), SUM(TRUNC(TRUNC(amt, 0), 1))) FROM e WHERE id = 6",
      [(0.25,)]),
     # BigQuery's ROUND of a NUMERIC is a NUMERIC, of nine places, and so is its sum with another:
@@ -842,6 +874,11 @@ def _case(source, fragment):
 # a column whose type does not show is noted there.
 _DIVIDED_AS_DOUBLE = "a division of a value of unknown type, exact where it is a decimal and a double in DuckDB,"
 _SNOWFLAKE_QUOTIENT = "Snowflake's exact quotient of a value of unknown type (a double in DuckDB)"
+_TSQL_CHOICE = "T-SQL's choice among values whose types do not show, whose places its DECIMAL of 38 digits may cut,"
+_TSQL_ISNULL = ("T-SQL's ISNULL, of its first operand's type, whose places it may cut from the replacement, of values "
+                "whose types do not show,")
+_TSQL_DEFAULT = ("T-SQL's default of LAG and LEAD, of the value's type, whose places it may cut from the default, of "
+                 "values whose types do not show,")
 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 _SUMMED_QUOTIENTS = ("a rounded or cut sum or product of the Hive family's quotients of values whose types do not show, "
@@ -866,6 +903,10 @@ REFUSED = {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {**noted(_ROUND_PLACES, "postgres", "mysql")},
+    _case("tsql", "SUM(amt), SUM(CEILING(amt)))"): noted(_TSQL_CHOICE, *TARGETS),
+    _case("tsql", "SUM(-2.5 - FLOOR(amt))"): noted(_TSQL_CHOICE, *TARGETS),
+    _case("tsql", "ISNULL(FLOOR(amt), 2.5)"): noted(_TSQL_ISNULL, *TARGETS),
+    _case("tsql", "LEAD(FLOOR(amt), 1, 2.5)"): noted(_TSQL_DEFAULT, *TARGETS),
     _case("oracle", "WHERE SYSDATE = TO_DATE("):
         {"sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
     _case("tsql", "ROUND(CAST(f AS FLOAT), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
@@ -897,7 +938,7 @@ REFUSED = {
     _case("duckdb", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("sqlite", "ROUND(f), ROUND(amt)"): {**noted(_ROUND_PLACES, "mysql")},
     **{_case(source, fragment): {**noted(_ROUND_PLACES, "postgres", "mysql")} for source, fragment in [
-        ("tsql", "SUM(ROUND(amt, -1))), IIF"), ("bigquery", "NULLIF(ROUND(amt, -1), amt)"),
+        ("tsql", "SUM(ROUND(amt, -1))) FROM"), ("bigquery", "NULLIF(ROUND(amt, -1), amt)"),
         ("tsql", "SUM(ROUND(ROUND(amt, -1), 0))"), ("bigquery", "ROUND(NUMERIC '-2.5', 1) + ROUND(amt, 1)")]},
     _case("sqlite", "SUM(CEIL(3)) / 4"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "SIGN(k) % 2"): {**noted("integer division of values of unknown type", "mysql")},
@@ -1022,6 +1063,7 @@ ENGINE_LIMITS = {
                         "LEAD(FLOOR(CEIL(CAST(k AS DECIMAL(12, 2)))), 1, -2.5)")},
     _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("tsql", "LEAD(-2.5, 1, 1.25)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
 }
 
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,

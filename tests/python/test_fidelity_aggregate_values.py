@@ -15,7 +15,7 @@ import pytest
 
 from engines import known_values
 from engines.value_table import value_table
-from transpiled import assert_noted
+from transpiled import assert_noted, m
 
 # `vals (id, s, n, x)`: n holds 7, -7, NULL, 0 and 3.
 VALUE_TABLE = value_table("fidelity_aggregates")
@@ -532,9 +532,6 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
     ("bigquery", "SELECT GREATEST(ROUND(NULLIF(NUMERIC '2.5', NUMERIC '0.05'), 1), SUM(n)) FROM t"),
     # A SUM of a rounding is the rounding's type, a NUMERIC's 38 digits or fewer places.
     ("bigquery", "SELECT CASE SUM(id) WHEN 7 THEN SUM(TRUNC(n)) ELSE SUM(n) END FROM t"),
-    # A SUM of places known beside one of unknown type.
-    ("tsql", "SELECT ISNULL(SUM(n), SUM(-2.5)) FROM t GROUP BY d"),
-    ("tsql", "SELECT IIF(1 = 1, SUM(n), SUM(ROUND(1.25, 0))) FROM t"),
     # ABS keeps its argument's places.
     ("oracle", "SELECT GREATEST(SUM(ABS(0.5)), SUM(n)) FROM t GROUP BY id"),
     # NULLIF is of its first operand's type.
@@ -545,6 +542,54 @@ def test_lag_default_keeps_its_places_in_duckdb(m, sql, written):
 def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
     assert_noted(source, "duckdb", sql, "DuckDB's choice between a SUM of values of unknown type and a number of places, "
                                         "which may give those places away")
+
+
+# T-SQL's choice past 38 digits keeps fewer places, and ISNULL and LAG's and LEAD's default are of
+# their first operand's type: where the values' types do not show and a type they may have (an
+# INT's, a DECIMAL's of a few places) would cut places, noted into every target.
+_TSQL_CHOICE = "T-SQL's choice among values whose types do not show, whose places its DECIMAL of 38 digits may cut,"
+_TSQL_ISNULL = ("T-SQL's ISNULL, of its first operand's type, whose places it may cut from the replacement, of values "
+                "whose types do not show,")
+_TSQL_DEFAULT = ("T-SQL's default of LAG and LEAD, of the value's type, whose places it may cut from the default, of "
+                 "values whose types do not show,")
+
+
+_TSQL_NOTED = [
+    # A SUM of places known beside one of unknown type.
+    ("SELECT ISNULL(SUM(n), SUM(-2.5)) FROM t GROUP BY d", _TSQL_ISNULL),
+    ("SELECT IIF(1 = 1, SUM(n), SUM(ROUND(1.25, 0))) FROM t", _TSQL_CHOICE),
+    # Two SUMs of one column, of other places: SUM(n) beside SUM(-2.5 - FLOOR(n)) of one place.
+    ("SELECT CASE WHEN i > 0 THEN SUM(n) ELSE SUM(-2.5 - FLOOR(n)) END FROM t GROUP BY i", _TSQL_CHOICE),
+    ("SELECT COALESCE(SUM(n), AVG(n)) FROM t", _TSQL_CHOICE),
+    ("SELECT CHOOSE(i, SUM(n), SUM(0.5)) FROM t GROUP BY i", _TSQL_CHOICE),
+    # A fraction beside a column, which may be an INT: ISNULL(i, 2.5) is 2 there.
+    ("SELECT ISNULL(n, 2.5) FROM t", _TSQL_ISNULL),
+    ("SELECT LAG(FLOOR(n), 1, n) OVER (ORDER BY id) FROM t", _TSQL_DEFAULT),
+]
+
+
+@pytest.mark.parametrize("target", ["duckdb", "postgres", "mysql", "sqlite"])
+@pytest.mark.parametrize("sql, feature", _TSQL_NOTED)
+def test_tsql_decimal_types_that_do_not_show_are_noted(target, sql, feature):
+    # The first note, beside which a target's own may stand.
+    with pytest.raises(m.TranspileError, match=f"^Unsupported: {re.escape(feature)}"):
+        m.transpile(sql, read="tsql", write=target, unsupported_level="raise")
+
+
+# The ordinary choices: values whose types combine within 38 digits, or are alike.
+@pytest.mark.parametrize("sql", [
+    "SELECT ISNULL(a, b), ISNULL(n, 0), ISNULL(n, 0.00), COALESCE(SUM(n), 0), COALESCE(SUM(n), 0.0) FROM t GROUP BY a, b, n",
+    "SELECT CASE WHEN i > 0 THEN n ELSE 2.5 END, IIF(i > 0, SUM(n), SUM(ROUND(n, 0))), CHOOSE(i, n, 0.05) FROM t GROUP BY i, n",
+    "SELECT LEAD(n, 1, 0) OVER (ORDER BY id), LAG(n, 1, n) OVER (ORDER BY id) FROM t",
+])
+def test_tsql_ordinary_choices_are_not_noted(sql):
+    assert m.transpile(sql, read="tsql", write="postgres", unsupported_level="raise")
+
+
+# Fabric's types are T-SQL's: nothing to write or note.
+@pytest.mark.parametrize("sql", [sql for sql, _ in _TSQL_NOTED] + ["SELECT IIF(1 = 0, SUM(CEILING(0.05)), 2.5 * 1) FROM t"])
+def test_tsql_decimal_types_stay_as_they_are_into_fabric(sql):
+    assert "CAST" not in m.transpile(sql, read="tsql", write="fabric", unsupported_level="raise")[0]
 
 
 # Snowflake's quotient of an exact number by a value whose type does not show (a NUMBER's exact,

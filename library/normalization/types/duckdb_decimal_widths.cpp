@@ -292,6 +292,15 @@ bool lag_default_at_value_places(Expression& call) {
   return true;
 }
 
+bool default_within_value_places(const Expression& call) {
+  const auto& f = call.as<LeadLagFunc>();
+  const Expression* fallback = f.default_ ? without_parens(f.default_.get()) : nullptr;
+  if (!fallback || fallback->kind() != Kind::Cast || !std::holds_alternative<DataType::Decimal>(fallback->as<Cast>().to.v))
+    return false;
+  const auto own = places_of(fallback), value = places_of(f.this_.get());
+  return own && value && !value->integer && own->places <= value->places && own->whole <= value->whole;
+}
+
 namespace {
 
 NumericClass shown_class(const Expression& e, int levels);

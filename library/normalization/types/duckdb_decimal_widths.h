@@ -25,6 +25,9 @@ bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);
 // padded where the value's places are known; false where they are not and the literal has a
 // fraction, which may then read apart. Changed in place.
 bool lag_default_at_value_places(ast::Expression& call);
+// A default cast to a DECIMAL of no more whole digits and places than DuckDB's type of LAG's or
+// LEAD's value (T-SQL's default taken at the value's type), which DuckDB's cast keeps as it is.
+bool default_within_value_places(const ast::Expression& call);
 // Spark casts LAG's and LEAD's default to the value's type, a fraction cut for an integer's: a
 // number literal so written (rounded or padded to a decimal's places, cut for an integer's),
 // another default beside a number literal or a cast to DECIMAL cast to its places (rounded

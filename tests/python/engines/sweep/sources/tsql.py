@@ -9,11 +9,108 @@ from engines.sweep.sources.base import Form, Lit, Shape
 SOURCE = "tsql"
 REFERENCE = "postgres"
 
+# T-SQL's decimal types, (precision, scale), as its documentation gives them ("Precision, scale,
+# and length"): PostgreSQL's NUMERIC keeps every place, so the reference rounds where T-SQL's
+# type of a choice has fewer places than its values (a choice of two DECIMAL(38, s) of different
+# scales) or ISNULL's and LEAD's first operand fewer than the replacement.
+_MOST = 38
+# An integer beside a decimal is a DECIMAL(10, 0).
+_INTEGER = (10, 0)
+
+
+class _Typed(str):
+    """A reference text with the T-SQL decimal type of its value, where it has one."""
+
+    def __new__(cls, text, decimal=None):
+        made = super().__new__(cls, text)
+        made.decimal = decimal
+        return made
+
+
+def _decimal(text):
+    return getattr(text, "decimal", None)
+
+
+def _choice(*types):
+    """CASE, IIF, COALESCE and CHOOSE: the most places and the most whole digits, whose precision
+    past 38 is cut to 38 by taking places away."""
+    scale, whole = max(s for _, s in types), max(p - s for p, s in types)
+    return (min(scale + whole, _MOST), min(scale, _MOST - whole)), scale
+
+
+def _sum_or_difference(a, b):
+    scale, whole = max(a[1], b[1]), max(a[0] - a[1], b[0] - b[1])
+    return min(scale + whole + 1, _MOST), min(scale, _MOST - whole)
+
+
+def _capped(precision, scale):
+    """A product's or quotient's type past 38 digits: fewer places where the whole digits are
+    under 32, else 6 places at most."""
+    if precision <= _MOST:
+        return (precision, scale)
+    whole = precision - scale
+    return (_MOST, min(scale, _MOST - whole) if whole < 32 else min(scale, 6))
+
+
+def _product(a, b):
+    return _capped(a[0] + b[0] + 1, a[1] + b[1])
+
+
+def _quotient(a, b):
+    scale = max(6, a[1] + b[0] + 1)
+    return _capped(a[0] - a[1] + b[1] + scale, scale)
+
+
+def _arithmetic(rule):
+    """The type of a sum, difference, product or quotient, its value left with all its places:
+    T-SQL rounds one past 38 digits too (SUM(n) - SUM(n / 4) is a DECIMAL(38, 2)), which these
+    references leave out, and so does the translation."""
+    return lambda a, b: (rule(a, b), 0)
+
+
+def _first(a, *_):
+    return a, a[1]
+
+
+_RULES = {
+    "choice": _choice, "+": _arithmetic(_sum_or_difference), "*": _arithmetic(_product), "/": _arithmetic(_quotient),
+    "first": _first,
+    "whole": lambda a: ((a[0], 0), 0), "sum": lambda a: ((_MOST, a[1]), a[1]),
+    "average": lambda a: ((_MOST, max(a[1], 6)), max(a[1], 6)),
+    # ISNULL's replacement and LEAD's default take the first operand's type.
+    "converted": lambda a, b: (a, max(a[1], b[1])), "cast": lambda: ((12, 2), 2),
+}
+
+
+class _Decimal(str):
+    """A reference template whose T-SQL value is of the decimal type its rule gives the types of
+    the operands at `operands` (all but a condition): rounded to that type's places where the
+    operands' values have more."""
+
+    def __new__(cls, template, rule, operands=None):
+        made = super().__new__(cls, template)
+        made.rule, made.operands = _RULES[rule], operands
+        return made
+
+    def format(self, *parts):
+        text = str.format(self, *parts)
+        chosen = parts if self.operands is None else [parts[i] for i in self.operands]
+        types = [_decimal(part) for part in chosen]
+        if None in types:
+            return _Typed(text)
+        decimal, places = self.rule(*types)
+        if decimal[1] < places:
+            return _Typed(f"ROUND({text}, {decimal[1]})", decimal)
+        return _Typed(text, decimal)
+
+
 _COLLATION = "the server's collation decides case (case-insensitive by default)"
 
 LEAVES = {
     "int": [("i", "i"), ("id", "id"), ("0", "0"), ("1", "1"), ("-1", "-1"), ("7", "7"), ("1000000", "1000000")],
-    "num": [("n", "n"), ("2.5", "2.5"), ("-2.5", "-2.5"), ("0.5", "0.5"), ("1.25", "1.25"), ("0.05", "0.05")],
+    # n is a DECIMAL(12, 2); a literal's precision is its digits, its scale those after the point.
+    "num": [("n", _Typed("n", (12, 2))), ("2.5", _Typed("2.5", (2, 1))), ("-2.5", _Typed("-2.5", (2, 1))),
+            ("0.5", _Typed("0.5", (1, 1))), ("1.25", _Typed("1.25", (3, 2))), ("0.05", _Typed("0.05", (2, 2)))],
     "dbl": [("f", "f"), ("CAST(2.5 AS FLOAT)", "CAST(2.5 AS DOUBLE PRECISION)"),
             ("CAST(-0.5 AS FLOAT)", "CAST(-0.5 AS DOUBLE PRECISION)")],
     "text": [("s", "s"), ("g", "g"), ("''", "''"), ("'abc'", "'abc'"), ("'ab  '", "'ab  '"), ("'MiXeD'", "'MiXeD'"),
@@ -39,6 +136,13 @@ _TS_STYLES = Lit(("120", "'YYYY-MM-DD HH24:MI:SS'"), ("108", "'HH24:MI:SS'"), ("
                  ("126", "'YYYY-MM-DD\"T\"HH24:MI:SS'"))
 _PATHS = Lit(("'$.a.b'", "'{a,b}'"), ("'$.n'", "'{n}'"), ("'$.s'", "'{s}'"), ("'$.a'", "'{a}'"), ("'$.k[0]'", "'{k,0}'"),
              ("'$.k'", "'{k}'"))
+
+
+def _integers(*texts):
+    """Integer literals, each a DECIMAL(10, 0) beside a decimal."""
+    return Lit(*(_Typed(text, _INTEGER) for text in texts))
+
+
 _DECIMAL_COLUMN = Lit("n", "(n * 2)", "ABS(n)", "(n + n)")
 _INT_TEXTS = Lit("'12'", "' 7 '", "'x'", "'1.5'", "''", "'-3'", "'+4'")
 _WHOLE = "CASE WHEN TRIM({0}) = '' THEN 0 WHEN {0} ~ '^\\s*[-+]?[0-9]+\\s*$' THEN CAST(TRIM({0}) AS INT) END"
@@ -66,13 +170,14 @@ def _declared_length(text):
 
 class _IsNull(str):
     """ISNULL gives its first operand's type and converts the replacement to it: a text longer
-    than a VARCHAR(n) first operand is cut to n. The reference texts of T-SQL's sized texts are
-    casts to their VARCHAR(n), which this reads; of any other first operand it is a COALESCE."""
+    than a VARCHAR(n) first operand is cut to n, a decimal of more places rounded to its places.
+    The reference texts of T-SQL's sized texts are casts to their VARCHAR(n), which this reads;
+    of any other first operand it is a COALESCE."""
 
     def format(self, first, replacement):
         length = _declared_length(first)
         if length is None:
-            return f"COALESCE({first}, {replacement})"
+            return _Decimal("COALESCE({0}, {1})", "converted").format(first, replacement)
         return f"CAST(COALESCE({first}, {replacement}) AS VARCHAR({length}))"
 
 
@@ -129,20 +234,22 @@ FORMS = [
                                                    ("'MM'", "'MM'"), ("'yyyy'", "'YYYY'"), ("'dd.MM.yyyy'", "'DD.MM.YYYY'"))),
          "FORMAT({0}, {1})", "TO_CHAR({0}, {1})", why="the culture decides separators and names: the formats hold neither"),
     # Numbers.
-    Form("+", "number", ("same", "same"), "({0} + {1})", "({0} + {1})", weight=2),
-    Form("-", "number", ("same", "same"), "({0} - {1})", "({0} - {1})"),
-    Form("* by a literal", "number", ("same", Lit("2", "-3", "0")), "({0} * {1})", "({0} * {1})"),
+    Form("+", "number", ("same", "same"), "({0} + {1})", _Decimal("({0} + {1})", "+"), weight=2),
+    Form("-", "number", ("same", "same"), "({0} - {1})", _Decimal("({0} - {1})", "+")),
+    Form("* by a literal", "number", ("same", _integers("2", "-3", "0")), "({0} * {1})", _Decimal("({0} * {1})", "*")),
     # An integer quotient is truncated toward zero.
     Form("/ of integers", "int", ("int", Lit("2", "-4", "3", "7")), "({0} / {1})", "({0} / {1})", weight=2),
-    Form("/ of a decimal", "num", ("num", Lit("2", "4", "-8")), "({0} / {1})", "({0} / {1})"),
+    Form("/ of a decimal", "num", ("num", _integers("2", "4", "-8")), "({0} / {1})", _Decimal("({0} / {1})", "/")),
     Form("%", "int", ("int", Lit("2", "3", "-4")), "({0} % {1})", "({0} % {1})"),
-    Form("ABS", "number", ("same",), "ABS({0})", "ABS({0})"),
+    Form("ABS", "number", ("same",), "ABS({0})", _Decimal("ABS({0})", "first")),
     Form("SIGN", "int", ("int",), "SIGN({0})", "CAST(SIGN({0}) AS INT)"),
-    Form("CEILING", "num", ("num",), "CEILING({0})", "CEIL({0})"),
-    Form("FLOOR", "num", ("num",), "FLOOR({0})", "FLOOR({0})"),
+    Form("CEILING", "num", ("num",), "CEILING({0})", _Decimal("CEIL({0})", "whole")),
+    Form("FLOOR", "num", ("num",), "FLOOR({0})", _Decimal("FLOOR({0})", "whole")),
     # ROUND of a decimal rounds halves away from zero; a third argument not 0 truncates.
-    Form("ROUND", "num", ("num", Lit("0", "1", "-1")), "ROUND({0}, {1})", "ROUND({0}, {1})", weight=2),
-    Form("ROUND truncating", "num", ("num", Lit("0", "1")), "ROUND({0}, {1}, 1)", "TRUNC({0}, {1})"),
+    Form("ROUND", "num", ("num", Lit("0", "1", "-1")), "ROUND({0}, {1})", _Decimal("ROUND({0}, {1})", "first", (0,)),
+         weight=2),
+    Form("ROUND truncating", "num", ("num", Lit("0", "1")), "ROUND({0}, {1}, 1)",
+         _Decimal("TRUNC({0}, {1})", "first", (0,))),
     Form("SQUARE", "dbl", ("dbl",), "SQUARE({0})", "({0} * {0})"),
     Form("SQRT of ABS", "dbl", ("dbl",), "SQRT(ABS({0}))", "SQRT(ABS({0}))"),
     Form("POWER", "dbl", ("dbl", Lit("2", "3")), "POWER({0}, {1})", "POWER({0}, {1})"),
@@ -164,7 +271,8 @@ FORMS = [
          "CAST(TO_CHAR({0}, {1}) AS VARCHAR(30))"),
     Form("CONVERT datetime style", "text", ("ts", _TS_STYLES), "CONVERT(VARCHAR(19), {0}, {1})",
          "CAST(TO_CHAR({0}, {1}) AS VARCHAR(19))"),
-    Form("CAST int AS DECIMAL", "num", ("int",), "CAST({0} AS DECIMAL(12, 2))", "CAST({0} AS DECIMAL(12, 2))"),
+    Form("CAST int AS DECIMAL", "num", ("int",), "CAST({0} AS DECIMAL(12, 2))",
+         _Decimal("CAST({0} AS DECIMAL(12, 2))", "cast", ())),
     Form("TRY_CAST text AS INT", "int", (_INT_TEXTS,), "TRY_CAST({0} AS INT)", _WHOLE, weight=2),
     Form("TRY_CONVERT INT of a column", "int", (Lit("s", "g"),), "TRY_CONVERT(INT, {0})", _WHOLE),
     Form("TRY_CAST AS DATE", "date", (_DATE_TEXTS,), "TRY_CAST({0} AS DATE)", "{0}"),
@@ -175,12 +283,14 @@ FORMS = [
     # The replacement takes the first operand's type: a date's VARCHAR(10) cuts it.
     Form("ISNULL of a sized text", "text", ("date", "text"), "ISNULL(CAST({0} AS VARCHAR(10)), {1})",
          "CAST(COALESCE(TO_CHAR({0}, 'YYYY-MM-DD'), {1}) AS VARCHAR(10))"),
-    Form("COALESCE", "comparable", ("same", "same", "same"), "COALESCE({0}, {1}, {2})", "COALESCE({0}, {1}, {2})"),
-    Form("NULLIF", "ordered", ("same", "same"), "NULLIF({0}, {1})", "NULLIF({0}, {1})"),
-    Form("IIF", "comparable", ("bool", "same", "same"), "IIF({0}, {1}, {2})", "CASE WHEN {0} THEN {1} ELSE {2} END",
+    Form("COALESCE", "comparable", ("same", "same", "same"), "COALESCE({0}, {1}, {2})",
+         _Decimal("COALESCE({0}, {1}, {2})", "choice")),
+    Form("NULLIF", "ordered", ("same", "same"), "NULLIF({0}, {1})", _Decimal("NULLIF({0}, {1})", "first", (0,))),
+    Form("IIF", "comparable", ("bool", "same", "same"), "IIF({0}, {1}, {2})",
+         _Decimal("CASE WHEN {0} THEN {1} ELSE {2} END", "choice", (1, 2)),
          weight=2),
     Form("CASE", "comparable", ("bool", "same", "same"), "CASE WHEN {0} THEN {1} ELSE {2} END",
-         "CASE WHEN {0} THEN {1} ELSE {2} END"),
+         _Decimal("CASE WHEN {0} THEN {1} ELSE {2} END", "choice", (1, 2))),
     Form("CHOOSE", "text", ("int",), "CHOOSE({0}, 'one', 'two', 'three')",
          "CASE {0} WHEN 1 THEN 'one' WHEN 2 THEN 'two' WHEN 3 THEN 'three' END"),
     # Dates: DATEADD keeps a date a date and clamps to the month's end.
@@ -248,11 +358,11 @@ FORMS = [
     Form("COUNT", "int", ("comparable",), "COUNT({0})", "COUNT({0})", scope="aggregate"),
     Form("COUNT_BIG", "int", ("comparable",), "COUNT_BIG({0})", "COUNT({0})", scope="aggregate"),
     Form("COUNT(DISTINCT)", "int", ("ordered",), "COUNT(DISTINCT {0})", "COUNT(DISTINCT {0})", scope="aggregate"),
-    Form("SUM", "number", ("same",), "SUM({0})", "SUM({0})", scope="aggregate", weight=2),
+    Form("SUM", "number", ("same",), "SUM({0})", _Decimal("SUM({0})", "sum"), scope="aggregate", weight=2),
     Form("AVG of integers", "int", ("int",), "AVG({0})", "CAST(TRUNC(AVG({0})) AS INT)", scope="aggregate", weight=2),
-    Form("AVG", "num", ("num",), "AVG({0})", "AVG({0})", scope="aggregate"),
-    Form("MIN", "ordered", ("same",), "MIN({0})", "MIN({0})", scope="aggregate"),
-    Form("MAX", "ordered", ("same",), "MAX({0})", "MAX({0})", scope="aggregate"),
+    Form("AVG", "num", ("num",), "AVG({0})", _Decimal("AVG({0})", "average"), scope="aggregate"),
+    Form("MIN", "ordered", ("same",), "MIN({0})", _Decimal("MIN({0})", "first"), scope="aggregate"),
+    Form("MAX", "ordered", ("same",), "MAX({0})", _Decimal("MAX({0})", "first"), scope="aggregate"),
     Form("STDEV", "dbl", ("number",), "STDEV({0})", "STDDEV_SAMP({0})", scope="aggregate"),
     Form("VARP", "dbl", ("number",), "VARP({0})", "VAR_POP({0})", scope="aggregate"),
     Form("STRING_AGG", "text", ("text", "order key"), "STRING_AGG({0}, ',') WITHIN GROUP (ORDER BY {1}, id)",
@@ -271,16 +381,17 @@ FORMS = [
     Form("NTILE", "int", ("order key",), "NTILE(3) OVER (ORDER BY {0}, id)", "NTILE(3) OVER (ORDER BY {0} NULLS FIRST, id)",
          scope="window"),
     Form("LAG", "ordered", ("same", "order key"), "LAG({0}) OVER (ORDER BY {1}, id)",
-         "LAG({0}) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window"),
+         _Decimal("LAG({0}) OVER (ORDER BY {1} NULLS FIRST, id)", "first", (0,)), scope="window"),
     Form("LEAD default", "ordered", ("same", "same", "order key"), "LEAD({0}, 1, {1}) OVER (ORDER BY {2}, id)",
-         "LEAD({0}, 1, {1}) OVER (ORDER BY {2} NULLS FIRST, id)", scope="window"),
+         _Decimal("LEAD({0}, 1, {1}) OVER (ORDER BY {2} NULLS FIRST, id)", "converted", (0, 1)), scope="window"),
     Form("running SUM", "number", ("same", "order key"),
          "SUM({0}) OVER (ORDER BY {1}, id ROWS UNBOUNDED PRECEDING)",
-         "SUM({0}) OVER (ORDER BY {1} NULLS FIRST, id ROWS UNBOUNDED PRECEDING)", scope="window"),
+         _Decimal("SUM({0}) OVER (ORDER BY {1} NULLS FIRST, id ROWS UNBOUNDED PRECEDING)", "sum", (0,)),
+         scope="window"),
     Form("SUM over a partition", "number", ("same", "order key"), "SUM({0}) OVER (PARTITION BY {1})",
-         "SUM({0}) OVER (PARTITION BY {1})", scope="window"),
+         _Decimal("SUM({0}) OVER (PARTITION BY {1})", "sum", (0,)), scope="window"),
     Form("FIRST_VALUE", "ordered", ("same", "order key"), "FIRST_VALUE({0}) OVER (ORDER BY {1}, id)",
-         "FIRST_VALUE({0}) OVER (ORDER BY {1} NULLS FIRST, id)", scope="window"),
+         _Decimal("FIRST_VALUE({0}) OVER (ORDER BY {1} NULLS FIRST, id)", "first", (0,)), scope="window"),
 ]
 
 _ROWS = "SELECT id, {select} FROM t"
