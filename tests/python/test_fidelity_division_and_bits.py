@@ -91,27 +91,24 @@ def test_integer_division_the_target_may_not_keep_is_noted(m, source, target, sq
 
 # T-SQL's quotient of a decimal has the places of both operands' types, which DuckDB's double
 # keeps none of: where a type does not show (a column, a product, a divisor of unknown width), noted.
-@pytest.mark.parametrize("sql", [
-    "SELECT n / 2.5 FROM t",
-    "SELECT CAST(n AS DECIMAL(10, 2)) / NULLIF(id, 0) FROM t",
-    "SELECT (CAST(n AS DECIMAL(10, 2)) * 2) / 3 FROM t",
-    "SELECT CAST(n AS DECIMAL(10, 2)) / LEN(s) FROM t",
-])
-def test_tsql_quotient_of_a_decimal_whose_type_does_not_show_is_noted_into_duckdb(m, sql):
-    with pytest.raises(m.TranspileError, match="T-SQL's exact quotient of a decimal whose type does not show"):
-        m.transpile(sql, read="tsql", write="duckdb", unsupported_level="raise")
-
-
 # Its dividend scaled to the quotient's places may pass the 38 digits of DuckDB's integers, and
-# past 38 digits of its own type T-SQL gives places away and rounds: noted.
-@pytest.mark.parametrize("sql", [
-    "SELECT SUM(CAST(n AS DECIMAL(10, 2))) / COUNT(*) FROM t",
-    "SELECT CAST(n AS DECIMAL(38, 2)) / 3 FROM t",
-    "SELECT CAST(n AS DECIMAL(19, 4)) / CAST(m AS DECIMAL(19, 4)) FROM t",
-    "SELECT CAST(n AS DECIMAL(30, 2)) / 7 FROM t",
+# past 38 digits of its own type T-SQL gives places away and rounds: noted too.
+_UNSHOWN = "T-SQL's exact quotient of a decimal whose type does not show"
+_WIDE = "T-SQL's exact quotient of decimals wider than DuckDB's integer division"
+
+
+@pytest.mark.parametrize("sql, note", [
+    ("SELECT n / 2.5 FROM t", _UNSHOWN),
+    ("SELECT CAST(n AS DECIMAL(10, 2)) / NULLIF(id, 0) FROM t", _UNSHOWN),
+    ("SELECT (CAST(n AS DECIMAL(10, 2)) * 2) / 3 FROM t", _UNSHOWN),
+    ("SELECT CAST(n AS DECIMAL(10, 2)) / LEN(s) FROM t", _UNSHOWN),
+    ("SELECT SUM(CAST(n AS DECIMAL(10, 2))) / COUNT(*) FROM t", _WIDE),
+    ("SELECT CAST(n AS DECIMAL(38, 2)) / 3 FROM t", _WIDE),
+    ("SELECT CAST(n AS DECIMAL(19, 4)) / CAST(m AS DECIMAL(19, 4)) FROM t", _WIDE),
+    ("SELECT CAST(n AS DECIMAL(30, 2)) / 7 FROM t", _WIDE),
 ])
-def test_tsql_quotient_of_wide_decimals_is_noted_into_duckdb(m, sql):
-    with pytest.raises(m.TranspileError, match="T-SQL's exact quotient of decimals wider than DuckDB's integer division"):
+def test_tsql_quotient_of_a_decimal_is_noted_into_duckdb_where_no_exact_form_holds(m, sql, note):
+    with pytest.raises(m.TranspileError, match=note):
         m.transpile(sql, read="tsql", write="duckdb", unsupported_level="raise")
 
 
