@@ -69,10 +69,17 @@ def _nothing_left(root, seconds=30):
     return left
 
 
+def _interruptible():
+    # A run started in the background of a shell without job control inherits SIGINT ignored,
+    # which the child would keep: the test sends it as a user's Ctrl-C would.
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+
+
 def _started(command, root):
     # A session of its own: a signal to its process group does not reach this test.
     return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                            env=_environment(root), start_new_session=True, cwd=REPOSITORY)
+                            env=_environment(root), start_new_session=True, cwd=REPOSITORY,
+                            preexec_fn=_interruptible)
 
 
 def _sockets_under(root):
