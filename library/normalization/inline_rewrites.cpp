@@ -3698,6 +3698,16 @@ constexpr InlineRule kSourceRules[] = {
        types::oracle_assigned_quotients(node->as<Update>(), c.source, c.target);
        return false;
      }},
+    {Kind::Merge, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; },
+     [](ExprPtr& node, const NormalizationContext& c) {
+       types::oracle_merged_quotients(node->as<Merge>(), c.source, c.target);
+       return false;
+     }},
+    {Kind::Insert, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; },
+     [](ExprPtr& node, const NormalizationContext& c) {
+       types::oracle_inserted_quotients(node->as<Insert>(), c.source, c.target);
+       return false;
+     }},
     {Kind::Floor, oracle_into_doubles,
      [](ExprPtr& node, const NormalizationContext& c) {
        types::note_oracle_quotient_as_double(*node->as<FloorFunc>().this_, c.source, c.target);

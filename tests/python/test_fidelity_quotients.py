@@ -8,7 +8,7 @@ import decimal
 
 import pytest
 
-from engines import known_values
+from engines import known_values, servers, session
 from engines.loading import rows_table
 from transpiled import assert_noted, check, target_name
 
@@ -188,6 +188,38 @@ def test_hive_family_lone_or_typed_quotients_cut_are_kept(m, sql, targets):
 ])
 def test_assigned_oracle_quotients_by_tens_factors_are_exact_products_in_duckdb(m, sql, written):
     assert m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise") == [written]
+
+
+# An INSERT's and a MERGE's values are assigned to columns that round them alike.
+_MERGE = "MERGE INTO t USING s ON (t.id = s.id) WHEN MATCHED THEN UPDATE SET n = {} WHEN NOT MATCHED THEN INSERT (id, n) VALUES (s.id, {})"
+ASSIGNED = [
+    ("INSERT INTO t (id, n) VALUES (7, 2.55 / 2), (8, 3), (9, (0.05 - -2.5) / -8)",
+     "INSERT INTO t (id, n) VALUES (7, 2.55 * 0.5), (8, 3), (9, (0.05 - -2.5) * -0.125)",
+     [(1, "0.00"), (2, "0.00"), (7, "1.28"), (8, "3.00"), (9, "-0.32")]),
+    (_MERGE.format("s.n / 2", "s.n / 4"), _MERGE.format("s.n * 0.5", "s.n * 0.25"),
+     [(1, "1.28"), (2, "0.03"), (3, "-0.14")]),
+]
+
+
+@pytest.mark.parametrize("sql, written, rows", ASSIGNED)
+def test_inserted_and_merged_oracle_quotients_keep_their_ties_in_duckdb(m, sql, written, rows):
+    assert m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise") == [written]
+    try:
+        duckdb = session.server("duckdb")
+    except servers.ServerUnavailable as unavailable:
+        pytest.skip(str(unavailable))
+    connection = duckdb.connect("fidelity_quotients")
+    for setup in ("CREATE OR REPLACE TABLE t (id INT, n DECIMAL(10, 2))", "INSERT INTO t VALUES (1, 0), (2, 0)",
+                  "CREATE OR REPLACE TABLE s (id INT, n DECIMAL(10, 2))",
+                  "INSERT INTO s VALUES (1, 2.55), (2, 0.06), (3, -0.55)"):
+        duckdb.execute(connection, setup)
+    duckdb.execute(connection, written)
+    assert [(i, str(n)) for i, n in duckdb.execute(connection, "SELECT id, n FROM t ORDER BY id")] == rows
+
+
+def test_a_sum_of_merged_oracle_quotients_is_noted_into_duckdb(m):
+    with pytest.raises(m.TranspileError, match="Oracle's exact quotients rounded to a whole number or to places"):
+        m.transpile(_MERGE.format("0.05 - (s.n / 4)", "s.n"), read="oracle", write="duckdb", unsupported_level="raise")
 
 
 # BigQuery's IEEE_DIVIDE never fails: x / 0 is an infinity, 0 / 0 NaN. ClickHouse's, DuckDB's

@@ -923,16 +923,49 @@ ExprPtr quotient_as_exact_product(ExprPtr& value) {
 
 }  // namespace
 
+namespace {
+
+void oracle_assigned_quotient(ExprPtr& value, DialectType source, DialectType target) {
+  if (!value) return;
+  if (target == DialectType::DuckDB)
+    if (ExprPtr product = quotient_as_exact_product(value)) {
+      value = std::move(product);
+      return;
+    }
+  note_oracle_quotient_as_double(*value, source, target);
+}
+
+bool is_word(const ExprPtr& e, std::string_view word) {
+  return e && e->kind() == Kind::Var && ascii_iequals(e->as<Var>().this_, word);
+}
+
+}  // namespace
+
 void oracle_assigned_quotients(Update& update, DialectType source, DialectType target) {
-  for (auto& [column, value] : update.set) {
-    if (!value) continue;
-    if (target == DialectType::DuckDB)
-      if (ExprPtr product = quotient_as_exact_product(value)) {
-        value = std::move(product);
-        continue;
-      }
-    note_oracle_quotient_as_double(*value, source, target);
+  for (auto& [column, value] : update.set) oracle_assigned_quotient(value, source, target);
+}
+
+void oracle_merged_quotients(Merge& merge, DialectType source, DialectType target) {
+  if (!merge.whens || merge.whens->kind() != Kind::Whens) return;
+  for (ExprPtr& when : merge.whens->as<Whens>().expressions) {
+    if (!when || when->kind() != Kind::When) continue;
+    ExprPtr& then = when->as<When>().then;
+    if (!then || then->kind() != Kind::Tuple) continue;
+    // UPDATE and the tuple of its assignments, or INSERT, its columns and the tuple of its values.
+    auto& parts = then->as<Tuple>().expressions;
+    if (parts.size() < 2 || !parts.back() || parts.back()->kind() != Kind::Tuple) continue;
+    const bool update = is_word(parts[0], "UPDATE");
+    if (!update && !is_word(parts[0], "INSERT")) continue;
+    for (ExprPtr& value : parts.back()->as<Tuple>().expressions) {
+      if (!update) oracle_assigned_quotient(value, source, target);
+      else if (value && value->kind() == Kind::Eq) oracle_assigned_quotient(value->as<BinaryOp>().right, source, target);
+    }
   }
+}
+
+void oracle_inserted_quotients(Insert& insert, DialectType source, DialectType target) {
+  for (auto& row : insert.values)
+    for (ExprPtr& value : row) oracle_assigned_quotient(value, source, target);
 }
 
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {

@@ -75,6 +75,10 @@ void note_oracle_quotient_keys(const ast::Expression& node, DialectType source, 
 // 2, of a dividend whose type does not show) becomes the exact product by its reciprocal (1.275
 // of 2.55 / 2 is no double).
 void oracle_assigned_quotients(ast::Update& update, DialectType source, DialectType target);
+// A MERGE's UPDATE SET and INSERT values, and an INSERT's VALUES, alike: their columns round
+// them too.
+void oracle_merged_quotients(ast::Merge& merge, DialectType source, DialectType target);
+void oracle_inserted_quotients(ast::Insert& insert, DialectType source, DialectType target);
 // SQLite's ROUND(x, -d) as ROUND(x, 0), which it is there; places that are no whole number
 // literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr sqlite_places_below_zero_as_zero(ast::ExprPtr round);
