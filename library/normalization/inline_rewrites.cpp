@@ -1071,6 +1071,12 @@ bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
          (c.target == D::DuckDB || c.target == D::PostgreSQL || kMySqlFamily.contains(c.target));
 }
 // DuckDB and SQLite divide Oracle's NUMBERs as doubles.
+bool exact_quotients_into_duckdb(const NormalizationContext& c) {
+  return (c.source == D::Oracle || c.source == D::PostgreSQL) && c.target == D::DuckDB;
+}
+bool exact_quotient_rounded(ExprPtr& node, const NormalizationContext& c) {
+  return types::exact_quotient_rounded_in_duckdb(node, c.source);
+}
 bool oracle_into_doubles(const NormalizationContext& c) {
   return c.source == D::Oracle && (c.target == D::DuckDB || c.target == D::SQLite);
 }
@@ -3703,6 +3709,12 @@ constexpr InlineRule kSourceRules[] = {
        types::oracle_merged_quotients(node->as<Merge>(), c.source, c.target);
        return false;
      }},
+    {Kind::Round, exact_quotients_into_duckdb, exact_quotient_rounded},
+    {Kind::Function, exact_quotients_into_duckdb, exact_quotient_rounded},
+    {Kind::Cast, exact_quotients_into_duckdb, exact_quotient_rounded},
+    {Kind::Floor, exact_quotients_into_duckdb, exact_quotient_rounded},
+    {Kind::Ceil, exact_quotients_into_duckdb, exact_quotient_rounded},
+    {Kind::TruncFunc, exact_quotients_into_duckdb, exact_quotient_rounded},
     {Kind::Insert, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; },
      [](ExprPtr& node, const NormalizationContext& c) {
        types::oracle_inserted_quotients(node->as<Insert>(), c.source, c.target);

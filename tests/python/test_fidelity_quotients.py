@@ -25,10 +25,16 @@ CASES = [
     ("postgres", "SELECT 1.0 / 3, 2.00 / 7", [(1 / 3, 2 / 7)]),
     ("postgres", "SELECT CAST(d AS DECIMAL(10, 2)) / 3 FROM amounts ORDER BY id", [1 / 3, 2.5]),
     ("postgres", "SELECT CAST(d AS DOUBLE PRECISION) / 3 FROM amounts ORDER BY id", [1 / 3, 2.5]),
+    # DuckDB's double of 2.55 / 2 is 1.27499.., whose ROUND misses the tie of the exact 1.275.
+    ("postgres", "SELECT ROUND(2.55 / 2, 2), CAST(2.55 / 2 AS DECIMAL(10, 2)), TRUNC(1.15 / 5, 2), "
+                 "ROUND(CAST(d AS DECIMAL(10, 2)) / 8, 2) FROM amounts ORDER BY id",
+     [(1.28, 1.28, 0.23, 0.13), (1.28, 1.28, 0.23, 0.94)]),
 ]
 REFUSED = {
     ("postgres", "SELECT 1.0 / 3, 2.00 / 7"): {"mysql": _NOTE},
     ("postgres", "SELECT CAST(d AS DECIMAL(10, 2)) / 3 FROM amounts ORDER BY id"): {"mysql": _NOTE},
+    ("postgres", "SELECT ROUND(2.55 / 2, 2), CAST(2.55 / 2 AS DECIMAL(10, 2)), TRUNC(1.15 / 5, 2), "
+                 "ROUND(CAST(d AS DECIMAL(10, 2)) / 8, 2) FROM amounts ORDER BY id"): {"mysql": _NOTE},
 }
 
 
@@ -215,6 +221,16 @@ def test_inserted_and_merged_oracle_quotients_keep_their_ties_in_duckdb(m, sql, 
         duckdb.execute(connection, setup)
     duckdb.execute(connection, written)
     assert [(i, str(n)) for i, n in duckdb.execute(connection, "SELECT id, n FROM t ORDER BY id")] == rows
+
+
+# Rounded, cut or cast, a quotient Oracle keeps exact is the exact product there too; of a
+# dividend whose type does not show, by a power of two only.
+@pytest.mark.parametrize("sql, written", [
+    ("SELECT ROUND(n / 2, 2), TRUNC(2.55 / 5, 1), CAST(n / -4 AS NUMBER(10, 2)), FLOOR(n / 5) FROM t",
+     "SELECT ROUND(n * 0.5, 2), TRUNC(2.55 * 0.2, 1), CAST(n * -0.25 AS DECIMAL(10, 2)), FLOOR(n / 5) FROM t"),
+])
+def test_rounded_oracle_quotients_by_tens_factors_are_exact_products_in_duckdb(m, sql, written):
+    assert m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise") == [written]
 
 
 def test_a_sum_of_merged_oracle_quotients_is_noted_into_duckdb(m):

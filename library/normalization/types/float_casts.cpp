@@ -925,6 +925,40 @@ ExprPtr quotient_as_exact_product(ExprPtr& value) {
 
 namespace {
 
+// The value a ROUND, FLOOR, CEIL or TRUNC takes, or a cast to an exact number converts.
+ExprPtr* rounded_or_cut_value(ExprPtr& node) {
+  if (ExprPtr* value = round_parts(node).value) return value;
+  Expression& e = *node;
+  if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"}) && !e.as<Function>().args.empty())
+    return &e.as<Function>().args.front();
+  switch (e.kind()) {
+    case Kind::Cast: {
+      const NumericClass to = numeric_class_of_type(e.as<Cast>().to);
+      return to == NumericClass::Decimal || to == NumericClass::Integer ? &e.as<Cast>().this_ : nullptr;
+    }
+    case Kind::Floor: return &e.as<FloorFunc>().this_;
+    case Kind::Ceil: return &e.as<CeilFunc>().this_;
+    case Kind::TruncFunc: return &e.as<TruncateFunc>().this_;
+    default: return nullptr;
+  }
+}
+
+bool of_decimal_dividend(const Expression& value) {
+  const Expression* q = without_parens(&value);
+  return q->kind() == Kind::Div && q->as<BinaryOp>().left && numeric_class_of(*q->as<BinaryOp>().left) == NumericClass::Decimal;
+}
+
+}  // namespace
+
+bool exact_quotient_rounded_in_duckdb(ExprPtr& node, DialectType source) {
+  ExprPtr* value = rounded_or_cut_value(node);
+  if (!value || !*value || (source != DialectType::Oracle && !of_decimal_dividend(**value))) return false;
+  if (ExprPtr product = quotient_as_exact_product(*value)) *value = std::move(product);
+  return false;
+}
+
+namespace {
+
 void oracle_assigned_quotient(ExprPtr& value, DialectType source, DialectType target) {
   if (!value) return;
   if (target == DialectType::DuckDB)

@@ -75,6 +75,12 @@ void note_oracle_quotient_keys(const ast::Expression& node, DialectType source, 
 // 2, of a dividend whose type does not show) becomes the exact product by its reciprocal (1.275
 // of 2.55 / 2 is no double).
 void oracle_assigned_quotients(ast::Update& update, DialectType source, DialectType target);
+// DuckDB divides decimals as doubles, whose ROUND, cut or cast may miss the tie Oracle's or
+// PostgreSQL's exact quotient lands on (ROUND(2.55 / 2, 2) is 1.28 there, 1.27 in DuckDB): the
+// value of one that is a quotient by a literal of no prime factors but 2 and 5 becomes the exact
+// product by its reciprocal. PostgreSQL's quotient of integers cuts: of its values only a
+// decimal's. Changed in place.
+bool exact_quotient_rounded_in_duckdb(ast::ExprPtr& node, DialectType source);
 // A MERGE's UPDATE SET and INSERT values, and an INSERT's VALUES, alike: their columns round
 // them too.
 void oracle_merged_quotients(ast::Merge& merge, DialectType source, DialectType target);
