@@ -365,11 +365,22 @@ NumericClass division_operand_class(const Expression& start) {
 
 bool nullif_beside_unknown(const Expression& e, bool float_too) {
   const Expression* value = without_parens(&e);
-  // A pick of one value (FIRST_VALUE, LAG, MIN ...) is of its argument's type.
+  // A pick of one value (FIRST_VALUE, LAG, MIN ...) is of its argument's type, and so is a SUM
+  // or AVG of one, over a window too (PostgreSQL's of a double is a double).
+  const auto through_sums = [](const Expression* v) {
+    while (true) {
+      const Expression* sum = v->kind() == Kind::WindowFunction && v->as<WindowFunction>().this_
+                                  ? without_parens(v->as<WindowFunction>().this_.get())
+                                  : v;
+      if ((sum->kind() != Kind::Sum && sum->kind() != Kind::Avg) || !sum->as<AggFunc>().this_) return v;
+      v = without_parens(sum->as<AggFunc>().this_.get());
+    }
+  };
+  value = through_sums(value);
   for (std::vector<const Expression*> picked = chosen_values(*value);
        picked.size() == 1 && value->kind() != Kind::NullIf && !is_function_named(*value, "NULLIF");
        picked = chosen_values(*value))
-    value = without_parens(picked.front());
+    value = through_sums(without_parens(picked.front()));
   const Expression* other = nullptr;
   if (value->kind() == Kind::NullIf) other = value->as<BinaryFunc>().expression.get();
   else if (is_function_named(*value, "NULLIF") && value->as<Function>().args.size() == 2)

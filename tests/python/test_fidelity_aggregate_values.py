@@ -95,6 +95,9 @@ CASES = [
     # A literal with a point is a FLOAT64, and NULLIF of one beside a FLOAT64 too.
     ("bigquery", "SELECT ROUND(NULLIF(2.5, SAFE_DIVIDE(-1, 2))), ROUND(NULLIF(-0.5, SAFE_DIVIDE(n, 2))) "
      "FROM vals WHERE id = 1", [(3, -1)]),
+    # A SUM or AVG of one is a FLOAT64 there, and a double in PostgreSQL, whose ROUND takes it to even.
+    ("bigquery", "SELECT ROUND(SUM(NULLIF(2.5, SAFE_DIVIDE(-1, 2))) OVER ()), ROUND(AVG(NULLIF(-0.5, SAFE_DIVIDE(n, 2)))) "
+     "FROM vals WHERE id = 1", [(3, -1)]),
     ("snowflake", "SELECT id, CAST(DIV0(n + 2, 2) AS INT), DIV0NULL(2.5, 3) * -3 FROM vals ORDER BY id",
      [(1, 5, -2.4999999), (2, -3, -2.4999999), (3, None, -2.4999999), (4, 1, -2.4999999), (5, 3, -2.4999999)]),
     # So is a quotient under a rounding to places, a choice or a sum: its tie goes away from zero.
@@ -651,6 +654,17 @@ def test_snowflake_quotient_into_mysql_keeps_its_places(m, sql, written):
 def test_duckdb_choice_beside_a_rounding_of_unknown_type_is_noted(sql):
     assert_noted("bigquery", "duckdb", sql, "DuckDB's choice between a rounding of a value of unknown type and a number "
                                             "of places, which may give those places away")
+
+
+# Widened to the places of another value, a value of more whole digits than they leave fails
+# DuckDB's cast (Oracle's cube of 12345678.90 has 22 beside TO_NUMBER's 19 places): noted; one
+# that fits is widened.
+def test_duckdb_choice_past_38_digits_is_noted_and_one_within_is_widened(m):
+    assert_noted("oracle", "duckdb", "SELECT COALESCE(POWER(12345678.90, 3), TO_NUMBER('0.25')) FROM t",
+                 "DuckDB's choice of one decimal among values whose whole digits and places pass 38,")
+    assert m.transpile("SELECT COALESCE(POWER(1.25, 2), TO_NUMBER('0.25')) FROM t", read="oracle", write="duckdb",
+                       unsupported_level="raise") == [
+        "SELECT COALESCE(CAST((CAST(1.25 AS DECIMAL(38, 2)) * 1.25) AS DECIMAL(38, 19)), CAST('0.25' AS DECIMAL(38, 19))) FROM t"]
 
 
 # BigQuery's text of a deviation or a variance: its last digits are its own summation's.

@@ -807,6 +807,9 @@ std::optional<std::uint32_t> whole_digits_bound(const Expression& e) {
   if (v->kind() == Kind::Rand) return v->as<Rand>().lower || v->as<Rand>().upper ? std::nullopt : std::optional{1u};
   if (v->kind() == Kind::Neg) return v->as<UnaryOp>().this_ ? whole_digits_bound(*v->as<UnaryOp>().this_) : std::nullopt;
   if (const auto digits = literal_digits(*v)) return digits;
+  // A cast to a decimal keeps the whole digits it can hold.
+  if (v->kind() == Kind::Cast && v->as<Cast>().this_ && numeric_class_of_type(v->as<Cast>().to) == NumericClass::Decimal)
+    return whole_digits_bound(*v->as<Cast>().this_);
   if (!KindSet{Kind::Add, Kind::Sub, Kind::Mul}.contains(v->kind())) return std::nullopt;
   const auto& op = v->as<BinaryOp>();
   const auto left = op.left ? whole_digits_bound(*op.left) : std::nullopt;
@@ -1230,8 +1233,14 @@ bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
     const Places own = *places_of(item->get());
     if (source == D::DuckDB && own.places > together->kept)
       *item = rounded(std::move(*item), together->kept);
-    else if (source != D::DuckDB && own.widest && own.places < together->most.places)
-      *item = widened(std::move(*item), together->most.places);
+    else if (source != D::DuckDB && own.widest && own.places < together->most.places) {
+      // Widened, a value of more whole digits than the places leave would fail the cast.
+      const auto whole = whole_digits_bound(**item);
+      if (whole && *whole + together->most.places > kWidest)
+        dialects::note_unsupported("DuckDB's choice of one decimal among values whose whole digits and places pass 38,");
+      else
+        *item = widened(std::move(*item), together->most.places);
+    }
   }
   return false;
 }
