@@ -1071,6 +1071,11 @@ bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
          (c.target == D::DuckDB || c.target == D::PostgreSQL || kMySqlFamily.contains(c.target));
 }
 // DuckDB and SQLite divide Oracle's NUMBERs as doubles.
+bool oracle_into_duckdb(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; }
+bool oracle_assigned_quotients(ExprPtr& node, const NormalizationContext& c) {
+  types::oracle_assigned_quotients(*node, c.source, c.target);
+  return false;
+}
 bool exact_quotients_into_duckdb(const NormalizationContext& c) {
   return (c.source == D::Oracle || c.source == D::PostgreSQL) && c.target == D::DuckDB;
 }
@@ -3699,27 +3704,15 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Table, sqlite_to_another, sqlite_index_hints},
     {Kind::Update, sqlite_to_another, sqlite_last_assignments},
     // SQLite's column keeps the double it is given; DuckDB's DECIMAL column rounds it.
-    {Kind::Update, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; },
-     [](ExprPtr& node, const NormalizationContext& c) {
-       types::oracle_assigned_quotients(node->as<Update>(), c.source, c.target);
-       return false;
-     }},
-    {Kind::Merge, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; },
-     [](ExprPtr& node, const NormalizationContext& c) {
-       types::oracle_merged_quotients(node->as<Merge>(), c.source, c.target);
-       return false;
-     }},
+    {Kind::Update, oracle_into_duckdb, oracle_assigned_quotients},
+    {Kind::Merge, oracle_into_duckdb, oracle_assigned_quotients},
+    {Kind::Insert, oracle_into_duckdb, oracle_assigned_quotients},
     {Kind::Round, exact_quotients_into_duckdb, exact_quotient_rounded},
     {Kind::Function, exact_quotients_into_duckdb, exact_quotient_rounded},
     {Kind::Cast, exact_quotients_into_duckdb, exact_quotient_rounded},
     {Kind::Floor, exact_quotients_into_duckdb, exact_quotient_rounded},
     {Kind::Ceil, exact_quotients_into_duckdb, exact_quotient_rounded},
     {Kind::TruncFunc, exact_quotients_into_duckdb, exact_quotient_rounded},
-    {Kind::Insert, [](const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::DuckDB; },
-     [](ExprPtr& node, const NormalizationContext& c) {
-       types::oracle_inserted_quotients(node->as<Insert>(), c.source, c.target);
-       return false;
-     }},
     {Kind::Floor, oracle_into_doubles,
      [](ExprPtr& node, const NormalizationContext& c) {
        types::note_oracle_quotient_as_double(*node->as<FloorFunc>().this_, c.source, c.target);

@@ -975,7 +975,9 @@ bool is_word(const ExprPtr& e, std::string_view word) {
 
 }  // namespace
 
-void oracle_assigned_quotients(Update& update, DialectType source, DialectType target) {
+namespace {
+
+void oracle_updated_quotients(Update& update, DialectType source, DialectType target) {
   for (auto& [column, value] : update.set) oracle_assigned_quotient(value, source, target);
 }
 
@@ -1000,6 +1002,17 @@ void oracle_merged_quotients(Merge& merge, DialectType source, DialectType targe
 void oracle_inserted_quotients(Insert& insert, DialectType source, DialectType target) {
   for (auto& row : insert.values)
     for (ExprPtr& value : row) oracle_assigned_quotient(value, source, target);
+}
+
+}  // namespace
+
+void oracle_assigned_quotients(Expression& statement, DialectType source, DialectType target) {
+  switch (statement.kind()) {
+    case Kind::Update: oracle_updated_quotients(statement.as<Update>(), source, target); break;
+    case Kind::Merge: oracle_merged_quotients(statement.as<Merge>(), source, target); break;
+    case Kind::Insert: oracle_inserted_quotients(statement.as<Insert>(), source, target); break;
+    default: break;
+  }
 }
 
 ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType target) {

@@ -70,21 +70,17 @@ void note_oracle_quotient_as_double(const ast::Expression& value, DialectType so
 // The keys of a window, a GROUP BY's and the operands of an equality, each a value whose ties
 // Oracle's exact quotients decide: noted as above.
 void note_oracle_quotient_keys(const ast::Expression& node, DialectType source, DialectType target);
-// An UPDATE's value is rounded to its column's places, which the text does not show: a sum of
-// Oracle's quotients is noted, a lone quotient by a literal of no prime factors but 2 and 5 (but
-// 2, of a dividend whose type does not show) becomes the exact product by its reciprocal (1.275
-// of 2.55 / 2 is no double).
-void oracle_assigned_quotients(ast::Update& update, DialectType source, DialectType target);
+// A value an UPDATE, a MERGE's UPDATE SET or INSERT or an INSERT's VALUES assigns is rounded to
+// its column's places, which the text does not show: a sum of Oracle's quotients is noted, a lone
+// quotient by a literal of no prime factors but 2 and 5 (but 2, of a dividend whose type does not
+// show) becomes the exact product by its reciprocal (1.275 of 2.55 / 2 is no double).
+void oracle_assigned_quotients(ast::Expression& statement, DialectType source, DialectType target);
 // DuckDB divides decimals as doubles, whose ROUND, cut or cast may miss the tie Oracle's or
 // PostgreSQL's exact quotient lands on (ROUND(2.55 / 2, 2) is 1.28 there, 1.27 in DuckDB): the
 // value of one that is a quotient by a literal of no prime factors but 2 and 5 becomes the exact
 // product by its reciprocal. PostgreSQL's quotient of integers cuts: of its values only a
 // decimal's. Changed in place.
 bool exact_quotient_rounded_in_duckdb(ast::ExprPtr& node, DialectType source);
-// A MERGE's UPDATE SET and INSERT values, and an INSERT's VALUES, alike: their columns round
-// them too.
-void oracle_merged_quotients(ast::Merge& merge, DialectType source, DialectType target);
-void oracle_inserted_quotients(ast::Insert& insert, DialectType source, DialectType target);
 // SQLite's ROUND(x, -d) as ROUND(x, 0), which it is there; places that are no whole number
 // literal are noted. Any other ROUND is left as it is.
 ast::ExprPtr sqlite_places_below_zero_as_zero(ast::ExprPtr round);
