@@ -140,17 +140,22 @@ namespace {
 constexpr DialectSet kTiesAwayFromZero{DialectType::BigQuery, DialectType::Oracle, DialectType::Snowflake};
 constexpr DialectSet kEvenFloatTieTargets = kPostgresDescendants | kMySqlFamily | DialectSet{DialectType::DuckDB};
 
-// The value a rounding (to places or none) or a sign is taken of.
-const Expression* rounded_or_signed_value(const Expression& e) {
+// The value a rounding (to places or none) or, with `signs`, a sign is taken of.
+ExprPtr* rounded_or_signed_slot(Expression& e, bool signs = true) {
   switch (e.kind()) {
-    case Kind::Ceil: return e.as<CeilFunc>().this_.get();
-    case Kind::Floor: return e.as<FloorFunc>().this_.get();
-    case Kind::Round: return e.as<RoundFunc>().this_.get();
-    case Kind::TruncFunc: return e.as<TruncateFunc>().this_.get();
-    case Kind::Abs: return e.as<UnaryFunc>().this_.get();
-    case Kind::Neg: return e.as<UnaryOp>().this_.get();
+    case Kind::Ceil: return &e.as<CeilFunc>().this_;
+    case Kind::Floor: return &e.as<FloorFunc>().this_;
+    case Kind::Round: return &e.as<RoundFunc>().this_;
+    case Kind::TruncFunc: return &e.as<TruncateFunc>().this_;
+    case Kind::Abs: return signs ? &e.as<UnaryFunc>().this_ : nullptr;
+    case Kind::Neg: return signs ? &e.as<UnaryOp>().this_ : nullptr;
     default: return nullptr;
   }
+}
+
+const Expression* rounded_or_signed_value(const Expression& e) {
+  const ExprPtr* slot = rounded_or_signed_slot(const_cast<Expression&>(e));
+  return slot ? slot->get() : nullptr;
 }
 
 // A quotient, an average or a median, or a choice, a rounding, a sign, a SUM, MIN or MAX (of a
@@ -931,16 +936,9 @@ ExprPtr* rounded_or_cut_value(ExprPtr& node) {
   Expression& e = *node;
   if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"}) && !e.as<Function>().args.empty())
     return &e.as<Function>().args.front();
-  switch (e.kind()) {
-    case Kind::Cast: {
-      const NumericClass to = numeric_class_of_type(e.as<Cast>().to);
-      return to == NumericClass::Decimal || to == NumericClass::Integer ? &e.as<Cast>().this_ : nullptr;
-    }
-    case Kind::Floor: return &e.as<FloorFunc>().this_;
-    case Kind::Ceil: return &e.as<CeilFunc>().this_;
-    case Kind::TruncFunc: return &e.as<TruncateFunc>().this_;
-    default: return nullptr;
-  }
+  if (e.kind() != Kind::Cast) return rounded_or_signed_slot(e, false);
+  const NumericClass to = numeric_class_of_type(e.as<Cast>().to);
+  return to == NumericClass::Decimal || to == NumericClass::Integer ? &e.as<Cast>().this_ : nullptr;
 }
 
 bool of_decimal_dividend(const Expression& value) {
