@@ -44,10 +44,13 @@ Result<void> refuse_pgvector_operators(std::string_view sql, const Dialect& read
   return {};
 }
 
-// Every dialect's comments start with one of these.
-bool holds_comment_marker(std::string_view sql) noexcept {
-  return sql.find("--") != std::string_view::npos || sql.find("/*") != std::string_view::npos ||
-         sql.find('#') != std::string_view::npos || sql.find("//") != std::string_view::npos;
+// Every dialect's comments start with "--" or "/*"; "#" and "//" start one only where the
+// reading dialect's tokenizer takes them as comments (Spark's 'Brand#45' is a string, not a
+// comment to keep).
+bool holds_comment_marker(std::string_view sql, const tokens::TokenizerConfig& read) noexcept {
+  if (sql.find("--") != std::string_view::npos || sql.find("/*") != std::string_view::npos) return true;
+  if (read.hash_comments && sql.find('#') != std::string_view::npos) return true;
+  return (read.hash_comments || read.comments.contains("//")) && sql.find("//") != std::string_view::npos;
 }
 
 // The "--" and "/* */" comments before the text's first token: how many, and where that token
@@ -101,11 +104,11 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   TranspileOutput output;
   output.texts.reserve(statements->size());
   const bool both_generic = source == DialectType::Generic && target == DialectType::Generic;
-  const bool may_hold_comments = holds_comment_marker(sql);
+  const bool may_hold_comments = holds_comment_marker(sql, *read.tokenizer_config);
   StageContext context{read, write, options, built_before, may_hold_comments, std::nullopt, nullptr, {}, {}};
   if (may_hold_comments) {
     const LeadingComments leading = leading_comments(sql);
-    if (!holds_comment_marker(sql.substr(leading.end))) context.leading_comments_only = leading.count;
+    if (!holds_comment_marker(sql.substr(leading.end), *read.tokenizer_config)) context.leading_comments_only = leading.count;
   }
   std::vector<transforms::DeclaredKeys> declared_keys;
   const std::vector<IndexedColumns> indexed = script_indexed_columns(*statements);

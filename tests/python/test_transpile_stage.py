@@ -91,6 +91,16 @@ CASES = [
     ("snowflake", "duckdb", "warn", "SELECT 1 FROM t WHERE z OR x LIKE ALL ('a%', '%b')",
      "SELECT 1 FROM t WHERE z OR (x LIKE 'a%' AND x LIKE '%b')"),
     ("snowflake", "duckdb", "warn", "SELECT 1 FROM t WHERE x LIKE ALL ('a%')", "SELECT 1 FROM t WHERE x LIKE 'a%'"),
+    # A comment of a reader that takes "#" or "//" as one is kept when a rewrite rebuilds its
+    # holder; in Spark both are only text, and the leading comment is kept once.
+    ("bigquery", "oracle", "warn", "-- lead\nSELECT 5 | 1 # two\n",
+     "/* lead */ SELECT (5 + 1 - BITAND(5, 1)) /* two */"),
+    ("bigquery", "oracle", "warn", "SELECT 5 | 1 // two\n", "SELECT (5 + 1 - BITAND(5, 1)) /* two */"),
+    ("clickhouse", "druid", "warn", "SELECT 5 | 1 # two\n", "SELECT BITWISE_OR(5, 1) /* two */"),
+    ("snowflake", "oracle", "warn", "-- lead\nSELECT BITOR(5, 1) // two\n",
+     "/* lead */ SELECT (5 + 1 - BITAND(5, 1)) /* two */"),
+    ("spark", "oracle", "warn", "-- lead\nSELECT 5 | 1, 'a#b//c' FROM t",
+     "/* lead */ SELECT (5 + 1 - BITAND(5, 1)), 'a#b//c' FROM t"),
     # GROUP BY DISTINCT spelled out for T-SQL.
     ("spark", "tsql", "warn", "SELECT a, b FROM t GROUP BY DISTINCT ROLLUP(a, b)",
      "SELECT a, b FROM t GROUP BY GROUPING SETS ((a, b), (a), ())"),
