@@ -125,12 +125,15 @@ void drop_set_operation_order_by(Expression& node) {
 // Both rewrites look at a query's own clauses only and change them where they stand; the
 // paging finds its queries in the census (the queries it adds have neither ORDER BY nor
 // OFFSET), and the second needs no read where the census shows no set operation (the paging
-// adds none).
+// adds none). The outermost SELECT's ORDER BY needs no OFFSET 0 ROWS: it is not paged, so no
+// node is built only to be dropped (the census of the statement then stands).
 Result<ExprPtr> apply_tsql_select_rewrites(ExprPtr statement) {
-  const bool root_ordering_alone = statement->kind() == Kind::Select && ordering_stands_alone(statement->as<Select>());
+  const Expression* unpaged =
+      statement->kind() == Kind::Select && ordering_stands_alone(statement->as<Select>()) ? statement.get() : nullptr;
   const bool set_operations = traversal::tree_may_hold(*statement, KindSet{Kind::Union, Kind::Intersect, Kind::Except});
-  traversal::change_census_nodes(*statement, kPagedKinds, orders_or_offsets, tsql_paging_rewrite);
-  if (root_ordering_alone && statement->kind() == Kind::Select) statement->as<Select>().offset.reset();
+  traversal::change_census_nodes(
+      *statement, kPagedKinds, [&](const Expression& node) { return &node != unpaged && orders_or_offsets(node); },
+      tsql_paging_rewrite);
   if (!set_operations) return statement;
   ast::OptionalBox<OrderBy> kept;
   if (auto* slot = outer_set_operation_order(*statement)) kept = std::exchange(*slot, std::nullopt);

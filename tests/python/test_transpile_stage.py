@@ -116,6 +116,11 @@ CASES = [
     ("postgres", "tsql", "warn", "SELECT a FROM t OFFSET 0", "SELECT a FROM t"),
     ("postgres", "tsql", "warn", "SELECT * FROM (SELECT a FROM t ORDER BY a) AS s",
      "SELECT * FROM (SELECT a AS a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a OFFSET 0 ROWS) AS s"),
+    # The outermost ORDER BY stands without OFFSET while the nested ones beside it gain theirs.
+    ("spark", "tsql", "warn", "WITH c AS (SELECT a FROM t ORDER BY a) SELECT a FROM c ORDER BY a",
+     "WITH c AS (SELECT a FROM t ORDER BY a OFFSET 0 ROWS) SELECT a FROM c ORDER BY a"),
+    ("spark", "tsql", "warn", "SELECT a FROM t WHERE a IN (SELECT b FROM u ORDER BY b) ORDER BY a",
+     "SELECT a FROM t WHERE a IN (SELECT b FROM u ORDER BY b OFFSET 0 ROWS) ORDER BY a"),
     # PostgreSQL sorts NULLs last ascending, T-SQL first: the placement is kept.
     ("postgres", "tsql", "warn", "SELECT a FROM t ORDER BY a",
      "SELECT a FROM t ORDER BY CASE WHEN t.a IS NULL THEN 1 ELSE 0 END, t.a"),
