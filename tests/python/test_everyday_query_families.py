@@ -149,6 +149,10 @@ CASES = [
     # literal gives 0.49999999999999999 and 2.49999999999999999); 0 / 2 + f is a FLOAT64 too.
     ("bigquery", "SELECT id, ROUND(POW(SQRT(ABS(-0.5)), 2)), ROUND(POWER(SQRT(2.5), 2)), ROUND(0 / 2 + f) FROM e "
                  "ORDER BY id", by_id([1] * 6, [3] * 6, _AWAY)),
+    # Beside a NULLIF they stay so: POWER(SQRT(1.5), 2) is 1.4999999999999998, which no f equals
+    # (PostgreSQL's NUMERIC of the literals gave NULL beside the f of 0.5 and of 1.5).
+    ("bigquery", "SELECT id, NULLIF(POW(SQRT(ABS(-0.5)), 2), f), NULLIF(POWER(SQRT(1.5), 2), f) FROM e ORDER BY id",
+     by_id([0.5000000000000001] * 6, [1.4999999999999998] * 6)),
     # ClickHouse's 0.5 and 2.5 are Float64s, and so are their roots and powers (PostgreSQL's
     # NUMERIC of the literal gives 0.49999999999999999 for POWER(SQRT(0.5), 2)).
     ("clickhouse", "SELECT ROUND(POWER(SQRT(0.5), 2)), ROUND(POWER(SQRT(2.5), 2)) FROM e WHERE id = 1", [(1, 3)]),

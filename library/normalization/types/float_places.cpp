@@ -134,35 +134,42 @@ ExprPtr scale_of(std::int64_t places) {
 ExprPtr as_double(ExprPtr x) { return make_cast(std::move(x), DataType{DT::Double{}}); }
 ExprPtr abs_of(const Expression& v) { return functions::fn("ABS", copy_node(v)); }
 
-bool double_call(const Expression& e) {
-  constexpr KindSet kRootsAndPowers{Kind::Sqrt, Kind::Cbrt, Kind::Power, Kind::Exp, Kind::Ln, Kind::Log};
-  return kRootsAndPowers.contains(e.kind()) || is_call_named_any(e, {"SQRT", "POWER", "POW", "EXP", "LN", "LOG", "LOG10"});
+}  // namespace
+
+bool is_double_call(const Expression& e) noexcept {
+  // PostgreSQL's LOG to a base takes NUMERICs only: its literals stay as they are.
+  if (e.kind() == Kind::Log) return !e.as<LogFunc>().base;
+  return KindSet{Kind::Sqrt, Kind::Cbrt, Kind::Power, Kind::Exp, Kind::Ln}.contains(e.kind()) ||
+         is_call_named_any(e, {"SQRT", "POWER", "POW", "EXP", "LN", "LOG", "LOG10"});
 }
 
-// A source's literal with a point may be a double (BigQuery's FLOAT64), and so are its roots,
-// powers, exponentials and logarithms of one; PostgreSQL's of the NUMERIC it reads carry more
-// digits, which may lie on the other side of a tie (POWER(SQRT(0.5), 2) is 0.49999999999999999
-// there, 0.5000000000000001 in doubles): such a literal is made a double there.
-void double_call_literals_as_doubles(ExprPtr& value, DialectType source, DialectType target) {
-  if (target != DialectType::PostgreSQL || !point_literal_is_double(source)) return;
-  std::vector<ExprPtr*> pending{&value};
+bool point_literal_doubles_apart(DialectType source, DialectType target) {
+  return target == DialectType::PostgreSQL && point_literal_is_double(source);
+}
+
+void literal_operands_as_doubles(Expression& call) {
+  std::vector<ExprPtr*> pending;
+  traversal::for_each_child(call, [&](ExprPtr& child) { pending.push_back(&child); });
   while (!pending.empty()) {
-    ExprPtr& node = *pending.back();
+    ExprPtr& operand = *pending.back();
     pending.pop_back();
-    if (!node || KindSet{Kind::Select, Kind::Subquery}.contains(node->kind())) continue;
-    const bool doubles = double_call(*node);
-    traversal::for_each_child(*node, [&](ExprPtr& child) {
-      ExprPtr* operand = &child;
-      while (doubles && *operand && KindSet{Kind::Paren, Kind::Neg, Kind::Abs}.contains((*operand)->kind()))
-        operand = (*operand)->kind() == Kind::Paren ? &(*operand)->as<Paren>().this_
-                  : (*operand)->kind() == Kind::Neg ? &(*operand)->as<UnaryOp>().this_
-                                                    : &(*operand)->as<UnaryFunc>().this_;
-      const auto text = doubles && *operand ? number_literal_text(**operand) : std::nullopt;
-      if (text && text->find_first_of(".eE") != std::string_view::npos) *operand = as_double(std::move(*operand));
-      else pending.push_back(&child);
-    });
+    if (!operand) continue;
+    switch (operand->kind()) {
+      case Kind::Paren: pending.push_back(&operand->as<Paren>().this_); continue;
+      case Kind::Neg: pending.push_back(&operand->as<UnaryOp>().this_); continue;
+      case Kind::Abs: pending.push_back(&operand->as<UnaryFunc>().this_); continue;
+      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
+        pending.push_back(&operand->as<BinaryOp>().left);
+        pending.push_back(&operand->as<BinaryOp>().right);
+        continue;
+      default: break;
+    }
+    const auto text = number_literal_text(*operand);
+    if (text && text->find_first_of(".eE") != std::string_view::npos) operand = as_double(std::move(operand));
   }
 }
+
+namespace {
 
 // The exact decimal of a double as the target writes it as text: the shortest that reads back
 // as the double, on whose side of a tie the double itself lies. PostgreSQL's unbounded DECIMAL
@@ -405,9 +412,6 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const PlacesCall places_call_of = places_call(call, source);
   const auto [value, digits, round] = places_call_of;
   if (!value || !*value) return call;
-  // Whatever the rule for the call, a root or power of a literal the source reads as a double
-  // is one (ClickHouse's ROUND of a Float64 is the target's own).
-  double_call_literals_as_doubles(*value, source, target);
   if (sqlite_places_as_numeric(places_call_of, source, target)) return as_double(std::move(call));
   // SQLite rounds every value as a double, which takes a tie away from zero; the target's ROUND
   // of a value of unknown type may be of a double, which PostgreSQL and MySQL take to the even
