@@ -827,14 +827,14 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_places_below_zero_as_zero);
      },
      kRoundKinds},
-    // Roots and powers of the source's double literals, before the ROUND rules read their type.
-    {[](const Ctx& c) { return normalization::types::point_literal_doubles_apart(c.source(), c.target()); },
-     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
-       using namespace normalization::types;
-       if (s) traversal::change_in_place(*s, is_double_call, literal_operands_as_doubles);
+    // The source's double literals under roots, powers and arithmetic, before the ROUND and cast
+    // rules read their type.
+    {[](const Ctx& c) { return normalization::types::point_literals_read_apart(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) -> Result<ExprPtr> {
+       if (s) normalization::types::point_literals_as_doubles(*s, c.source(), c.target());
        return s;
      },
-     normalization::types::kDoubleCallKinds},
+     normalization::types::kPointLiteralUserKinds},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {

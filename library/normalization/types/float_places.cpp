@@ -1,6 +1,7 @@
 #include "normalization/types/float_places.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/compound_builders.h"
@@ -15,6 +16,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/children.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization::types {
 
@@ -134,22 +136,48 @@ ExprPtr scale_of(std::int64_t places) {
 ExprPtr as_double(ExprPtr x) { return make_cast(std::move(x), DataType{DT::Double{}}); }
 ExprPtr abs_of(const Expression& v) { return functions::fn("ABS", copy_node(v)); }
 
-}  // namespace
+constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div};
 
-bool is_double_call(const Expression& e) noexcept {
-  // PostgreSQL's LOG to a base takes NUMERICs only: its literals stay as they are.
+bool is_point_literal(const Expression& e) {
+  const auto text = number_literal_text(e);
+  return text && text->find_first_of(".eE") != std::string_view::npos;
+}
+
+// SQRT, CBRT, POWER, EXP, LN, LOG10 or LOG without a base: PostgreSQL's LOG to a base takes
+// NUMERICs only, so its literals stay as they are.
+bool is_double_call(const Expression& e) {
   if (e.kind() == Kind::Log) return !e.as<LogFunc>().base;
   return KindSet{Kind::Sqrt, Kind::Cbrt, Kind::Power, Kind::Exp, Kind::Ln}.contains(e.kind()) ||
          is_call_named_any(e, {"SQRT", "POWER", "POW", "EXP", "LN", "LOG", "LOG10"});
 }
 
-bool point_literal_doubles_apart(DialectType source, DialectType target) {
+// + - * / with such a literal as an operand, under signs.
+bool is_point_literal_arithmetic(const Expression& e) {
+  if (!kArithmetic.contains(e.kind())) return false;
+  const auto& op = e.as<BinaryOp>();
+  return std::ranges::any_of(std::array{op.left.get(), op.right.get()}, [](const Expression* operand) {
+    operand = operand ? without_parens(operand) : nullptr;
+    while (operand && operand->kind() == Kind::Neg) operand = without_parens(operand->as<UnaryOp>().this_.get());
+    return operand && is_point_literal(*operand);
+  });
+}
+
+// BigQuery's arithmetic with such a literal is a FLOAT64 of any other operand, where these
+// targets' of their exact literal is exact.
+bool arithmetic_apart(DialectType source, DialectType target) {
+  return source == DialectType::BigQuery &&
+         DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::DuckDB}.contains(target);
+}
+
+// PostgreSQL's roots, powers, exponentials and logarithms of a NUMERIC are NUMERICs.
+bool calls_apart(DialectType source, DialectType target) {
   return target == DialectType::PostgreSQL && point_literal_is_double(source);
 }
 
-void literal_operands_as_doubles(Expression& call) {
+// Each such literal among the node's operands, under signs, ABS and arithmetic, as a double.
+void literal_operands_as_doubles(Expression& node) {
   std::vector<ExprPtr*> pending;
-  traversal::for_each_child(call, [&](ExprPtr& child) { pending.push_back(&child); });
+  traversal::for_each_child(node, [&](ExprPtr& child) { pending.push_back(&child); });
   while (!pending.empty()) {
     ExprPtr& operand = *pending.back();
     pending.pop_back();
@@ -164,9 +192,25 @@ void literal_operands_as_doubles(Expression& call) {
         continue;
       default: break;
     }
-    const auto text = number_literal_text(*operand);
-    if (text && text->find_first_of(".eE") != std::string_view::npos) operand = as_double(std::move(operand));
+    if (is_point_literal(*operand)) operand = as_double(std::move(operand));
   }
+}
+
+}  // namespace
+
+bool point_literals_read_apart(DialectType source, DialectType target) {
+  return calls_apart(source, target) || arithmetic_apart(source, target);
+}
+
+void point_literals_as_doubles(Expression& tree, DialectType source, DialectType target) {
+  const bool calls = calls_apart(source, target);
+  const bool arithmetic = arithmetic_apart(source, target);
+  traversal::change_in_place(
+      tree,
+      [&](const Expression& e) {
+        return (calls && is_double_call(e)) || (arithmetic && is_point_literal_arithmetic(e));
+      },
+      literal_operands_as_doubles);
 }
 
 namespace {
