@@ -827,6 +827,14 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), kRoundKinds, is_round, normalization::types::sqlite_places_below_zero_as_zero);
      },
      kRoundKinds},
+    // The source's double literals under roots, powers and arithmetic, before the ROUND and cast
+    // rules read their type.
+    {[](const Ctx& c) { return normalization::types::point_literals_read_apart(c.source(), c.target()); },
+     [](const Ctx& c, ExprPtr s) -> Result<ExprPtr> {
+       if (s) normalization::types::point_literals_as_doubles(*s, c.source(), c.target());
+       return s;
+     },
+     normalization::types::kPointLiteralUserKinds},
     // The source's own calls, before normalization writes others (Spark's RINT as ROUND).
     {[](const Ctx& c) { return normalization::types::float_places_read_apart(c.source(), c.target()); },
      [](const Ctx& c, ExprPtr s) {

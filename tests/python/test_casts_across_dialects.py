@@ -135,9 +135,12 @@ CASTS = [
      "CAST(x AS REAL), CAST(x AS DOUBLE PRECISION) FROM t"),
     ("oracle", "tsql", "SELECT CAST(x AS NUMBER(5)) FROM t", "SELECT CAST(ROUND(x, 0) AS INTEGER) FROM t"),
     # BigQuery's `/` yields a fraction of integers too, and fails for a zero divisor.
-    # PostgreSQL rounds a float's tie to the even integer, a NUMERIC's away from zero as BigQuery does.
+    # PostgreSQL rounds a float's tie to the even integer, a NUMERIC's away from zero as BigQuery
+    # does: the double's text is its NUMERIC, as a NUMERIC of a double keeps fifteen digits. The
+    # literal 1.5 is a FLOAT64.
     ("bigquery", "postgres", "SELECT CAST(a / b AS INT64), 1.5 / x",
-     "SELECT CAST(CAST(CAST(a AS DOUBLE PRECISION) / b AS DECIMAL) AS BIGINT), 1.5 / x"),
+     "SELECT CAST(CAST(CAST(CAST(a AS DOUBLE PRECISION) / b AS TEXT) AS DECIMAL) AS BIGINT), "
+     "CAST(1.5 AS DOUBLE PRECISION) / x"),
     # MySQL's 2.5E0 is a float; PostgreSQL would read the literal as a NUMERIC.
     ("mysql", "postgres", "SELECT CAST(2.5E0 AS SIGNED), CAST(x * 2 AS SIGNED), CAST(1.5 AS SIGNED)",
      "SELECT CAST(CAST(2.5E0 AS DOUBLE PRECISION) AS BIGINT), CAST(x * 2 AS BIGINT), CAST(1.5 AS BIGINT)"),

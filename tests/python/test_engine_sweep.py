@@ -140,3 +140,26 @@ def test_mariadb_compares_a_nullif_of_aggregates_over_groups_wrong(engines, firs
     assert mariadb[0] != mariadb[1]
     assert mariadb[1] == groups("postgres", faulty.replace("LOCATE('a', LOWER(COALESCE(s, 'x')))",
                                                             "STRPOS(LOWER(COALESCE(s, 'x')), 'a')"))
+
+
+# MariaDB's AVG of a DIV has too few whole digits, which a temporary table holding the value (of
+# a GROUP_CONCAT, a window, a UNION) clips to 9.999999999999; alone it is right, as PostgreSQL's
+# average of the same quotients. The sweep counts the held ones as the engine's.
+MARIADB_HELD_AVERAGES = [
+    "SELECT d, AVG(EXTRACT(DAY FROM d) DIV 2) AS a, GROUP_CONCAT(g) FROM t GROUP BY d ORDER BY a",
+    "SELECT d, AVG(EXTRACT(DAY FROM d) DIV 2) OVER (PARTITION BY d) AS a FROM t",
+    "SELECT d, AVG(EXTRACT(DAY FROM d) DIV 2) AS a FROM t GROUP BY d UNION SELECT NULL, -1",
+]
+
+
+@pytest.mark.parametrize("held", MARIADB_HELD_AVERAGES)
+def test_mariadb_clips_an_average_of_integer_quotients_held_in_a_table(engines, held):
+    alone = "SELECT d, AVG(EXTRACT(DAY FROM d) DIV 2) AS a FROM t GROUP BY d"
+    assert [bool(runner.engine_deviation("mysql", text)) for text in (held, alone)] == [True, False]
+    def averages(engine, text):
+        return {d: a for d, a, *_ in engines[engine].execute(text) if a != -1}
+
+    assert max(averages("mysql", held).values(), key=lambda a: a or 0) < 10
+    in_postgres = "SELECT d, AVG(CAST(EXTRACT(DAY FROM d) AS INT) / 2) FROM t GROUP BY d"
+    assert averages("mysql", alone) == averages("postgres", in_postgres)
+    assert max(averages("mysql", alone).values(), key=lambda a: a or 0) == 15

@@ -149,6 +149,18 @@ CASES = [
     # literal gives 0.49999999999999999 and 2.49999999999999999); 0 / 2 + f is a FLOAT64 too.
     ("bigquery", "SELECT id, ROUND(POW(SQRT(ABS(-0.5)), 2)), ROUND(POWER(SQRT(2.5), 2)), ROUND(0 / 2 + f) FROM e "
                  "ORDER BY id", by_id([1] * 6, [3] * 6, _AWAY)),
+    # Beside a NULLIF they stay so: POWER(SQRT(1.5), 2) is 1.4999999999999998, which no f equals
+    # (PostgreSQL's NUMERIC of the literals gave NULL beside the f of 0.5 and of 1.5).
+    ("bigquery", "SELECT id, NULLIF(POW(SQRT(ABS(-0.5)), 2), f), NULLIF(POWER(SQRT(1.5), 2), f) FROM e ORDER BY id",
+     by_id([0.5000000000000001] * 6, [1.4999999999999998] * 6)),
+    # Arithmetic with a FLOAT64 literal is a FLOAT64 of any other operand, a NUMERIC's too:
+    # (0.1 + 0.2) * 10 is 3.0000000000000004 and 4.35 * 100 434.99999999999994 (exact, 3 and 435).
+    ("bigquery", "SELECT CEIL((0.1 + 0.2) * 10), CEIL((NUMERIC '0.1' + 0.2) * 10), FLOOR(4.35 * 100), "
+                 "FLOOR(NUMERIC '4.35' * 100.0) FROM e WHERE id = 1", [(4, 4, 434, 434)]),
+    # A cast of such a double to INT64 takes its own side of a tie: 0.3 / 0.2 is 1.4999999999999998
+    # (PostgreSQL's NUMERIC of it keeps fifteen digits, 1.5, and rounded it to 2).
+    ("bigquery", "SELECT CAST(0.3 / 0.2 AS INT64), CAST(0.49999999999999994 * 1 AS INT64) FROM e WHERE id = 1",
+     [(1, 0)]),
     # ClickHouse's 0.5 and 2.5 are Float64s, and so are their roots and powers (PostgreSQL's
     # NUMERIC of the literal gives 0.49999999999999999 for POWER(SQRT(0.5), 2)).
     ("clickhouse", "SELECT ROUND(POWER(SQRT(0.5), 2)), ROUND(POWER(SQRT(2.5), 2)) FROM e WHERE id = 1", [(1, 3)]),

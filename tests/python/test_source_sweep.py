@@ -81,6 +81,8 @@ MARIADB_LARGE_DOUBLE_CUTS = [
     ("FLOOR", "ABS(LAG(COALESCE(POWER(f, 3), f)) OVER (ORDER BY id))", None),
     ("FLOOR", "(FLOOR(f) * (POWER(i, 2)))", "ROW_NUMBER() OVER (ORDER BY id)"),
     ("CEIL", "SUM(GREATEST(POWER(f, 3), f)) OVER (PARTITION BY f)", None),
+    # A choice one of whose values is a power: MySQL's IF (BigQuery's), a CASE.
+    ("CEIL", "SUM(CASE WHEN id < 0 THEN f ELSE POWER(f, 3) END) OVER (ORDER BY id, id)", None),
 ]
 
 

@@ -225,6 +225,10 @@ ExprPtr float_cut_away_from_zero(ExprPtr x, DialectType target) {
   if (target == DialectType::DuckDB) return functions::fn("ROUND", std::move(x));
   // MySQL's bare DECIMAL has no places and ten digits: a BIGINT's nineteen are kept.
   if (kMySqlFamily.contains(target)) return make_cast(std::move(x), DataType{DT::Decimal{65, 0}});
+  // PostgreSQL's NUMERIC of a double keeps fifteen digits (-24.499999999999996 is -24.5 there):
+  // its text, the shortest that reads back as the double, is the double's own side of a tie.
+  if (target == DialectType::PostgreSQL && holds_source_float(x.get(), false))
+    x = make_cast(std::move(x), DataType{DT::Text{}});
   return make_cast(std::move(x), DataType{DT::Decimal{}});
 }
 

@@ -1,6 +1,7 @@
 #include "normalization/types/float_places.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/compound_builders.h"
@@ -15,6 +16,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 #include "traversal/children.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization::types {
 
@@ -134,35 +136,84 @@ ExprPtr scale_of(std::int64_t places) {
 ExprPtr as_double(ExprPtr x) { return make_cast(std::move(x), DataType{DT::Double{}}); }
 ExprPtr abs_of(const Expression& v) { return functions::fn("ABS", copy_node(v)); }
 
-bool double_call(const Expression& e) {
-  constexpr KindSet kRootsAndPowers{Kind::Sqrt, Kind::Cbrt, Kind::Power, Kind::Exp, Kind::Ln, Kind::Log};
-  return kRootsAndPowers.contains(e.kind()) || is_call_named_any(e, {"SQRT", "POWER", "POW", "EXP", "LN", "LOG", "LOG10"});
+constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div};
+
+bool is_point_literal(const Expression& e) {
+  const auto text = number_literal_text(e);
+  return text && text->find_first_of(".eE") != std::string_view::npos;
 }
 
-// A source's literal with a point may be a double (BigQuery's FLOAT64), and so are its roots,
-// powers, exponentials and logarithms of one; PostgreSQL's of the NUMERIC it reads carry more
-// digits, which may lie on the other side of a tie (POWER(SQRT(0.5), 2) is 0.49999999999999999
-// there, 0.5000000000000001 in doubles): such a literal is made a double there.
-void double_call_literals_as_doubles(ExprPtr& value, DialectType source, DialectType target) {
-  if (target != DialectType::PostgreSQL || !point_literal_is_double(source)) return;
-  std::vector<ExprPtr*> pending{&value};
+// SQRT, CBRT, POWER, EXP, LN, LOG10 or LOG without a base: PostgreSQL's LOG to a base takes
+// NUMERICs only, so its literals stay as they are.
+bool is_double_call(const Expression& e) {
+  if (e.kind() == Kind::Log) return !e.as<LogFunc>().base;
+  return KindSet{Kind::Sqrt, Kind::Cbrt, Kind::Power, Kind::Exp, Kind::Ln}.contains(e.kind()) ||
+         is_call_named_any(e, {"SQRT", "POWER", "POW", "EXP", "LN", "LOG", "LOG10"});
+}
+
+// + - * / with such a literal as an operand, under signs.
+bool is_point_literal_arithmetic(const Expression& e) {
+  if (!kArithmetic.contains(e.kind())) return false;
+  const auto& op = e.as<BinaryOp>();
+  return std::ranges::any_of(std::array{op.left.get(), op.right.get()}, [](const Expression* operand) {
+    operand = operand ? without_parens(operand) : nullptr;
+    while (operand && operand->kind() == Kind::Neg) operand = without_parens(operand->as<UnaryOp>().this_.get());
+    return operand && is_point_literal(*operand);
+  });
+}
+
+// BigQuery's arithmetic with such a literal is a FLOAT64 of any other operand, where these
+// targets' of their exact literal is exact.
+bool arithmetic_apart(DialectType source, DialectType target) {
+  return source == DialectType::BigQuery &&
+         DialectSet{DialectType::PostgreSQL, DialectType::MySQL, DialectType::DuckDB}.contains(target);
+}
+
+// PostgreSQL's roots, powers, exponentials and logarithms of a NUMERIC are NUMERICs.
+bool calls_apart(DialectType source, DialectType target) {
+  return target == DialectType::PostgreSQL && point_literal_is_double(source);
+}
+
+// Each such literal among the node's operands, under signs, ABS and arithmetic, as a double.
+void literal_operands_as_doubles(Expression& node) {
+  std::vector<ExprPtr*> pending;
+  traversal::for_each_child(node, [&](ExprPtr& child) { pending.push_back(&child); });
   while (!pending.empty()) {
-    ExprPtr& node = *pending.back();
+    ExprPtr& operand = *pending.back();
     pending.pop_back();
-    if (!node || KindSet{Kind::Select, Kind::Subquery}.contains(node->kind())) continue;
-    const bool doubles = double_call(*node);
-    traversal::for_each_child(*node, [&](ExprPtr& child) {
-      ExprPtr* operand = &child;
-      while (doubles && *operand && KindSet{Kind::Paren, Kind::Neg, Kind::Abs}.contains((*operand)->kind()))
-        operand = (*operand)->kind() == Kind::Paren ? &(*operand)->as<Paren>().this_
-                  : (*operand)->kind() == Kind::Neg ? &(*operand)->as<UnaryOp>().this_
-                                                    : &(*operand)->as<UnaryFunc>().this_;
-      const auto text = doubles && *operand ? number_literal_text(**operand) : std::nullopt;
-      if (text && text->find_first_of(".eE") != std::string_view::npos) *operand = as_double(std::move(*operand));
-      else pending.push_back(&child);
-    });
+    if (!operand) continue;
+    switch (operand->kind()) {
+      case Kind::Paren: pending.push_back(&operand->as<Paren>().this_); continue;
+      case Kind::Neg: pending.push_back(&operand->as<UnaryOp>().this_); continue;
+      case Kind::Abs: pending.push_back(&operand->as<UnaryFunc>().this_); continue;
+      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
+        pending.push_back(&operand->as<BinaryOp>().left);
+        pending.push_back(&operand->as<BinaryOp>().right);
+        continue;
+      default: break;
+    }
+    if (is_point_literal(*operand)) operand = as_double(std::move(operand));
   }
 }
+
+}  // namespace
+
+bool point_literals_read_apart(DialectType source, DialectType target) {
+  return calls_apart(source, target) || arithmetic_apart(source, target);
+}
+
+void point_literals_as_doubles(Expression& tree, DialectType source, DialectType target) {
+  const bool calls = calls_apart(source, target);
+  const bool arithmetic = arithmetic_apart(source, target);
+  traversal::change_in_place(
+      tree,
+      [&](const Expression& e) {
+        return (calls && is_double_call(e)) || (arithmetic && is_point_literal_arithmetic(e));
+      },
+      literal_operands_as_doubles);
+}
+
+namespace {
 
 // The exact decimal of a double as the target writes it as text: the shortest that reads back
 // as the double, on whose side of a tie the double itself lies. PostgreSQL's unbounded DECIMAL
@@ -405,9 +456,6 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const PlacesCall places_call_of = places_call(call, source);
   const auto [value, digits, round] = places_call_of;
   if (!value || !*value) return call;
-  // Whatever the rule for the call, a root or power of a literal the source reads as a double
-  // is one (ClickHouse's ROUND of a Float64 is the target's own).
-  double_call_literals_as_doubles(*value, source, target);
   if (sqlite_places_as_numeric(places_call_of, source, target)) return as_double(std::move(call));
   // SQLite rounds every value as a double, which takes a tie away from zero; the target's ROUND
   // of a value of unknown type may be of a double, which PostgreSQL and MySQL take to the even

@@ -170,6 +170,19 @@ def _nullif_of_aggregates(text):
     return False
 
 
+# What MariaDB holds a group's or a window's value in a temporary table for: a GROUP_CONCAT, a
+# DISTINCT aggregate, a window, a set operation.
+_HELD_IN_TABLE = re.compile(r"\bGROUP_CONCAT\(|\b(COUNT|SUM|AVG)\(DISTINCT\b|\bOVER\s*\(|\b(UNION|INTERSECT|EXCEPT)\b",
+                            re.IGNORECASE)
+
+
+def _average_of_integer_quotient_held(text):
+    """Whether an AVG of a DIV stands in a query whose values MariaDB holds in a temporary table."""
+    return _HELD_IN_TABLE.search(text) is not None and any(
+        re.search(r"\bDIV\b", text[found.end():families.closing(text, found.end())], re.IGNORECASE)
+        for found in re.finditer(r"\bAVG\(", text, re.IGNORECASE))
+
+
 MARIADB_DEVIATIONS = [
     (lambda text: re.search(r"\bSELECT DISTINCT\b", text, re.IGNORECASE) is not None
      and re.search(r"\bOFFSET\b|\bLIMIT \d+, \d+", text, re.IGNORECASE) is not None
@@ -195,6 +208,10 @@ MARIADB_DEVIATIONS = [
     (_constant_window_among_others,
      "MariaDB ranks the rows of another window wrong where one window of three or more sorts by a constant "
      "(RANK() OVER (ORDER BY -1) beside DENSE_RANK() OVER (ORDER BY d DESC)); MySQL 8 ranks them"),
+    (_average_of_integer_quotient_held,
+     "MariaDB types the AVG of a DIV with too few whole digits, so a temporary table (of a GROUP_CONCAT, a "
+     "DISTINCT aggregate, a window, a UNION) clips it: AVG(DAY(d) DIV 2) is 9.999999999999 for the 31st beside a "
+     "GROUP_CONCAT, 15 alone, as in PostgreSQL"),
     (lambda text: _window_opens_concat(text) and len(re.findall(r"\bOVER\b", text, re.IGNORECASE)) > 1,
      "MariaDB's CONCAT whose first argument is a window's value reads that value's text as '' where another "
      "window of the query sorts the rows otherwise (MySQL 8 gives the value)"),

@@ -239,13 +239,24 @@ def sliding_sum(text):
     return False
 
 
-# A rounding of a power or a product of doubles (FLOOR(f) one too), or of an aggregate's or a
-# window's value of one, COALESCE's of one, or GREATEST's or LEAST's of one and another.
-_LARGE_DOUBLE_CUT = re.compile(r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?"
-                               r"((SUM|MIN|MAX|AVG|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?"
-                               r"((GREATEST|LEAST)\()?\(*"
-                               r"((COALESCE|IFNULL)\()?"
-                               r"((POWER|EXP)\(|(f|FLOOR\(f\)) \* \(*(f\b|POWER\(|EXP\())", re.IGNORECASE)
+# A power or a product of doubles (FLOOR(f) one too), COALESCE's of one.
+_LARGE_DOUBLE = (r"\(*((COALESCE|IFNULL)\()?"
+                 r"((POWER|EXP)\(|(f|FLOOR\(f\)) \* \(*(f\b|POWER\(|EXP\())")
+# A rounding of such a value, or of an aggregate's or a window's value of one, or GREATEST's or
+# LEAST's of one and another.
+_CUT_OF = (r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?"
+           r"((SUM|MIN|MAX|AVG|LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\()?")
+_LARGE_DOUBLE_CUT = re.compile(_CUT_OF + r"((GREATEST|LEAST)\()?" + _LARGE_DOUBLE, re.IGNORECASE)
+_CUT_OF_CHOICE = re.compile(_CUT_OF + r"(?=IF\(|CASE\b)", re.IGNORECASE)
+_CHOSEN_LARGE_DOUBLE = re.compile(r"(\bTHEN\s+|\bELSE\s+|,\s*)" + _LARGE_DOUBLE, re.IGNORECASE)
+
+
+def _large_double_cut(text):
+    """Such a rounding, or one of a choice (IF, CASE) of which one value is such a value."""
+    if _LARGE_DOUBLE_CUT.search(text):
+        return True
+    return any(_CHOSEN_LARGE_DOUBLE.search(text, call.end(), engine_families.closing(text, call.end()))
+               for call in _CUT_OF_CHOICE.finditer(text))
 
 
 # Rows MariaDB gives otherwise than MySQL 8 and PostgreSQL would: (test of the text, why).
@@ -262,11 +273,11 @@ MARIADB_DEVIATIONS = [
      "MariaDB's HAVING of a variance IS [NOT] NULL beside a GROUP_CONCAT keeps every group or none "
      "(HAVING VAR_POP(f) IS NULL keeps the groups whose VAR_POP is 0)"),
     (lambda text: re.search(r"\bOVER\s*\(|\bGROUP BY\b", text, re.IGNORECASE) is not None
-     and _LARGE_DOUBLE_CUT.search(text) is not None,
+     and _large_double_cut(text),
      "MariaDB's FLOOR, CEIL, ROUND or TRUNCATE of a large double is 1e+17 in a query with a window or groups "
      "(FLOOR(POWER(f, 3)) or FLOOR(FLOOR(f) * POWER(i, 2)) beside ROW_NUMBER() OVER () or under GROUP BY f "
      "for f = 123456789.25, FLOOR(ABS(SUM(POWER(f, 3)) OVER (...))), FLOOR(LAG(f * POWER(i, 2)) OVER (...)), "
-     "FLOOR(ABS(LAG(COALESCE(POWER(f, 3), f)) OVER (...))))"),
+     "FLOOR(ABS(LAG(COALESCE(POWER(f, 3), f)) OVER (...))), CEIL(SUM(IF(b, f, POWER(f, 3))) OVER (...)))"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
     (sliding_sum, "MariaDB's SUM and AVG over a sliding frame add each row and take it off again, so a double long "
                   "left the frame still rounds the sum by its magnitude"),
