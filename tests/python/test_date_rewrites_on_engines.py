@@ -202,6 +202,9 @@ CASES = [
     ("snowflake", "SELECT MONTHS_BETWEEN('2019-03-01 02:00:00'::TIMESTAMP, '2019-02-15 01:00:00'::TIMESTAMP)",
      0.5483870967741935),
     ("snowflake", "SELECT MONTHS_BETWEEN('2024-04-30'::DATE, '2024-02-29'::DATE)", 2.0),
+    # Ten months and 30/31 is eleven less 1/31: one value, which DISTINCT and = take as one.
+    ("snowflake", "SELECT COUNT(DISTINCT MONTHS_BETWEEN(a, b)) FROM (SELECT '2025-01-31'::DATE AS a, "
+                  "'2024-03-01'::DATE AS b UNION ALL SELECT '2024-02-29'::DATE, '2023-03-30'::DATE) AS s", 1),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE)", "2024-02-29"),
     # Snowflake's ADD_MONTHS keeps a month's last day a last day, and a time stamp's time.
     ("snowflake", "SELECT ADD_MONTHS('2024-02-29 13:05:09'::TIMESTAMP, 1), ADD_MONTHS('2024-01-30'::DATE, 1)",
@@ -419,6 +422,9 @@ CASES = [
     # A NUMBER, which TRUNC takes to places (PostgreSQL's TRUNC has none of a double).
     ("oracle", "SELECT TRUNC(MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31'), 2)", 1.48),
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2021-01-03', DATE '2020-12-31')", 0.09677419354838712),
+    # Ten months and 30/31 is eleven less 1/31: one value, which DISTINCT and = take as one.
+    ("oracle", "SELECT CASE WHEN MONTHS_BETWEEN(DATE '2025-01-31', DATE '2024-03-01') = "
+               "MONTHS_BETWEEN(DATE '2024-02-29', DATE '2023-03-30') THEN 1 ELSE 0 END", 1),
     ("oracle", "SELECT MONTHS_BETWEEN(TIMESTAMP '2024-03-15 12:00:00', TIMESTAMP '2024-02-14 00:00:00')",
      1.0483870967741935),
     ("oracle", "SELECT MONTHS_BETWEEN(TIMESTAMP '2024-03-15 23:00:00', TIMESTAMP '2024-01-15 01:00:00')", 2.0),
