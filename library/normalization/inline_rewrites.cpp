@@ -3866,8 +3866,12 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
     case D::TSQL:
     case D::Fabric: return cast_to(custom_type("DATETIME2"));
     case D::ClickHouse: return cast_to(DataType{DataType::Nullable{custom_type("DateTime")}});
-    // SQLite keeps dates and times as text; a cast would read the text as a number.
-    case D::SQLite: node = make_string_literal(text); return true;
+    // SQLite keeps dates and times as text; a cast would read the text as a number. Oracle's
+    // literal keeps its kind, which SQLite's rules for Oracle's dates read, and is written so.
+    case D::SQLite:
+      if (source == D::Oracle) return false;
+      node = make_string_literal(text);
+      return true;
     case D::PostgreSQL:
       if (kZonedTimestampLiterals.contains(source) && text_has_time_zone_suffix(text))
         return cast_to(DataType{DataType::Timestamp{std::nullopt, true}});

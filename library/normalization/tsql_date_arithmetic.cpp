@@ -669,12 +669,10 @@ bool sqlite_written_date(const Expression& value, int depth) {
 bool is_oracle_date_operand(const Expression& operand) {
   const Expression& value = nullif_value(operand);
   const TemporalClass c = temporal_class_of(value);
-  // An Oracle date cast reaches here already as SQLite's DATETIME(d), a timestamp literal as
-  // its text (a text of Oracle's own takes no days).
-  const auto text = plain_string_literal_text(value);
+  // An Oracle date cast reaches here already as SQLite's DATETIME(d); a TIMESTAMP literal keeps
+  // its kind, and a text of Oracle's own is no date (it takes no days, and compares as a text).
   return c == TemporalClass::Date || c == TemporalClass::Timestamp || dialects::is_oracle_date_valued(value) ||
-         is_function_named(value, "DATE") || is_function_named(value, "DATETIME") ||
-         (text && is_iso_timestamp_text(*text)) || sqlite_written_date(value, 0);
+         is_function_named(value, "DATE") || is_function_named(value, "DATETIME") || sqlite_written_date(value, 0);
 }
 
 bool is_day_count(const Expression& value) {
@@ -763,6 +761,35 @@ ExprPtr as_datetime(ExprPtr value) {
   return make_function_expr("DATETIME", std::move(args));
 }
 
+// An Oracle date as SQLite's rewrite writes one with its time of day: DATETIME's text, the
+// current moment, or a value chosen among such.
+bool written_with_time_of_day(const Expression& value, int depth) {
+  constexpr int kDeepest = 8;
+  const Expression& x = *without_parens(&value);
+  if (is_function_named(x, "DATETIME") || temporal_class_of(x) == TemporalClass::Timestamp) return true;
+  if (depth >= kDeepest) return false;
+  return std::ranges::any_of(trelvane::chosen_values(x), [&](const Expression* chosen) {
+    return written_with_time_of_day(*chosen, depth + 1);
+  });
+}
+
+// A TIMESTAMP literal with a fraction of the second, which DATETIME would cut.
+bool timestamp_with_fraction(const Expression& value) {
+  const Expression& v = *without_parens(&value);
+  const auto* stamp = v.kind() == Kind::Literal ? std::get_if<Literal::Timestamp>(&v.as<Literal>().v) : nullptr;
+  return stamp && stamp->value.find('.') != std::string::npos;
+}
+
+// A moment as SQLite compares one: DATETIME's text, or JULIANDAY's count where a side has a
+// fraction of the second (to the millisecond, as SQLite reads it).
+ExprPtr as_moment(ExprPtr value, bool fraction) {
+  if (!fraction) return as_datetime(std::move(value));
+  if (without_parens(value.get())->kind() == Kind::Null) return value;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(value));
+  return make_function_expr("JULIANDAY", std::move(args));
+}
+
 }  // namespace
 
 bool oracle_moments_compared_as_datetimes(ExprPtr& node) {
@@ -770,18 +797,21 @@ bool oracle_moments_compared_as_datetimes(ExprPtr& node) {
   if (!values) return false;
   ExprPtr& left = *values->first;
   ExprPtr& right = *values->second;
-  if (!left || !right || !(is_oracle_date_operand(*left) || is_oracle_date_operand(*right))) return false;
+  // A date, or a value chosen among dates one of which has its time of day (NVL(TIMESTAMP '...', d)).
+  const auto date = [](const Expression& x) { return is_oracle_date_operand(x) || written_with_time_of_day(x, 0); };
+  if (!left || !right || !(date(*left) || date(*right))) return false;
+  const bool fraction = timestamp_with_fraction(*left) || timestamp_with_fraction(*right);
   // NULLIF gives its first value as it is written, where it differs.
   const bool nullif = node->kind() == Kind::NullIf || node->kind() == Kind::Function;
   if (nullif && dialects::repeats_its_value(*left) && dialects::copies_affordably(*left)) {
-    ExprPtr same = make_binary(Kind::Eq, as_datetime(copy_node(*left)), as_datetime(std::move(right)));
+    ExprPtr same = make_binary(Kind::Eq, as_moment(copy_node(*left), fraction), as_moment(std::move(right), fraction));
     CaseBranches branches;
     branches.emplace_back(std::move(same), make_null());
     node = make_case(std::move(branches), std::move(left));
     return false;
   }
-  left = as_datetime(std::move(left));
-  right = as_datetime(std::move(right));
+  left = as_moment(std::move(left), fraction);
+  right = as_moment(std::move(right), fraction);
   return false;
 }
 
@@ -826,18 +856,6 @@ std::vector<ExprPtr*> chosen_value_places(Expression& e) {
     default: break;
   }
   return places;
-}
-
-// An Oracle date as SQLite's rewrite writes one with its time of day: DATETIME's text, the
-// current moment, or a value chosen among such.
-bool written_with_time_of_day(const Expression& value, int depth) {
-  constexpr int kDeepest = 8;
-  const Expression& x = *without_parens(&value);
-  if (is_function_named(x, "DATETIME") || temporal_class_of(x) == TemporalClass::Timestamp) return true;
-  if (depth >= kDeepest) return false;
-  return std::ranges::any_of(trelvane::chosen_values(x), [&](const Expression* chosen) {
-    return written_with_time_of_day(*chosen, depth + 1);
-  });
 }
 
 // Where one of the values is written with its time of day, the others as DATETIME's text too;

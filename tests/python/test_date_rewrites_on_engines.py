@@ -463,6 +463,16 @@ CASES = [
      [("2020-12-31", "2020-12-31"), (None, "2021-01-03"), ("2024-01-31", "2024-01-31"), ("2024-02-29", "2024-02-29")]),
     # A DATE at midnight equals (and is no later than) the same day's date.
     ("oracle", "SELECT COUNT(*) FROM days WHERE d >= TRUNC(CAST(ts AS DATE)) AND TRUNC(CAST(ts AS DATE), 'YYYY') <= d", 4),
+    # A text is compared as a text, though it reads as a moment: 'abc' is unequal, not unknown.
+    ("oracle", "SELECT COUNT(*) FROM (SELECT 'abc' AS s FROM DUAL UNION ALL SELECT '2024-01-01 12:00:00' FROM DUAL) x "
+               "WHERE NOT (s = '2024-01-01 12:00:00')", 1),
+    # A TIMESTAMP literal's fraction of the second counts in a comparison with a date.
+    ("oracle", "SELECT COUNT(*) FROM days WHERE CAST(ts AS DATE) < TIMESTAMP '2024-02-29 13:05:09.5' AND "
+               "ts <> TIMESTAMP '2024-01-31 13:05:09.25' AND NULLIF(ts, TIMESTAMP '2021-01-03 13:05:09.75') IS NOT NULL", 4),
+    # A TIMESTAMP literal chosen beside a DATE is a moment compared with the date at midnight.
+    ("oracle", "SELECT COUNT(*) FROM days WHERE NVL(TIMESTAMP '2024-02-29 00:00:00', d) = d", 1),
+    ("oracle", "SELECT d FROM days WHERE CASE WHEN d > DATE '2024-01-01' THEN TIMESTAMP '2024-02-29 00:00:00' ELSE d END = d "
+               "ORDER BY d", ["2020-12-31", "2021-01-03", "2024-02-29"]),
     # ADD_MONTHS of a choice between a DATE and a DATE with a time of day keeps the chosen's time.
     ("oracle", "SELECT ADD_MONTHS(GREATEST(DATE '2021-01-01', CAST(ts AS DATE)), 13) FROM days ORDER BY d",
      ["2022-02-01", "2022-02-03 13:05:09", "2025-02-28 13:05:09", "2025-03-31 13:05:09"]),
