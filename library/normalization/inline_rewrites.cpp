@@ -3520,6 +3520,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Gt, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::Gte, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::NullIf, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::Between, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::In, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::Function, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::Nvl2, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Greatest, decimal_widths_read_apart, decimal_widths_as_source},

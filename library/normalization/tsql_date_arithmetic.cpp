@@ -742,15 +742,29 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(Expression& node, const Nor
 
 namespace {
 
-// The two values a comparison, NULLIF's node or its call compares; none for another node.
-std::optional<std::pair<ExprPtr*, ExprPtr*>> compared_values(Expression& node) {
-  if (node.kind() == Kind::NullIf) return std::pair{&node.as<BinaryFunc>().this_, &node.as<BinaryFunc>().expression};
-  if (node.kind() == Kind::Function) {
-    auto& args = node.as<Function>().args;
-    if (!is_function_named(node, "NULLIF") || args.size() != 2) return std::nullopt;
-    return std::pair{&args[0], &args[1]};
+// The values a comparison, BETWEEN, IN of a list, NULLIF's node or its call compares; none for
+// another node.
+std::vector<ExprPtr*> compared_values(Expression& node) {
+  switch (node.kind()) {
+    case Kind::NullIf: return {&node.as<BinaryFunc>().this_, &node.as<BinaryFunc>().expression};
+    case Kind::Function: {
+      auto& args = node.as<Function>().args;
+      if (!is_function_named(node, "NULLIF") || args.size() != 2) return {};
+      return {&args[0], &args[1]};
+    }
+    case Kind::Between: {
+      auto& between = node.as<Between>();
+      return {&between.this_, &between.low, &between.high};
+    }
+    case Kind::In: {
+      auto& in = node.as<In>();
+      if (in.query || in.unnest) return {};
+      std::vector<ExprPtr*> values{&in.this_};
+      for (ExprPtr& value : in.expressions) values.push_back(&value);
+      return values;
+    }
+    default: return {&node.as<BinaryOp>().left, &node.as<BinaryOp>().right};
   }
-  return std::pair{&node.as<BinaryOp>().left, &node.as<BinaryOp>().right};
 }
 
 ExprPtr as_datetime(ExprPtr value) {
@@ -793,25 +807,23 @@ ExprPtr as_moment(ExprPtr value, bool fraction) {
 }  // namespace
 
 bool oracle_moments_compared_as_datetimes(ExprPtr& node) {
-  const auto values = compared_values(*node);
-  if (!values) return false;
-  ExprPtr& left = *values->first;
-  ExprPtr& right = *values->second;
+  const std::vector<ExprPtr*> values = compared_values(*node);
+  if (values.empty() || std::ranges::any_of(values, [](const ExprPtr* v) { return !*v; })) return false;
   // A date, or a value chosen among dates one of which has its time of day (NVL(TIMESTAMP '...', d)).
-  const auto date = [](const Expression& x) { return is_oracle_date_operand(x) || written_with_time_of_day(x, 0); };
-  if (!left || !right || !(date(*left) || date(*right))) return false;
-  const bool fraction = timestamp_with_fraction(*left) || timestamp_with_fraction(*right);
+  const auto date = [](const ExprPtr* x) { return is_oracle_date_operand(**x) || written_with_time_of_day(**x, 0); };
+  if (std::ranges::none_of(values, date)) return false;
+  const bool fraction = std::ranges::any_of(values, [](const ExprPtr* v) { return timestamp_with_fraction(**v); });
   // NULLIF gives its first value as it is written, where it differs.
   const bool nullif = node->kind() == Kind::NullIf || node->kind() == Kind::Function;
-  if (nullif && dialects::repeats_its_value(*left) && dialects::copies_affordably(*left)) {
-    ExprPtr same = make_binary(Kind::Eq, as_moment(copy_node(*left), fraction), as_moment(std::move(right), fraction));
+  ExprPtr& first = *values.front();
+  if (nullif && dialects::repeats_its_value(*first) && dialects::copies_affordably(*first)) {
+    ExprPtr same = make_binary(Kind::Eq, as_moment(copy_node(*first), fraction), as_moment(std::move(*values[1]), fraction));
     CaseBranches branches;
     branches.emplace_back(std::move(same), make_null());
-    node = make_case(std::move(branches), std::move(left));
+    node = make_case(std::move(branches), std::move(first));
     return false;
   }
-  left = as_moment(std::move(left), fraction);
-  right = as_moment(std::move(right), fraction);
+  for (ExprPtr* value : values) *value = as_moment(std::move(*value), fraction);
   return false;
 }
 

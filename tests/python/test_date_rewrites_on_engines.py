@@ -471,6 +471,8 @@ CASES = [
                "ts <> TIMESTAMP '2024-01-31 13:05:09.25' AND NULLIF(ts, TIMESTAMP '2021-01-03 13:05:09.75') IS NOT NULL", 4),
     # A TIMESTAMP literal chosen beside a DATE is a moment compared with the date at midnight.
     ("oracle", "SELECT COUNT(*) FROM days WHERE NVL(TIMESTAMP '2024-02-29 00:00:00', d) = d", 1),
+    ("oracle", "SELECT COUNT(*) FROM days WHERE d BETWEEN TIMESTAMP '2024-01-31 00:00:00' AND TIMESTAMP '2024-02-29 00:00:00' "
+               "AND d IN (TIMESTAMP '2024-01-31 00:00:00', TIMESTAMP '2024-02-29 00:00:00')", 2),
     ("oracle", "SELECT d FROM days WHERE CASE WHEN d > DATE '2024-01-01' THEN TIMESTAMP '2024-02-29 00:00:00' ELSE d END = d "
                "ORDER BY d", ["2020-12-31", "2021-01-03", "2024-02-29"]),
     # ADD_MONTHS of a choice between a DATE and a DATE with a time of day keeps the chosen's time.
