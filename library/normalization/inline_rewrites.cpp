@@ -3520,6 +3520,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Gt, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::Gte, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::NullIf, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::Between, oracle_into_sqlite, moments_compared_as_datetimes},
+    {Kind::In, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::Function, oracle_into_sqlite, moments_compared_as_datetimes},
     {Kind::Nvl2, decimal_widths_read_apart, decimal_widths_as_source},
     {Kind::Greatest, decimal_widths_read_apart, decimal_widths_as_source},
@@ -3866,8 +3868,12 @@ bool timestamp_literal_for_target(ExprPtr& node, const NormalizationContext& con
     case D::TSQL:
     case D::Fabric: return cast_to(custom_type("DATETIME2"));
     case D::ClickHouse: return cast_to(DataType{DataType::Nullable{custom_type("DateTime")}});
-    // SQLite keeps dates and times as text; a cast would read the text as a number.
-    case D::SQLite: node = make_string_literal(text); return true;
+    // SQLite keeps dates and times as text; a cast would read the text as a number. Oracle's
+    // literal keeps its kind, which SQLite's rules for Oracle's dates read, and is written so.
+    case D::SQLite:
+      if (source == D::Oracle) return false;
+      node = make_string_literal(text);
+      return true;
     case D::PostgreSQL:
       if (kZonedTimestampLiterals.contains(source) && text_has_time_zone_suffix(text))
         return cast_to(DataType{DataType::Timestamp{std::nullopt, true}});

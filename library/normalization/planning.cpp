@@ -1351,8 +1351,10 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       // The targets that read a DATETIME literal, or write it their own way.
       constexpr DialectSet kDatetimeLiteralTargets{D::BigQuery, D::Generic, D::SQLite, D::Snowflake, D::DuckDB};
       if (is_literal_of<Literal::Datetime>(node) && !kDatetimeLiteralTargets.contains(p.t)) return temporal(39);
+      // Oracle's TIMESTAMP literal stays one, written as its text: SQLite's rules for Oracle's
+      // dates tell it from a text by its kind.
       if (p.t == D::SQLite && p.s != D::SQLite &&
-          (is_literal_of<Literal::Timestamp>(node) || is_literal_of<Literal::Datetime>(node) ||
+          ((is_literal_of<Literal::Timestamp>(node) && p.s != D::Oracle) || is_literal_of<Literal::Datetime>(node) ||
            is_literal_of<Literal::Time>(node)))
         return type_action(19);
       auto text = is_literal_of<Literal::EscapeString>(node) ? string_kind_literal_text(node) : std::nullopt;

@@ -669,12 +669,10 @@ bool sqlite_written_date(const Expression& value, int depth) {
 bool is_oracle_date_operand(const Expression& operand) {
   const Expression& value = nullif_value(operand);
   const TemporalClass c = temporal_class_of(value);
-  // An Oracle date cast reaches here already as SQLite's DATETIME(d), a timestamp literal as
-  // its text (a text of Oracle's own takes no days).
-  const auto text = plain_string_literal_text(value);
+  // An Oracle date cast reaches here already as SQLite's DATETIME(d); a TIMESTAMP literal keeps
+  // its kind, and a text of Oracle's own is no date (it takes no days, and compares as a text).
   return c == TemporalClass::Date || c == TemporalClass::Timestamp || dialects::is_oracle_date_valued(value) ||
-         is_function_named(value, "DATE") || is_function_named(value, "DATETIME") ||
-         (text && is_iso_timestamp_text(*text)) || sqlite_written_date(value, 0);
+         is_function_named(value, "DATE") || is_function_named(value, "DATETIME") || sqlite_written_date(value, 0);
 }
 
 bool is_day_count(const Expression& value) {
@@ -744,15 +742,29 @@ Result<ExprPtr> rewrite_sqlite_oracle_day_arithmetic(Expression& node, const Nor
 
 namespace {
 
-// The two values a comparison, NULLIF's node or its call compares; none for another node.
-std::optional<std::pair<ExprPtr*, ExprPtr*>> compared_values(Expression& node) {
-  if (node.kind() == Kind::NullIf) return std::pair{&node.as<BinaryFunc>().this_, &node.as<BinaryFunc>().expression};
-  if (node.kind() == Kind::Function) {
-    auto& args = node.as<Function>().args;
-    if (!is_function_named(node, "NULLIF") || args.size() != 2) return std::nullopt;
-    return std::pair{&args[0], &args[1]};
+// The values a comparison, BETWEEN, IN of a list, NULLIF's node or its call compares; none for
+// another node.
+std::vector<ExprPtr*> compared_values(Expression& node) {
+  switch (node.kind()) {
+    case Kind::NullIf: return {&node.as<BinaryFunc>().this_, &node.as<BinaryFunc>().expression};
+    case Kind::Function: {
+      auto& args = node.as<Function>().args;
+      if (!is_function_named(node, "NULLIF") || args.size() != 2) return {};
+      return {&args[0], &args[1]};
+    }
+    case Kind::Between: {
+      auto& between = node.as<Between>();
+      return {&between.this_, &between.low, &between.high};
+    }
+    case Kind::In: {
+      auto& in = node.as<In>();
+      if (in.query || in.unnest) return {};
+      std::vector<ExprPtr*> values{&in.this_};
+      for (ExprPtr& value : in.expressions) values.push_back(&value);
+      return values;
+    }
+    default: return {&node.as<BinaryOp>().left, &node.as<BinaryOp>().right};
   }
-  return std::pair{&node.as<BinaryOp>().left, &node.as<BinaryOp>().right};
 }
 
 ExprPtr as_datetime(ExprPtr value) {
@@ -763,25 +775,55 @@ ExprPtr as_datetime(ExprPtr value) {
   return make_function_expr("DATETIME", std::move(args));
 }
 
+// An Oracle date as SQLite's rewrite writes one with its time of day: DATETIME's text, the
+// current moment, or a value chosen among such.
+bool written_with_time_of_day(const Expression& value, int depth) {
+  constexpr int kDeepest = 8;
+  const Expression& x = *without_parens(&value);
+  if (is_function_named(x, "DATETIME") || temporal_class_of(x) == TemporalClass::Timestamp) return true;
+  if (depth >= kDeepest) return false;
+  return std::ranges::any_of(trelvane::chosen_values(x), [&](const Expression* chosen) {
+    return written_with_time_of_day(*chosen, depth + 1);
+  });
+}
+
+// A TIMESTAMP literal with a fraction of the second, which DATETIME would cut.
+bool timestamp_with_fraction(const Expression& value) {
+  const Expression& v = *without_parens(&value);
+  const auto* stamp = v.kind() == Kind::Literal ? std::get_if<Literal::Timestamp>(&v.as<Literal>().v) : nullptr;
+  return stamp && stamp->value.find('.') != std::string::npos;
+}
+
+// A moment as SQLite compares one: DATETIME's text, or JULIANDAY's count where a side has a
+// fraction of the second (to the millisecond, as SQLite reads it).
+ExprPtr as_moment(ExprPtr value, bool fraction) {
+  if (!fraction) return as_datetime(std::move(value));
+  if (without_parens(value.get())->kind() == Kind::Null) return value;
+  std::vector<ExprPtr> args;
+  args.push_back(std::move(value));
+  return make_function_expr("JULIANDAY", std::move(args));
+}
+
 }  // namespace
 
 bool oracle_moments_compared_as_datetimes(ExprPtr& node) {
-  const auto values = compared_values(*node);
-  if (!values) return false;
-  ExprPtr& left = *values->first;
-  ExprPtr& right = *values->second;
-  if (!left || !right || !(is_oracle_date_operand(*left) || is_oracle_date_operand(*right))) return false;
+  const std::vector<ExprPtr*> values = compared_values(*node);
+  if (values.empty() || std::ranges::any_of(values, [](const ExprPtr* v) { return !*v; })) return false;
+  // A date, or a value chosen among dates one of which has its time of day (NVL(TIMESTAMP '...', d)).
+  const auto date = [](const ExprPtr* x) { return is_oracle_date_operand(**x) || written_with_time_of_day(**x, 0); };
+  if (std::ranges::none_of(values, date)) return false;
+  const bool fraction = std::ranges::any_of(values, [](const ExprPtr* v) { return timestamp_with_fraction(**v); });
   // NULLIF gives its first value as it is written, where it differs.
   const bool nullif = node->kind() == Kind::NullIf || node->kind() == Kind::Function;
-  if (nullif && dialects::repeats_its_value(*left) && dialects::copies_affordably(*left)) {
-    ExprPtr same = make_binary(Kind::Eq, as_datetime(copy_node(*left)), as_datetime(std::move(right)));
+  ExprPtr& first = *values.front();
+  if (nullif && dialects::repeats_its_value(*first) && dialects::copies_affordably(*first)) {
+    ExprPtr same = make_binary(Kind::Eq, as_moment(copy_node(*first), fraction), as_moment(std::move(*values[1]), fraction));
     CaseBranches branches;
     branches.emplace_back(std::move(same), make_null());
-    node = make_case(std::move(branches), std::move(left));
+    node = make_case(std::move(branches), std::move(first));
     return false;
   }
-  left = as_datetime(std::move(left));
-  right = as_datetime(std::move(right));
+  for (ExprPtr* value : values) *value = as_moment(std::move(*value), fraction);
   return false;
 }
 
@@ -826,18 +868,6 @@ std::vector<ExprPtr*> chosen_value_places(Expression& e) {
     default: break;
   }
   return places;
-}
-
-// An Oracle date as SQLite's rewrite writes one with its time of day: DATETIME's text, the
-// current moment, or a value chosen among such.
-bool written_with_time_of_day(const Expression& value, int depth) {
-  constexpr int kDeepest = 8;
-  const Expression& x = *without_parens(&value);
-  if (is_function_named(x, "DATETIME") || temporal_class_of(x) == TemporalClass::Timestamp) return true;
-  if (depth >= kDeepest) return false;
-  return std::ranges::any_of(trelvane::chosen_values(x), [&](const Expression* chosen) {
-    return written_with_time_of_day(*chosen, depth + 1);
-  });
 }
 
 // Where one of the values is written with its time of day, the others as DATETIME's text too;

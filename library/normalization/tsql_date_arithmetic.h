@@ -58,8 +58,10 @@ std::optional<IntervalAccumulator> interval_literal_value(const ast::Expression&
 std::optional<std::string_view> oracle_days_beside_unknown(const ast::Expression& node);
 
 // SQLite compares dates as their texts, where '2024-02-29' is less than '2024-02-29 00:00:00':
-// a comparison (or NULLIF) of Oracle values one of which is a DATE or TIMESTAMP compares both
-// as DATETIME's texts, the time of day written always. Changed in place; false.
+// a comparison (BETWEEN, IN of a list, NULLIF) of Oracle values one of which is a DATE or
+// TIMESTAMP compares them all as DATETIME's texts, the time of day written always (as
+// JULIANDAY's counts where a TIMESTAMP literal has a fraction of the second). Changed in place;
+// false.
 bool oracle_moments_compared_as_datetimes(ast::ExprPtr& node);
 
 // Oracle's CASE, NVL, NVL2, DECODE, COALESCE, LEAST and GREATEST of dates give one DATE: where

@@ -136,9 +136,9 @@ WRITTEN_DAYS = [
      "DAY(LAST_DAY(CAST('2024-01-31' AS DATE))) = DAY(CAST('2024-01-31' AS DATE))) THEN "
      "(YEAR(CAST('2024-03-15' AS DATE)) * 12 + MONTH(CAST('2024-03-15' AS DATE)) - "
      "(YEAR(CAST('2024-01-31' AS DATE)) * 12 + MONTH(CAST('2024-01-31' AS DATE)))) ELSE "
-     "(YEAR(CAST('2024-03-15' AS DATE)) * 12 + MONTH(CAST('2024-03-15' AS DATE)) - "
-     "(YEAR(CAST('2024-01-31' AS DATE)) * 12 + MONTH(CAST('2024-01-31' AS DATE)))) + "
-     "(DAY(CAST('2024-03-15' AS DATE)) - DAY(CAST('2024-01-31' AS DATE))) / 31E0 END"),
+     "((YEAR(CAST('2024-03-15' AS DATE)) * 12 + MONTH(CAST('2024-03-15' AS DATE)) - "
+     "(YEAR(CAST('2024-01-31' AS DATE)) * 12 + MONTH(CAST('2024-01-31' AS DATE)))) * 31 + "
+     "(DAY(CAST('2024-03-15' AS DATE)) - DAY(CAST('2024-01-31' AS DATE)))) / 31E0 END"),
     # DuckDB's day of the month and of the year, where the target has no such call.
     ("duckdb", "postgres", "SELECT DAYOFMONTH(d), DAYOFYEAR(d)", "SELECT EXTRACT(DAY FROM d), EXTRACT(DOY FROM d)"),
     ("duckdb", "bigquery", "SELECT DAYOFYEAR(d)", "SELECT EXTRACT(DAYOFYEAR FROM d)"),

@@ -202,6 +202,9 @@ CASES = [
     ("snowflake", "SELECT MONTHS_BETWEEN('2019-03-01 02:00:00'::TIMESTAMP, '2019-02-15 01:00:00'::TIMESTAMP)",
      0.5483870967741935),
     ("snowflake", "SELECT MONTHS_BETWEEN('2024-04-30'::DATE, '2024-02-29'::DATE)", 2.0),
+    # Ten months and 30/31 is eleven less 1/31: one value, which DISTINCT and = take as one.
+    ("snowflake", "SELECT COUNT(DISTINCT MONTHS_BETWEEN(a, b)) FROM (SELECT '2025-01-31'::DATE AS a, "
+                  "'2024-03-01'::DATE AS b UNION ALL SELECT '2024-02-29'::DATE, '2023-03-30'::DATE) AS s", 1),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE)", "2024-02-29"),
     # Snowflake's ADD_MONTHS keeps a month's last day a last day, and a time stamp's time.
     ("snowflake", "SELECT ADD_MONTHS('2024-02-29 13:05:09'::TIMESTAMP, 1), ADD_MONTHS('2024-01-30'::DATE, 1)",
@@ -419,6 +422,9 @@ CASES = [
     # A NUMBER, which TRUNC takes to places (PostgreSQL's TRUNC has none of a double).
     ("oracle", "SELECT TRUNC(MONTHS_BETWEEN(DATE '2024-03-15', DATE '2024-01-31'), 2)", 1.48),
     ("oracle", "SELECT MONTHS_BETWEEN(DATE '2021-01-03', DATE '2020-12-31')", 0.09677419354838712),
+    # Ten months and 30/31 is eleven less 1/31: one value, which DISTINCT and = take as one.
+    ("oracle", "SELECT CASE WHEN MONTHS_BETWEEN(DATE '2025-01-31', DATE '2024-03-01') = "
+               "MONTHS_BETWEEN(DATE '2024-02-29', DATE '2023-03-30') THEN 1 ELSE 0 END", 1),
     ("oracle", "SELECT MONTHS_BETWEEN(TIMESTAMP '2024-03-15 12:00:00', TIMESTAMP '2024-02-14 00:00:00')",
      1.0483870967741935),
     ("oracle", "SELECT MONTHS_BETWEEN(TIMESTAMP '2024-03-15 23:00:00', TIMESTAMP '2024-01-15 01:00:00')", 2.0),
@@ -457,6 +463,18 @@ CASES = [
      [("2020-12-31", "2020-12-31"), (None, "2021-01-03"), ("2024-01-31", "2024-01-31"), ("2024-02-29", "2024-02-29")]),
     # A DATE at midnight equals (and is no later than) the same day's date.
     ("oracle", "SELECT COUNT(*) FROM days WHERE d >= TRUNC(CAST(ts AS DATE)) AND TRUNC(CAST(ts AS DATE), 'YYYY') <= d", 4),
+    # A text is compared as a text, though it reads as a moment: 'abc' is unequal, not unknown.
+    ("oracle", "SELECT COUNT(*) FROM (SELECT 'abc' AS s FROM DUAL UNION ALL SELECT '2024-01-01 12:00:00' FROM DUAL) x "
+               "WHERE NOT (s = '2024-01-01 12:00:00')", 1),
+    # A TIMESTAMP literal's fraction of the second counts in a comparison with a date.
+    ("oracle", "SELECT COUNT(*) FROM days WHERE CAST(ts AS DATE) < TIMESTAMP '2024-02-29 13:05:09.5' AND "
+               "ts <> TIMESTAMP '2024-01-31 13:05:09.25' AND NULLIF(ts, TIMESTAMP '2021-01-03 13:05:09.75') IS NOT NULL", 4),
+    # A TIMESTAMP literal chosen beside a DATE is a moment compared with the date at midnight.
+    ("oracle", "SELECT COUNT(*) FROM days WHERE NVL(TIMESTAMP '2024-02-29 00:00:00', d) = d", 1),
+    ("oracle", "SELECT COUNT(*) FROM days WHERE d BETWEEN TIMESTAMP '2024-01-31 00:00:00' AND TIMESTAMP '2024-02-29 00:00:00' "
+               "AND d IN (TIMESTAMP '2024-01-31 00:00:00', TIMESTAMP '2024-02-29 00:00:00')", 2),
+    ("oracle", "SELECT d FROM days WHERE CASE WHEN d > DATE '2024-01-01' THEN TIMESTAMP '2024-02-29 00:00:00' ELSE d END = d "
+               "ORDER BY d", ["2020-12-31", "2021-01-03", "2024-02-29"]),
     # ADD_MONTHS of a choice between a DATE and a DATE with a time of day keeps the chosen's time.
     ("oracle", "SELECT ADD_MONTHS(GREATEST(DATE '2021-01-01', CAST(ts AS DATE)), 13) FROM days ORDER BY d",
      ["2022-02-01", "2022-02-03 13:05:09", "2025-02-28 13:05:09", "2025-03-31 13:05:09"]),

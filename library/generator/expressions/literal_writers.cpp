@@ -303,9 +303,12 @@ bool zoned_time_literal(const Generator& g, std::string_view text) {
 
 void write_timestamp_literal(Generator& g, std::string_view text) {
   constexpr DialectSet kCastToTimestamp =
-      dialects({D::PostgreSQL, D::BigQuery, D::Snowflake, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Athena,
+      dialects({D::PostgreSQL, D::BigQuery, D::Snowflake, D::DuckDB, D::Hive, D::Spark, D::Athena,
                 D::Teradata, D::Drill, D::Dremio, D::Exasol});
-  if (g.target_in(kCastToTimestamp) || (g.target_is(D::Redshift) && text != "epoch")) {
+  // SQLite has no typed literals: its timestamps are ISO texts, which a cast would read as a number.
+  if (g.target_is(D::SQLite)) {
+    write_string_literal(g, text);
+  } else if (g.target_in(kCastToTimestamp) || (g.target_is(D::Redshift) && text != "epoch")) {
     write_cast_form(g, text, "TIMESTAMP");
   } else if (g.target_is(D::MySQL)) {
     write_cast_form(g, text, mysql_datetime_of_places_written(text));

@@ -13,6 +13,13 @@ using namespace ast;
 using namespace functions;
 using D = DialectType;
 
+// A month's length as an exact integer that the whole months are counted in, and as the number
+// the count is divided by (a double where an exact quotient would be cut to a few digits).
+struct MonthLength {
+  const char* whole;
+  const char* divisor;
+};
+
 // The pieces of a date each target reads in its own calls; `rest` is the time since the first
 // of the month, in days on SQLite and in seconds elsewhere.
 struct MonthPieces {
@@ -21,8 +28,8 @@ struct MonthPieces {
   ExprPtr (*day)(const ExprPtr& x);
   ExprPtr (*is_month_end)(const ExprPtr& x);
   ExprPtr (*rest)(const ExprPtr& x);
-  const char* month_length;  // 31 days in the unit of `rest`
-  const char* days_in_month;  // 31, as a number the day difference divides into a fraction
+  MonthLength month_length;  // 31 days in the unit of `rest`
+  MonthLength days_in_month;  // 31, the unit of the day difference
   ExprPtr (*rounded)(ExprPtr x);  // to eight digits
 };
 
@@ -32,16 +39,20 @@ ExprPtr text_as_timestamp_cast(ExprPtr x) { return is_plain_string(x.get()) ? ca
 DataType integer() { return DataType{DataType::Int{}}; }
 ExprPtr months_of(ExprPtr year, ExprPtr month) { return bin(Kind::Add, bin(Kind::Mul, std::move(year), num(12)), std::move(month)); }
 
-// SQLite reads its dates from text, and JULIANDAY counts days with their fraction.
+// SQLite reads its dates from text, and JULIANDAY counts days with their fraction, to within
+// microseconds: the time since the first of the month is whole milliseconds.
 ExprPtr sqlite_part(const char* directive, const ExprPtr& x) { return cast_to(fn("STRFTIME", str(directive), copy_node(*x)), integer()); }
 constexpr MonthPieces kSqlite{
     [](ExprPtr x) { return x; },
     [](const ExprPtr& x) { return months_of(sqlite_part("%Y", x), sqlite_part("%m", x)); },
     [](const ExprPtr& x) { return sqlite_part("%d", x); },
     [](const ExprPtr& x) { return bin(Kind::Eq, fn("STRFTIME", str("%d"), copy_node(*x), str("+1 day")), str("01")); },
-    [](const ExprPtr& x) { return bin(Kind::Sub, fn("JULIANDAY", copy_node(*x)), fn("JULIANDAY", copy_node(*x), str("start of month"))); },
-    "31.0",
-    "31.0",
+    [](const ExprPtr& x) {
+      ExprPtr days = bin(Kind::Sub, fn("JULIANDAY", copy_node(*x)), fn("JULIANDAY", copy_node(*x), str("start of month")));
+      return fn("ROUND", bin(Kind::Mul, make_paren(std::move(days)), num(86400000)));
+    },
+    {"2678400000", "2678400000.0"},
+    {"31", "31.0"},
     round_8,
 };
 
@@ -65,8 +76,8 @@ constexpr MonthPieces kPostgres{
     [](const ExprPtr& x) {
       return postgres_part<F::Epoch>(bin(Kind::Sub, copy_node(*x), fn("DATE_TRUNC", str("MONTH"), copy_node(*x))));
     },
-    "2678400.0",
-    "31.0",
+    {"2678400", "2678400.0"},
+    {"31", "31.0"},
     round_8,
 };
 
@@ -83,8 +94,8 @@ constexpr MonthPieces kMysql{
     [](const ExprPtr& x) {
       return fn("TIMESTAMPDIFF", identifier("MICROSECOND"), fn("DATE_FORMAT", copy_node(*x), str("%Y-%m-01")), copy_node(*x));
     },
-    "2678400000000E0",
-    "31E0",
+    {"2678400000000", "2678400000000E0"},
+    {"31", "31E0"},
     round_8,
 };
 
@@ -94,8 +105,8 @@ constexpr MonthPieces kDuckdb{
     day_of_month,
     on_month_end,
     [](const ExprPtr& x) { return fn("EPOCH", bin(Kind::Sub, copy_node(*x), fn("DATE_TRUNC", str("MONTH"), copy_node(*x)))); },
-    "2678400.0",
-    "31.0",
+    {"2678400", "2678400.0"},
+    {"31", "31.0"},
     round_8,
 };
 
@@ -119,9 +130,12 @@ ExprPtr fractional_months(D target, ExprPtr a, ExprPtr b, bool with_time, bool r
   b = p.value(std::move(b));
   ExprPtr months = make_paren(bin(Kind::Sub, p.month_number(a), p.month_number(b)));
   ExprPtr whole = bin(Kind::Or, bin(Kind::Eq, p.day(a), p.day(b)), make_paren(bin(Kind::And, p.is_month_end(a), p.is_month_end(b))));
-  ExprPtr rest = with_time ? make_paren(bin(Kind::Sub, p.rest(a), p.rest(b))) : make_paren(bin(Kind::Sub, p.day(a), p.day(b)));
-  ExprPtr in_months = bin(Kind::Div, std::move(rest), num_text(with_time ? p.month_length : p.days_in_month));
-  ExprPtr fraction = bin(Kind::Add, copy_node(*months), std::move(in_months));
+  // One quotient of the whole count in the unit of the rest: two months of one value (10 and
+  // 30/31, 11 less 1/31) are one number, which a double's sum of the parts would tell apart.
+  const MonthLength& length = with_time ? p.month_length : p.days_in_month;
+  ExprPtr rest = with_time ? bin(Kind::Sub, p.rest(a), p.rest(b)) : bin(Kind::Sub, p.day(a), p.day(b));
+  ExprPtr count = make_paren(bin(Kind::Add, bin(Kind::Mul, copy_node(*months), num_text(length.whole)), std::move(rest)));
+  ExprPtr fraction = bin(Kind::Div, std::move(count), num_text(length.divisor));
   if (rounded) fraction = p.rounded(std::move(fraction));
   return case_when(std::move(whole), std::move(months), std::move(fraction));
 }

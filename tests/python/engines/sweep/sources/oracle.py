@@ -30,7 +30,7 @@ LEAVES = {
     "date": [("d", "d"), ("DATE '2024-02-29'", "DATE '2024-02-29'"), ("DATE '2023-12-31'", "DATE '2023-12-31'"),
              ("TO_DATE('2024-01-31 18:30:00', 'YYYY-MM-DD HH24:MI:SS')", "TIMESTAMP '2024-01-31 18:30:00'"),
              ("TO_DATE('31/12/2023', 'DD/MM/YYYY')", "DATE '2023-12-31'"),
-             ("CAST(ts AS DATE)", "ts")],
+             ("CAST(ts AS DATE)", "CAST(ts AS TIMESTAMP(0))")],
     "ts": [("ts", "ts"), ("TIMESTAMP '2024-02-29 12:00:00'", "TIMESTAMP '2024-02-29 12:00:00'")],
     "bool": [("i > 0", "i > 0"), ("n IS NULL", "n IS NULL"), ("1 = 1", "TRUE"), ("1 = 0", "FALSE")],
     "json": [("j", "j")],
