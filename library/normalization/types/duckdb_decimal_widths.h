@@ -69,6 +69,14 @@ bool quotient_at_spark_places(ast::ExprPtr& node, bool real_dividend);
 // integers, their integer quotient at those places, where both operands' types show and the
 // scaled dividend fits 38 digits; noted where they do not. Whether it was rewritten.
 bool quotient_at_tsql_places_in_duckdb(ast::ExprPtr& node);
+// The exact quotient of exact numbers whose types show, in place of `value` (a quotient under
+// parentheses): cut toward zero at `places` places (at more where the dividend has more), or,
+// `directed`, at enough that a quotient that is no whole number is cut to none, as DuckDB's
+// integer division of the operands scaled to HUGEINTs. A ROUND to d places of the quotient cut at
+// d + 1 is the exact quotient's: a tie is exact there, and a cut keeps a value on its side of
+// one. Whether it was written (not where a type does not show or the scaled dividend passes 38
+// digits).
+bool quotient_cut_exactly_in_duckdb(ast::ExprPtr& value, std::uint32_t places, bool directed);
 // Spark's text of a quotient whose operands' types do not show: a DECIMAL's keeps its places'
 // zeros (-0.625000), a double's not; noted.
 void note_spark_quotient_text(const ast::Cast& cast);
