@@ -3619,6 +3619,12 @@ constexpr InlineRule kSourceRules[] = {
      [](ExprPtr& node, const NormalizationContext& c) {
        return types::quotient_at_spark_places(node, c.target == D::SQLite);
      }},
+    {Kind::Div,
+     [](const NormalizationContext& c) {
+       return kTrinoFamily.contains(c.source) &&
+              (c.target == D::DuckDB || c.target == D::PostgreSQL || c.target == D::SQLite || kMySqlFamily.contains(c.target));
+     },
+     [](ExprPtr& node, const NormalizationContext& c) { return types::quotient_at_trino_places(node, c.target); }},
     {Kind::Div, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::DuckDB; },
      [](ExprPtr& node, const NormalizationContext&) { return types::quotient_at_tsql_places_in_duckdb(node); }},
     // DuckDB's JSON_ARRAY_LENGTH is a UBIGINT, which ~ or a difference below 0 wraps; the Hive

@@ -63,6 +63,28 @@ def test_exact_quotients_give_the_source_value_or_are_noted(m, amounts):
     assert not wrong, "\n".join(wrong)
 
 
+# Trino's quotient of decimals (an INTEGER a DECIMAL(10, 0)) is a DECIMAL of the operands' most
+# places, rounded half up: 2.5 / 3 is 0.8 and 2.5 / 2 1.3, where the targets keep more places.
+_TRINO_SQL = ("SELECT 2.5 / 3, -0.5 / -4, 1.25 / 2, 2.5 / 2, -2.5 / 2, CAST(d AS DECIMAL(10, 2)) / 3, 7 / 2 "
+              "FROM amounts ORDER BY id")
+_TRINO_NOTE = "Unsupported: Trino's quotient of decimals, rounded to its operands' places, is not supported in {}"
+TRINO_CASES = [
+    ("trino", _TRINO_SQL, [(0.8, 0.1, 0.63, 1.3, -1.3, 0.33, 3), (0.8, 0.1, 0.63, 1.3, -1.3, 2.5, 3)]),
+    # MySQL rounds its quotient four places past the dividend's: of a divisor of more places the
+    # tie may be one it made.
+    ("trino", "SELECT 2.5 / 0.001, 0.05 / 0.4", [(2500, 0.13)]),
+]
+TRINO_REFUSED = {
+    ("trino", _TRINO_SQL): {"sqlite": _TRINO_NOTE.format("sqlite")},
+    ("trino", "SELECT 2.5 / 0.001, 0.05 / 0.4"): {target: _TRINO_NOTE.format(target) for target in ("sqlite", "mysql")},
+}
+
+
+def test_trino_quotients_of_decimals_keep_its_places_or_are_noted(m, amounts):
+    wrong = known_values.wrong_outcomes(m, amounts, TRINO_CASES, TRINO_REFUSED, {})
+    assert not wrong, "\n".join(wrong)
+
+
 def test_the_expected_values_are_postgresqls_own(amounts):
     wrong = known_values.source_engine_mismatches(amounts["postgres"], CASES, "postgres")
     assert not wrong, "\n".join(wrong)

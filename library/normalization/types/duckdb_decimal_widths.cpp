@@ -676,6 +676,31 @@ bool quotient_cut_exactly_in_duckdb(ExprPtr& value, std::uint32_t places, bool d
   return true;
 }
 
+bool quotient_at_trino_places(ExprPtr& node, DialectType target) {
+  auto& div = node->as<BinaryOp>();
+  const auto dividend = places_of(div.left.get()), divisor = places_of(div.right.get());
+  if (!dividend || !divisor || (dividend->integer && divisor->integer)) return false;
+  // Trino's DECIMAL of the quotient: max(s1, s2) places of p1 + s2 + max(0, s2 - s1) digits.
+  const std::uint32_t places = std::max(dividend->places, divisor->places);
+  const std::uint32_t digits = dividend->whole + dividend->places + divisor->places + (places - dividend->places);
+  // MySQL rounds its quotient to four places past the dividend's, which makes no tie at them of
+  // one of a divisor of four digits or fewer (its quotient lies 1/(2d) from one at least).
+  const std::uint32_t divisor_digits = literal_digits(*div.right).value_or(divisor->whole + divisor->places);
+  const bool mysql_rounds_apart = divisor->places <= dividend->places && divisor_digits <= 4;
+  if (digits > kWidest || target == D::SQLite || (kMySqlFamily.contains(target) && !mysql_rounds_apart)) {
+    dialects::note_unsupported("Trino's quotient of decimals, rounded to its operands' places,");
+    return false;
+  }
+  const DataType type{DataType::Decimal{std::max(digits - places, 1u) + places, places}};
+  // DuckDB's double may miss the tie the exact quotient lands on, which a cut a place further keeps.
+  if (target == D::DuckDB && !quotient_cut_exactly_in_duckdb(node, places + 1, false)) {
+    dialects::note_unsupported("Trino's quotient of decimals wider than DuckDB's integer division holds");
+    return false;
+  }
+  node = make_cast(std::move(node), type);
+  return true;
+}
+
 bool quotient_at_tsql_places_in_duckdb(ExprPtr& node) {
   auto& div = node->as<BinaryOp>();
   if (!div.left || !div.right) return false;

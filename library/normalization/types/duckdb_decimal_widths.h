@@ -77,6 +77,13 @@ bool quotient_at_tsql_places_in_duckdb(ast::ExprPtr& node);
 // one. Whether it was written (not where a type does not show or the scaled dividend passes 38
 // digits).
 bool quotient_cut_exactly_in_duckdb(ast::ExprPtr& value, std::uint32_t places, bool directed);
+// Trino's quotient of exact numbers (one a DECIMAL) is a DECIMAL of the operands' most places,
+// rounded to them half away from zero (2.5 / 3 is 0.8); the others keep more: where both types
+// show, the quotient cast to Trino's DECIMAL, in DuckDB of its exact value cut a place past
+// them, in MySQL where the divisor has no more places than the dividend and four digits at most
+// (MySQL rounds to four places past the dividend's); noted where it does not and where Trino's
+// DECIMAL passes 38 digits, and in SQLite, whose quotient is a double. Whether it was cast.
+bool quotient_at_trino_places(ast::ExprPtr& node, DialectType target);
 // Spark's text of a quotient whose operands' types do not show: a DECIMAL's keeps its places'
 // zeros (-0.625000), a double's not; noted.
 void note_spark_quotient_text(const ast::Cast& cast);
