@@ -1077,7 +1077,7 @@ bool oracle_assigned_quotients(ExprPtr& node, const NormalizationContext& c) {
   return false;
 }
 bool exact_quotients_into_duckdb(const NormalizationContext& c) {
-  return (c.source == D::Oracle || c.source == D::PostgreSQL) && c.target == D::DuckDB;
+  return (c.source == D::Oracle || c.source == D::PostgreSQL || c.source == D::Redshift) && c.target == D::DuckDB;
 }
 bool exact_quotient_rounded(ExprPtr& node, const NormalizationContext& c) {
   return types::exact_quotient_rounded_in_duckdb(node, c.source);
@@ -3621,6 +3621,12 @@ constexpr InlineRule kSourceRules[] = {
      [](ExprPtr& node, const NormalizationContext& c) {
        return types::quotient_at_spark_places(node, c.target == D::SQLite);
      }},
+    {Kind::Div,
+     [](const NormalizationContext& c) {
+       return kTrinoFamily.contains(c.source) &&
+              (c.target == D::DuckDB || c.target == D::PostgreSQL || c.target == D::SQLite || kMySqlFamily.contains(c.target));
+     },
+     [](ExprPtr& node, const NormalizationContext& c) { return types::quotient_at_trino_places(node, c.target); }},
     {Kind::Div, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::DuckDB; },
      [](ExprPtr& node, const NormalizationContext&) { return types::quotient_at_tsql_places_in_duckdb(node); }},
     // DuckDB's JSON_ARRAY_LENGTH is a UBIGINT, which ~ or a difference below 0 wraps; the Hive
@@ -3730,13 +3736,18 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Select, oracle_into_doubles, note_oracle_quotient_keys},
     {Kind::Eq, oracle_into_doubles, note_oracle_quotient_keys},
     {Kind::Neq, oracle_into_doubles, note_oracle_quotient_keys},
-    // TRUNC(x, d) of a SUM or AVG cuts as FLOOR and CEIL do (a sum of quotients the rows give).
+    // TRUNC(x, d) to places, or of a SUM or AVG, cuts as FLOOR and CEIL do (a sum of quotients
+    // the rows give); TRUNC(x) of another sum may be a day's (d + 1/24), and a count of days or
+    // seconds between moments (MONTHS_BETWEEN's of 31 days) is left as ROUND leaves it.
     {Kind::Function, oracle_into_doubles,
      [](ExprPtr& node, const NormalizationContext& c) {
        const auto& args = node->as<Function>().args;
        const auto summed = [](const Expression& e) { return e.kind() == Kind::Sum || e.kind() == Kind::Avg; };
+       const auto counted = [](const Expression& e) { return temporal_class_of(e) != TemporalClass::Unknown; };
+       const bool to_places = args.size() == 2 && args[1] && numeric_class_of(*args[1]) == NumericClass::Integer &&
+                              args[0] && !traversal::any_node(*args[0], counted);
        if (is_function_named_any(*node, {"TRUNC", "TRUNCATE"}) && !args.empty() && args[0] &&
-           traversal::any_node(*args[0], summed))
+           (to_places || traversal::any_node(*args[0], summed)))
          types::note_oracle_quotient_as_double(*args[0], c.source, c.target);
        return false;
      }},

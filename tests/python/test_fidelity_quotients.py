@@ -29,12 +29,27 @@ CASES = [
     ("postgres", "SELECT ROUND(2.55 / 2, 2), CAST(2.55 / 2 AS DECIMAL(10, 2)), TRUNC(1.15 / 5, 2), "
                  "ROUND(CAST(d AS DECIMAL(10, 2)) / 8, 2) FROM amounts ORDER BY id",
      [(1.28, 1.28, 0.23, 0.13), (1.28, 1.28, 0.23, 0.94)]),
+    # By a divisor of another prime factor the quotient is exact at the places that decide the
+    # result, which DuckDB's double misses: 0.15 / 3 is 0.05, whose tie DuckDB's ROUND took to 0.0,
+    # 0.30 / 3 is 0.1, which its TRUNC cut to 0.0, and 0.3 / 0.1 is 3, which its FLOOR took to 2.
+    ("postgres", "SELECT ROUND(0.15 / 3, 1), ROUND(-0.15 / 3, 1), TRUNC(0.30 / 3, 1), CAST(0.15 / 3 AS NUMERIC(5, 1)), "
+                 "FLOOR(0.3 / 0.1), CEIL(-0.3 / 0.1), ROUND(CAST(d AS DECIMAL(10, 2)) * 0.02 / 3, 2) FROM amounts ORDER BY id",
+     [(0.1, -0.1, 0.1, 0.1, 3, -3, 0.01), (0.1, -0.1, 0.1, 0.1, 3, -3, 0.05)]),
 ]
 REFUSED = {
     ("postgres", "SELECT 1.0 / 3, 2.00 / 7"): {"mysql": _NOTE},
     ("postgres", "SELECT CAST(d AS DECIMAL(10, 2)) / 3 FROM amounts ORDER BY id"): {"mysql": _NOTE},
     ("postgres", "SELECT ROUND(2.55 / 2, 2), CAST(2.55 / 2 AS DECIMAL(10, 2)), TRUNC(1.15 / 5, 2), "
                  "ROUND(CAST(d AS DECIMAL(10, 2)) / 8, 2) FROM amounts ORDER BY id"): {"mysql": _NOTE},
+    ("postgres", "SELECT ROUND(0.15 / 3, 1), ROUND(-0.15 / 3, 1), TRUNC(0.30 / 3, 1), CAST(0.15 / 3 AS NUMERIC(5, 1)), "
+                 "FLOOR(0.3 / 0.1), CEIL(-0.3 / 0.1), ROUND(CAST(d AS DECIMAL(10, 2)) * 0.02 / 3, 2) FROM amounts ORDER BY id"):
+        {"mysql": _NOTE},
+}
+# SQLite's TRUNC and FLOOR cut its double of 0.30 / 3 and 0.3 / 0.1 (0.0 and 2.0): not yet mended.
+OPEN = {
+    ("postgres", "SELECT ROUND(0.15 / 3, 1), ROUND(-0.15 / 3, 1), TRUNC(0.30 / 3, 1), CAST(0.15 / 3 AS NUMERIC(5, 1)), "
+                 "FLOOR(0.3 / 0.1), CEIL(-0.3 / 0.1), ROUND(CAST(d AS DECIMAL(10, 2)) * 0.02 / 3, 2) FROM amounts ORDER BY id"):
+        {"sqlite": "its double of the quotient is cut"},
 }
 
 
@@ -44,7 +59,29 @@ def amounts():
 
 
 def test_exact_quotients_give_the_source_value_or_are_noted(m, amounts):
-    wrong = known_values.wrong_outcomes(m, amounts, CASES, REFUSED, {})
+    wrong = known_values.wrong_outcomes(m, amounts, CASES, REFUSED, OPEN)
+    assert not wrong, "\n".join(wrong)
+
+
+# Trino's quotient of decimals (an INTEGER a DECIMAL(10, 0)) is a DECIMAL of the operands' most
+# places, rounded half up: 2.5 / 3 is 0.8 and 2.5 / 2 1.3, where the targets keep more places.
+_TRINO_SQL = ("SELECT 2.5 / 3, -0.5 / -4, 1.25 / 2, 2.5 / 2, -2.5 / 2, CAST(d AS DECIMAL(10, 2)) / 3, 7 / 2 "
+              "FROM amounts ORDER BY id")
+_TRINO_NOTE = "Unsupported: Trino's quotient of decimals, rounded to its operands' places, is not supported in {}"
+TRINO_CASES = [
+    ("trino", _TRINO_SQL, [(0.8, 0.1, 0.63, 1.3, -1.3, 0.33, 3), (0.8, 0.1, 0.63, 1.3, -1.3, 2.5, 3)]),
+    # MySQL rounds its quotient four places past the dividend's: of a divisor of more places the
+    # tie may be one it made.
+    ("trino", "SELECT 2.5 / 0.001, 0.05 / 0.4", [(2500, 0.13)]),
+]
+TRINO_REFUSED = {
+    ("trino", _TRINO_SQL): {"sqlite": _TRINO_NOTE.format("sqlite")},
+    ("trino", "SELECT 2.5 / 0.001, 0.05 / 0.4"): {target: _TRINO_NOTE.format(target) for target in ("sqlite", "mysql")},
+}
+
+
+def test_trino_quotients_of_decimals_keep_its_places_or_are_noted(m, amounts):
+    wrong = known_values.wrong_outcomes(m, amounts, TRINO_CASES, TRINO_REFUSED, {})
     assert not wrong, "\n".join(wrong)
 
 
@@ -99,8 +136,11 @@ def test_exact_quotients_noted_from_other_sources(m, source, sql, noted):
     # -182.875000..01 rounds to -182.88.
     ("duckdb", "SELECT ROUND((CAST(ts AS DATE) - DATE '2023-12-31') * -3, 2) FROM t"),
     ("duckdb", "UPDATE t SET n = (CAST(ts AS DATE) - DATE '2023-12-31') * -3"),
-    # TRUNC cuts as FLOOR does.
+    # TRUNC cuts as FLOOR does: 1 / 3 * -3 is -0.99.. (40 nines) in Oracle, whose TRUNC to one
+    # place is -0.9, where DuckDB's double is -1.
     ("duckdb", "SELECT TRUNC(SUM(i / 3) OVER (ORDER BY n, id), 0) FROM t"),
+    ("duckdb", "SELECT TRUNC(((1 / 3) * -3), 1) FROM t"),
+    ("sqlite", "SELECT TRUNC(i / 3 * 3, 2) FROM t"),
 ])
 def test_sums_of_oracle_quotients_cut_to_places_are_noted(target, sql):
     assert_noted("oracle", target, sql, "a sum or product of Oracle's exact quotients rounded to a whole number or to "
@@ -138,6 +178,29 @@ def test_lone_oracle_quotients_as_keys_are_kept(m, sql):
 ])
 def test_lone_oracle_quotients_cut_to_places_are_kept(m, target, sql):
     m.transpile(sql, read="oracle", write=target, unsupported_level="raise")
+
+
+# Of a dividend whose type does not show, a lone quotient by an integer decides a whole number's
+# rounding or cut where DuckDB's double of the dividend is exact (a whole number, or a half);
+# to places, or by a divisor that may have a fraction, it may not be (TRUNC(n / 3, 1) of 0.3 is
+# 0.1, where DuckDB's double gives 0.0).
+@pytest.mark.parametrize("sql, noted", [
+    ("SELECT TRUNC(n / 3, 1) FROM t", True),
+    ("SELECT ROUND(n / 7, 2) FROM t", True),
+    ("SELECT CAST(n / 3 AS NUMBER(10, 2)) FROM t", True),
+    ("SELECT FLOOR(n / 0.1) FROM t", True),
+    ("SELECT CEIL(3 / n) FROM t", True),
+    ("SELECT ROUND(n / 3), TRUNC(n / 3), FLOOR(n / 3), CAST(n / 7 AS INTEGER) FROM t", False),
+    # A BINARY_DOUBLE's quotient is a double in Oracle too.
+    ("SELECT ROUND(CAST(n AS BINARY_DOUBLE) / 3, 2) FROM t", False),
+])
+def test_oracle_quotients_of_unknown_types_cut_to_places_are_noted_into_duckdb(m, sql, noted):
+    if noted:
+        assert_noted("oracle", "duckdb", sql, "Oracle's exact quotient rounded or cut to places or by a divisor that may "
+                                             "have a fraction, of operands whose types do not show or pass DuckDB's "
+                                             "integer division, which DuckDB divides as doubles,")
+    else:
+        m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise")
 
 
 # The Hive family's quotient of a DECIMAL is exact; where the operands' types do not show it is
@@ -204,6 +267,10 @@ ASSIGNED = [
      [(1, "0.00"), (2, "0.00"), (7, "1.28"), (8, "3.00"), (9, "-0.32")]),
     (_MERGE.format("s.n / 2", "s.n / 4"), _MERGE.format("s.n * 0.5", "s.n * 0.25"),
      [(1, "1.28"), (2, "0.03"), (3, "-0.14")]),
+    # A query's select list, of each branch of a UNION, is assigned alike.
+    ("INSERT INTO t (id, n) SELECT id * 10, n / 2 AS q FROM s WHERE id < 3 UNION ALL SELECT 9, n / -4 FROM s WHERE id = 3",
+     "INSERT INTO t (id, n) SELECT id * 10, n * 0.5 AS q FROM s WHERE id < 3 UNION ALL SELECT 9, n * -0.25 FROM s WHERE id = 3",
+     [(1, "0.00"), (2, "0.00"), (9, "0.14"), (10, "1.28"), (20, "0.03")]),
 ]
 
 
@@ -231,6 +298,41 @@ def test_inserted_and_merged_oracle_quotients_keep_their_ties_in_duckdb(m, sql, 
 ])
 def test_rounded_oracle_quotients_by_tens_factors_are_exact_products_in_duckdb(m, sql, written):
     assert m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise") == [written]
+
+
+# By another divisor, of operands whose types show, Oracle's (and PostgreSQL's, Redshift's) exact
+# quotient is DuckDB's integer division of them scaled to HUGEINTs, cut toward zero a place past
+# a ROUND's or a cast's places (a tie is exact there), at a TRUNC's, or, under FLOOR and CEIL, at
+# as many as the divisor has digits (a quotient that is no whole number lies 1/divisor from one
+# at least).
+ROUNDED = [
+    ("oracle", "SELECT ROUND(0.15 / 3, 1), ROUND(-0.15 / 3, 1), TRUNC(0.30 / 3, 1), CAST(0.15 / 3 AS NUMBER(5, 1))",
+     "SELECT ROUND(CAST(0.15 * 100 AS INT128) // 3 * 0.01, 1), ROUND(CAST(-0.15 * 100 AS INT128) // 3 * 0.01, 1), "
+     "TRUNC(CAST(0.30 * 100 AS INT128) // 3 * 0.01, 1), CAST(CAST(0.15 * 100 AS INT128) // 3 * 0.01 AS DECIMAL(5, 1))",
+     ("0.1", "-0.1", "0.1", "0.1")),
+    # By an integer, a whole number's rounding or cut is decided where DuckDB's doubles are exact.
+    ("oracle", "SELECT FLOOR(0.3 / 0.1), CEIL(-0.3 / 0.1), FLOOR(7 / -3), ROUND(CAST(2.55 AS NUMBER(4, 2)) / 3, 1)",
+     "SELECT FLOOR(CAST(0.3 * 1000 AS INT128) // CAST(0.1 * 10 AS INT128) * 0.01), "
+     "CEIL(CAST(-0.3 * 1000 AS INT128) // CAST(0.1 * 10 AS INT128) * 0.01), FLOOR(7 / -3), "
+     "ROUND(CAST(CAST(2.55 AS DECIMAL(4, 2)) * 100 AS INT128) // 3 * 0.01, 1)",
+     ("3", "-3", "-3", "0.9")),
+    # Redshift's quotient of decimals keeps four places at least: what is decided within them is
+    # the exact quotient's, what lies further is left as it was.
+    ("redshift", "SELECT ROUND(0.15 / 3, 1), TRUNC(0.30 / 3, 1), ROUND(2.55 / 8, 2), ROUND(1.0 / 3, 5)",
+     "SELECT ROUND(CAST(0.15 * 100 AS INT128) // 3 * 0.01, 1), TRUNC(CAST(0.30 * 100 AS INT128) // 3 * 0.01, 1), "
+     "ROUND(2.55 * 0.125, 2), ROUND(1.0 / 3, 5)",
+     ("0.1", "0.1", "0.32", "0.33333")),
+]
+
+
+@pytest.mark.parametrize("source, sql, written, values", ROUNDED)
+def test_rounded_quotients_of_shown_types_are_exact_in_duckdb(m, source, sql, written, values):
+    assert m.transpile(sql, read=source, write="duckdb", unsupported_level="raise") == [written]
+    try:
+        duckdb = session.server("duckdb")
+    except servers.ServerUnavailable as unavailable:
+        pytest.skip(str(unavailable))
+    assert tuple(str(v) for v in duckdb.execute(duckdb.connect("fidelity_quotients"), written)[0]) == values
 
 
 def test_a_sum_of_merged_oracle_quotients_is_noted_into_duckdb(m):

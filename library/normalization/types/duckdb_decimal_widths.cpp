@@ -187,6 +187,16 @@ std::optional<Places> arithmetic_places(const BinaryOp& op, Kind kind) {
   return Places{whole, p.places, whole + p.places == kWidest};
 }
 
+// Oracle's NUMBER(p, s), a DECIMAL(p, s) in DuckDB, where 0 <= s <= p.
+std::optional<Places> oracle_number_places(const DataType& type) {
+  const auto* oracle = std::get_if<DataType::Oracle>(&type.v);
+  const auto* number = oracle ? std::get_if<OracleDataType::Number>(&oracle->oracle_type.v) : nullptr;
+  if (!number || !number->precision || *number->precision > kWidest) return std::nullopt;
+  const std::int32_t places = number->scale.value_or(0);
+  if (places < 0 || static_cast<std::uint32_t>(places) > *number->precision) return std::nullopt;
+  return Places{*number->precision - static_cast<std::uint32_t>(places), static_cast<std::uint32_t>(places)};
+}
+
 std::optional<Places> places_of(const Expression* e) {
   if (!e) return std::nullopt;
   switch (e->kind()) {
@@ -197,7 +207,7 @@ std::optional<Places> places_of(const Expression* e) {
     case Kind::Cast:
     case Kind::TryCast: {
       const auto* decimal = std::get_if<DataType::Decimal>(&e->as<Cast>().to.v);
-      if (!decimal) return std::nullopt;
+      if (!decimal) return oracle_number_places(e->as<Cast>().to);
       const std::uint32_t precision = decimal->precision.value_or(18);
       const std::uint32_t places = decimal->scale.value_or(decimal->precision ? 0 : 3);
       if (places > precision) return std::nullopt;
@@ -637,7 +647,59 @@ ExprPtr scaled_integer(ExprPtr operand, std::uint32_t n, bool integer) {
   return huge(make_binary(Kind::Mul, std::move(operand), power_of_ten(n)));
 }
 
+// The quotient cut toward zero at `places` places, as the integer quotient of the dividend
+// scaled to them and the divisor's places and the divisor scaled to its own: exact where the
+// dividend has no more places than `places` and the divisor's together.
+ExprPtr scaled_quotient(BinaryOp& div, const Places& dividend, const Places& divisor, std::uint32_t places) {
+  BinaryFunc digits;
+  digits.this_ = scaled_integer(std::move(div.left), places + divisor.places, dividend.integer);
+  digits.expression = divisor.integer ? std::move(div.right) : scaled_integer(std::move(div.right), divisor.places, false);
+  ExprPtr whole = make_node(Kind::IntDiv, std::move(digits));
+  return places == 0 ? whole : make_binary(Kind::Mul, std::move(whole), tenth_power(places));
+}
+
 }  // namespace
+
+bool quotient_cut_exactly_in_duckdb(ExprPtr& value, std::uint32_t places, bool directed) {
+  Expression* q = value.get();
+  while (q && q->kind() == Kind::Paren) q = q->as<Paren>().this_.get();
+  if (!q || q->kind() != Kind::Div) return false;
+  auto& div = q->as<BinaryOp>();
+  const auto dividend = places_of(div.left.get()), divisor = places_of(div.right.get());
+  if (!dividend || !divisor) return false;
+  // A quotient that is no whole number lies at least 1/D from each, D its denominator of as many
+  // digits as the divisor and the places the dividend has past the divisor's.
+  const std::uint32_t past = dividend->places > divisor->places ? dividend->places - divisor->places : 0;
+  const std::uint32_t cut = std::max(directed ? divisor->whole + divisor->places + past : places, past);
+  if (dividend->whole + dividend->places + cut + divisor->places > kWidest) return false;
+  value = scaled_quotient(div, *dividend, *divisor, cut);
+  return true;
+}
+
+bool quotient_at_trino_places(ExprPtr& node, DialectType target) {
+  auto& div = node->as<BinaryOp>();
+  const auto dividend = places_of(div.left.get()), divisor = places_of(div.right.get());
+  if (!dividend || !divisor || (dividend->integer && divisor->integer)) return false;
+  // Trino's DECIMAL of the quotient: max(s1, s2) places of p1 + s2 + max(0, s2 - s1) digits.
+  const std::uint32_t places = std::max(dividend->places, divisor->places);
+  const std::uint32_t digits = dividend->whole + dividend->places + divisor->places + (places - dividend->places);
+  // MySQL rounds its quotient to four places past the dividend's, which makes no tie at them of
+  // one of a divisor of four digits or fewer (its quotient lies 1/(2d) from one at least).
+  const std::uint32_t divisor_digits = literal_digits(*div.right).value_or(divisor->whole + divisor->places);
+  const bool mysql_rounds_apart = divisor->places <= dividend->places && divisor_digits <= 4;
+  if (digits > kWidest || target == D::SQLite || (kMySqlFamily.contains(target) && !mysql_rounds_apart)) {
+    dialects::note_unsupported("Trino's quotient of decimals, rounded to its operands' places,");
+    return false;
+  }
+  const DataType type{DataType::Decimal{std::max(digits - places, 1u) + places, places}};
+  // DuckDB's double may miss the tie the exact quotient lands on, which a cut a place further keeps.
+  if (target == D::DuckDB && !quotient_cut_exactly_in_duckdb(node, places + 1, false)) {
+    dialects::note_unsupported("Trino's quotient of decimals wider than DuckDB's integer division holds");
+    return false;
+  }
+  node = make_cast(std::move(node), type);
+  return true;
+}
 
 bool quotient_at_tsql_places_in_duckdb(ExprPtr& node) {
   auto& div = node->as<BinaryOp>();
@@ -660,11 +722,7 @@ bool quotient_at_tsql_places_in_duckdb(ExprPtr& node) {
     dialects::note_unsupported("T-SQL's exact quotient of decimals wider than DuckDB's integer division holds");
     return false;
   }
-  BinaryFunc digits;
-  digits.this_ = scaled_integer(std::move(div.left), scale, dividend->integer);
-  digits.expression = divisor->integer ? std::move(div.right) : scaled_integer(std::move(div.right), divisor->places, false);
-  ExprPtr quotient = make_binary(Kind::Mul, make_node(Kind::IntDiv, std::move(digits)), tenth_power(q.places));
-  node = make_cast(std::move(quotient), quotient_decimal(q));
+  node = make_cast(scaled_quotient(div, *dividend, *divisor, q.places), quotient_decimal(q));
   return true;
 }
 

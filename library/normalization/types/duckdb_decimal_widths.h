@@ -69,6 +69,21 @@ bool quotient_at_spark_places(ast::ExprPtr& node, bool real_dividend);
 // integers, their integer quotient at those places, where both operands' types show and the
 // scaled dividend fits 38 digits; noted where they do not. Whether it was rewritten.
 bool quotient_at_tsql_places_in_duckdb(ast::ExprPtr& node);
+// The exact quotient of exact numbers whose types show, in place of `value` (a quotient under
+// parentheses): cut toward zero at `places` places (at more where the dividend has more), or,
+// `directed`, at enough that a quotient that is no whole number is cut to none, as DuckDB's
+// integer division of the operands scaled to HUGEINTs. A ROUND to d places of the quotient cut at
+// d + 1 is the exact quotient's: a tie is exact there, and a cut keeps a value on its side of
+// one. Whether it was written (not where a type does not show or the scaled dividend passes 38
+// digits).
+bool quotient_cut_exactly_in_duckdb(ast::ExprPtr& value, std::uint32_t places, bool directed);
+// Trino's quotient of exact numbers (one a DECIMAL) is a DECIMAL of the operands' most places,
+// rounded to them half away from zero (2.5 / 3 is 0.8); the others keep more: where both types
+// show, the quotient cast to Trino's DECIMAL, in DuckDB of its exact value cut a place past
+// them, in MySQL where the divisor has no more places than the dividend and four digits at most
+// (MySQL rounds to four places past the dividend's); noted where it does not and where Trino's
+// DECIMAL passes 38 digits, and in SQLite, whose quotient is a double. Whether it was cast.
+bool quotient_at_trino_places(ast::ExprPtr& node, DialectType target);
 // Spark's text of a quotient whose operands' types do not show: a DECIMAL's keeps its places'
 // zeros (-0.625000), a double's not; noted.
 void note_spark_quotient_text(const ast::Cast& cast);

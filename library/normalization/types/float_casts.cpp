@@ -18,6 +18,7 @@
 #include "normalization/functions/builders.h"
 #include "normalization/functions/date_formats.h"
 #include "normalization/integer_text.h"
+#include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/numeric_class.h"
 #include "normalization/tsql_date_arithmetic.h"
 #include "normalization/type_tests.h"
@@ -934,28 +935,95 @@ ExprPtr quotient_as_exact_product(ExprPtr& value) {
 
 namespace {
 
-// The value a ROUND, FLOOR, CEIL or TRUNC takes, or a cast to an exact number converts.
-ExprPtr* rounded_or_cut_value(ExprPtr& node) {
-  if (ExprPtr* value = round_parts(node).value) return value;
-  Expression& e = *node;
-  if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"}) && !e.as<Function>().args.empty())
-    return &e.as<Function>().args.front();
-  if (e.kind() != Kind::Cast) return rounded_or_signed_slot(e, false);
-  const NumericClass to = numeric_class_of_type(e.as<Cast>().to);
-  return to == NumericClass::Decimal || to == NumericClass::Integer ? &e.as<Cast>().this_ : nullptr;
+// The value a ROUND, FLOOR, CEIL or TRUNC takes, or a cast to an exact number converts, the
+// places of its result (where they show) and whether it rounds there (its tie lies a place
+// further) or is `directed` (FLOOR and CEIL to no places, whose result each whole number decides).
+struct CutValue {
+  ExprPtr* value = nullptr;
+  std::optional<std::int64_t> places;
+  bool rounds = false;
+  bool directed = false;
+};
+
+// The places a cast to an exact number rounds to: none for a NUMBER or NUMERIC of any.
+std::optional<std::int64_t> cast_places(const DataType& type) {
+  if (numeric_class_of_type(type) == NumericClass::Integer) return 0;
+  const auto bounded = [](const auto& t) -> std::optional<std::int64_t> {
+    if (!t.precision && !t.scale) return std::nullopt;
+    return t.scale.value_or(0);
+  };
+  if (const auto* decimal = std::get_if<DT::Decimal>(&type.v)) return bounded(*decimal);
+  const auto* oracle = std::get_if<DT::Oracle>(&type.v);
+  const auto* number = oracle ? std::get_if<OracleDataType::Number>(&oracle->oracle_type.v) : nullptr;
+  return number ? bounded(*number) : std::nullopt;
 }
 
-bool of_decimal_dividend(const Expression& value) {
+CutValue rounded_or_cut(ExprPtr& node) {
+  if (auto [value, digits] = round_parts(node); value) return {value, literal_places(digits), true};
+  Expression& e = *node;
+  if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING"}) && !e.as<Function>().args.empty())
+    return {&e.as<Function>().args.front(), 0, false, e.as<Function>().args.size() == 1};
+  if (is_function_named(e, "TRUNC") && !e.as<Function>().args.empty()) {
+    auto& args = e.as<Function>().args;
+    return {&args.front(), args.size() <= 2 ? literal_places(args.size() == 2 ? args[1].get() : nullptr) : std::nullopt};
+  }
+  switch (e.kind()) {
+    case Kind::Cast: {
+      const NumericClass to = numeric_class_of_type(e.as<Cast>().to);
+      if (to != NumericClass::Decimal && to != NumericClass::Integer) return {};
+      return {&e.as<Cast>().this_, cast_places(e.as<Cast>().to), true};
+    }
+    case Kind::Floor: return {&e.as<FloorFunc>().this_, 0, false, !e.as<FloorFunc>().scale};
+    case Kind::Ceil: return {&e.as<CeilFunc>().this_, 0, false, !e.as<CeilFunc>().decimals};
+    case Kind::TruncFunc: return {&e.as<TruncateFunc>().this_, literal_places(e.as<TruncateFunc>().decimals.get())};
+    default: return {};
+  }
+}
+
+// PostgreSQL's and Redshift's quotient of integers cuts: of theirs only a decimal's is exact.
+bool of_exact_quotient(const Expression& value, DialectType source) {
   const Expression* q = without_parens(&value);
-  return q->kind() == Kind::Div && q->as<BinaryOp>().left && numeric_class_of(*q->as<BinaryOp>().left) == NumericClass::Decimal;
+  if (q->kind() != Kind::Div || !q->as<BinaryOp>().left || !q->as<BinaryOp>().right) return false;
+  const auto& op = q->as<BinaryOp>();
+  if (source == DialectType::Oracle) return true;
+  return numeric_class_of(*op.left) == NumericClass::Decimal || numeric_class_of(*op.right) == NumericClass::Decimal;
+}
+
+// A quotient by an integer decides a rounding or cut to a whole number where it is a whole number
+// or a half, whose dividend (of any type) DuckDB's double holds exactly, and so the quotient.
+bool decided_where_doubles_are_exact(const Expression& value, const CutValue& cut) {
+  return cut.places == 0 && numeric_class_of(*without_parens(&value)->as<BinaryOp>().right) == NumericClass::Integer;
+}
+
+// Otherwise, a cut or rounding to places or by a divisor that may have a fraction is decided where
+// the operands' doubles may be inexact (TRUNC(n / 3, 1) of 0.3 is 0.1 in Oracle, 0.0 in DuckDB).
+void note_oracle_quotient_cut(const Expression& value) {
+  const auto& op = without_parens(&value)->as<BinaryOp>();
+  if (numeric_class_of(*op.left) == NumericClass::Float || numeric_class_of(*op.right) == NumericClass::Float) return;
+  dialects::note_unsupported("Oracle's exact quotient rounded or cut to places or by a divisor that may have a "
+                             "fraction, of operands whose types do not show or pass DuckDB's integer division, which "
+                             "DuckDB divides as doubles,");
 }
 
 }  // namespace
 
 bool exact_quotient_rounded_in_duckdb(ExprPtr& node, DialectType source) {
-  ExprPtr* value = rounded_or_cut_value(node);
-  if (!value || !*value || (source != DialectType::Oracle && !of_decimal_dividend(**value))) return false;
-  if (ExprPtr product = quotient_as_exact_product(*value)) *value = std::move(product);
+  const CutValue cut = rounded_or_cut(node);
+  if (!cut.value || !*cut.value || !of_exact_quotient(**cut.value, source)) return false;
+  constexpr std::int64_t kMostPlaces = 38;
+  const std::int64_t decided = cut.places.value_or(kMostPlaces) + (cut.rounds ? 1 : 0);
+  // Redshift's quotient of decimals keeps four places at least (more of a wider divisor), which it
+  // does not say it cuts or rounds: a result decided within them is the exact quotient's.
+  constexpr std::int64_t kRedshiftPlaces = 4;
+  if (source == DialectType::Redshift && decided > kRedshiftPlaces) return false;
+  if (ExprPtr product = quotient_as_exact_product(*cut.value)) {
+    *cut.value = std::move(product);
+    return false;
+  }
+  if (decided_where_doubles_are_exact(**cut.value, cut)) return false;
+  const auto places = static_cast<std::uint32_t>(std::clamp<std::int64_t>(decided, 0, kMostPlaces));
+  if ((cut.places || cut.directed) && quotient_cut_exactly_in_duckdb(*cut.value, places, cut.directed)) return false;
+  if (source == DialectType::Oracle) note_oracle_quotient_cut(**cut.value);
   return false;
 }
 
@@ -1001,9 +1069,27 @@ void oracle_merged_quotients(Merge& merge, DialectType source, DialectType targe
   }
 }
 
+// The values a query gives an INSERT: its select list's, of each branch of a set operation.
+void selected_quotients(ExprPtr& query, DialectType source, DialectType target) {
+  if (!query) return;
+  switch (query->kind()) {
+    case Kind::Paren: return selected_quotients(query->as<Paren>().this_, source, target);
+    case Kind::Subquery: return selected_quotients(query->as<Subquery>().this_, source, target);
+    case Kind::Union:
+      selected_quotients(query->as<Union>().left, source, target);
+      return selected_quotients(query->as<Union>().right, source, target);
+    case Kind::Select:
+      for (ExprPtr& value : query->as<Select>().expressions)
+        oracle_assigned_quotient(value && value->kind() == Kind::Alias ? value->as<Alias>().this_ : value, source, target);
+      return;
+    default: return;
+  }
+}
+
 void oracle_inserted_quotients(Insert& insert, DialectType source, DialectType target) {
   for (auto& row : insert.values)
     for (ExprPtr& value : row) oracle_assigned_quotient(value, source, target);
+  selected_quotients(insert.query, source, target);
 }
 
 }  // namespace

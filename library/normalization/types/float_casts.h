@@ -75,11 +75,15 @@ void note_oracle_quotient_keys(const ast::Expression& node, DialectType source, 
 // quotient by a literal of no prime factors but 2 and 5 (but 2, of a dividend whose type does not
 // show) becomes the exact product by its reciprocal (1.275 of 2.55 / 2 is no double).
 void oracle_assigned_quotients(ast::Expression& statement, DialectType source, DialectType target);
-// DuckDB divides decimals as doubles, whose ROUND, cut or cast may miss the tie Oracle's or
-// PostgreSQL's exact quotient lands on (ROUND(2.55 / 2, 2) is 1.28 there, 1.27 in DuckDB): the
-// value of one that is a quotient by a literal of no prime factors but 2 and 5 becomes the exact
-// product by its reciprocal. PostgreSQL's quotient of integers cuts: of its values only a
-// decimal's. Changed in place.
+// DuckDB divides decimals as doubles, whose ROUND, cut or cast may miss the tie or the cut
+// Oracle's, PostgreSQL's or Redshift's exact quotient lands on (ROUND(2.55 / 2, 2) is 1.28 there,
+// 1.27 in DuckDB; TRUNC(0.30 / 3, 1) 0.1 and 0.0): the value of one that is a quotient by a
+// literal of no prime factors but 2 and 5 becomes the exact product by its reciprocal, by another
+// divisor of operands whose types show the exact quotient cut where it decides the result
+// (quotient_cut_exactly_in_duckdb); Oracle's of operands whose types do not show is noted. A
+// quotient by an integer rounded or cut to a whole number is left to the double, exact where it
+// decides. PostgreSQL's and Redshift's quotients of integers cut: of theirs only a decimal's.
+// Changed in place.
 bool exact_quotient_rounded_in_duckdb(ast::ExprPtr& node, DialectType source);
 // SQLite's ROUND(x, -d) as ROUND(x, 0), which it is there; places that are no whole number
 // literal are noted. Any other ROUND is left as it is.

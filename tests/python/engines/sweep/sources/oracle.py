@@ -124,6 +124,8 @@ FORMS = [
     Form("/ of integers", "num", ("int", Lit("2", "-4", "3", "8")), "({0} / {1})", "(CAST({0} AS NUMERIC(76, 38)) / {1})",
          weight=3),
     Form("/ of decimals", "num", ("num", Lit("2", "4", "-8")), "({0} / {1})", "({0} / {1})"),
+    Form("/ of decimals by another divisor", "num", ("num", Lit("3", "-7")), "({0} / {1})",
+         "(CAST({0} AS NUMERIC(76, 38)) / {1})"),
     # MOD by 0 is the dividend.
     Form("MOD", "int", ("int", Lit("2", "-3", "0")), "MOD({0}, {1})", "CASE WHEN {1} = 0 THEN {0} ELSE MOD({0}, {1}) END",
          weight=2),

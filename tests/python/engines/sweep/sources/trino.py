@@ -43,6 +43,13 @@ FORMS = [
     # Integer division truncates toward zero.
     Form("/ of ints", "int", ("int", _DIVISORS), "({0} / {1})", "({0} / {1})", weight=2),
     Form("/ of doubles", "dbl", ("dbl", _DIVISORS), "({0} / {1})", "({0} / {1})"),
+    # A quotient of decimals (an INTEGER taken as a DECIMAL(10, 0)) is a DECIMAL of the operands'
+    # greater scale, rounded half up (2.5 / 2 is 1.3); a column's scale does not show in the text.
+    Form("/ of decimals", "num", (Lit(("2.5", "2.5"), ("-0.5", "-0.5")), _DIVISORS), "({0} / {1})",
+         "ROUND({0} / {1}, 1)"),
+    Form("/ of decimals of two places", "num",
+         (Lit(("1.25", "1.25"), ("CAST(n AS DECIMAL(12, 2))", "CAST(n AS NUMERIC(12, 2))")), _DIVISORS),
+         "({0} / {1})", "ROUND({0} / {1}, 2)"),
     Form("% of ints", "int", ("int", _DIVISORS), "({0} % {1})", "({0} % {1})"),
     Form("MOD", "int", ("int", _DIVISORS), "MOD({0}, {1})", "MOD({0}, {1})"),
     Form("unary -", "num", ("num",), "(-({0}))", "(-({0}))"),
