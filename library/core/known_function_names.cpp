@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <mutex>
 #include <span>
+#include <vector>
 
 #include "core/text_case.h"
 
@@ -60,13 +64,68 @@ const TargetFunctions* listed_functions(DialectType target) noexcept {
   return index < kDialectCount ? kTargetByDialect[index] : nullptr;
 }
 
+const TargetFunctions* base_of(const TargetFunctions& row) noexcept {
+  return row.base == DialectType::Generic ? nullptr : listed_functions(row.base);
+}
+
+// A target's names with its bases', hashed when the target is first asked about: the generator
+// asks at every call it writes into another dialect, where a search of the sorted lists
+// compares the name a dozen times. Open addressing in one array: building it allocates once.
+std::uint64_t name_hash(std::string_view name) noexcept {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
+class NameTable {
+ public:
+  void build(DialectType target) {
+    std::size_t count = 0;
+    for (const TargetFunctions* row = listed_functions(target); row; row = base_of(*row)) count += row->names.size();
+    slots_.assign(std::bit_ceil(2 * count + 2), nullptr);
+    for (const TargetFunctions* row = listed_functions(target); row; row = base_of(*row))
+      for (const std::string_view& name : row->names)
+        if (std::size_t at = slot_of(name); !slots_[at]) slots_[at] = &name;
+  }
+  bool contains(std::string_view name) const noexcept { return slots_[slot_of(name)] != nullptr; }
+
+ private:
+  // The slot holding the name, or the empty slot where it would go.
+  std::size_t slot_of(std::string_view name) const noexcept {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = name_hash(name) & mask;
+    while (slots_[at] && *slots_[at] != name) at = (at + 1) & mask;
+    return at;
+  }
+  std::vector<const std::string_view*> slots_;
+};
+
+const NameTable& hashed_names(DialectType target) {
+  static std::array<std::once_flag, kDialectCount> built;
+  static std::array<NameTable, kDialectCount> tables;
+  const auto index = static_cast<std::size_t>(target);
+  std::call_once(built[index], [&] { tables[index].build(target); });
+  return tables[index];
+}
+
+// None when the hash could not be built: it takes memory, where searching the lists takes none.
+std::optional<bool> hashed_lookup(std::string_view uppercase_name, DialectType target) noexcept {
+  try {
+    return hashed_names(target).contains(uppercase_name);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<bool> target_has_function(std::string_view name, DialectType target) noexcept {
   const TargetFunctions* listed = listed_functions(target);
   if (!listed) return std::nullopt;
   const UppercaseName key(name);
-  for (; listed; listed = listed->base == DialectType::Generic ? nullptr : listed_functions(listed->base))
+  if (key.fits(name))
+    if (const std::optional<bool> found = hashed_lookup(key.view(), target)) return found;
+  for (; listed; listed = base_of(*listed))
     if (key.fits(name) ? std::ranges::binary_search(listed->names, key.view())
                        : std::ranges::binary_search(listed->names, name, name_less))
       return true;
