@@ -28,6 +28,7 @@
 #include "parser/expressions/date_parts.h"
 #include "normalization/normalize.h"
 #include "normalization/json/tsql_extraction.h"
+#include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/float_places.h"
 #include "normalization/types/tsql_decimal_types.h"
@@ -792,6 +793,16 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_named_unnest_source, unnest_element_as_openjson_value);
      },
      KindSet{Kind::Unnest}},
+    // The Hive family's LAG and LEAD default beside CEIL or FLOOR taken at their type, read
+    // before the targets' ROUNDs and casts are written (SQLite's ROUND(-0.5, -1) as an integer's).
+    {[](const Ctx& c) { return kHiveFamily.contains(c.source()) && !kHiveFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       if (s)
+         traversal::change_census_nodes(*s, KindSet{Kind::Lag, Kind::Lead}, [](const ast::Expression&) { return true; },
+                                        normalization::types::lag_default_at_spark_whole_part);
+       return s;
+     },
+     KindSet{Kind::Lag, Kind::Lead}},
     // Spark's ROUND of a ROUND to no more places, read before the target's ROUND is written.
     {[](const Ctx& c) { return source_is(c, {D::Spark, D::Databricks}) && !target_is(c, {D::Spark, D::Databricks}); },
      [](const Ctx&, ExprPtr s) {

@@ -531,6 +531,13 @@ CASES = [
     ("spark", "SELECT id, LEAD(FLOOR(CEIL(CAST(k AS DECIMAL(12, 2)))), 1, -2.5) OVER (ORDER BY id), "
               "LAG(CEIL(CAST(k AS DOUBLE) / -4), 1, -2.5) OVER (ORDER BY id) FROM e WHERE id > 3 ORDER BY id",
      [(4, None, -2), (5, 5, 0), (6, -3, None)]),
+    # ROUND and BROUND to places left of the point keep their argument's type: CEIL or FLOOR of
+    # one of a DECIMAL is a DECIMAL of no places (2.5 is 3, -2.5 is -3), of an INT a BIGINT
+    # (-2.5 is -2).
+    *[(source, "SELECT id, LEAD(CEIL(ROUND(-0.5, -1)), 1, 2.5) OVER (ORDER BY id), "
+               "LAG(FLOOR(ROUND(5, -1)), 1, -2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
+       [(5, 0, -2), (6, 3, 10)])
+      for source in ("spark", "databricks", "hive")],
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -1056,8 +1063,9 @@ ENGINE_LIMITS = {
     _case("hive", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     **{_case(source, "LEAD(ROUND(CEIL(1.25), -1), 1, 1.25)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
        for source in ("spark", "hive")},
-    **{_case(source, "LEAD(CEIL(CAST(k AS DOUBLE)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
-       for source in ("spark", "databricks", "hive")},
+    **{_case(source, fragment): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
+       for source in ("spark", "databricks", "hive")
+       for fragment in ("LEAD(CEIL(CAST(k AS DOUBLE)), 1, 2.5)", "LEAD(CEIL(ROUND(-0.5, -1)), 1, 2.5)")},
     **{_case("spark", fragment): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
        for fragment in ("LEAD(FLOOR(CEIL(CAST(k AS DOUBLE))), 1, 2.5)", "LEAD(CEIL(CAST(k AS DOUBLE) / 4), 1, 2.5)",
                         "LEAD(FLOOR(CEIL(CAST(k AS DECIMAL(12, 2)))), 1, -2.5)")},

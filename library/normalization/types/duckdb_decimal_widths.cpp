@@ -343,14 +343,15 @@ std::optional<NumericClass> whole_part_cast_class(const Expression& e) {
 }
 
 // Spark's class of CEIL or FLOOR to no places as the source's types show it: a BIGINT of a
-// double or an integer, a DECIMAL of no places of a DECIMAL; of CEIL or FLOOR the inner one's.
+// double or an integer, a DECIMAL of no places of a DECIMAL; of CEIL or FLOOR the inner one's,
+// of ROUND or BROUND (to any places) its argument's.
 std::optional<NumericClass> spark_whole_part_class(const Expression& e) {
   const Expression* argument = nullptr;
   for (const Expression* value = without_parens(&e); value && KindSet{Kind::Ceil, Kind::Floor}.contains(value->kind());
        value = without_parens(argument))
     if (!(argument = whole_part_argument(*value))) return std::nullopt;
   if (!argument) return std::nullopt;
-  const NumericClass c = numeric_class_of(*argument);
+  const NumericClass c = rounded_class_in(*argument, DialectType::Spark);
   return c == NumericClass::Float ? NumericClass::Integer : c;
 }
 
