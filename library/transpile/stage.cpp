@@ -467,6 +467,12 @@ constexpr StageStep kStageSteps[] = {
        return transforms::walk_with<transforms::copy_framed_windows>(std::move(s));
      },
      KindSet{Kind::Select}},
+    // Oracle's cast to INTEGER as the NUMBER(38) it is, on the statement as read: later rewrites
+    // round it as Oracle does. SQLite's INTEGER holds 64 bits, and its cast to a DECIMAL keeps a
+    // REAL (3.0).
+    {[](const Ctx& c) { return c.source() == D::Oracle && c.target() != D::Oracle && c.target() != D::SQLite; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), dialects::oracle_integer_cast_as_number); },
+     KindSet{Kind::Cast}},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are
