@@ -809,6 +809,11 @@ constexpr StageStep kStageSteps[] = {
        return s;
      },
      KindSet{Kind::Lag, Kind::Lead}},
+    // Spark's and Hive's narrowing of a BIGINT outside ANSI mode (Databricks' is on), read before
+    // the targets' whole parts are written.
+    {[](const Ctx& c) { return source_is(c, {D::Spark, D::Hive}) && !kHiveFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), normalization::types::hive_bigint_narrowed_by_bits); },
+     KindSet{Kind::Cast}},
     // Spark's ROUND of a ROUND to no more places, read before the target's ROUND is written.
     {[](const Ctx& c) { return source_is(c, {D::Spark, D::Databricks}) && !target_is(c, {D::Spark, D::Databricks}); },
      [](const Ctx&, ExprPtr s) {

@@ -538,6 +538,13 @@ CASES = [
                "LAG(FLOOR(ROUND(5, -1)), 1, -2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
        [(5, 0, -2), (6, 3, 10)])
       for source in ("spark", "databricks", "hive")],
+    # Outside ANSI mode a BIGINT cast to INT or SMALLINT keeps its low bits (2500000000 is
+    # -1794967296 as an INT, -1792 as a SMALLINT); FLOOR of a double is a BIGINT.
+    *[(source, "SELECT id, CAST(FLOOR(CAST(f AS DOUBLE) * 1000000000) AS INT), "
+               "CAST(CAST(f * 1000000000 AS BIGINT) AS SMALLINT) FROM e ORDER BY id",
+       [(1, -1794967296, -1792), (2, 1794967296, 1792), (3, 500000000, 25856), (4, 1500000000, 12032),
+        (5, -500000000, -25856), (6, 250000000, -19840)])
+      for source in ("spark", "hive")],
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",

@@ -373,6 +373,40 @@ void lag_default_at_spark_whole_part(Expression& call) {
   *literal = make_number_text(digits.empty() ? "0" : std::move(digits));
 }
 
+namespace {
+
+// The bits of the integer types a Hive-family cast narrows a BIGINT to.
+std::optional<int> narrowed_integer_bits(const DataType& type) {
+  if (std::holds_alternative<DataType::Int>(type.v)) return 32;
+  if (std::holds_alternative<DataType::SmallInt>(type.v)) return 16;
+  if (std::holds_alternative<DataType::TinyInt>(type.v)) return 8;
+  return std::nullopt;
+}
+
+// A BIGINT as the source's types show it: a cast to one, CEIL or FLOOR of a double or an integer.
+bool shows_hive_bigint(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  if (KindSet{Kind::Cast, Kind::TryCast}.contains(value->kind()))
+    return std::holds_alternative<DataType::BigInt>(value->as<Cast>().to.v);
+  return spark_whole_part_class(*value) == NumericClass::Integer;
+}
+
+}  // namespace
+
+ExprPtr hive_bigint_narrowed_by_bits(ExprPtr node) {
+  if (node->kind() != Kind::Cast || !node->as<Cast>().this_) return node;
+  auto& cast = node->as<Cast>();
+  const auto bits = narrowed_integer_bits(cast.to);
+  if (!bits || !shows_hive_bigint(*cast.this_)) return node;
+  // ((x % 2^b) + 2^b + 2^(b-1)) % 2^b - 2^(b-1): the low b bits, of either sign, in range.
+  const std::int64_t whole = std::int64_t{1} << *bits, half = whole / 2;
+  ExprPtr low = make_binary(Kind::Mod, make_paren(std::move(cast.this_)), make_number_text(std::to_string(whole)));
+  ExprPtr lifted = make_paren(make_binary(Kind::Add, std::move(low), make_number_text(std::to_string(whole + half))));
+  cast.this_ = make_binary(Kind::Sub, make_binary(Kind::Mod, std::move(lifted), make_number_text(std::to_string(whole))),
+                           make_number_text(std::to_string(half)));
+  return node;
+}
+
 bool spark_default_at_value_type(Expression& call, bool into_duckdb, bool by_round) {
   auto& f = call.as<LeadLagFunc>();
   const NumericClass value_class = shown_class(*f.this_, 3), default_class = shown_class(*f.default_, 3);
