@@ -3654,14 +3654,6 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Cast, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
-    {Kind::Cast,
-     [](const NormalizationContext& c) {
-       return (c.source == D::Spark || c.source == D::Databricks) && !kHiveFamily.contains(c.target);
-     },
-     [](ExprPtr& node, const NormalizationContext&) {
-       types::note_spark_quotient_text(node->as<Cast>());
-       return false;
-     }},
     {Kind::Function, snowflake_quotient_elsewhere, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},

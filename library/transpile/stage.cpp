@@ -809,6 +809,17 @@ constexpr StageStep kStageSteps[] = {
        return s;
      },
      KindSet{Kind::Lag, Kind::Lead}},
+    // Spark's text of a quotient whose operands' types do not show, read where the source's
+    // types show: the targets' division casts a column to a double as a double's is written, and
+    // their ROUND of one reads it back from its text.
+    {[](const Ctx& c) { return source_is(c, {D::Spark, D::Databricks}) && !kHiveFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       if (s)
+         traversal::change_census_nodes(*s, KindSet{Kind::Cast}, [](const ast::Expression&) { return true; },
+                                        [](ast::Expression& n) { normalization::types::note_spark_quotient_text(n.as<ast::Cast>()); });
+       return s;
+     },
+     KindSet{Kind::Cast}},
     // Spark's and Hive's narrowing of a BIGINT outside ANSI mode (Databricks' is on), read before
     // the targets' whole parts are written.
     {[](const Ctx& c) { return source_is(c, {D::Spark, D::Hive}) && !kHiveFamily.contains(c.target()); },

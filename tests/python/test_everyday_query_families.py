@@ -545,6 +545,10 @@ CASES = [
        [(1, -1794967296, -1792), (2, 1794967296, 1792), (3, 500000000, 25856), (4, 1500000000, 12032),
         (5, -500000000, -25856), (6, 250000000, -19840)])
       for source in ("spark", "hive")],
+    # No text is read of these quotients: ROUND of amt / 2 is of a DECIMAL, half away from zero;
+    # of a double's / 3 too, to one place.
+    ("spark", "SELECT id, ROUND(amt / 2), ROUND(CAST(f AS DOUBLE) / 3, 1) FROM e ORDER BY id",
+     [(1, 1, 0.8), (2, -1, -0.8), (3, 0, 0.2), (4, 1, 0.5), (5, 0, -0.2), (6, 0, 0.1)]),
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -928,6 +932,7 @@ REFUSED = {
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    _case("spark", "ROUND(CAST(f AS DOUBLE) / 3, 1)"): {**noted("ROUND of a double to places, as the source computes it,", "sqlite")},
     _case("teradata", "REGEXP_REPLACE(s || '#'"): {**noted("REGEXP_REPLACE", "sqlite")},
     _case("trino", "BITWISE_XOR(id, SUM(MOD(DATE_DIFF("): {
         **noted("an exclusive or of operands too large to write twice, or that may give another value,", "sqlite")},

@@ -75,7 +75,7 @@ bool quotient_at_spark_places(ast::ExprPtr& node, bool real_dividend);
 // scaled dividend fits 38 digits; noted where they do not. Whether it was rewritten.
 bool quotient_at_tsql_places_in_duckdb(ast::ExprPtr& node);
 // Spark's text of a quotient whose operands' types do not show: a DECIMAL's keeps its places'
-// zeros (-0.625000), a double's not; noted.
+// zeros (-0.625000), a double's not; noted, of the cast as the source reads it.
 void note_spark_quotient_text(const ast::Cast& cast);
 // Spark's and Hive's CEIL and FLOOR to no places are whole numbers (a BIGINT of a double, a
 // DECIMAL(p, 0) of a decimal), DuckDB's of a double a double and SQLite's of anything a REAL,
