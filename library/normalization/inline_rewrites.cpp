@@ -717,6 +717,15 @@ std::vector<ExprPtr*> operand_values(ExprPtr& node, DialectType source) {
   return values;
 }
 constexpr KindSet kBitOperators{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseNot};
+// A cast to an exact type of no places (Oracle's INTEGER, its NUMBER(38)), a whole number whose
+// DECIMAL PostgreSQL's and DuckDB's bit operators reject.
+bool whole_decimal_cast(const Expression& e) {
+  if (!KindSet{Kind::Cast, Kind::TryCast}.contains(e.kind())) return false;
+  const DataType& to = e.as<Cast>().to;
+  if (const auto* decimal = std::get_if<DataType::Decimal>(&to.v)) return decimal->precision && decimal->scale == 0;
+  const auto* oracle = std::get_if<DataType::Oracle>(&to.v);
+  return oracle && numeric_class_of_type(to) == NumericClass::Integer;
+}
 bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
   // Taken bitwise there, a value of unknown type is an integer.
   const bool integer_bits = kBitOperators.contains(node->kind()) && integer_bits_source(context.source);
@@ -731,18 +740,20 @@ bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& con
     else if (whole_extract(*without_parens(value->get())))
       *value = make_cast(std::move(*value), DataType{DataType::Int{}});
     // PostgreSQL's rounding of an integer is a double or a NUMERIC, which its bit operators reject.
-    else if (integer_bits && postgres_never_integer(**value))
+    else if (integer_bits && (postgres_never_integer(**value) || whole_decimal_cast(*without_parens(value->get()))))
       *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
   }
   return false;
 }
-// DuckDB's FLOOR and CEIL of an integer are doubles, which its bit operators reject.
+// DuckDB's FLOOR and CEIL of an integer are doubles, and its DECIMAL of no places a decimal,
+// which its bit operators reject.
 bool bitwise_whole_parts_into_duckdb(const NormalizationContext& c) {
   return c.source != D::DuckDB && c.target == D::DuckDB && integer_bits_source(c.source);
 }
 bool whole_parts_as_integers(ExprPtr& node, const NormalizationContext& c) {
   for (ExprPtr* value : operand_values(node, c.source))
-    if (KindSet{Kind::Floor, Kind::Ceil}.contains(without_parens(value->get())->kind()))
+    if (KindSet{Kind::Floor, Kind::Ceil}.contains(without_parens(value->get())->kind()) ||
+        whole_decimal_cast(*without_parens(value->get())))
       *value = make_cast(std::move(*value), DataType{DataType::BigInt{}});
   return false;
 }
@@ -3651,14 +3662,6 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Cast, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
     {Kind::Ceil, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
     {Kind::Floor, hive_whole_parts_into_doubles, whole_part_of_hive_as_integer},
-    {Kind::Cast,
-     [](const NormalizationContext& c) {
-       return (c.source == D::Spark || c.source == D::Databricks) && !kHiveFamily.contains(c.target);
-     },
-     [](ExprPtr& node, const NormalizationContext&) {
-       types::note_spark_quotient_text(node->as<Cast>());
-       return false;
-     }},
     {Kind::Function, snowflake_quotient_elsewhere, snowflake_quotient_at_its_places},
     {Kind::IsTrue, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},
     {Kind::IsFalse, [](const NormalizationContext& c) { return c.target == D::Snowflake; }, fold_boolean_test},

@@ -255,7 +255,7 @@ NumericClass rounded_class_in(const Expression& start, DialectType source) {
   const Expression* e = without_parens(&start);
   while (kHiveFamily.contains(source) && e) {
     if (e->kind() == Kind::Round) e = without_parens(e->as<RoundFunc>().this_.get());
-    else if (is_function_named(*e, "ROUND") && e->as<Function>().qualified_name.empty() &&
+    else if (is_function_named_any(*e, {"ROUND", "BROUND"}) && e->as<Function>().qualified_name.empty() &&
              !e->as<Function>().args.empty() && e->as<Function>().args.size() <= 2)
       e = without_parens(e->as<Function>().args.front().get());
     // Their CEIL and FLOOR are whole numbers: a DECIMAL(p, 0) of a decimal, a BIGINT of another.

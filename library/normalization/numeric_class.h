@@ -58,8 +58,9 @@ bool truncating_division_source(DialectType source) noexcept;
 // `/` truncates.
 NumericClass numeric_class_in(const ast::Expression& expression, DialectType source);
 
-// The class of ROUND's value as `source` reckons it: the Hive family's ROUND keeps its
-// argument's type, seen through ROUNDs in ROUNDs, and its CEIL and FLOOR are whole numbers.
+// The class of ROUND's value as `source` reckons it: the Hive family's ROUND and BROUND keep
+// their argument's type to any places (ROUND(-0.5, -1) is a DECIMAL), seen through ROUNDs in
+// ROUNDs, and its CEIL and FLOOR are whole numbers.
 NumericClass rounded_class_in(const ast::Expression& expression, DialectType source);
 
 // The class a division reads of its operand: as above, and NULLIF by its first operand, but

@@ -28,6 +28,7 @@
 #include "parser/expressions/date_parts.h"
 #include "normalization/normalize.h"
 #include "normalization/json/tsql_extraction.h"
+#include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/float_places.h"
 #include "normalization/types/tsql_decimal_types.h"
@@ -466,6 +467,12 @@ constexpr StageStep kStageSteps[] = {
        return transforms::walk_with<transforms::copy_framed_windows>(std::move(s));
      },
      KindSet{Kind::Select}},
+    // Oracle's cast to INTEGER as the NUMBER(38) it is, on the statement as read: later rewrites
+    // round it as Oracle does. SQLite's INTEGER holds 64 bits, and its cast to a DECIMAL keeps a
+    // REAL (3.0).
+    {[](const Ctx& c) { return c.source() == D::Oracle && c.target() != D::Oracle && c.target() != D::SQLite; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), dialects::oracle_integer_cast_as_number); },
+     KindSet{Kind::Cast}},
     // A bare DECIMAL of a cast with the source's fixed places (MySQL's DECIMAL(10, 0), T-SQL's
     // DECIMAL(18, 0)), on the statement as read: later rewrites write casts to the target's own
     // bare DECIMAL. SQLite's cast rounds to the places by a step of its own, DuckDB's are
@@ -792,6 +799,32 @@ constexpr StageStep kStageSteps[] = {
        return traversal::walk_if(std::move(s), KindSet{Kind::Select}, has_named_unnest_source, unnest_element_as_openjson_value);
      },
      KindSet{Kind::Unnest}},
+    // The Hive family's LAG and LEAD default beside CEIL or FLOOR taken at their type, read
+    // before the targets' ROUNDs and casts are written (SQLite's ROUND(-0.5, -1) as an integer's).
+    {[](const Ctx& c) { return kHiveFamily.contains(c.source()) && !kHiveFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       if (s)
+         traversal::change_census_nodes(*s, KindSet{Kind::Lag, Kind::Lead}, [](const ast::Expression&) { return true; },
+                                        normalization::types::lag_default_at_spark_whole_part);
+       return s;
+     },
+     KindSet{Kind::Lag, Kind::Lead}},
+    // Spark's text of a quotient whose operands' types do not show, read where the source's
+    // types show: the targets' division casts a column to a double as a double's is written, and
+    // their ROUND of one reads it back from its text.
+    {[](const Ctx& c) { return source_is(c, {D::Spark, D::Databricks}) && !kHiveFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) -> Result<ExprPtr> {
+       if (s)
+         traversal::change_census_nodes(*s, KindSet{Kind::Cast}, [](const ast::Expression&) { return true; },
+                                        [](ast::Expression& n) { normalization::types::note_spark_quotient_text(n.as<ast::Cast>()); });
+       return s;
+     },
+     KindSet{Kind::Cast}},
+    // Spark's and Hive's narrowing of a BIGINT outside ANSI mode (Databricks' is on), read before
+    // the targets' whole parts are written.
+    {[](const Ctx& c) { return source_is(c, {D::Spark, D::Hive}) && !kHiveFamily.contains(c.target()); },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Cast>(std::move(s), normalization::types::hive_bigint_narrowed_by_bits); },
+     KindSet{Kind::Cast}},
     // Spark's ROUND of a ROUND to no more places, read before the target's ROUND is written.
     {[](const Ctx& c) { return source_is(c, {D::Spark, D::Databricks}) && !target_is(c, {D::Spark, D::Databricks}); },
      [](const Ctx&, ExprPtr s) {

@@ -152,7 +152,8 @@ CASTS = [
      "SELECT CAST(CASE WHEN ABS(CAST(x AS FLOAT) - CAST(CAST(x AS FLOAT) AS BIGINT)) = 0.5 "
      "THEN 2 * ROUND((CAST(x AS FLOAT) / 2), 0) ELSE ROUND(CAST(x AS FLOAT), 0) END AS INTEGER), "
      "CAST(ROUND(2.5E0, 0) AS INTEGER)"),
-    ("oracle", "postgres", "SELECT CAST(2.5E0 AS INT)", "SELECT CAST(CAST(2.5E0 AS DECIMAL) AS INT)"),
+    # Its INT is NUMBER(38), past PostgreSQL's INT.
+    ("oracle", "postgres", "SELECT CAST(2.5E0 AS INT)", "SELECT CAST(CAST(2.5E0 AS DECIMAL) AS DECIMAL(38, 0))"),
     ("bigquery", "tsql", "SELECT a / b", "SELECT CAST(a AS FLOAT) / b"),
     ("bigquery", "sqlite", "SELECT a / b", "SELECT CAST(a AS REAL) / b"),
     # MySQL's CONVERT(x, type) is the cast of CAST(x AS type); other calls named CONVERT stay.

@@ -543,6 +543,24 @@ CASES = [
     ("spark", "SELECT id, LEAD(FLOOR(CEIL(CAST(k AS DECIMAL(12, 2)))), 1, -2.5) OVER (ORDER BY id), "
               "LAG(CEIL(CAST(k AS DOUBLE) / -4), 1, -2.5) OVER (ORDER BY id) FROM e WHERE id > 3 ORDER BY id",
      [(4, None, -2), (5, 5, 0), (6, -3, None)]),
+    # ROUND and BROUND to places left of the point keep their argument's type: CEIL or FLOOR of
+    # one of a DECIMAL is a DECIMAL of no places (2.5 is 3, -2.5 is -3), of an INT a BIGINT
+    # (-2.5 is -2).
+    *[(source, "SELECT id, LEAD(CEIL(ROUND(-0.5, -1)), 1, 2.5) OVER (ORDER BY id), "
+               "LAG(FLOOR(ROUND(5, -1)), 1, -2.5) OVER (ORDER BY id) FROM e WHERE id > 4 ORDER BY id",
+       [(5, 0, -2), (6, 3, 10)])
+      for source in ("spark", "databricks", "hive")],
+    # Outside ANSI mode a BIGINT cast to INT or SMALLINT keeps its low bits (2500000000 is
+    # -1794967296 as an INT, -1792 as a SMALLINT); FLOOR of a double is a BIGINT.
+    *[(source, "SELECT id, CAST(FLOOR(CAST(f AS DOUBLE) * 1000000000) AS INT), "
+               "CAST(CAST(f * 1000000000 AS BIGINT) AS SMALLINT) FROM e ORDER BY id",
+       [(1, -1794967296, -1792), (2, 1794967296, 1792), (3, 500000000, 25856), (4, 1500000000, 12032),
+        (5, -500000000, -25856), (6, 250000000, -19840)])
+      for source in ("spark", "hive")],
+    # No text is read of these quotients: ROUND of amt / 2 is of a DECIMAL, half away from zero;
+    # of a double's / 3 too, to one place.
+    ("spark", "SELECT id, ROUND(amt / 2), ROUND(CAST(f AS DOUBLE) / 3, 1) FROM e ORDER BY id",
+     [(1, 1, 0.8), (2, -1, -0.8), (3, 0, 0.2), (4, 1, 0.5), (5, 0, -0.2), (6, 0, 0.1)]),
     # Trino's are taken at the type both share, of the most places.
     ("trino", "SELECT id, CAST(LEAD(1.25, 1, CAST(k AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR), "
               "CAST(LEAD(1.25, 1, ROUND(2.5, -1)) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
@@ -926,6 +944,7 @@ REFUSED = {
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    _case("spark", "ROUND(CAST(f AS DOUBLE) / 3, 1)"): {**noted("ROUND of a double to places, as the source computes it,", "sqlite")},
     _case("teradata", "REGEXP_REPLACE(s || '#'"): {**noted("REGEXP_REPLACE", "sqlite")},
     _case("trino", "BITWISE_XOR(id, SUM(MOD(DATE_DIFF("): {
         **noted("an exclusive or of operands too large to write twice, or that may give another value,", "sqlite")},
@@ -1068,8 +1087,9 @@ ENGINE_LIMITS = {
     _case("hive", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     **{_case(source, "LEAD(ROUND(CEIL(1.25), -1), 1, 1.25)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
        for source in ("spark", "hive")},
-    **{_case(source, "LEAD(CEIL(CAST(k AS DOUBLE)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
-       for source in ("spark", "databricks", "hive")},
+    **{_case(source, fragment): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
+       for source in ("spark", "databricks", "hive")
+       for fragment in ("LEAD(CEIL(CAST(k AS DOUBLE)), 1, 2.5)", "LEAD(CEIL(ROUND(-0.5, -1)), 1, 2.5)")},
     **{_case("spark", fragment): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
        for fragment in ("LEAD(FLOOR(CEIL(CAST(k AS DOUBLE))), 1, 2.5)", "LEAD(CEIL(CAST(k AS DOUBLE) / 4), 1, 2.5)",
                         "LEAD(FLOOR(CEIL(CAST(k AS DECIMAL(12, 2)))), 1, -2.5)")},

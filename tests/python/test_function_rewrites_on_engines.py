@@ -263,6 +263,11 @@ CASES = [
      [(3, 1)]),
     # Oracle's NVL beside a quotient is an exact NUMBER, a double in DuckDB, whose cast takes its tie to even.
     ("oracle", "SELECT CAST(NVL(-2.5, (-2.5 / 2)) AS INTEGER), CAST(NVL(NULL, 5 / 2) AS INTEGER) FROM dual", [(-3, 3)]),
+    # Its INTEGER, INT and SMALLINT are NUMBER(38): a cast to one rounds, past any target's INT.
+    ("oracle", "SELECT CAST(POWER(2.5, 2) * 1000000000 AS INTEGER), CAST(-2.5 AS INT), CAST(3000000000.5 AS SMALLINT) "
+     "FROM dual", [(6250000000, -3, 3000000001)]),
+    # Taken bitwise, such a whole number is an integer again.
+    ("oracle", "SELECT BITAND(CAST(6.5 AS INTEGER), 3), BITAND(CAST(2.5 AS INT), 6) FROM dual", [(3, 2)]),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
     # A quotient is a FLOAT64, whose tie ROUND takes away from zero.

@@ -20,6 +20,9 @@ const KindSet& oracle_transform_kinds();
 Result<ast::ExprPtr> transform_oracle_source_node(ast::ExprPtr node);
 // The column types of CREATE TABLE and ALTER TABLE as the NUMBER subtypes Oracle's names stand for.
 void oracle_column_types(ast::Expression& statement);
+// A cast to INTEGER, INT or SMALLINT as the cast to NUMBER(38) it is, whose whole numbers pass
+// the targets' INT and BIGINT.
+ast::ExprPtr oracle_integer_cast_as_number(ast::ExprPtr node);
 
 // A date or timestamp by construction: CURRENT_DATE and its kin, SYSDATE, SYSTIMESTAMP,
 // TO_DATE and TO_TIMESTAMP.

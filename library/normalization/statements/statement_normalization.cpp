@@ -10,7 +10,6 @@
 #include "core/text_case.h"
 #include "dialects/transform_notes.h"
 #include "normalization/collections/collection_rules.h"
-#include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/values_sources.h"
 #include "transforms/column_naming.h"
 #include "traversal/rewrite_walk.h"
@@ -403,11 +402,6 @@ Result<ExprPtr> normalize_statements(ExprPtr statement, const NormalizationConte
     if (!selected) return selected;
     statement = std::move(*selected);
   }
-  // The Hive family's LAG and LEAD default beside CEIL or FLOOR is taken at their type, read
-  // before the walk writes the targets' casts.
-  if (kHiveFamily.contains(source) && !kHiveFamily.contains(target))
-    traversal::change_census_nodes(*statement, KindSet{Kind::Lag, Kind::Lead}, [](const Expression&) { return true; },
-                                   types::lag_default_at_spark_whole_part);
   switch (statement->kind()) {
     case Kind::Select: statement = normalize_select(std::move(statement), context); break;
     case Kind::CreateSchema:

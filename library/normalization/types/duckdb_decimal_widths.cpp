@@ -313,8 +313,9 @@ bool default_within_value_places(const Expression& call) {
 
 namespace {
 
-NumericClass shown_class(const Expression& e, int levels);
-bool holds_unknown_quotient(const Expression* e, int levels);
+NumericClass shown_class(const Expression& e, int levels, bool as_read = false);
+// `as_read`: of the tree as the source reads it, where a cast to a double is the user's.
+bool holds_unknown_quotient(const Expression* e, int levels, bool as_read = false);
 const Expression* saturated_cast(const Expression& e);
 
 // A number literal or a cast to DECIMAL, whose places are Spark's as the text shows them.
@@ -353,14 +354,15 @@ std::optional<NumericClass> whole_part_cast_class(const Expression& e) {
 }
 
 // Spark's class of CEIL or FLOOR to no places as the source's types show it: a BIGINT of a
-// double or an integer, a DECIMAL of no places of a DECIMAL; of CEIL or FLOOR the inner one's.
+// double or an integer, a DECIMAL of no places of a DECIMAL; of CEIL or FLOOR the inner one's,
+// of ROUND or BROUND (to any places) its argument's.
 std::optional<NumericClass> spark_whole_part_class(const Expression& e) {
   const Expression* argument = nullptr;
   for (const Expression* value = without_parens(&e); value && KindSet{Kind::Ceil, Kind::Floor}.contains(value->kind());
        value = without_parens(argument))
     if (!(argument = whole_part_argument(*value))) return std::nullopt;
   if (!argument) return std::nullopt;
-  const NumericClass c = numeric_class_of(*argument);
+  const NumericClass c = rounded_class_in(*argument, DialectType::Spark);
   return c == NumericClass::Float ? NumericClass::Integer : c;
 }
 
@@ -380,6 +382,40 @@ void lag_default_at_spark_whole_part(Expression& call) {
   // A BIGINT's cast cuts the fraction, a DECIMAL's rounds it half away from zero.
   std::string digits = *whole == NumericClass::Integer ? text.substr(0, point) : rounded_digits(text, 0);
   *literal = make_number_text(digits.empty() ? "0" : std::move(digits));
+}
+
+namespace {
+
+// The bits of the integer types a Hive-family cast narrows a BIGINT to.
+std::optional<int> narrowed_integer_bits(const DataType& type) {
+  if (std::holds_alternative<DataType::Int>(type.v)) return 32;
+  if (std::holds_alternative<DataType::SmallInt>(type.v)) return 16;
+  if (std::holds_alternative<DataType::TinyInt>(type.v)) return 8;
+  return std::nullopt;
+}
+
+// A BIGINT as the source's types show it: a cast to one, CEIL or FLOOR of a double or an integer.
+bool shows_hive_bigint(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  if (KindSet{Kind::Cast, Kind::TryCast}.contains(value->kind()))
+    return std::holds_alternative<DataType::BigInt>(value->as<Cast>().to.v);
+  return spark_whole_part_class(*value) == NumericClass::Integer;
+}
+
+}  // namespace
+
+ExprPtr hive_bigint_narrowed_by_bits(ExprPtr node) {
+  if (node->kind() != Kind::Cast || !node->as<Cast>().this_) return node;
+  auto& cast = node->as<Cast>();
+  const auto bits = narrowed_integer_bits(cast.to);
+  if (!bits || !shows_hive_bigint(*cast.this_)) return node;
+  // ((x % 2^b) + 2^b + 2^(b-1)) % 2^b - 2^(b-1): the low b bits, of either sign, in range.
+  const std::int64_t whole = std::int64_t{1} << *bits, half = whole / 2;
+  ExprPtr low = make_binary(Kind::Mod, make_paren(std::move(cast.this_)), make_number_text(std::to_string(whole)));
+  ExprPtr lifted = make_paren(make_binary(Kind::Add, std::move(low), make_number_text(std::to_string(whole + half))));
+  cast.this_ = make_binary(Kind::Sub, make_binary(Kind::Mod, std::move(lifted), make_number_text(std::to_string(whole))),
+                           make_number_text(std::to_string(half)));
+  return node;
 }
 
 bool spark_default_at_value_type(Expression& call, bool into_duckdb, bool by_round) {
@@ -752,13 +788,15 @@ const Expression* saturated_cast(const Expression& e) {
 // of such values is written) shows none either.
 // An integer cast of FLOOR or CEIL of such a value (as Spark's of a double is written, held to
 // the range or not), whose Spark type is a DECIMAL's for a DECIMAL, shows none either.
-NumericClass shown_class(const Expression& e, int levels) {
+NumericClass shown_class(const Expression& e, int levels, bool as_read) {
   const Expression* value = without_parens(&e);
-  if (const Expression* cast = value ? saturated_cast(*value) : nullptr) return shown_class(*cast, levels);
+  if (const Expression* cast = value ? saturated_cast(*value) : nullptr) return shown_class(*cast, levels, as_read);
   const Expression* cast = value && value->kind() == Kind::Cast ? without_parens(value->as<Cast>().this_.get()) : nullptr;
   if (!cast || levels == 0) return numeric_class_of(e);
   const NumericClass to = numeric_class_of_type(value->as<Cast>().to);
-  if (to == NumericClass::Float && shown_class(*cast, levels - 1) == NumericClass::Unknown) return NumericClass::Unknown;
+  // The targets' division casts a column whose type does not show to a double.
+  if (!as_read && to == NumericClass::Float && shown_class(*cast, levels - 1) == NumericClass::Unknown)
+    return NumericClass::Unknown;
   const Expression* whole = to == NumericClass::Integer ? whole_part_argument(*cast) : nullptr;
   if (whole && KindSet{Kind::Ceil, Kind::Floor}.contains(cast->kind()) && numeric_class_of(*whole) == NumericClass::Unknown)
     return NumericClass::Unknown;
@@ -769,48 +807,57 @@ NumericClass shown_class(const Expression& e, int levels) {
 
 namespace {
 
-bool unknown_quotient(const BinaryOp& div) {
+// A DECIMAL whose places show; as the source reads it, a quotient of two such too (the targets
+// write its cast to Spark's places).
+bool shows_spark_decimal(const Expression& e, bool as_read) {
+  const Expression* value = without_parens(&e);
+  if (!as_read || value->kind() != Kind::Div) return spark_decimal_of(e).has_value();
+  const auto& inner = value->as<BinaryOp>();
+  return inner.left && inner.right && spark_decimal_of(*inner.left) && spark_decimal_of(*inner.right);
+}
+
+bool unknown_quotient(const BinaryOp& div, bool as_read = false) {
   if (!div.left || !div.right) return false;
-  const NumericClass left = shown_class(*div.left, 3), right = shown_class(*div.right, 3);
+  const NumericClass left = shown_class(*div.left, 3, as_read), right = shown_class(*div.right, 3, as_read);
   if (left == NumericClass::Float || right == NumericClass::Float) return false;
   return !(left == NumericClass::Integer && right == NumericClass::Integer) &&
-         !(spark_decimal_of(*div.left) && spark_decimal_of(*div.right));
+         !(shows_spark_decimal(*div.left, as_read) && shows_spark_decimal(*div.right, as_read));
 }
 
 // A quotient of values whose types do not show, or one under what keeps its type (parentheses,
 // a sign, ABS, ROUND, a cast to a double, + - *, SUM, MIN and MAX of a window too, a value chosen
 // among others or taken from another row), a few levels down.
-bool holds_unknown_quotient(const Expression* e, int levels) {
+bool holds_unknown_quotient(const Expression* e, int levels, bool as_read) {
   if (!e || levels == 0) return false;
   auto chosen = [&] {
-    return std::ranges::any_of(chosen_values(*e), [&](const Expression* value) { return holds_unknown_quotient(value, levels - 1); });
+    return std::ranges::any_of(chosen_values(*e), [&](const Expression* value) { return holds_unknown_quotient(value, levels - 1, as_read); });
   };
   switch (e->kind()) {
     // SUM's value, or LAG's taken from another row.
-    case Kind::WindowFunction: return holds_unknown_quotient(e->as<WindowFunction>().this_.get(), levels - 1) || chosen();
+    case Kind::WindowFunction: return holds_unknown_quotient(e->as<WindowFunction>().this_.get(), levels - 1, as_read) || chosen();
     case Kind::Sum:
     case Kind::Min:
-    case Kind::Max: return holds_unknown_quotient(e->as<AggFunc>().this_.get(), levels - 1);
+    case Kind::Max: return holds_unknown_quotient(e->as<AggFunc>().this_.get(), levels - 1, as_read);
     // A quotient of such a quotient is a DECIMAL of it, or a double.
     case Kind::Div:
-      return unknown_quotient(e->as<BinaryOp>()) || holds_unknown_quotient(e->as<BinaryOp>().left.get(), levels - 1) ||
-             holds_unknown_quotient(e->as<BinaryOp>().right.get(), levels - 1);
-    case Kind::Paren: return holds_unknown_quotient(e->as<Paren>().this_.get(), levels - 1);
-    case Kind::Neg: return holds_unknown_quotient(e->as<UnaryOp>().this_.get(), levels - 1);
-    case Kind::Abs: return holds_unknown_quotient(e->as<UnaryFunc>().this_.get(), levels - 1);
-    case Kind::Round: return holds_unknown_quotient(e->as<RoundFunc>().this_.get(), levels - 1);
+      return unknown_quotient(e->as<BinaryOp>(), as_read) || holds_unknown_quotient(e->as<BinaryOp>().left.get(), levels - 1, as_read) ||
+             holds_unknown_quotient(e->as<BinaryOp>().right.get(), levels - 1, as_read);
+    case Kind::Paren: return holds_unknown_quotient(e->as<Paren>().this_.get(), levels - 1, as_read);
+    case Kind::Neg: return holds_unknown_quotient(e->as<UnaryOp>().this_.get(), levels - 1, as_read);
+    case Kind::Abs: return holds_unknown_quotient(e->as<UnaryFunc>().this_.get(), levels - 1, as_read);
+    case Kind::Round: return holds_unknown_quotient(e->as<RoundFunc>().this_.get(), levels - 1, as_read);
     // MySQL's rounding of a double to places holds it cast to one, in a CASE.
     case Kind::Cast:
       return numeric_class_of_type(e->as<Cast>().to) == NumericClass::Float &&
-             holds_unknown_quotient(e->as<Cast>().this_.get(), levels - 1);
+             holds_unknown_quotient(e->as<Cast>().this_.get(), levels - 1, as_read);
     case Kind::Add:
     case Kind::Sub:
     case Kind::Mul:
-      return holds_unknown_quotient(e->as<BinaryOp>().left.get(), levels - 1) ||
-             holds_unknown_quotient(e->as<BinaryOp>().right.get(), levels - 1);
+      return holds_unknown_quotient(e->as<BinaryOp>().left.get(), levels - 1, as_read) ||
+             holds_unknown_quotient(e->as<BinaryOp>().right.get(), levels - 1, as_read);
     default:
       if (is_function_named_any(*e, {"ROUND", "BROUND"}))
-        return !e->as<Function>().args.empty() && holds_unknown_quotient(e->as<Function>().args.front().get(), levels - 1);
+        return !e->as<Function>().args.empty() && holds_unknown_quotient(e->as<Function>().args.front().get(), levels - 1, as_read);
       return chosen();
   }
 }
@@ -818,11 +865,11 @@ bool holds_unknown_quotient(const Expression* e, int levels) {
 }  // namespace
 
 void note_spark_quotient_text(const Cast& cast) {
-  // The text of a cast to a double is a double's (MySQL's rounding writes one of its own).
+  // The text of a cast to a double is a double's.
   const Expression* value = cast.this_ ? without_parens(cast.this_.get()) : nullptr;
   if (!value || (value->kind() == Kind::Cast && numeric_class_of_type(value->as<Cast>().to) == NumericClass::Float))
     return;
-  if (!is_text_type(cast.to) || !holds_unknown_quotient(value, 8)) return;
+  if (!is_text_type(cast.to) || !holds_unknown_quotient(value, 8, true)) return;
   dialects::note_unsupported("Spark's text of a quotient of values whose types do not show, a decimal's with its "
                              "places' zeros,");
 }

@@ -42,6 +42,11 @@ bool spark_default_at_value_type(ast::Expression& call, bool into_duckdb, bool b
 // before the targets' casts are written (a double's quotient is then one of a cast like Spark's
 // `/` of a column). Changed in place.
 void lag_default_at_spark_whole_part(ast::Expression& call);
+// Spark's and Hive's cast of a BIGINT to INT, SMALLINT or TINYINT keeps its low bits outside
+// ANSI mode (CAST(2147483648 AS INT) is -2147483648), where the targets' casts fail or keep the
+// BIGINT: of a value the source's types show as a BIGINT (CAST(FLOOR(x) AS INT) of a double),
+// the low bits taken by remainders. Another node as it is.
+ast::ExprPtr hive_bigint_narrowed_by_bits(ast::ExprPtr node);
 // Into DuckDB, the other way: the value as a choice beside a number literal default of places
 // or whole digits the value is not known to hold, or a double's (CASE WHEN FALSE THEN 0.5 ELSE x
 // END), whose type holds both.
@@ -85,7 +90,7 @@ bool quotient_cut_exactly_in_duckdb(ast::ExprPtr& value, std::uint32_t places, b
 // DECIMAL passes 38 digits, and in SQLite, whose quotient is a double. Whether it was cast.
 bool quotient_at_trino_places(ast::ExprPtr& node, DialectType target);
 // Spark's text of a quotient whose operands' types do not show: a DECIMAL's keeps its places'
-// zeros (-0.625000), a double's not; noted.
+// zeros (-0.625000), a double's not; noted, of the cast as the source reads it.
 void note_spark_quotient_text(const ast::Cast& cast);
 // Spark's and Hive's CEIL and FLOOR to no places are whole numbers (a BIGINT of a double, a
 // DECIMAL(p, 0) of a decimal), DuckDB's of a double a double and SQLite's of anything a REAL,

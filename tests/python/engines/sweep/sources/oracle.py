@@ -142,7 +142,9 @@ FORMS = [
     Form("LEAST", "ordered", ("same", "same"), "LEAST({0}, {1})",
          "CASE WHEN {0} IS NOT NULL AND {1} IS NOT NULL THEN LEAST({0}, {1}) END"),
     Form("BITAND", "int", ("int", Lit("1", "3", "6")), "BITAND({0}, {1})", "({0} & {1})"),
-    Form("CAST AS INTEGER", "int", ("num",), "CAST({0} AS INTEGER)", "CAST(ROUND({0}) AS INT)"),
+    # INTEGER is NUMBER(38): the cast rounds and does not overflow at 2^31 (BIGINT holds what is drawn
+    # and takes the integer operators).
+    Form("CAST AS INTEGER", "int", ("num",), "CAST({0} AS INTEGER)", "CAST(ROUND({0}) AS BIGINT)"),
     Form("TO_NUMBER", "num", (Lit("'12'", "'-3.5'", "'0.25'", "'1e3'"),), "TO_NUMBER({0})", "CAST({0} AS NUMERIC)"),
     # Conditionals: DECODE matches a NULL with a NULL.
     Form("NVL", "comparable", ("same", "same"), "NVL({0}, {1})", "COALESCE({0}, {1})", weight=2),
