@@ -7,7 +7,6 @@
 
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
-#include "core/names.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -329,7 +328,8 @@ bool whole_number_text_within(std::string_view text, int bits) {
 }
 
 // A value every dialect's cast converts alike, so that TRY_CAST and CAST give the same: NULL,
-// a whole number's text to an integer type that holds it, and an ISO date's text to a DATE.
+// and a whole number's text to an integer type that holds it. (SQLite's cast to DATE reads a
+// date's text as a number.)
 bool converts_alike(const ast::Cast& cast) {
   const ast::Expression* value = cast.this_.get();
   if (!value || value->kind() == Kind::Null) return value != nullptr;
@@ -337,8 +337,7 @@ bool converts_alike(const ast::Cast& cast) {
   if (!text) return false;
   using DT = ast::DataType;
   if (std::holds_alternative<DT::Int>(cast.to.v)) return whole_number_text_within(*text, 32);
-  if (std::holds_alternative<DT::BigInt>(cast.to.v)) return whole_number_text_within(*text, 64);
-  return std::holds_alternative<DT::Date>(cast.to.v) && is_iso_date_text(*text);
+  return std::holds_alternative<DT::BigInt>(cast.to.v) && whole_number_text_within(*text, 64);
 }
 
 }  // namespace

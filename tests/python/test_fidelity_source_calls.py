@@ -175,8 +175,7 @@ WRITTEN = [
     ("tsql", "postgres", "SELECT SYSDATETIMEOFFSET()", "SELECT CURRENT_TIMESTAMP"),
     ("clickhouse", "postgres", "SELECT toDecimal64(2.5, 2), toDecimal128(-3, 0)",
      "SELECT CAST(2.5 AS DECIMAL(18, 2)), CAST(-3 AS DECIMAL(38, 0))"),
-    ("tsql", "mysql", "SELECT TRY_CAST(NULL AS INT), TRY_CAST('2024-02-29' AS DATE), TRY_CAST('+5' AS INT)",
-     "SELECT CAST(NULL AS SIGNED), CAST('2024-02-29' AS DATE), CAST('+5' AS SIGNED)"),
+    ("tsql", "mysql", "SELECT TRY_CAST(NULL AS INT), TRY_CAST('+5' AS INT)", "SELECT CAST(NULL AS SIGNED), CAST('+5' AS SIGNED)"),
 ]
 
 
