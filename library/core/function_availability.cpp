@@ -723,7 +723,6 @@ constexpr LackedFunction kLackedFunctions[] = {
     {Kind::DayOfWeek, "DAYOFWEEK", {D::SQLite, D::PostgreSQL}},
     {Kind::DayOfMonth, "DAYOFMONTH", {D::SQLite, D::PostgreSQL}},
     {Kind::DayOfYear, "DAYOFYEAR", {D::SQLite, D::PostgreSQL}},
-    {Kind::Uuid, "UUID", {D::SQLite}},
     // DuckDB's current time and date are words alone, of no precision.
     {Kind::Function, "CURRENT_TIMESTAMP", {D::DuckDB}, with_arguments},
     {Kind::Function, "CURRENT_TIME", {D::DuckDB}, with_arguments},

@@ -331,4 +331,44 @@ ExprPtr generator_row_count(const Expression& call) {
   return rows;
 }
 
+namespace {
+
+// Each target's random bytes and random whole number from 0 to 3; MySQL's RANDOM_BYTES is read
+// as its own, which the catalogue of its functions lacks.
+ExprPtr own_call(std::string name, std::vector<ExprPtr> args, DialectType target) {
+  ExprPtr call = make_function_expr(std::move(name), std::move(args));
+  call->as<ast::Function>().source_dialect = target;
+  return call;
+}
+ExprPtr random_bytes(std::int64_t count, DialectType target) {
+  std::vector<ExprPtr> args;
+  args.push_back(make_number_literal(count));
+  return own_call(target == DialectType::SQLite ? "RANDOMBLOB" : "RANDOM_BYTES", std::move(args), target);
+}
+ExprPtr random_quarter(DialectType target) {
+  if (target == DialectType::SQLite)
+    return make_binary(ast::Kind::Mod, own_call("ABS", present_args(own_call("RANDOM", {}, target)), target), make_number_literal(4));
+  return own_call("FLOOR", present_args(make_binary(ast::Kind::Mul, own_call("RAND", {}, target), make_number_literal(4))), target);
+}
+ExprPtr random_hex(std::int64_t count, DialectType target) {
+  return own_call("LOWER", present_args(own_call("HEX", present_args(random_bytes(count, target)), target)), target);
+}
+// The digits after the first of `count` random bytes'.
+ExprPtr random_hex_after_first(std::int64_t count, DialectType target) {
+  return own_call("SUBSTR", present_args(random_hex(count, target), make_number_literal(2)), target);
+}
+
+}  // namespace
+
+ExprPtr random_uuid_text(DialectType target) {
+  ExprPtr index = make_binary(ast::Kind::Add, make_number_literal(1), make_paren(random_quarter(target)));
+  ExprPtr variant = own_call("SUBSTR", present_args(make_string_literal("89ab"), std::move(index), make_number_literal(1)), target);
+  ExprPtr parts[] = {random_hex(4, target), make_string_literal("-"), random_hex(2, target), make_string_literal("-4"),
+                     random_hex_after_first(2, target), make_string_literal("-"), std::move(variant),
+                     random_hex_after_first(2, target), make_string_literal("-"), random_hex(6, target)};
+  ExprPtr text = std::move(parts[0]);
+  for (std::size_t i = 1; i < std::size(parts); ++i) text = make_dpipe(std::move(text), std::move(parts[i]));
+  return text;
+}
+
 }  // namespace trelvane::dialects

@@ -24,6 +24,11 @@ void retype_statement_columns(ast::Expression& statement, Retype retype, ColumnS
 // its operands inside a larger expression; every other node unchanged.
 ast::ExprPtr parenthesize_marked_json_extract(ast::ExprPtr node);
 
+// A random UUID (version 4) as its text, for SQLite and the MySQL family, which have no call
+// of one (MySQL's UUID() is of version 1): random bytes in hex digits grouped 8-4-4-4-12, the
+// version digit 4 and the variant digit one of 8, 9, a and b.
+ast::ExprPtr random_uuid_text(DialectType target);
+
 // The decimal digits of the value, as a number literal.
 ast::ExprPtr number_literal_from_int(std::uint64_t value);
 

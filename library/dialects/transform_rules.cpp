@@ -1,6 +1,9 @@
 #include "dialects/transform_rules.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
@@ -314,8 +317,33 @@ ExprPtr safe_cast_to_try_cast(ExprPtr node) {
   return make_node(Kind::TryCast, std::move(node->as<ast::Cast>()));
 }
 
+namespace {
+
+// A whole number's text, a sign allowed, within the integer type of that many bits.
+bool whole_number_text_within(std::string_view text, int bits) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  const long long value = std::stoll(std::string(text));
+  return bits == 64 || value < (1LL << (bits - 1));
+}
+
+// A value every dialect's cast converts alike, so that TRY_CAST and CAST give the same: NULL,
+// and a whole number's text to an integer type that holds it. (SQLite's cast to DATE reads a
+// date's text as a number.)
+bool converts_alike(const ast::Cast& cast) {
+  const ast::Expression* value = cast.this_.get();
+  if (!value || value->kind() == Kind::Null) return value != nullptr;
+  const auto text = plain_string_literal_text(*value);
+  if (!text) return false;
+  using DT = ast::DataType;
+  if (std::holds_alternative<DT::Int>(cast.to.v)) return whole_number_text_within(*text, 32);
+  return std::holds_alternative<DT::BigInt>(cast.to.v) && whole_number_text_within(*text, 64);
+}
+
+}  // namespace
+
 ExprPtr try_cast_as_cast(ExprPtr node) {
-  note_unsupported("TRY_CAST (CAST does not give NULL for values it cannot convert)");
+  if (!converts_alike(node->as<ast::Cast>())) note_unsupported("TRY_CAST (CAST does not give NULL for values it cannot convert)");
   return make_node(Kind::Cast, std::move(node->as<ast::Cast>()));
 }
 

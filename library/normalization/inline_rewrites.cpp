@@ -33,6 +33,7 @@
 #include "normalization/format_placeholders.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/dateadd_arithmetic.h"
 #include "normalization/integer_text.h"
 #include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/value_texts.h"
@@ -2945,9 +2946,9 @@ bool source_places_past_target(ExprPtr& node, const NormalizationContext& c) {
   const auto text = plain_string_literal_text(*value);
   const auto* inner = value->kind() == Kind::Cast ? &value->as<Cast>().to : nullptr;
   const auto* inner_stamp = inner ? std::get_if<DataType::Timestamp>(&inner->v) : nullptr;
+  // A date (a DATE literal, a cast to DATE, a call that gives one) has no fraction of the second.
   const bool fewer = text ? text_fraction_places(*text) <= *most
-                          : inner && (std::holds_alternative<DataType::Date>(inner->v) ||
-                                      (inner_stamp && inner_stamp->precision && *inner_stamp->precision <= *most));
+                          : is_date_typed(*value) || (inner_stamp && inner_stamp->precision && *inner_stamp->precision <= *most);
   if (fewer) return false;
   dialects::note_unsupported(*most == 3   ? "a timestamp's places of the second past the third"
                              : *most == 6 ? "a timestamp's places of the second past the sixth"

@@ -474,9 +474,14 @@ Plan trims_translated(const Function& f, const Pair& p) {
   return f.args.size() == 2 && kMySqlFamily.contains(p.t) ? scalar(7) : std::nullopt;
 }
 
+// SQLite has no LEFT or RIGHT: the call rules spell them with SUBSTR.
+Plan sqlite_translated(const Function&, const Pair& p) { return p.t == D::SQLite ? scalar(7) : std::nullopt; }
+
 constexpr NameRule kBigQueryOwnRules[] = {
     {"LPAD", pads_translated},
     {"RPAD", pads_translated},
+    {"LEFT", sqlite_translated},
+    {"RIGHT", sqlite_translated},
     {"LTRIM", trims_translated},
     {"RTRIM", trims_translated},
     // DATE in a zone into DuckDB; DATE of a year, month and day where DATE reads a value alone.
@@ -787,14 +792,14 @@ constexpr std::string_view kTranslatedNames[] = {
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "UTC_TIME", "NOW", "LOCALTIME", "LOCALTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_TIME",
     "CURRENT_DATE", "UTC_DATE",
-    "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET",
+    "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET", "SYSDATETIME", "UNIXEPOCH",
     "DATETIME2FROMPARTS", "TIMEFROMPARTS", "SMALLDATETIMEFROMPARTS", "DATETIMEOFFSETFROMPARTS", "JUSTIFY_DAYS",
     "JUSTIFY_HOURS", "JUSTIFY_INTERVAL", "UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "TIMESTAMP_SECONDS", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS",
     // Digests of hexadecimal text in one dialect and of bytes in another.
     "MD5", "SHA", "SHA1", "SHA2", "SHA224", "SHA384", "SHA512", "MD5_BINARY", "SHA1_BINARY", "SHA2_BINARY",
     "MAKETIME", "SEC_TO_TIME", "TIME_TO_SEC", "ADDTIME", "SUBTIME", "TIMEDIFF", "TIME_FORMAT", "TO_SECONDS", "CONVERT_TZ",
     "FORMAT_DATETIME", "ARRAY_CONSTRUCT", "ARRAY_TO_STRING", "MAP_FROM_ARRAYS", "PERCENTILE_CONT", "PERCENTILE_DISC",
-    "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_TIMEZONE", "USER_NAME", "SYS_GUID", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
+    "PARSE_TIMESTAMP", "APPROX_QUANTILE", "CURRENT_VERSION", "CURRENT_TIMEZONE", "USER_NAME", "SYS_GUID", "GENERATEUUIDV7", "CURRENT_SCHEMAS", "MAP_FROM_ENTRIES",
     "TO_UTC_TIMESTAMP", "FARM_FINGERPRINT", "JSON_GROUP_ARRAY", "REGEXP_FULL_MATCH", "LIST_REVERSE_SORT",
     "JSON_EXTRACT_PATH", "LAST_DAY_OF_MONTH", "JSON_EXTRACT_JSON", "BSON_EXTRACT_BSON", "TO_UNIX_TIMESTAMP",
     "PERCENTILE_APPROX", "APPROX_PERCENTILE", "DBMS_RANDOM.VALUE", "DATETIMEFROMPARTS", "FROM_ISO8601_DATE",

@@ -9,6 +9,7 @@
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/text_case.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 
@@ -159,6 +160,28 @@ ExprPtr clickhouse_date(Args a) {
 bool no_number(const Args& a) { return !number_literal_text(*a[0]); }
 ExprPtr clickhouse_date_time(Args a) { return make_cast(std::move(a[0]), ast::DataType{ast::DataType::Timestamp{}}); }
 
+// ClickHouse's toDecimal32, toDecimal64, toDecimal128 and toDecimal256(x, S): a decimal of 9,
+// 18, 38 or 76 digits, S of them places, whose extra places are cut off. A literal number of no
+// more places than S is the cast to it; any other value is left to the note.
+std::optional<std::size_t> literal_places(const ast::Expression& e) {
+  const ast::Expression* number = e.kind() == Kind::Neg ? e.as<ast::UnaryOp>().this_.get() : &e;
+  const auto text = number ? number_literal_text(*number) : std::nullopt;
+  if (!text || text->find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  const std::size_t point = text->find('.');
+  return point == std::string_view::npos ? 0 : text->size() - point - 1;
+}
+template <std::uint32_t Digits>
+bool exact_decimal_literal(const Args& a) {
+  const auto scale = whole_number(*a[1]);
+  const auto places = literal_places(*a[0]);
+  return scale && places && *scale >= 0 && *scale <= Digits && *places <= static_cast<std::size_t>(*scale);
+}
+template <std::uint32_t Digits>
+ExprPtr decimal_cast(Args a) {
+  const auto scale = static_cast<std::uint32_t>(*whole_number(*a[1]));
+  return make_cast(std::move(a[0]), ast::DataType{ast::DataType::Decimal{Digits, scale}});
+}
+
 // Exasol's ADD_WEEKS(d, n): the date step every target writes its own way.
 ExprPtr week_step(Args a) {
   ast::DateAddFunc add;
@@ -205,8 +228,18 @@ ExprPtr month_end_step(Args a) {
 // Redshift's DATE_PART is a DOUBLE PRECISION, where the others' reading of it is an integer.
 ExprPtr double_date_part(Args a) { return make_cast(make_function_expr("DATE_PART", std::move(a)), ast::DataType{ast::DataType::Double{}}); }
 ExprPtr random_uuid(Args) { return ast::make_node(Kind::Uuid, ast::Uuid{}); }
-// Oracle's SYSTIMESTAMP, the current time with its zone.
+// Oracle's SYSTIMESTAMP, T-SQL's SYSDATETIMEOFFSET and DuckDB's GET_CURRENT_TIMESTAMP, the
+// current time with its zone.
 ExprPtr current_timestamp(Args) { return ast::make_node(Kind::CurrentTimestamp, ast::CurrentTimestamp{}); }
+// Teradata's TO_BYTES(text, 'base16') decodes hex digits, as the UNHEX call the targets' rules spell.
+bool base16_format(const Args& a) {
+  const auto format = plain_string_literal_text(*a[1]);
+  return format && ascii_iequals(*format, "base16");
+}
+ExprPtr unhex_call(Args a) {
+  a.pop_back();
+  return make_function_expr("UNHEX", std::move(a));
+}
 
 // SQLite's json(text) is the text minified, whitespace outside its strings taken out: of a
 // literal, that literal.
@@ -312,6 +345,10 @@ constexpr SourceCall kCalls[] = {
     {{D::Exasol}, "ADD_WEEKS", 2, 2, week_step, {D::Exasol}},
     {{D::ClickHouse}, "toDate", 1, 1, clickhouse_date, {D::ClickHouse}, date_of_days_or_value},
     {{D::ClickHouse}, "toDateTime", 1, 1, clickhouse_date_time, {D::ClickHouse}, no_number},
+    {{D::ClickHouse}, "toDecimal32", 2, 2, decimal_cast<9>, {D::ClickHouse}, exact_decimal_literal<9>},
+    {{D::ClickHouse}, "toDecimal64", 2, 2, decimal_cast<18>, {D::ClickHouse}, exact_decimal_literal<18>},
+    {{D::ClickHouse}, "toDecimal128", 2, 2, decimal_cast<38>, {D::ClickHouse}, exact_decimal_literal<38>},
+    {{D::ClickHouse}, "toDecimal256", 2, 2, decimal_cast<76>, {D::ClickHouse}, exact_decimal_literal<76>},
     {{D::Teradata}, "TD_DAY_OF_WEEK", 1, 1, sunday_first_weekday, {D::Teradata}},
     {{D::Teradata}, "OADD_MONTHS", 2, 2, month_end_step, {D::Teradata}},
     {kTrinoFamily, "LAST_DAY_OF_MONTH", 1, 1, last_day_of_month, kTrinoFamily},
@@ -319,8 +356,21 @@ constexpr SourceCall kCalls[] = {
     {{D::Redshift}, "DATEPART", 2, 2, double_date_part, {D::Redshift}},
     {kTsqlFamily, "NEWID", 0, 0, random_uuid, kTsqlFamily},
     {{D::Snowflake}, "UUID_STRING", 0, 0, random_uuid, {D::Snowflake}},
+    // ClickHouse's argument only keeps two calls apart; each call draws its own either way.
+    {{D::ClickHouse}, "generateUUIDv4", 0, 1, random_uuid, {D::ClickHouse}},
+    // DuckDB's UUID() is of version 4, the MySQL family's of version 1, which the others' rules
+    // spell already: SQLite and MySQL write a UUID of version 4 themselves.
+    {{D::DuckDB}, "UUID", 0, 0, random_uuid, DialectSet{D::SQLite, D::MySQL}.others()},
+    {kMySqlFamily, "UUID", 0, 0, random_uuid, DialectSet{D::SQLite}.others()},
     {{D::Oracle, D::Exasol}, "SYSTIMESTAMP", 0, 0, current_timestamp, {D::Oracle, D::Exasol}},
+    // MySQL and SQLite have no value that keeps an offset: there the call is noted.
+    {kTsqlFamily, "SYSDATETIMEOFFSET", 0, 0, current_timestamp, kTsqlFamily | DialectSet{D::MySQL, D::SQLite}},
+    {{D::DuckDB}, "GET_CURRENT_TIMESTAMP", 0, 0, current_timestamp, {D::DuckDB}},
+    {{D::Teradata}, "TO_BYTES", 2, 2, unhex_call, {D::Teradata}, base16_format},
     {{D::SQLite}, "JSON", 1, 1, json_text, {D::SQLite}, is_json_literal},
+    // Redshift's and the Trino family's JSON_PARSE read a text as a JSON document, as PARSE_JSON does.
+    {kTrinoFamily | DialectSet{D::Redshift}, "JSON_PARSE", 1, 1, unary_function<Kind::ParseJson>,
+     kTrinoFamily | DialectSet{D::Redshift}},
     // Exasol's and Tableau's MID is their SUBSTR.
     {{D::Exasol, D::Tableau}, "MID", 2, 3, substring},
 };

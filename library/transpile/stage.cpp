@@ -1,6 +1,7 @@
 #include "transpile/stage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -311,11 +312,14 @@ Result<ExprPtr> note_aggregates_ordered_by_all(const Ctx& c, ExprPtr statement) 
 }
 
 // Notes each call of a function the target lacks: written as it is, it fails there. A call
-// that records the dialect it is of (a rewrite's call of the target's own) is judged as of it.
+// that records the dialect it is of (a rewrite's call of the target's own) is judged as of it;
+// one a rule kept with a note of its own is noted once.
 Result<ExprPtr> note_lacked_functions(const Ctx& c, ExprPtr statement) {
   if (statement) traversal::any_node_of(*statement, kinds_lacked_by(c.target()), [&](const ast::Expression& node) {
     const D read_in = source_dialect_of(node).value_or(c.source());
-    if (const auto name = function_lacked_by(node, read_in, c.target())) dialects::note_unsupported(*name);
+    if (const auto name = function_lacked_by(node, read_in, c.target());
+        name && !(c.warnings && names_call(std::span(*c.warnings).subspan(c.warned_before), *name)))
+      dialects::note_unsupported(*name);
     return false;
   });
   return statement;
@@ -1310,7 +1314,7 @@ StepRows applying_rows(const StageContext& context) {
   // The conditions see the dialects and the unsupported level, and nothing else of the call.
   TranspileOptions level;
   level.unsupported_level = context.options.unsupported_level;
-  const StageContext asked{context.read, context.write, level, 0, true, std::nullopt, nullptr, {}, {}};
+  const StageContext asked{context.read, context.write, level, 0, true, std::nullopt, nullptr, {}, {}, 0};
   rows = {};
   for (std::size_t row = 0; row < kStepCount; ++row)
     if (kStageSteps[row].applies(asked)) rows[row / 64] |= std::uint64_t{1} << (row % 64);
@@ -1360,6 +1364,17 @@ bool may_act_on(const PackedStep& step, const ast::Expression& statement) {
 
 }  // namespace
 
+bool names_call(std::span<const std::string> warnings, std::string_view name) {
+  const auto word_char = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) != 0 || ch == '_'; };
+  return std::ranges::any_of(warnings, [&](const std::string& warning) {
+    for (std::size_t at = warning.find(name); at != std::string::npos; at = warning.find(name, at + 1)) {
+      const std::size_t end = at + name.size();
+      if ((at == 0 || !word_char(warning[at - 1])) && (end == warning.size() || !word_char(warning[end]))) return true;
+    }
+    return false;
+  });
+}
+
 DialectType StageContext::configured_target() const noexcept {
   return write.generator_config->target_dialect.value_or(DialectType::Generic);
 }
@@ -1374,6 +1389,7 @@ Result<void> transform_and_generate(const StageContext& given, ExprPtr statement
   StageContext context = given;
   context.warnings = &warnings;
   const std::size_t warned_before = warnings.size();
+  context.warned_before = warned_before;
   // What the dialect rewrites could not carry over faithfully: refused when strict, else warned.
   std::vector<std::string> noted;
   const auto [held_before, root_holds_all] = comments_held(context, *statement);

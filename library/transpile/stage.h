@@ -3,7 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ast/expression.h"
@@ -14,6 +16,10 @@
 #include "transpile/transpile.h"
 
 namespace trelvane::transpile {
+
+// Whether one of a statement's warnings names the call `name` already, as a word: a rule that
+// kept the call said why, and the note that the target lacks it would say it twice.
+bool names_call(std::span<const std::string> warnings, std::string_view name);
 
 struct StageContext {
   const Dialect& read;
@@ -35,6 +41,8 @@ struct StageContext {
   std::span<const transforms::DeclaredKeys> declared_keys;
   // The columns the script's CREATE INDEX statements name.
   std::span<const IndexedColumns> indexed_columns;
+  // How many of `warnings` the statements before this one gave.
+  std::size_t warned_before = 0;
 
   DialectType source() const noexcept { return read.dialect_type; }
   DialectType target() const noexcept { return write.dialect_type; }

@@ -105,7 +105,7 @@ Result<TranspileOutput> transpile_sql(std::string_view sql, const Dialect& read,
   output.texts.reserve(statements->size());
   const bool both_generic = source == DialectType::Generic && target == DialectType::Generic;
   const bool may_hold_comments = holds_comment_marker(sql, *read.tokenizer_config);
-  StageContext context{read, write, options, built_before, may_hold_comments, std::nullopt, nullptr, {}, {}};
+  StageContext context{read, write, options, built_before, may_hold_comments, std::nullopt, nullptr, {}, {}, 0};
   if (may_hold_comments) {
     const LeadingComments leading = leading_comments(sql);
     if (!holds_comment_marker(sql.substr(leading.end), *read.tokenizer_config)) context.leading_comments_only = leading.count;
@@ -208,7 +208,14 @@ Result<std::string> generate_for_target(const Dialect& write, const ast::Express
   if (text && options.unsupported_level == UnsupportedLevel::Warn)
     for (std::string& message : generator.unsupported_messages) {
       const auto own = warnings.begin() + static_cast<std::ptrdiff_t>(statement_warnings);
-      if (std::find(own, warnings.end(), message) == warnings.end()) warnings.push_back(std::move(message));
+      if (std::find(own, warnings.end(), message) != warnings.end()) continue;
+      // The writer's note of a call the target lacks, where a rule's note named the call already.
+      const std::size_t lacked = message.find(" is not supported in ");
+      const std::string_view call = std::string_view(message).substr(0, lacked);
+      if (lacked != std::string::npos && call.find(' ') == std::string_view::npos &&
+          names_call(std::span(warnings).subspan(statement_warnings), call))
+        continue;
+      warnings.push_back(std::move(message));
     }
   return text;
 }

@@ -13,6 +13,10 @@ import pytest
 from ddl_engine_checks import ENGINES, Case, check_engines, check_texts, noted
 from engines.ddl_catalogues import CLOCK, NEW_GUID, NEW_UUID, USER_NAME, ZONE_NAME, Meant
 
+# A random UUID of version 4 as SQLite and MySQL build it.
+SQLITE_UUID = "(LOWER(HEX(RANDOMBLOB(4))) || '-' || LOWER(HEX(RANDOMBLOB(2))) || '-4' || SUBSTR(LOWER(HEX(RANDOMBLOB(2))), 2) || '-' || SUBSTR('89ab', 1 + (ABS(RANDOM()) % 4), 1) || SUBSTR(LOWER(HEX(RANDOMBLOB(2))), 2) || '-' || LOWER(HEX(RANDOMBLOB(6))))"
+MYSQL_UUID = "(CONCAT(LOWER(HEX(RANDOM_BYTES(4))), '-', LOWER(HEX(RANDOM_BYTES(2))), '-4', SUBSTR(LOWER(HEX(RANDOM_BYTES(2))), 2), '-', SUBSTR('89ab', 1 + (FLOOR(RAND() * 4)), 1), SUBSTR(LOWER(HEX(RANDOM_BYTES(2))), 2), '-', LOWER(HEX(RANDOM_BYTES(6)))))"
+
 CASES = [
     # Oracle's clock with its zone, and a sequence's next value.
     Case("oracle", "CREATE TABLE t (id NUMBER(9) NOT NULL, made TIMESTAMP DEFAULT SYSTIMESTAMP)",
@@ -33,38 +37,39 @@ CASES = [
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMPTZ DEFAULT CAST('2024-02-29 13:45:07+02:00' AS TIMESTAMPTZ))"],
           "postgres": ["CREATE TABLE t (id INT NOT NULL, made TIMESTAMPTZ(6) DEFAULT CAST('2024-02-29 13:45:07 +02:00' AS TIMESTAMPTZ))"]},
          {"t": Meant("id integer!, made timestamp", fill={"id": "1"}, defaults={"made": "2024-02-29 11:45:07+00:00"})}),
-    # A random UUID, drawn by each target's own call; SQLite has none.
+    # A random UUID, drawn by each target's own call; SQLite, which has none, and MySQL, whose
+    # UUID() is of version 1, build one of version 4 from random bytes.
     Case("tsql", "CREATE TABLE t (id INT NOT NULL, ref VARCHAR(36) DEFAULT NEWID())",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, ref TEXT(36) DEFAULT UUID())"],
           "postgres": ["CREATE TABLE t (id INT NOT NULL, ref VARCHAR(36) DEFAULT GEN_RANDOM_UUID())"],
-          "mysql": ["CREATE TABLE t (id INT NOT NULL, ref VARCHAR(36) DEFAULT (UUID()))"],
-          "sqlite": noted("UUID")},
+          "mysql": [f"CREATE TABLE t (id INT NOT NULL, ref VARCHAR(36) DEFAULT {MYSQL_UUID})"],
+          "sqlite": [f"CREATE TABLE t (id INTEGER NOT NULL, ref TEXT(36) DEFAULT {SQLITE_UUID})"]},
          {"t": Meant("id integer!, ref text", fill={"id": "1"}, defaults={"ref": NEW_UUID})}),
     Case("bigquery", "CREATE TABLE t (id INT64 NOT NULL, ref STRING DEFAULT GENERATE_UUID())",
          {"duckdb": ["CREATE TABLE t (id BIGINT NOT NULL, ref TEXT DEFAULT CAST(UUID() AS TEXT))"],
           "postgres": ["CREATE TABLE t (id BIGINT NOT NULL, ref TEXT DEFAULT GEN_RANDOM_UUID())"],
-          "mysql": ["CREATE TABLE t (id BIGINT NOT NULL, ref TEXT DEFAULT (UUID()))"],
-          "sqlite": noted("UUID")},
+          "mysql": [f"CREATE TABLE t (id BIGINT NOT NULL, ref TEXT DEFAULT {MYSQL_UUID})"],
+          "sqlite": [f"CREATE TABLE t (id BIGINT NOT NULL, ref TEXT DEFAULT {SQLITE_UUID})"]},
          {"t": Meant("id integer!, ref text", fill={"id": "1"}, defaults={"ref": NEW_UUID})}),
     Case("snowflake", "CREATE TABLE t (id INT NOT NULL, ref VARCHAR DEFAULT UUID_STRING())",
          {"duckdb": ["CREATE TABLE t (id DECIMAL(38, 0) NOT NULL, ref TEXT DEFAULT UUID())"],
           "postgres": ["CREATE TABLE t (id DECIMAL(38, 0) NOT NULL, ref VARCHAR DEFAULT GEN_RANDOM_UUID())"],
-          "mysql": ["CREATE TABLE t (id DECIMAL(38, 0) NOT NULL, ref TEXT DEFAULT (UUID()))"],
-          "sqlite": noted("UUID")},
+          "mysql": [f"CREATE TABLE t (id DECIMAL(38, 0) NOT NULL, ref TEXT DEFAULT {MYSQL_UUID})"]},
          {"t": Meant("id integer!, ref text", fill={"id": "1"}, defaults={"ref": NEW_UUID})}),
     # Snowflake's TO_BINARY of hex digits is the target's hex decoding.
     Case("snowflake", "CREATE TABLE t (id NUMBER(9) NOT NULL, b BINARY DEFAULT TO_BINARY('0102', 'HEX'))",
          {"duckdb": ["CREATE TABLE t (id DECIMAL(9) NOT NULL, b BLOB DEFAULT UNHEX('0102'))"],
           "mysql": ["CREATE TABLE t (id DECIMAL(9) NOT NULL, b BLOB DEFAULT (UNHEX('0102')))"],
-          "postgres": noted("UNHEX")},
+          "postgres": ["CREATE TABLE t (id DECIMAL(9) NOT NULL, b BYTEA DEFAULT DECODE('0102', 'hex'))"],
+          "sqlite": ["CREATE TABLE t (id DECIMAL(9) NOT NULL, b BLOB DEFAULT x'0102')"]},
          {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x01\x02"})}),
     # Hex digits read as bytes, an odd count with a leading zero: PostgreSQL's DECODE takes only
-    # pairs (all three kept HEXTORAW or FROM_HEX, which they lack).
+    # pairs (all three kept HEXTORAW or FROM_HEX, which they lack); SQLite's blob literal.
     Case("oracle", "CREATE TABLE t (id NUMBER(9) NOT NULL, b BLOB DEFAULT HEXTORAW('A0B'))",
          {"duckdb": ["CREATE TABLE t (id INT NOT NULL, b BLOB DEFAULT UNHEX('A0B'))"],
           "postgres": ["CREATE TABLE t (id INT NOT NULL, b BYTEA DEFAULT DECODE('0A0B', 'hex'))"],
           "mysql": ["CREATE TABLE t (id INT NOT NULL, b LONGBLOB DEFAULT (UNHEX('A0B')))"],
-          "sqlite": noted("UNHEX")},
+          "sqlite": ["CREATE TABLE t (id INTEGER NOT NULL, b BLOB DEFAULT x'0A0B')"]},
          {"t": Meant("id integer!, b binary", fill={"id": "1"}, defaults={"b": b"\x0a\x0b"})}),
     Case("bigquery", "CREATE TABLE t (id INT64 NOT NULL, b BYTES DEFAULT FROM_HEX('0a0b'))",
          {"postgres": ["CREATE TABLE t (id BIGINT NOT NULL, b BYTEA DEFAULT DECODE('0a0b', 'hex'))"],

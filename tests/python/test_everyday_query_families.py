@@ -951,7 +951,6 @@ REFUSED = {
     _case("trino", "LEAD(1.25, 1, CAST(k"): {**noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
                                                 "postgres", "sqlite"),
-    _case("hive", "CAST(CAST(CAST('2000-01-01'"): {**noted("a timestamp's places of the second past the sixth", "duckdb")},
     _case("spark", "FLOOR(PERCENTILE(f"): {**noted("PERCENTILE_CONT and PERCENTILE_DISC", "mysql", "sqlite")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",

@@ -213,8 +213,6 @@ NOTED = [
     ("tableau", "SELECT FIND(a, 'b') FROM t", "FIND", ("sqlite", "postgres", "mysql")),
     # Another dialect's DAYS_ADD is not read as Doris's.
     ("exasol", "SELECT DAYS_ADD(d, 1) FROM t", "DAYS_ADD", ("postgres", "sqlite")),
-    # A random UUID: SQLite has no function for one.
-    ("fabric", "SELECT NEWID() FROM t", "UUID", ("sqlite",)),
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", "HAMMING_DISTANCE", ("postgres", "snowflake", "duckdb")),
     ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", "SAFE_DIVIDE", ("sqlite", "postgres", "mysql")),
 ]
@@ -246,6 +244,8 @@ KEPT = [
     ("druid", "SELECT BITWISE_AND(x, y), BITWISE_NOT(x) FROM t", ("trino", "presto", "athena")),
     # MariaDB, which MySQL's dialect also reads and writes, has these.
     ("exasol", "SELECT SYS_GUID() FROM t", ("mysql", "oracle")),
+    # A random UUID: SQLite and MySQL, which have no call of one of version 4, build its text.
+    ("fabric", "SELECT NEWID() FROM t", ("sqlite", "mysql")),
     ("cockroachdb", "SELECT CRC32C(a) FROM t", ("mysql",)),
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", ("hana", "dremio")),
     ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", ("bigquery",)),

@@ -58,6 +58,36 @@ CASES = [
                    "toDateTime('2024-02-29 12:00:00') FROM vals WHERE id = 1",
      [(datetime.date(2024, 2, 29), datetime.date(2024, 2, 29), datetime.date(2024, 2, 29),
        datetime.datetime(2024, 2, 29, 12))]),
+    # Hex digits decoded to bytes: PostgreSQL's DECODE(text, 'hex'), SQLite's blob literal (it has
+    # no UNHEX before 3.41), an odd count of digits read with a leading zero.
+    ("snowflake", "SELECT TO_BINARY('4142', 'HEX'), HEX_DECODE_BINARY('616263') FROM vals WHERE id = 1", [("AB", "abc")]),
+    ("teradata", "SELECT TO_BYTES('4142', 'base16') FROM vals WHERE id = 1", "AB"),
+    ("spark", "SELECT UNHEX('414'), UNHEX('6162') FROM vals WHERE id = 1", [("\x04\x14", "ab")]),
+    # A random UUID of version 4, which SQLite and MySQL (whose UUID() is of version 1) build.
+    ("clickhouse", "SELECT LENGTH(u), SUBSTRING(u, 15, 1), SUBSTRING(u, 20, 1) IN ('8', '9', 'a', 'b'), SUBSTRING(u, 24, 1) "
+                   "FROM (SELECT CAST(generateUUIDv4() AS String) AS u) AS g", [(36, "4", 1, "-")]),
+    ("tsql", "SELECT LEN(u), SUBSTRING(u, 15, 1) FROM (SELECT CAST(NEWID() AS VARCHAR(36)) AS u) AS g", [(36, "4")]),
+    ("duckdb", "SELECT LENGTH(u), SUBSTRING(u, 15, 1) FROM (SELECT CAST(UUID() AS VARCHAR) AS u) AS g", [(36, "4")]),
+    # SQLite's UNIXEPOCH: the whole seconds of the moved value's millisecond, 'now' without one.
+    ("sqlite", "SELECT UNIXEPOCH('2020-01-01 10:00:00.9996'), UNIXEPOCH('2020-01-15', '+1 month'), "
+               "UNIXEPOCH('1969-12-31 23:59:59.5'), UNIXEPOCH() > 1700000000 FROM vals WHERE id = 1",
+     [(1577872801, 1581724800, -1, 1)]),
+    # The current time: T-SQL's SYSDATETIME with its fraction, SYSDATETIMEOFFSET with its zone
+    # (noted where no value keeps one), DuckDB's GET_CURRENT_TIMESTAMP.
+    ("tsql", "SELECT COUNT(*) FROM vals WHERE SYSDATETIME() IS NOT NULL AND SYSDATETIMEOFFSET() IS NOT NULL", 5),
+    ("duckdb", "SELECT GET_CURRENT_TIMESTAMP() = CURRENT_TIMESTAMP", True),
+    # The Trino family's JSON_PARSE is a JSON document, as PARSE_JSON is.
+    ("trino", "SELECT JSON_ARRAY_LENGTH(JSON_PARSE('[1, 2, 3]')) FROM vals WHERE id = 1", 3),
+    # ClickHouse's toDecimal of a literal of no more places than the scale is the cast to it.
+    ("clickhouse", "SELECT toDecimal64(-1, 2), toDecimal64(2.5, 2), toDecimal32(0.125, 3) FROM vals WHERE id = 1",
+     [(-1.0, 2.5, 0.125)]),
+    # BigQuery's LEFT and RIGHT, which SQLite spells with SUBSTR.
+    ("bigquery", "SELECT LEFT(s, 2), RIGHT(s, 2) FROM vals ORDER BY id",
+     [("ab", "bc"), ("", ""), (None, None), ("ab", "  "), ("He", "ld")]),
+    # A TRY_CAST of a value every cast converts alike (a whole number's text to an integer, NULL)
+    # is the cast; one that fails is NULL where the target's cast would fail.
+    ("tsql", "SELECT TRY_CAST('12' AS INT), TRY_CAST('-7' AS BIGINT), TRY_CAST('1.5' AS INT) FROM vals WHERE id = 1",
+     [(12, -7, None)]),
 ]
 
 
@@ -80,6 +110,12 @@ REFUSED = {
     ("snowflake", "SELECT SHA2(s) FROM vals WHERE id = 1"): _noted("SHA2", "sqlite"),
     ("oracle", "SELECT STATS_MODE(MOD(n, 2)) FROM vals"): _noted("MODE", "sqlite", "mysql"),
     ("snowflake", "SELECT MODE(MOD(n, 2)) FROM vals"): _noted("MODE", "sqlite", "mysql"),
+    ("tsql", "SELECT COUNT(*) FROM vals WHERE SYSDATETIME() IS NOT NULL AND SYSDATETIMEOFFSET() IS NOT NULL"):
+        _noted("T-SQL's SYSDATETIMEOFFSET, the time with the server's offset", "sqlite", "mysql"),
+    ("trino", "SELECT JSON_ARRAY_LENGTH(JSON_PARSE('[1, 2, 3]')) FROM vals WHERE id = 1"): _noted("JSON_ARRAY_LENGTH", "mysql"),
+    # PostgreSQL's cast of '1.5' to an integer fails.
+    ("tsql", "SELECT TRY_CAST('12' AS INT), TRY_CAST('-7' AS BIGINT), TRY_CAST('1.5' AS INT) FROM vals WHERE id = 1"):
+        _noted("TRY_CAST (CAST does not give NULL for values it cannot convert)", "postgres"),
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -127,6 +163,19 @@ WRITTEN = [
     # The call's comment stays in its place.
     ("mysql", "postgres", "SELECT MID(a, 2) /* c */, x FROM t", "SELECT SUBSTRING(a FROM 2) /* c */, x FROM t"),
     *[("sqlite", target, "SELECT TRIM(a, 'x') FROM t", "SELECT TRIM('x' FROM a) FROM t") for target in ("tsql", "fabric", "oracle")],
+    # Redshift's JSON_PARSE, a SUPER value, is each target's JSON document.
+    *[("redshift", target, "SELECT JSON_PARSE(a) FROM t", written)
+      for target, written in (("postgres", "SELECT CAST(a AS JSON) FROM t"), ("duckdb", "SELECT JSON(a) FROM t"),
+                              ("mysql", "SELECT JSON_EXTRACT(a, '$') FROM t"), ("sqlite", "SELECT JSON(a) FROM t"))],
+    # ClickHouse's generateUUIDv7 is time-ordered, as DuckDB's UUIDV7 alone is.
+    ("clickhouse", "duckdb", "SELECT generateUUIDv7(), generateUUIDv7(1)", "SELECT UUIDV7(), UUIDV7()"),
+    # T-SQL's SYSDATETIME is the local time with a fraction: MySQL's six places, SQLite's three.
+    ("tsql", "mysql", "SELECT SYSDATETIME()", "SELECT LOCALTIMESTAMP(6)"),
+    ("tsql", "sqlite", "SELECT SYSDATETIME()", "SELECT STRFTIME('%Y-%m-%d %H:%M:%f', 'now')"),
+    ("tsql", "postgres", "SELECT SYSDATETIMEOFFSET()", "SELECT CURRENT_TIMESTAMP"),
+    ("clickhouse", "postgres", "SELECT toDecimal64(2.5, 2), toDecimal128(-3, 0)",
+     "SELECT CAST(2.5 AS DECIMAL(18, 2)), CAST(-3 AS DECIMAL(38, 0))"),
+    ("tsql", "mysql", "SELECT TRY_CAST(NULL AS INT), TRY_CAST('+5' AS INT)", "SELECT CAST(NULL AS SIGNED), CAST('+5' AS SIGNED)"),
 ]
 
 
@@ -143,6 +192,13 @@ NOTED = [
      "an ordered-set aggregate over a window"),
     ("snowflake", "postgres", "SELECT MODE(x) FILTER (WHERE y > 1) FROM t", "SELECT MODE(x) FILTER(WHERE y > 1) FROM t",
      "MODE of distinct or filtered values"),
+    # ClickHouse cuts the places past the scale off, where a cast rounds them.
+    ("clickhouse", "duckdb", "SELECT toDecimal64(2.555, 2)", "SELECT TODECIMAL64(2.555, 2)", "TODECIMAL64"),
+    # A day past the month's end, which T-SQL's TRY_CAST reads as NULL.
+    ("tsql", "mysql", "SELECT TRY_CAST('2024-02-30' AS DATE)", "SELECT CAST('2024-02-30' AS DATE)",
+     "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
+    ("tsql", "mysql", "SELECT TRY_CAST('99999999999' AS INT)", "SELECT CAST('99999999999' AS SIGNED)",
+     "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
 ]
 
 

@@ -199,9 +199,12 @@ def test_a_function_only_some_dialects_have_is_noted(m, source, targets, call):
 # At the default level the call is written as it is and warned of.
 WRITTEN = [
     ("snowflake", "mysql", "SELECT STRTOK(a, ',', 2) FROM t", "STRTOK"),
-    # SQLite has UNHEX from 3.41 on (the tests' is 3.40). DuckDB reads its GLOB operator as the
-    # node: a call of the name is none of its functions, and PostgreSQL has none of the name.
-    ("mysql", "sqlite", "SELECT UNHEX('41') FROM t", "UNHEX"),
+    # SQLite has UNHEX from 3.41 on (the tests' is 3.40): a literal's digits are its blob literal,
+    # a column's are not. DuckDB reads its GLOB operator as the node: a call of the name is none
+    # of its functions, and PostgreSQL has none of the name.
+    ("mysql", "sqlite", "SELECT UNHEX(a) FROM t", "UNHEX"),
+    # ClickHouse's generateUUIDv7 is time-ordered: DuckDB's UUIDV7 alone is the same.
+    ("clickhouse", "postgres", "SELECT generateUUIDv7() FROM t", "GENERATEUUIDV7"),
     ("duckdb", "postgres", "SELECT GLOB(a, b) FROM t", "GLOB"),
     ("oracle", "tsql", "SELECT ORA_HASH(a) FROM t", "ORA_HASH"),
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),

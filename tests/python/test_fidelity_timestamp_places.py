@@ -52,6 +52,9 @@ WRITTEN = [
     ("snowflake", "postgres", "SELECT CAST(CAST(x AS TIMESTAMP(6)) AS TIMESTAMP), CAST('2024-01-02 03:04:05.123456' AS TIMESTAMP)",
      "SELECT CAST(CAST(x AS TIMESTAMP(6)) AS TIMESTAMP), CAST('2024-01-02 03:04:05.123456' AS TIMESTAMP)"),
     ("hive", "spark", "SELECT CAST(x AS TIMESTAMP)", "!Unsupported: a timestamp's places of the second past the sixth is not supported in spark"),
+    # A date has no fraction of the second to drop.
+    ("hive", "duckdb", "SELECT CAST(DATE '2024-02-29' AS TIMESTAMP), CAST(CURRENT_DATE AS TIMESTAMP)",
+     "SELECT TRY_CAST(CAST('2024-02-29' AS DATE) AS TIMESTAMP), TRY_CAST(CURRENT_DATE AS TIMESTAMP)"),
     # T-SQL's DATETIME shows three places: MySQL's DATETIME and ClickHouse's DateTime keep none.
     ("tsql", "mysql", "SELECT CAST(x AS DATETIME), CAST(x AS DATETIME2(0))", "SELECT CAST(x AS DATETIME(3)), CAST(x AS DATETIME)"),
     ("tsql", "mysql", "CREATE TABLE t (x DATETIME)", "CREATE TABLE t (x DATETIME(3))"),

@@ -208,8 +208,9 @@ CASES = [
     ("bigquery", "SELECT IEEE_DIVIDE(7, 2)", 3.5),
     # LTRIM and RTRIM take off any of a set of characters.
     ("bigquery", "SELECT LTRIM('aabca', 'a'), RTRIM('xaxx', 'x'), LTRIM('abcab', 'ba')", [("bca", "xa", "cab")]),
-    # DATE of a year, month and day.
-    ("bigquery", "SELECT DATE(2024, 2, 29) = DATE '2024-02-29'", True),
+    # DATE of a year, month and day: of literals, the DATE literal of that day.
+    ("bigquery", "SELECT DATE(2024, 2, 29) = DATE '2024-02-29', DATE(2024, 1, 31)", [(True, "2024-01-31")]),
+    ("bigquery", "SELECT DATE(2024, 2, 28 + 1) = DATE '2024-02-29'", True),
     ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64)", [(None, 12)]),
     # A NUMERIC's text has no trailing zeros; a column's type is not known.
     ("bigquery", "SELECT CAST(NUMERIC '2.50' AS STRING), CAST(CAST(3 AS NUMERIC) AS STRING), "
@@ -526,7 +527,7 @@ REFUSED = {
         "sqlite": "Unsupported: SPLIT_PART is not supported in sqlite",
     },
     # MariaDB and SQLite have no call that fails on a day the month lacks.
-    ("bigquery", "SELECT DATE(2024, 2, 29) = DATE '2024-02-29'"): {
+    ("bigquery", "SELECT DATE(2024, 2, 28 + 1) = DATE '2024-02-29'"): {
         target: f"Unsupported: BigQuery's DATE of a year, month and day is not supported in {name}"
         for target, name in (("sqlite", "sqlite"), ("mysql", "mysql"))},
     ("snowflake", "SELECT SPLIT_PART('a,b,c', ',', 0), SPLIT_PART('a,b,c', ',', 1)"): {

@@ -530,7 +530,7 @@ JSON = [
     ('trino', 'duckdb', 'SELECT JSON_FORMAT(j)',
      'SELECT CAST(TO_JSON(j) AS TEXT)'),
     ('trino', 'spark', 'SELECT JSON_FORMAT(JSON_PARSE(\'{"a":1}\')), JSON_FORMAT(CAST(x AS JSON)), JSON_FORMAT(j)',
-     'SELECT TO_JSON(JSON_PARSE(\'{"a":1}\')), TO_JSON(x), TO_JSON(j)'),
+     'SELECT REGEXP_EXTRACT(TO_JSON(FROM_JSON(\'[{"a":1}]\', SCHEMA_OF_JSON(\'[{"a":1}]\'))), \'^.(.*).$\', 1), TO_JSON(x), TO_JSON(j)'),
 ]
 
 AGGREGATES = [
@@ -693,9 +693,14 @@ def test_translated_calls_compute_the_same_value_on_sqlite(source, sql, expected
     ("tsql", "spark", "SELECT CURRENT_TIMEZONE()", "CURRENT_TIMEZONE, which T-SQL gives as a Windows display name is not supported in spark"),
     ("databricks", "tsql", "SELECT CURRENT_TIMEZONE()",
      "CURRENT_TIMEZONE, which T-SQL gives as a Windows display name is not supported in tsql"),
-    # Written as read, the call is one MySQL has no function of: noted too.
-    ("spark", "mysql", "SELECT NEXT_DAY(d, x)", ("NEXT_DAY of a day that is not a weekday's name is not supported in mysql",
-                                                 "NEXT_DAY is not supported in mysql")),
+    # Written as read, the call is one the target has no function of: the rule's note names it, once.
+    ("spark", "mysql", "SELECT NEXT_DAY(d, x)", ("NEXT_DAY of a day that is not a weekday's name is not supported in mysql",)),
+    ("tsql", "duckdb", "SELECT CURRENT_TIMEZONE()", ("CURRENT_TIMEZONE, which T-SQL gives as a Windows display name is not supported in duckdb",)),
+    # MySQL's and SQLite's times keep no offset.
+    ("tsql", "mysql", "SELECT SYSDATETIMEOFFSET()", ("T-SQL's SYSDATETIMEOFFSET, the time with the server's offset is not supported in mysql",)),
+    # SQLite's 'subsec' gives UNIXEPOCH a fraction; the call kept is none of PostgreSQL's.
+    ("sqlite", "postgres", "SELECT UNIXEPOCH(d, 'subsec')", ("the SQLite date modifier 'subsec' is not supported in postgresql",
+                                                          "UNIXEPOCH is not supported in postgresql")),
 ])
 def test_what_a_rewrite_cannot_keep_warns_by_default_and_refuses_when_strict(source, target, sql, note):
     notes = note if isinstance(note, tuple) else (note,)

@@ -497,8 +497,9 @@ NOTED = [
      "GREATEST(CARDINALITY(b)))) AS _u(pos) CROSS JOIN UNNEST(b) WITH ORDINALITY AS _u_2(col, pos_2) WHERE _u.pos = "
      "_u_2.pos_2 OR (_u.pos > CARDINALITY(b) AND _u_2.pos_2 = CARDINALITY(b))",
      "EXPLODE_OUTER outside a select list of its own"),
+    # Hive has no REGEXP_SUBSTR either: the note that names the call says so once.
     ("generic", "hive", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)", "SELECT REGEXP_SUBSTR(s, 'a', 1, 2)",
-     ("REGEXP_SUBSTR of a later occurrence", "REGEXP_SUBSTR")),
+     "REGEXP_SUBSTR of a later occurrence"),
     ("generic", "presto", "SELECT TO_DATE(s, f)", "SELECT CAST(DATE_PARSE(s, f) AS DATE)",
      "TO_DATE with a format that is not a literal"),
     ("snowflake", "snowflake", "SELECT SEARCH(t, 'q', 5)", "SELECT SEARCH(t, 'q')",

@@ -417,8 +417,11 @@ struct KindRule {
   ExprPtr (*rewrite)(ExprPtr);
 };
 
+ExprPtr random_uuid(ExprPtr) { return random_uuid_text(DialectType::MySQL); }
+
 constexpr KindRule kKindRules[] = {
     {Kind::Cast, casts},
+    {Kind::Uuid, random_uuid},
     {Kind::TryCast, casts},
     {Kind::SafeCast, casts},
     {Kind::Add, add},

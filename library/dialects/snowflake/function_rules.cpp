@@ -281,14 +281,15 @@ ExprPtr array_construct(Call& c) {
   return make_node(Kind::ArrayFunc, std::move(a));
 }
 
-// TO_BINARY(text, 'HEX') decodes hex digits, as UNHEX does elsewhere.
+// TO_BINARY(text, 'HEX') and HEX_DECODE_BINARY(text) decode hex digits: the UNHEX call, which
+// each target's rules write in its own words (PostgreSQL's DECODE(text, 'hex')).
+ExprPtr unhex_call(Call& c) { return call("UNHEX", list(c.take(0))); }
 ExprPtr to_binary(Call& c) {
   const auto format = c.n() == 2 ? plain_string_literal_text(c.arg(1)) : std::nullopt;
   if (c.for_snowflake || !format || !ascii_iequals(*format, "HEX")) return nullptr;
-  Unhex unhex;
-  unhex.this_ = c.take(0);
-  return make_node(Kind::Unhex, std::move(unhex));
+  return unhex_call(c);
 }
+ExprPtr hex_decode_binary(Call& c) { return c.for_snowflake || c.n() != 1 ? nullptr : unhex_call(c); }
 
 ExprPtr try_to_double(Call& c) {
   std::optional<std::string> format;
@@ -743,6 +744,7 @@ constexpr NamedRule kRules[] = {
     {"ARRAY_CONSTRUCT", array_construct},
     {"TRY_TO_DOUBLE", try_to_double},
     {"TO_BINARY", to_binary},
+    {"HEX_DECODE_BINARY", hex_decode_binary},
     {"SKEW", aggregate_kind<Kind::Skewness>},
     {"SKEWNESS", aggregate_kind<Kind::Skewness>},
     {"BOOL_OR", aggregate_kind<Kind::LogicalOr>},

@@ -351,6 +351,8 @@ Result<ExprPtr> date_add_node(ExprPtr n) {
 
 Result<ExprPtr> random_node(ExprPtr) { return call("RANDOM", {}); }
 
+Result<ExprPtr> uuid_node(ExprPtr) { return random_uuid_text(DialectType::SQLite); }
+
 // SQLite has no exclusive or: a ^ b is ~(a & b) & (a | b), which writes each operand twice; one
 // that may give another value, or is large (along a chain the copies would multiply), is noted.
 Result<ExprPtr> bitwise_xor_node(ExprPtr n) {
@@ -456,6 +458,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::Extract, extract_node},         {Kind::Random, random_node},
     {Kind::DateAdd, date_add_node},        {Kind::DateSub, date_add_node},
     {Kind::Rand, random_node},             {Kind::CreateTable, create_table_node},
+    {Kind::Uuid, uuid_node},
     {Kind::Pragma, pragma_node},           {Kind::UnixToTime, unix_to_time_node},
     {Kind::AtTimeZone, at_time_zone_node}, {Kind::AnyValue, any_value_node},
     {Kind::ApproxCountDistinct, approx_count_distinct_node},

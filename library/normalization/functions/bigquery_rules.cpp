@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/compound_builders.h"
+#include "core/names.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/sqlite/sqlite_dates.h"
@@ -658,8 +659,20 @@ bool two_for_duckdb(const Call& c) { return c.n() == 2 && c.target() == D::DuckD
 // DATE(year, month, day) fails on a day its month lacks, as PostgreSQL's MAKE_DATE does; MySQL
 // and SQLite have no call that fails there (theirs give NULL or roll into the next month).
 bool date_of_parts(const Call& c) { return c.n() == 3; }
+// Of three literals that name a day, that day's DATE literal, which every target writes.
+std::optional<std::string> literal_day(const Call& c) {
+  const auto year = integer_value(c.arg(1)), month = integer_value(c.arg(2)), day = integer_value(c.arg(3));
+  if (!year || !month || !day || *year < 1 || *year > 9999 || *month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
+  const auto padded = [](std::int64_t value, std::size_t width) {
+    const std::string digits = std::to_string(value);
+    return std::string(width - std::min(width, digits.size()), '0') + digits;
+  };
+  std::string text = padded(*year, 4) + "-" + padded(*month, 2) + "-" + padded(*day, 2);
+  return is_iso_date_text(text) ? std::optional<std::string>(std::move(text)) : std::nullopt;
+}
 Result<ExprPtr> make_date_or_noted(Call& c) {
   if (c.target() == D::PostgreSQL) return fn("MAKE_DATE", c.take(1), c.take(2), c.take(3));
+  if (auto day = literal_day(c)) return make_node(Kind::Literal, Literal{Literal::Date{std::move(*day)}});
   return unkept(c.context, "BigQuery's DATE of a year, month and day", std::move(c.node));
 }
 

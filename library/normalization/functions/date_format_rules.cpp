@@ -19,6 +19,7 @@
 #include "normalization/functions/format_targets.h"
 #include "normalization/functions/oracle_format_model.h"
 #include "normalization/normalize.h"
+#include "normalization/temporal/builders.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -125,11 +126,23 @@ bool sqlite_epoch_format(const Call& c) {
   const auto text = from_sqlite(c) ? plain_string_text(c.arg(1)) : std::nullopt;
   return text && *text == "%s";
 }
-Result<ExprPtr> sqlite_epoch_text(Call& c) {
-  ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Epoch{}}, cast_to(c.take(2), timestamp_type()));
+ExprPtr whole_of_rounded_millisecond(ExprPtr seconds) {
   ExprPtr millis = fn("ROUND", bin(Kind::Mul, std::move(seconds), num(1000)));
   ExprPtr whole = fn("FLOOR", bin(Kind::Div, std::move(millis), make_number_text("1000.0")));
-  return cast_to(cast_to(std::move(whole), DataType{DataType::BigInt{}}), DataType{DataType::Text{}});
+  return cast_to(std::move(whole), DataType{DataType::BigInt{}});
+}
+Result<ExprPtr> sqlite_epoch_text(Call& c) {
+  ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Epoch{}}, cast_to(c.take(2), timestamp_type()));
+  return cast_to(whole_of_rounded_millisecond(std::move(seconds)), DataType{DataType::Text{}});
+}
+// SQLite's UNIXEPOCH(value, modifier...) is the same whole count of the moved value, 'now' when
+// it has none, as an integer; a modifier with no form ('subsec' among them) is noted.
+bool sqlite_unixepoch(const Call& c) { return c.source() == D::SQLite; }
+Result<ExprPtr> unixepoch_of_moved_value(Call& c) {
+  if (c.n() == 0) c.args().push_back(str("now"));
+  auto moved = sqlite_moved_value(c, 1, false);
+  if (!moved || !c.node) return moved;
+  return whole_of_rounded_millisecond(temporal::epoch_seconds(c.target(), std::move(*moved), false));
 }
 // The dialect rules of these targets read a STRFTIME of the value first, as DuckDB writes it:
 // SQLite's is turned round, its text read as a timestamp.
@@ -1104,6 +1117,7 @@ Result<ExprPtr> strftime_of_now(Call& c) {
 constexpr CallRule kRules[] = {
     row("STRFTIME", {D::DuckDB, D::PostgreSQL}, sqlite_now_value, strftime_of_now),
     row("STRFTIME", kSqliteEpochTargets, sqlite_epoch_format, sqlite_epoch_text),
+    row("UNIXEPOCH", {D::DuckDB, D::PostgreSQL, D::MySQL}, sqlite_unixepoch, unixepoch_of_moved_value),
     others("STRFTIME", sqlite_format_without_form, sqlite_format_kept),
     // RisingWave's TO_CHAR reads PostgreSQL's patterns.
     others("STRFTIME", sqlite_seconds_format, sqlite_seconds_in_target),

@@ -47,6 +47,10 @@ Result<ExprPtr> guid_bytes(Call& c) {
     default: return fn("UNHEX", uuid_digits(fn("UUID")));
   }
 }
+// ClickHouse's generateUUIDv7 (its argument only keeps two calls apart) is DuckDB's UUIDV7; the
+// others have no time-ordered UUID.
+bool clickhouse_uuid_v7(const Call& c) { return c.n() <= 1 && c.source() == D::ClickHouse; }
+Result<ExprPtr> uuid_v7_call(Call&) { return fn("UUIDV7"); }
 Result<ExprPtr> current_schema_without_parentheses(Call&) {
   ExprPtr call = fn("CURRENT_SCHEMA");
   call->as<Function>().no_parens = true;
@@ -266,6 +270,7 @@ constexpr CallRule kRules[] = {
     row("SCHEMA_NAME", {D::SQLite}, n_is<0>, sqlite_main_schema),
     row("SCHEMA_NAME", {D::MySQL, D::SingleStore}, n_is<0>, schema_call),
     row("SYS_GUID", {D::PostgreSQL, D::DuckDB, D::SQLite, D::MySQL}, n_is<0>, guid_bytes),
+    row("GENERATEUUIDV7", {D::DuckDB}, clickhouse_uuid_v7, uuid_v7_call),
     kept("USER_NAME", kTsqlFamily),
     others("USER_NAME", tsql_session_user, current_user_node),
     row("CURRENT_SCHEMA", {D::PostgreSQL}, nullptr, current_schema_without_parentheses),

@@ -3,6 +3,7 @@
 // decoding and Oracle's DECODE, number formatting, hashing, hex and base64, edit distances,
 // and regular-expression matching and extraction.
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -689,6 +690,17 @@ Result<ExprPtr> hex_decoded_for_postgres(Call& c) {
   return fn("DECODE", fn("LPAD", c.take(1), std::move(even), str("0")), str("hex"));
 }
 
+// SQLite before 3.41 has no UNHEX: a literal run of hex digits is its blob literal X'..', an odd
+// count read with a leading zero as UNHEX reads it.
+bool hex_digits_literal(const Call& c) {
+  const auto text = c.n() == 1 ? plain_string_text(c.arg(1)) : std::nullopt;
+  return text && !text->empty() && std::ranges::all_of(*text, [](char d) { return std::isxdigit(static_cast<unsigned char>(d)) != 0; });
+}
+Result<ExprPtr> hex_blob_literal(Call& c) {
+  const std::string_view text = *plain_string_text(c.arg(1));
+  return make_node(Kind::Literal, Literal{Literal::HexString{std::string(text.size() % 2, '0') + std::string(text)}});
+}
+
 // ---- edit distances ----------------------------------------------------------------------
 
 ExprPtr upper_of(ExprPtr x) {
@@ -975,7 +987,7 @@ constexpr CallRule kRules[] = {
 #define UNHEX_ROWS(KEY, OTHERS)                                                                    \
   rename(KEY, kHive, n_is<1>, "UNHEX"), rename(KEY, {D::Trino, D::Presto}, n_is<1>, "FROM_HEX"), \
       row(KEY, {D::BigQuery}, n_is<1>, bigquery_from_hex), row(KEY, {D::PostgreSQL}, n_is<1>, hex_decoded_for_postgres), \
-      rename(KEY, {D::MySQL}, n_is<1>, "UNHEX"), OTHERS
+      rename(KEY, {D::MySQL}, n_is<1>, "UNHEX"), row(KEY, {D::SQLite}, hex_digits_literal, hex_blob_literal), OTHERS
     UNHEX_ROWS("UNHEX", others("UNHEX", n_is<1>, rebuilt_first)),
     UNHEX_ROWS("FROM_HEX", others("FROM_HEX", n_is<1>, rebuilt_first)),
     kept("HEXTORAW", {D::Oracle}),

@@ -1070,6 +1070,15 @@ Result<ExprPtr> clock_now(Call& c) {
   return unkept(c.context, "the current " + std::string(clock->date ? "date" : "time") + " in UTC", std::move(c.node));
 }
 
+// T-SQL's SYSDATETIME is the local time to seven places: the target's finest clock without a
+// zone, SQLite's to the millisecond it keeps.
+bool tsql_now_call(const Call& c) { return c.n() == 0 && kTsqlFamily.contains(c.source()); }
+Result<ExprPtr> finest_local_clock(Call& c) {
+  const temporal::ClockReading reading{.local = true, .places = c.target() == D::SQLite ? 3u : 6u};
+  if (ExprPtr now = temporal::clock_to_places(c.target(), reading)) return now;
+  return unkept(c.context, "T-SQL's SYSDATETIME, the local time to seven places", std::move(c.node));
+}
+
 // ---- T-SQL's DATETIMEOFFSET calls -----------------------------------------------------------
 
 // A value that carries its own offset: the other targets' zoned timestamps keep an instant only.
@@ -1188,6 +1197,7 @@ constexpr CallRule kRules[] = {
     others("CURRENT_DATE", clock_without_places, clock_now),
     others("CURDATE", clock_without_places, clock_now),
     others("UTC_DATE", clock_without_places, clock_now),
+    row("SYSDATETIME", {D::MySQL, D::SQLite}, tsql_now_call, finest_local_clock),
     kept_noted_others("SWITCHOFFSET", tsql_offset_call, "T-SQL's SWITCHOFFSET, a DATETIMEOFFSET at another offset"),
     kept_noted_others("TODATETIMEOFFSET", tsql_offset_call, "T-SQL's TODATETIMEOFFSET, a time with its own offset"),
     kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),
