@@ -608,7 +608,8 @@ BigintSum bigint_chosen(const std::vector<const Expression*>& chosen, DialectTyp
 BigintSum bigint_summed(const Expression* e, DialectType source) {
   e = without_parens(e);
   if (bigint_value(e)) return BigintSum::Whole;
-  if (e->kind() == Kind::Neg) return bigint_summed(e->as<UnaryOp>().this_.get(), source);
+  // -x and ~x of a BIGINT are BIGINTs.
+  if (KindSet{Kind::Neg, Kind::BitwiseNot}.contains(e->kind())) return bigint_summed(e->as<UnaryOp>().this_.get(), source);
   if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen, source);
   const bool bits = KindSet{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor}.contains(e->kind());
   const auto [left, right] = arithmetic_operands(*e);

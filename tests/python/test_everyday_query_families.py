@@ -355,6 +355,9 @@ CASES = [
     # So is its SUM of the bits of an INT and a DATEDIFF.
     ("databricks", "SELECT ~SUM(id & DATEDIFF(d, DATE '2024-01-01')), SUM(id | DATEDIFF(d, DATE '2024-01-01')) & 7 FROM e",
      [(-15, 2)]),
+    # And its SUM of ~ of a DATEDIFF.
+    ("databricks", "SELECT ~SUM(~DATEDIFF(d, DATE '2024-01-01')), SUM(~DATEDIFF(d, DATE '2024-01-01')) & 7 FROM e",
+     [(517, 2)]),
     # So is its SUM of an integer column and a DATEDIFF, and a BIGINT in parentheses keeps its 64
     # bits under ~.
     ("databricks", "SELECT id, ~(SUM(k + DATEDIFF(d, DATE '2024-01-01')) OVER (ORDER BY id)), "
