@@ -217,8 +217,9 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       // Snowflake's number has the precision and scale named, 38 and 0 by default: a text's
       // fraction is rounded to the scale.
       auto& to_number = node->as<ToNumber>();
+      if (!to_number.this_) return node;
       // Oracle's NUMBER is exact: a text's digits are kept.
-      DataType type = context.source == D::Oracle ? types::text_number_type(target) : DataType{DataType::Double{}};
+      DataType type = context.source == D::Oracle ? types::text_number_type(target, *to_number.this_) : DataType{DataType::Double{}};
       if (context.source == D::Snowflake) {
         const auto places = [](const ExprPtr& e, std::int64_t otherwise) {
           return static_cast<std::uint32_t>(e ? integer_value(e.get()).value_or(otherwise) : otherwise);

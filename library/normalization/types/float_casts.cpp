@@ -1475,6 +1475,23 @@ DataType text_number_type(DialectType target) {
   return DataType{DT::Decimal{38, static_cast<std::uint32_t>(kTextScale)}};
 }
 
+DataType text_number_type(DialectType target, const Expression& text) {
+  DataType type = text_number_type(target);
+  auto spelled = plain_string_literal_text(text);
+  if (!spelled || !std::get<DT::Decimal>(type.v).precision) return type;
+  if (spelled->starts_with('-') || spelled->starts_with('+')) spelled->remove_prefix(1);
+  const std::size_t point = std::min(spelled->find('.'), spelled->size());
+  const std::string_view whole = spelled->substr(0, point);
+  const std::string_view fraction = spelled->substr(std::min(point + 1, spelled->size()));
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (whole.empty() && fraction.empty()) return type;
+  if (!std::ranges::all_of(whole, digit) || !std::ranges::all_of(fraction, digit)) return type;
+  const std::size_t leading = std::min(whole.find_first_not_of('0'), whole.size());
+  const std::size_t places = fraction.size(), digits = std::max<std::size_t>(whole.size() - leading + places, places + 1);
+  if (digits > 38) return type;
+  return DataType{DT::Decimal{static_cast<std::uint32_t>(digits), static_cast<std::uint32_t>(places)}};
+}
+
 namespace {
 
 // A value of unknown type cast to an integer as SQLite and MySQL cast it: a text (which the
