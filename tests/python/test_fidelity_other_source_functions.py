@@ -83,6 +83,12 @@ CASES = [
     ("teradata", "SELECT TD_DAY_OF_WEEK(DATE '2024-01-01'), TD_DAY_OF_WEEK(DATE '2024-01-07'), "
                  "TD_DAY_OF_WEEK(DATE '2024-01-13')", [(2, 1, 7)]),
     ("exasol", "SELECT ADD_WEEKS(DATE '2024-01-01', 1), ADD_WEEKS(DATE '2024-03-01', -2)", [("2024-01-08", "2024-02-16")]),
+    # Teradata's TO_NUMBER is a NUMBER, exact: ten 0.1 make 1 (as doubles 0.9999999999999999).
+    # A sum of a decimal and a cut to places is exact too, SQLite's sum of doubles rounded to
+    # the places it has (0.3 - TRUNC(0.25, 1) is 0.1).
+    ("teradata", "SELECT FLOOR(SUM(TO_NUMBER('0.1'))), FLOOR(SUM(0.3 - TRUNC(0.25, 1))), "
+                 "FLOOR(SUM(TO_NUMBER('0.3') - TRUNC(0.25, 1))) FROM vals a CROSS JOIN vals b WHERE b.id <= 2",
+     [(1, 1, 1)]),
     # Functions no engine has, noted on each.
     ("redshift", "SELECT STRTOL('ff', 16)", 255),
     ("teradata", "SELECT REGEXP_SIMILAR(s, 'a.*') FROM vals WHERE id = 1", 1),
@@ -216,6 +222,16 @@ NOTED = [
     ("drill", "SELECT HAMMING_DISTANCE(a, b) FROM t", "HAMMING_DISTANCE", ("postgres", "snowflake", "duckdb")),
     ("druid", "SELECT SAFE_DIVIDE(x, y) FROM t", "SAFE_DIVIDE", ("sqlite", "postgres", "mysql")),
 ]
+
+
+# Into SQLite a sum of a NUMBER whose places do not show (of a text column) cannot be rounded
+# to its places before the cut, and is noted; of a number's text it is.
+@pytest.mark.parametrize("source", ["teradata", "oracle"])
+def test_a_cut_sum_of_a_number_of_unknown_places_into_sqlite_is_noted(m, source):
+    with pytest.raises(m.TranspileError, match="a cut sum of a NUMBER whose places do not show"):
+        m.transpile("SELECT FLOOR(SUM(TO_NUMBER(a))) FROM t", read=source, write="sqlite", unsupported_level="raise")
+    assert m.transpile("SELECT FLOOR(SUM(TO_NUMBER('1.2345'))) FROM t", read=source, write="sqlite",
+                       unsupported_level="raise") == ["SELECT FLOOR(ROUND(SUM(CAST('1.2345' AS DECIMAL)), 4)) FROM t"]
 
 
 @pytest.mark.parametrize("source, sql, function, targets", NOTED)

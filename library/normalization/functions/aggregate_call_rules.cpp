@@ -69,6 +69,9 @@ Result<ExprPtr> arbitrary_call(Call& c) { return any_value_call(c.take(1), c.tar
 // ---- node kinds other than `Function` ------------------------------------------------------
 
 
+// Sources whose TO_NUMBER of one text is a NUMBER, a decimal of the text's digits.
+constexpr DialectSet kExactNumberSources{D::Oracle, D::Teradata};
+
 // COLLECT_SET(x): the distinct values of a group. Where the target has no array aggregate,
 // the call is noted.
 constexpr DialectSet kDistinctArrayAgg{D::Generic,    D::PostgreSQL, D::CockroachDB, D::Materialize,
@@ -218,8 +221,9 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
       // fraction is rounded to the scale.
       auto& to_number = node->as<ToNumber>();
       if (!to_number.this_) return node;
-      // Oracle's NUMBER is exact: a text's digits are kept.
-      DataType type = context.source == D::Oracle ? types::text_number_type(target, *to_number.this_) : DataType{DataType::Double{}};
+      // Oracle's and Teradata's NUMBER is exact: a text's digits are kept.
+      DataType type = kExactNumberSources.contains(context.source) ? types::text_number_type(target, *to_number.this_)
+                                                                    : DataType{DataType::Double{}};
       if (context.source == D::Snowflake) {
         const auto places = [](const ExprPtr& e, std::int64_t otherwise) {
           return static_cast<std::uint32_t>(e ? integer_value(e.get()).value_or(otherwise) : otherwise);

@@ -989,12 +989,44 @@ std::optional<std::uint32_t> cut_to_places_for_sqlite(const Expression* value) {
   return static_cast<std::uint32_t>(zeros.size());
 }
 
+// SQLite's CAST AS DECIMAL names no places: it stands for an unbounded NUMBER.
+bool unbounded_decimal(const Expression& e) {
+  if (!KindSet{Kind::Cast, Kind::TryCast}.contains(e.kind())) return false;
+  const auto* decimal = std::get_if<DataType::Decimal>(&e.as<Cast>().to.v);
+  return decimal && !decimal->precision && !decimal->scale;
+}
+
+// The places of an operand of a sum: a decimal's, an integer's (none), a cut's as it is written
+// for SQLite, or of a sum, difference or product of such operands (2.50 - TRUNC(1.25, 1) has two).
+// An unbounded NUMBER has the places of the number text it is made of; of another value they do
+// not show (`unbounded` is set).
+std::optional<std::uint32_t> operand_places(const Expression* value, bool& unbounded) {
+  const Expression* e = value ? without_parens(value) : nullptr;
+  if (!e) return std::nullopt;
+  if (KindSet{Kind::Add, Kind::Sub, Kind::Mul}.contains(e->kind())) {
+    const auto left = operand_places(e->as<BinaryOp>().left.get(), unbounded);
+    const auto right = left ? operand_places(e->as<BinaryOp>().right.get(), unbounded) : std::nullopt;
+    if (!right) return std::nullopt;
+    return e->kind() == Kind::Mul ? *left + *right : std::max(*left, *right);
+  }
+  if (e->kind() == Kind::Neg) return operand_places(e->as<UnaryOp>().this_.get(), unbounded);
+  if (unbounded_decimal(*e)) {
+    const Expression* of = e->as<Cast>().this_.get();
+    const auto text = of ? plain_string_literal_text(*without_parens(of)) : std::nullopt;
+    const bool number = text && !text->empty() && text->find_first_not_of("0123456789.+-") == std::string_view::npos;
+    const auto places = number ? literal_places(*text) : std::nullopt;
+    unbounded = unbounded || !places;
+    return places ? std::optional{places->integer ? 0 : places->places} : std::nullopt;
+  }
+  if (const auto places = places_of(e)) return places->integer ? 0 : places->places;
+  return cut_to_places_for_sqlite(e);
+}
+
 // The places of a summed decimal: its own, or at most d of ROUND or TRUNC to d of a quotient
 // the Hive family keeps exact, of a DECIMAL by a DECIMAL or an integer (two integers divide as
 // doubles).
-std::optional<std::uint32_t> summed_places(const Expression* value, bool exact_quotients) {
-  if (const auto places = places_of(value)) return places->integer ? std::nullopt : std::optional{places->places};
-  if (const auto places = cut_to_places_for_sqlite(value)) return places;
+std::optional<std::uint32_t> summed_places(const Expression* value, bool exact_quotients, bool& unbounded) {
+  if (const auto places = operand_places(value, unbounded)) return places;
   const auto rounding = exact_quotients && value ? rounding_to_places(*value) : std::nullopt;
   const Expression* div = rounding && rounding->places > 0 ? without_parens(rounding->argument) : nullptr;
   if (!div || div->kind() != Kind::Div) return std::nullopt;
@@ -1013,7 +1045,11 @@ bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
   ExprPtr* slot = cut_argument(*node);
   if (!slot || !*slot) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
-  const auto places = sum ? summed_places(sum->as<AggFunc>().this_.get(), exact_decimal_results(source)) : std::nullopt;
+  bool unbounded = false;
+  const auto places =
+      sum ? summed_places(sum->as<AggFunc>().this_.get(), exact_decimal_results(source), unbounded) : std::nullopt;
+  if (!places && unbounded)
+    dialects::note_unsupported("a cut sum of a NUMBER whose places do not show, which SQLite adds as doubles,");
   if (!places || *places == 0) return false;
   *slot = functions::fn("ROUND", std::move(*slot), make_number_literal(*places));
   return false;
