@@ -1148,6 +1148,9 @@ bool default_typed_apart(const NormalizationContext& c) {
 bool default_type_noted(ExprPtr& node, const NormalizationContext& c) {
   const ExprPtr& fallback = node->as<LeadLagFunc>().default_;
   const Expression* value = fallback ? without_parens(fallback.get()) : nullptr;
+  // A default that is the value itself (LAG(d, 1, d)) has its type on every engine.
+  const ExprPtr& lagged = node->as<LeadLagFunc>().this_;
+  if (value && lagged && *value == *without_parens(lagged.get())) return false;
   while (value && value->kind() == Kind::Neg) value = without_parens(value->as<UnaryOp>().this_.get());
   const bool out_of = kDefaultAtValueType.contains(c.source);
   const bool plain = !value || value->kind() == Kind::Null || (value->kind() == Kind::Literal && !number_literal_text(*value));

@@ -571,6 +571,12 @@ CASES = [
     # Beside a column, whose places do not show, the text's places are not known.
     ("trino", "SELECT id, CAST(LEAD(amt, 1, -0.5) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
      [(5, "0.25"), (6, "-0.50")]),
+    # A default that is the value itself is of its type wherever the default is taken at it.
+    *[(source, "SELECT id, LAG(d, 1, d) OVER (ORDER BY id), LAG(amt, 1, (amt)) OVER (ORDER BY id) "
+               "FROM e WHERE id > 3 ORDER BY id",
+       [(4, day("2024-03-01"), Decimal("1.50")), (5, day("2024-03-01"), Decimal("1.50")),
+        (6, day("2024-12-31"), Decimal("-0.50"))])
+      for source in ("spark", "hive", "duckdb")],
     # Trino's ROUND(DECIMAL(p, s), d) is a DECIMAL of s places, to places left of the point too,
     # and so is a window's SUM of it.
     ("trino", "SELECT id, CAST(ROUND(2.555, 1) AS VARCHAR), CAST(ROUND(-1.25, -1) AS VARCHAR), "
@@ -1098,6 +1104,8 @@ ENGINE_LIMITS = {
     _case("trino", "LEAD(1.25, 1, CAST(k"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("trino", "LEAD(amt, 1, -0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("tsql", "LEAD(-2.5, 1, 1.25)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    **{_case(source, "LAG(d, 1, d)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
+       for source in ("spark", "hive", "duckdb")},
 }
 
 (tables, outcomes, test_translations_give_the_source_rows_or_the_listed_note,
