@@ -560,6 +560,11 @@ CASES = [
        [(1, -1794967296, -1792), (2, 1794967296, 1792), (3, 500000000, 25856), (4, 1500000000, 12032),
         (5, -500000000, -25856), (6, 250000000, -19840)])
       for source in ("spark", "hive")],
+    # And a double cast to INT past its range is held at the nearest end.
+    *[(source, "SELECT id, CAST(POWER(f * 100000, 2) AS INT), CAST(POWER(f, 2) * -1e9 AS INT) FROM e ORDER BY id",
+       [(1, 2147483647, -2147483648), (2, 2147483647, -2147483648), (3, 2147483647, -250000000),
+        (4, 2147483647, -2147483648), (5, 2147483647, -250000000), (6, 625000000, -62500000)])
+      for source in ("spark", "hive")],
     # No text is read of these quotients: ROUND of amt / 2 is of a DECIMAL, half away from zero;
     # of a double's / 3 too, to one place.
     ("spark", "SELECT id, ROUND(amt / 2), ROUND(CAST(f AS DOUBLE) / 3, 1) FROM e ORDER BY id",

@@ -402,12 +402,32 @@ bool shows_hive_bigint(const Expression& e) {
   return spark_whole_part_class(*value) == NumericClass::Integer;
 }
 
+// A double as the source's types show it: a root, power, exponential or logarithm (of any
+// argument there), a cast to a double, a float literal.
+bool shows_hive_double(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  constexpr KindSet kDoubleFunctions{Kind::Power, Kind::Sqrt, Kind::Cbrt, Kind::Exp, Kind::Ln, Kind::Log};
+  const bool named = value->kind() == Kind::Function &&
+                     name_in(value->as<Function>().name, {"POWER", "POW", "SQRT", "CBRT", "EXP", "LN", "LOG", "LOG10", "LOG2"});
+  return named || kDoubleFunctions.contains(value->kind()) || numeric_class_of(*value) == NumericClass::Float;
+}
+
 }  // namespace
 
 ExprPtr hive_bigint_narrowed_by_bits(ExprPtr node) {
   if (node->kind() != Kind::Cast || !node->as<Cast>().this_) return node;
   auto& cast = node->as<Cast>();
   const auto bits = narrowed_integer_bits(cast.to);
+  // A double past INT's range is held at its nearest end, where the targets' casts fail or keep
+  // the value; NULL stays NULL.
+  if (bits == 32 && shows_hive_double(*cast.this_)) {
+    const ExprPtr value = make_paren(std::move(cast.this_));
+    CaseBranches ends;
+    ends.emplace_back(make_binary(Kind::Gt, ExprPtr(value), make_number_text("2147483647")), make_number_text("2147483647"));
+    ends.emplace_back(make_binary(Kind::Lt, ExprPtr(value), make_number_text("-2147483648")), make_number_text("-2147483648"));
+    cast.this_ = make_case(std::move(ends), ExprPtr(value));
+    return node;
+  }
   if (!bits || !shows_hive_bigint(*cast.this_)) return node;
   // ((x % 2^b) + 2^b + 2^(b-1)) % 2^b - 2^(b-1): the low b bits, of either sign, in range.
   const std::int64_t whole = std::int64_t{1} << *bits, half = whole / 2;

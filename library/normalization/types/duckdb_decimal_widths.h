@@ -45,7 +45,8 @@ void lag_default_at_spark_whole_part(ast::Expression& call);
 // Spark's and Hive's cast of a BIGINT to INT, SMALLINT or TINYINT keeps its low bits outside
 // ANSI mode (CAST(2147483648 AS INT) is -2147483648), where the targets' casts fail or keep the
 // BIGINT: of a value the source's types show as a BIGINT (CAST(FLOOR(x) AS INT) of a double),
-// the low bits taken by remainders. Another node as it is.
+// the low bits taken by remainders; a double's cast to INT is held at the range's nearest end.
+// Another node as it is.
 ast::ExprPtr hive_bigint_narrowed_by_bits(ast::ExprPtr node);
 // Into DuckDB, the other way: the value as a choice beside a number literal default of places
 // or whole digits the value is not known to hold, or a double's (CASE WHEN FALSE THEN 0.5 ELSE x
