@@ -18,8 +18,10 @@ from transpiled import check
      "SELECT CAST(CAST('3.9' AS NUMERIC(38, 19)) AS INTEGER), CAST(NULL AS INTEGER)"),
     # A number needs no reading: T-SQL's cast of one truncates as Spark's does.
     ("spark", "tsql", "SELECT CAST(n * 2 AS INT) FROM t", "SELECT TRY_CAST(n * 2 AS INTEGER) FROM t"),
+    # A double past INT's range is held at its nearest end, where T-SQL's TRY_CAST would give NULL.
     ("spark", "tsql", "SELECT CAST(CAST(d AS DOUBLE) AS INT) FROM t",
-     "SELECT TRY_CAST(TRY_CAST(d AS FLOAT) AS INTEGER) FROM t"),
+     "SELECT TRY_CAST(CASE WHEN (TRY_CAST(d AS FLOAT)) > 2147483647 THEN 2147483647 WHEN (TRY_CAST(d AS FLOAT)) < "
+     "-2147483648 THEN -2147483648 ELSE (TRY_CAST(d AS FLOAT)) END AS INTEGER) FROM t"),
     ("spark", "fabric", "SELECT CAST(s AS STRING) FROM t", "SELECT TRY_CAST(s AS VARCHAR(MAX)) FROM t"),
 ])
 def test_hive_text_casts_to_integers_read_the_decimal_first(m, source, target, sql, written):
