@@ -720,8 +720,14 @@ std::vector<ExprPtr*> operand_values(ExprPtr& node, DialectType source) {
 }
 constexpr KindSet kBitOperators{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor, Kind::BitwiseNot};
 // A cast to an exact type of no places (Oracle's INTEGER, its NUMBER(38)), a whole number whose
-// DECIMAL PostgreSQL's and DuckDB's bit operators reject.
-bool whole_decimal_cast(const Expression& e) {
+// DECIMAL PostgreSQL's and DuckDB's bit operators reject; its ABS, its negation or a value chosen
+// among others too.
+bool whole_decimal_cast(const Expression& start) {
+  const Expression& e = *without_parens(&start);
+  if (e.kind() == Kind::Abs && e.as<UnaryFunc>().this_) return whole_decimal_cast(*e.as<UnaryFunc>().this_);
+  if (e.kind() == Kind::Neg && e.as<UnaryOp>().this_) return whole_decimal_cast(*e.as<UnaryOp>().this_);
+  if (const auto chosen = chosen_values(e); !chosen.empty())
+    return std::ranges::any_of(chosen, [](const Expression* value) { return whole_decimal_cast(*value); });
   if (!KindSet{Kind::Cast, Kind::TryCast}.contains(e.kind())) return false;
   const DataType& to = e.as<Cast>().to;
   if (const auto* decimal = std::get_if<DataType::Decimal>(&to.v)) return decimal->precision && decimal->scale == 0;

@@ -269,6 +269,7 @@ CASES = [
      "FROM dual", [(6250000000, -3, 3000000001)]),
     # Taken bitwise, such a whole number is an integer again.
     ("oracle", "SELECT BITAND(CAST(6.5 AS INTEGER), 3), BITAND(CAST(2.5 AS INT), 6) FROM dual", [(3, 2)]),
+    ("oracle", "SELECT BITAND(ABS(CAST(-6.5 AS INTEGER)), 6), BITAND(NVL(CAST(2.5 AS INT), 0), 3) FROM dual", [(6, 3)]),
     ("bigquery", "SELECT CAST('12' AS INT64) + 1", 13),
     ("bigquery", "SELECT ROUND(2.5), ROUND(-2.5), ROUND(1234.5, -2), TRUNC(2.789, 1)", [(3, -3, 1200, 2.7)]),
     # A quotient is a FLOAT64, whose tie ROUND takes away from zero.
