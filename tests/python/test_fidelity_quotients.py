@@ -307,21 +307,28 @@ def test_rounded_oracle_quotients_by_tens_factors_are_exact_products_in_duckdb(m
 # at least).
 ROUNDED = [
     ("oracle", "SELECT ROUND(0.15 / 3, 1), ROUND(-0.15 / 3, 1), TRUNC(0.30 / 3, 1), CAST(0.15 / 3 AS NUMBER(5, 1))",
-     "SELECT ROUND(CAST(0.15 * 100 AS INT128) // 3 * 0.01, 1), ROUND(CAST(-0.15 * 100 AS INT128) // 3 * 0.01, 1), "
-     "TRUNC(CAST(0.30 * 100 AS INT128) // 3 * 0.01, 1), CAST(CAST(0.15 * 100 AS INT128) // 3 * 0.01 AS DECIMAL(5, 1))",
+     "SELECT ROUND(CAST(CAST(0.15 * 100 AS INT128) // 3 * 0.01 AS DECIMAL(3, 2)), 1), "
+     "ROUND(CAST(CAST(-0.15 * 100 AS INT128) // 3 * 0.01 AS DECIMAL(3, 2)), 1), "
+     "TRUNC(CAST(CAST(0.30 * 100 AS INT128) // 3 * 0.01 AS DECIMAL(3, 2)), 1), "
+     "CAST(CAST(CAST(0.15 * 100 AS INT128) // 3 * 0.01 AS DECIMAL(3, 2)) AS DECIMAL(5, 1))",
      ("0.1", "-0.1", "0.1", "0.1")),
     # By an integer, a whole number's rounding or cut is decided where DuckDB's doubles are exact.
     ("oracle", "SELECT FLOOR(0.3 / 0.1), CEIL(-0.3 / 0.1), FLOOR(7 / -3), ROUND(CAST(2.55 AS NUMBER(4, 2)) / 3, 1)",
-     "SELECT FLOOR(CAST(0.3 * 1000 AS INT128) // CAST(0.1 * 10 AS INT128) * 0.01), "
-     "CEIL(CAST(-0.3 * 1000 AS INT128) // CAST(0.1 * 10 AS INT128) * 0.01), FLOOR(7 / -3), "
-     "ROUND(CAST(CAST(2.55 AS DECIMAL(4, 2)) * 100 AS INT128) // 3 * 0.01, 1)",
+     "SELECT FLOOR(CAST(CAST(0.3 * 1000 AS INT128) // CAST(0.1 * 10 AS INT128) * 0.01 AS DECIMAL(4, 2))), "
+     "CEIL(CAST(CAST(-0.3 * 1000 AS INT128) // CAST(0.1 * 10 AS INT128) * 0.01 AS DECIMAL(4, 2))), FLOOR(7 / -3), "
+     "ROUND(CAST(CAST(CAST(2.55 AS DECIMAL(4, 2)) * 100 AS INT128) // 3 * 0.01 AS DECIMAL(4, 2)), 1)",
      ("3", "-3", "-3", "0.9")),
     # Redshift's quotient of decimals keeps four places at least: what is decided within them is
     # the exact quotient's, what lies further is left as it was.
     ("redshift", "SELECT ROUND(0.15 / 3, 1), TRUNC(0.30 / 3, 1), ROUND(2.55 / 8, 2), ROUND(1.0 / 3, 5)",
-     "SELECT ROUND(CAST(0.15 * 100 AS INT128) // 3 * 0.01, 1), TRUNC(CAST(0.30 * 100 AS INT128) // 3 * 0.01, 1), "
-     "ROUND(2.55 * 0.125, 2), ROUND(1.0 / 3, 5)",
+     "SELECT ROUND(CAST(CAST(0.15 * 100 AS INT128) // 3 * 0.01 AS DECIMAL(3, 2)), 1), "
+     "TRUNC(CAST(CAST(0.30 * 100 AS INT128) // 3 * 0.01 AS DECIMAL(3, 2)), 1), ROUND(2.55 * 0.125, 2), ROUND(1.0 / 3, 5)",
      ("0.1", "0.1", "0.32", "0.33333")),
+    # The quotient is of its own digits, not a HUGEINT's 38: a choice beside a DECIMAL(10, 2)
+    # keeps its places (DuckDB's DECIMAL(38, 1) of the choice cut 3.75 to 3.8).
+    ("oracle", "SELECT COALESCE(CAST(3.75 AS NUMBER(10, 2)), ROUND(1.25 / 3, 1))",
+     "SELECT COALESCE(CAST(3.75 AS DECIMAL(10, 2)), ROUND(CAST(CAST(1.25 * 100 AS INT128) // 3 * 0.01 AS DECIMAL(3, 2)), 1))",
+     ("3.75",)),
 ]
 
 

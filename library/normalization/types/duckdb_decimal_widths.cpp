@@ -728,7 +728,11 @@ bool quotient_cut_exactly_in_duckdb(ExprPtr& value, std::uint32_t places, bool d
   const std::uint32_t past = dividend->places > divisor->places ? dividend->places - divisor->places : 0;
   const std::uint32_t cut = std::max(directed ? divisor->whole + divisor->places + past : places, past);
   if (dividend->whole + dividend->places + cut + divisor->places > kWidest) return false;
-  value = scaled_quotient(div, *dividend, *divisor, cut);
+  // Of a HUGEINT's 38 digits, DuckDB's product is narrowed to the quotient's own, which a divisor
+  // of so many places multiplies by at most their power of ten: a choice beside it keeps its
+  // places (COALESCE(n, ROUND(1.25 / 3, 1)) of a DECIMAL(10, 2) is 3.75, not 3.8).
+  const std::uint32_t whole = dividend->whole + divisor->places;
+  value = make_cast(scaled_quotient(div, *dividend, *divisor, cut), DataType{DataType::Decimal{std::max(whole, 1u) + cut, cut}});
   return true;
 }
 
