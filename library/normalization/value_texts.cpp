@@ -717,9 +717,17 @@ ExprPtr trino_default_places_text(const Expression& value, bool cast) {
   const auto& call = e->as<LeadLagFunc>();
   const auto both = places_shown(value, D::Trino);
   if (both && *both != kWhole) return cast ? make_cast(copy_node(value), DataType{DT::Decimal{38, *both}}) : nullptr;
-  // A rounding of a value whose type does not show is a decimal of places that do not show.
-  auto decimal = [](const ExprPtr& side) {
-    return side && (places_shown(*side, D::Trino) || cut_of(*without_parens(side.get())));
+  // A rounding of a value whose type does not show is a decimal of places that do not show, and
+  // so is a quotient of a decimal (Trino's of the operands' most places).
+  auto decimal_operand = [](const ExprPtr& side) {
+    const auto shown = side ? places_shown(*side, D::Trino) : std::nullopt;
+    return shown && *shown != kWhole;
+  };
+  auto decimal = [&](const ExprPtr& side) {
+    if (!side) return false;
+    const Expression* e = without_parens(side.get());
+    const bool quotient = e->kind() == Kind::Div && (decimal_operand(e->as<BinaryOp>().left) || decimal_operand(e->as<BinaryOp>().right));
+    return quotient || places_shown(*side, D::Trino) || cut_of(*e);
   };
   if (!both && (decimal(call.this_) || decimal(call.default_)))
     dialects::note_unsupported("Trino's text of LAG and LEAD with a default, at the places both share,");

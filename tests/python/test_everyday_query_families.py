@@ -576,6 +576,9 @@ CASES = [
     # Beside a column, whose places do not show, the text's places are not known.
     ("trino", "SELECT id, CAST(LEAD(amt, 1, -0.5) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
      [(5, "0.25"), (6, "-0.50")]),
+    # So are they beside a quotient of decimals, of Trino's places (2.5 / -4 is -0.6).
+    ("trino", "SELECT id, CAST(LEAD(amt, 1, 2.5 / -4) OVER (ORDER BY id) AS VARCHAR) FROM e WHERE id > 4 ORDER BY id",
+     [(5, "0.25"), (6, "-0.60")]),
     # A default that is the value itself is of its type wherever the default is taken at it.
     *[(source, "SELECT id, LAG(d, 1, d) OVER (ORDER BY id), LAG(amt, 1, (amt)) OVER (ORDER BY id) "
                "FROM e WHERE id > 3 ORDER BY id",
@@ -965,6 +968,11 @@ REFUSED = {
     _case("trino", "LEAD(1.25, 1, CAST(k"): {**noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("trino", "LEAD(amt, 1, -0.5)"): noted("Trino's text of LAG and LEAD with a default, at the places both share,",
                                                 "postgres", "sqlite"),
+    _case("trino", "LEAD(amt, 1, 2.5 / -4)"): {
+        **noted("Trino's text of LAG and LEAD with a default, at the places both share,", "postgres"),
+        **noted("Trino's text of LAG and LEAD with a default, at the places both share,; Trino's quotient of decimals, "
+                "rounded to its operands' places,", "sqlite"),
+        **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("spark", "FLOOR(PERCENTILE(f"): {**noted("PERCENTILE_CONT and PERCENTILE_DISC", "mysql", "sqlite")},
     **{_case("databricks", fragment): {
         **noted("Spark's text of a quotient of values whose types do not show, a decimal's with its places' zeros,",
@@ -1094,6 +1102,7 @@ OPEN_FAULTS = {
 ENGINE_LIMITS = {
     _case("bigquery", "ARRAY_LENGTH("): {"mysql": "MariaDB has no -> of a JSON path, which MySQL 8 reads"},
     _case("snowflake", "LAG(CEIL(1 / 8, 0), 1, 0.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("trino", "LEAD(amt, 1, 2.5 / -4)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("spark", "LEAD(CAST(k AS DECIMAL(12, 2)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("hive", "LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("spark", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
