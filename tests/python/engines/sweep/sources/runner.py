@@ -163,9 +163,10 @@ _WINDOW_DATE_STEP = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE|MI
                                re.IGNORECASE)
 
 
-# A double: the column f, a literal with an exponent, a cast to one, a power, logarithm or root.
+# A double: the column f, a literal with an exponent, a cast to one, a power (ClickHouse's pow too),
+# logarithm or root.
 _DOUBLE_VALUE = re.compile(r"(?<![\w.'])f\b(?!')|\b\d+(\.\d+)?[eE][-+]?\d+\b|\bAS (FLOAT|DOUBLE|REAL)\b|\*\*"
-                           r"|\b(POWER|LOG|LN|SQRT|EXP)\(", re.IGNORECASE)
+                           r"|\b(POWER|POW|LOG|LN|SQRT|EXP)\(", re.IGNORECASE)
 
 
 # Differences that are the sweep's tables', not the translation's: (target, test of the source
