@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_classification.h"
 #include "core/node_shapes.h"
 #include "core/prefixed_integers.h"
@@ -394,6 +395,12 @@ NumericClass operand_numeric_classes(const Expression& left, const Expression& r
   if (l == C::Float || r == C::Float || (l == C::Integer && r == C::Integer)) return C::Float;
   if (l == C::Unknown || r == C::Unknown) return C::Unknown;
   return C::Decimal;
+}
+
+bool is_double_function(const Expression& e, bool log_to_base) {
+  if (e.kind() == Kind::Log) return log_to_base || !e.as<LogFunc>().base;
+  return KindSet{Kind::Sqrt, Kind::Cbrt, Kind::Power, Kind::Exp, Kind::Ln}.contains(e.kind()) ||
+         is_call_named_any(e, {"SQRT", "CBRT", "POWER", "POW", "EXP", "LN", "LOG", "LOG10", "LOG2"});
 }
 
 bool postgres_never_integer(const Expression& start) {

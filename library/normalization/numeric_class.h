@@ -77,6 +77,11 @@ bool nullif_beside_unknown(const ast::Expression& expression, bool float_too = f
 // integers, Decimal when both are known and one is decimal, Unknown otherwise.
 NumericClass operand_numeric_classes(const ast::Expression& left, const ast::Expression& right);
 
+// A root, power, exponential or logarithm, by node or by name: a double of any argument in the
+// sources that compute them in floating point. `log_to_base`: LOG to a base counts too (into
+// PostgreSQL it does not, as its two-argument LOG takes NUMERICs only).
+bool is_double_function(const ast::Expression& expression, bool log_to_base);
+
 // PostgreSQL's FLOOR, CEIL, ROUND, TRUNC and SIGN give a double or a numeric, never an integer
 // (FLOOR(7) / 2 is 3.5), where the other dialects' keep an integer argument's type, and so do
 // its EXTRACT and DATE_PART: such a call, + - * % over one, or a choice of one (a CASE,

@@ -406,10 +406,7 @@ bool shows_hive_bigint(const Expression& e) {
 // argument there), a cast to a double, a float literal.
 bool shows_hive_double(const Expression& e) {
   const Expression* value = without_parens(&e);
-  constexpr KindSet kDoubleFunctions{Kind::Power, Kind::Sqrt, Kind::Cbrt, Kind::Exp, Kind::Ln, Kind::Log};
-  const bool named = value->kind() == Kind::Function &&
-                     name_in(value->as<Function>().name, {"POWER", "POW", "SQRT", "CBRT", "EXP", "LN", "LOG", "LOG10", "LOG2"});
-  return named || kDoubleFunctions.contains(value->kind()) || numeric_class_of(*value) == NumericClass::Float;
+  return is_double_function(*value, true) || numeric_class_of(*value) == NumericClass::Float;
 }
 
 }  // namespace

@@ -143,14 +143,6 @@ bool is_point_literal(const Expression& e) {
   return text && text->find_first_of(".eE") != std::string_view::npos;
 }
 
-// SQRT, CBRT, POWER, EXP, LN, LOG10 or LOG without a base: PostgreSQL's LOG to a base takes
-// NUMERICs only, so its literals stay as they are.
-bool is_double_call(const Expression& e) {
-  if (e.kind() == Kind::Log) return !e.as<LogFunc>().base;
-  return KindSet{Kind::Sqrt, Kind::Cbrt, Kind::Power, Kind::Exp, Kind::Ln}.contains(e.kind()) ||
-         is_call_named_any(e, {"SQRT", "POWER", "POW", "EXP", "LN", "LOG", "LOG10"});
-}
-
 // + - * / with such a literal as an operand, under signs.
 bool is_point_literal_arithmetic(const Expression& e) {
   if (!kArithmetic.contains(e.kind())) return false;
@@ -208,7 +200,7 @@ void point_literals_as_doubles(Expression& tree, DialectType source, DialectType
   traversal::change_in_place(
       tree,
       [&](const Expression& e) {
-        return (calls && is_double_call(e)) || (arithmetic && is_point_literal_arithmetic(e));
+        return (calls && is_double_function(e, false)) || (arithmetic && is_point_literal_arithmetic(e));
       },
       literal_operands_as_doubles);
 }
