@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "traversal/rewrite_walk.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization {
 
@@ -16,6 +17,8 @@ Result<void> note_unkept(const NormalizationContext& context, std::string_view f
 }
 
 bool numbered_parameters_in_order(const ast::Expression& tree) {
+  // Most statements bind no parameter: the census, often taken already, tells them without a walk.
+  if (!traversal::tree_may_hold(tree, KindSet{ast::Kind::Parameter})) return true;
   std::uint32_t next = 1;
   return !traversal::any_node(tree, [&](const ast::Expression& node) {
     if (node.kind() != ast::Kind::Parameter) return false;
