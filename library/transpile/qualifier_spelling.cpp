@@ -110,28 +110,39 @@ std::uint64_t folded_hash(std::string_view text) {
   return hash;
 }
 
-// Whether two names a qualifier may be matched against are spelled apart (t and "T"): only
-// then can a respelling change one. Names of one form differ in letter case at most, so they
-// share the folded hash; a hash shared by two spellings sends the statement the whole way.
-// The nodes are read from the tree's census: which order they come in tells nothing here.
-bool spellings_differ(const Expression& statement) {
+// Whether `test` passes some name a qualifier may be matched against. The nodes are read from
+// the tree's census: which order they come in tells nothing here.
+template <class Test>
+bool any_matched_name(const Expression& statement, Test&& test) {
   constexpr KindSet kNamingKinds{Kind::Table, Kind::Subquery, Kind::Values, Kind::Column,
                                  Kind::Star,  Kind::JoinedTable, Kind::Select};
-  std::vector<Expression*> nodes;
-  traversal::any_node_of(statement, kNamingKinds, [&](const Expression& node) {
-    nodes.push_back(const_cast<Expression*>(&node));
+  return traversal::any_node_of(statement, kNamingKinds, [&](const Expression& node) {
+    if (const Identifier* name = item_name(node); name && test(*name)) return true;
+    if (const Identifier* name = qualifier(const_cast<Expression&>(node)); name && test(*name)) return true;
+    if (node.kind() == Kind::Table && test(node.as<TableRef>().name)) return true;
+    if (node.kind() == Kind::JoinedTable && node.as<JoinedTable>().alias && test(*node.as<JoinedTable>().alias))
+      return true;
+    if (node.kind() == Kind::Select && node.as<Select>().with)
+      for (const Cte& cte : node.as<Select>().with->ctes)
+        if (test(cte.alias)) return true;
     return false;
   });
+}
+
+// Whether two names a qualifier may be matched against are spelled apart (t and "T"): only
+// then can a respelling change one. Names all unquoted and without a capital letter share a
+// form only when spelled alike. Names of one form differ in letter case at most, so they
+// share the folded hash; a hash shared by two spellings sends the statement the whole way.
+bool spellings_differ(const Expression& statement) {
+  const auto cased = [](const Identifier& name) {
+    return name.quoted || std::ranges::any_of(name.name.view(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  };
+  if (!any_matched_name(statement, cased)) return false;
   std::vector<std::pair<std::uint64_t, const Identifier*>> names;
-  const auto add = [&](const Identifier& name) { names.emplace_back(folded_hash(name.name.view()), &name); };
-  for (Expression* node : nodes) {
-    if (const Identifier* name = item_name(*node)) add(*name);
-    if (const Identifier* name = qualifier(*node)) add(*name);
-    if (node->kind() == Kind::Table) add(node->as<TableRef>().name);
-    if (node->kind() == Kind::JoinedTable && node->as<JoinedTable>().alias) add(*node->as<JoinedTable>().alias);
-    if (node->kind() == Kind::Select && node->as<Select>().with)
-      for (const Cte& cte : node->as<Select>().with->ctes) add(cte.alias);
-  }
+  any_matched_name(statement, [&](const Identifier& name) {
+    names.emplace_back(folded_hash(name.name.view()), &name);
+    return false;
+  });
   std::ranges::sort(names, {}, &std::pair<std::uint64_t, const Identifier*>::first);
   for (std::size_t i = 1; i < names.size(); ++i)
     if (names[i].first == names[i - 1].first && !Spellings::same_spelling(*names[i].second, *names[i - 1].second))
