@@ -146,11 +146,16 @@ Result<ExprPtr> walk_kind(ExprPtr statement, Rewrite&& rewrite) {
 // is not walked.
 bool may_change(const ast::Expression&) noexcept { return true; }
 using ChangeTest = bool (*)(const ast::Expression&);
+template <class Rewrite>
+Result<ExprPtr> walk_expression_kinds(ExprPtr statement, const KindSet& kinds, Rewrite&& rewrite,
+                                      ChangeTest changes = may_change) {
+  if (!statement || !traversal::any_node_of(*statement, kinds, changes)) return statement;
+  return dialects::walk_expressions_of(std::move(statement), kinds,
+                                       [&](ExprPtr node) -> Result<ExprPtr> { return rewrite(std::move(node)); });
+}
 template <ast::Kind K, class Rewrite>
 Result<ExprPtr> walk_expression_kind(ExprPtr statement, Rewrite&& rewrite, ChangeTest changes = may_change) {
-  if (!statement || !traversal::any_node_of(*statement, KindSet{K}, changes)) return statement;
-  return dialects::walk_expressions_of(std::move(statement), KindSet{K},
-                                       [&](ExprPtr node) -> Result<ExprPtr> { return rewrite(std::move(node)); });
+  return walk_expression_kinds(std::move(statement), KindSet{K}, std::forward<Rewrite>(rewrite), changes);
 }
 
 // Additions, then subtractions, through the same rewrite: a date plus or minus a number of days.
@@ -1225,8 +1230,12 @@ constexpr StageStep kStageSteps[] = {
        return apply_dialect_transform(c.write, std::move(s), c.options.complexity_guard, DialectRole::Target,
                                       c.nodes_bound());
      }},
+    // A step of months reads only whether its own operands are intervals, and a nested step
+    // leaves a sum in its place, never an interval: one walk takes the sums and the
+    // differences together.
     {into_oracle, [](const Ctx&, ExprPtr s) {
-       return rewrite_day_arithmetic(std::move(s), dialects::oracle_month_step, dialects::oracle_month_step_applies);
+       return walk_expression_kinds(std::move(s), kDayArithmeticKinds, dialects::oracle_month_step,
+                                    dialects::oracle_month_step_applies);
      },
      kDayArithmeticKinds},
     // Oracle has no boolean values: as in T-SQL, a predicate standing for a value becomes a
