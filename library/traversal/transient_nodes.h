@@ -15,6 +15,14 @@ namespace trelvane::traversal {
 // are none of its tree's.
 void census_skips_transient_nodes(std::uint64_t built_before, std::uint64_t built, std::uint64_t freed);
 
+// A rewrite that built one node in the place of one it freed, the freed node's children
+// moved across in their order, tells the census remembered on the thread, which then stays
+// current: the new node is listed where the old one was. `built_before` and `freed_before`
+// are the thread's counts before the rewrite; a rewrite that built or freed more leaves the
+// census to be taken again.
+void census_replaces_node(const ast::Expression* freed, const ast::Expression& built, std::uint64_t built_before,
+                          std::uint64_t freed_before);
+
 // Frees `node`, which entered no tree, and tells the census so; `built_before` is the count
 // of nodes built on the thread before it was made and `built` the nodes it was made of.
 inline void free_transient(ast::ExprPtr& node, std::uint64_t built_before, std::uint64_t built) {

@@ -210,6 +210,66 @@ void census_skips_transient_nodes(std::uint64_t built_before, std::uint64_t buil
   census.freed += freed;
 }
 
+namespace {
+
+// The children of `node`, in the census's order.
+void children_of(const ast::Expression& node, std::vector<const ast::Expression*>& out) {
+  out.clear();
+  ChildRefAppender appender(out);
+  append_child_refs(node, appender);
+}
+
+// Where the children of the node listed at `at` belong in the census's list: the list holds
+// the children of each node behind those of every node listed before it.
+std::size_t children_place(const TreeCensus& census, std::size_t at,
+                           std::vector<const ast::Expression*>& scratch) {
+  for (std::size_t i = at + 1; i < census.nodes.size(); ++i) {
+    children_of(*census.nodes[i], scratch);
+    if (!scratch.empty())
+      return static_cast<std::size_t>(std::find(census.nodes.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                                 census.nodes.end(), scratch.front()) -
+                                       census.nodes.begin());
+  }
+  return census.nodes.size();
+}
+
+}  // namespace
+
+void census_replaces_node(const ast::Expression* freed, const ast::Expression& built, std::uint64_t built_before,
+                          std::uint64_t freed_before) {
+  TreeCensus& census = thread_census();
+  const std::uint64_t made = ast::nodes_built - built_before;
+  if (census_lent || !census.root || census.built != built_before || census.freed != freed_before ||
+      ast::nodes_freed != freed_before + 1 || (made != 1 && made != 2))
+    return;
+  const auto at = std::ranges::find(census.nodes, freed);
+  if (at == census.nodes.end()) {
+    // A node of another tree: the census's own is as it was.
+    if (made != 1) return;
+  } else {
+    const auto index = static_cast<std::size_t>(at - census.nodes.begin());
+    if (made == 2) {
+      // The second node built is the new node's one child, without children of its own, where
+      // the old node had none.
+      ScratchVector<const ast::Expression*> children_list;
+      std::vector<const ast::Expression*>& children = *children_list;
+      children_of(built, children);
+      if (children.size() != 1) return;
+      const ast::Expression* leaf = children.front();
+      children_of(*leaf, children);
+      if (!children.empty()) return;
+      const std::size_t place = children_place(census, index, children);
+      census.nodes.insert(census.nodes.begin() + static_cast<std::ptrdiff_t>(place), leaf);
+      census.kinds.add(leaf->kind());
+    }
+    if (census.root == freed) census.root = &built;
+    census.nodes[index] = &built;
+    census.kinds.add(built.kind());
+  }
+  census.built = ast::nodes_built;
+  census.freed = ast::nodes_freed;
+}
+
 // Out of line: the caller then holds the kinds by address, and reads them without finding
 // the thread's census again for every word.
 [[gnu::noinline]] const KindSet& census_kinds(const ast::Expression& root) {

@@ -10,6 +10,7 @@
 #include "dialects/tsql/tsql.h"
 #include "normalization/functions/builders.h"
 #include "semantic/names.h"
+#include "traversal/transient_nodes.h"
 #include "traversal/uncommented.h"
 
 namespace trelvane::dialects::tsql {
@@ -105,7 +106,11 @@ CountsAsCountBig::~CountsAsCountBig() { counting_big = outer_; }
 
 ExprPtr count_as_count_big(ExprPtr node) {
   if (!counting_big) return node;
+  const std::uint64_t built_before = ast::nodes_built, freed_before = ast::nodes_freed;
   auto& count = node->as<ast::CountFunc>();
+  // A count without FILTER has its one child, if any, where the call has it: the census of
+  // the tree stays current with the call in the count's place.
+  const bool census_kept = !count.filter;
   // Filled where it lies: the call's record is not built apart and moved into a node.
   ExprPtr call = ast::emplace_node<ast::AggregateFunction>(Kind::AggregateFunction);
   auto& big = call->as<ast::AggregateFunction>();
@@ -116,6 +121,9 @@ ExprPtr count_as_count_big(ExprPtr node) {
   if (count.star) big.args.push_back(count.this_ && count.this_->kind() == Kind::Star ? std::move(count.this_) : make_star());
   else if (count.this_) big.args.push_back(std::move(count.this_));
   else if (!count.distinct) big.args.push_back(make_star());
+  const ast::Expression* replaced = node.get();
+  node = ExprPtr();
+  if (census_kept) traversal::census_replaces_node(replaced, *call, built_before, freed_before);
   return call;
 }
 

@@ -3,6 +3,9 @@
 #include "ast/tree_builders.h"
 #include "core/node_builders.h"
 #include "dialects/tsql/tsql.h"
+#include "parser/core/parse_entry.h"
+#include "traversal/rewrite_walk.h"
+#include "traversal/walks.h"
 
 namespace trelvane {
 namespace {
@@ -87,6 +90,36 @@ TEST(TsqlDataTypes, SplitTypeParameters) {
   EXPECT_EQ(split_type_parameters("BPCHAR (5)").base, "BPCHAR ");
   EXPECT_FALSE(split_type_parameters("VARCHAR(4294967296)").first);
   EXPECT_FALSE(split_type_parameters("CHAR(5").first);
+}
+
+// A COUNT rewritten as COUNT_BIG keeps the census of its tree current, without a count of the
+// tree again: the call stands where the count stood and a star built for it where the
+// count's children would be, in the order a fresh count lists them.
+TEST(TsqlCountBig, CountsRewrittenKeepTheCensusOfTheirTree) {
+  for (const char* sql : {"SELECT COUNT(*), a + b FROM t", "SELECT COUNT(x) FROM t WHERE y = 1",
+                          "SELECT a, f(b, c) FROM t GROUP BY a HAVING COUNT(*) > 1 AND COUNT(DISTINCT b) < 9",
+                          "SELECT (SELECT COUNT(*) FROM u WHERE u.k = t.k), g(x, y) FROM t",
+                          "SELECT COUNT(*) FROM t UNION ALL SELECT COUNT(*) + 1 FROM v"}) {
+    auto tree = parse_one_statement(sql, DialectType::Generic);
+    ASSERT_TRUE(tree) << sql;
+    ASSERT_TRUE(traversal::tree_may_hold(**tree, KindSet{Kind::Count})) << sql;
+    const CountsAsCountBig counting(true);
+    auto walked = traversal::walk(std::move(*tree), KindSet{Kind::Count},
+                                  [](ExprPtr n) -> Result<ExprPtr> { return count_as_count_big(std::move(n)); });
+    ASSERT_TRUE(walked) << sql;
+    const std::uint64_t walks_before = traversal::thread_walk_counts().walks;
+    traversal::TreeCensus kept = traversal::take_census(**walked);
+    EXPECT_EQ(traversal::thread_walk_counts().walks, walks_before) << sql;
+    const std::vector<const Expression*> kept_nodes = kept.nodes;
+    const KindSet kept_kinds = kept.kinds;
+    traversal::keep_census(std::move(kept));
+    // A node built and freed leaves the census behind: the next one is counted afresh.
+    { const ExprPtr passing = column("p"); }
+    traversal::TreeCensus fresh = traversal::take_census(**walked);
+    EXPECT_EQ(fresh.nodes, kept_nodes) << sql;
+    for (const Expression* node : fresh.nodes) EXPECT_TRUE(kept_kinds.contains(node->kind())) << sql;
+    EXPECT_FALSE(fresh.kinds.contains(Kind::Count)) << sql;
+  }
 }
 
 }  // namespace
