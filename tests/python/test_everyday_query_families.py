@@ -153,6 +153,16 @@ CASES = [
     # (PostgreSQL's NUMERIC of the literals gave NULL beside the f of 0.5 and of 1.5).
     ("bigquery", "SELECT id, NULLIF(POW(SQRT(ABS(-0.5)), 2), f), NULLIF(POWER(SQRT(1.5), 2), f) FROM e ORDER BY id",
      by_id([0.5000000000000001] * 6, [1.4999999999999998] * 6)),
+    # So is a choice of such literals (a branch's value, a COALESCE's, NULLIF's of either operand,
+    # a window's pick): SQRT(2.5) is the root of f's 2.5, and POWER(SQRT(2.5), 2) 2.5000000000000004.
+    ("bigquery", "SELECT id, NULLIF(SQRT(ABS(f)), SQRT(ABS(IF(TRUE, 2.5, -0.5)))), "
+                 "ROUND(POW(SQRT(CASE WHEN id > 3 THEN COALESCE(NULL, 2.5) ELSE 0.5 END), 2)), "
+                 "ROUND(POW(SQRT(ABS(NULLIF(amt, 0.25))), 2)), "
+                 "ROUND(POW(SQRT(FIRST_VALUE(2.5) OVER (ORDER BY id)), 2)) FROM e ORDER BY id",
+     by_id([None, None, 0.7071067811865476, 1.224744871391589, 0.7071067811865476, 0.5], [1, 1, 1, 3, 3, 3],
+           [3, 3, 1, 1, 1, None], [3] * 6)),
+    # And arithmetic with such a choice is a FLOAT64 of a NUMERIC too: 0.1 + 0.2 is 0.30000000000000004.
+    ("bigquery", "SELECT CEIL((IF(id > 0, 0.1, 0) + NUMERIC '0.2') * 10) FROM e WHERE id = 1", [(4,)]),
     # Arithmetic with a FLOAT64 literal is a FLOAT64 of any other operand, a NUMERIC's too:
     # (0.1 + 0.2) * 10 is 3.0000000000000004 and 4.35 * 100 434.99999999999994 (exact, 3 and 435).
     ("bigquery", "SELECT CEIL((0.1 + 0.2) * 10), CEIL((NUMERIC '0.1' + 0.2) * 10), FLOOR(4.35 * 100), "

@@ -1,7 +1,7 @@
 #include "normalization/types/float_places.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 #include <vector>
 
 #include "core/compound_builders.h"
@@ -143,15 +143,57 @@ bool is_point_literal(const Expression& e) {
   return text && text->find_first_of(".eE") != std::string_view::npos;
 }
 
-// + - * / with such a literal as an operand, under signs.
+// The slots of the values a choice gives (a CASE's results, IF's, COALESCE's, GREATEST's ...,
+// a window's within its function) and NULLIF's second operand, whose type its value takes too;
+// never a condition.
+std::vector<ExprPtr*> chosen_slots(Expression& choice) {
+  std::vector<const Expression*> chosen = chosen_values(choice);
+  if (choice.kind() == Kind::NullIf) chosen.push_back(choice.as<BinaryFunc>().expression.get());
+  if (is_function_named(choice, "NULLIF") && choice.as<Function>().args.size() == 2)
+    chosen.push_back(choice.as<Function>().args[1].get());
+  std::vector<ExprPtr*> slots;
+  const auto visit = [&](auto& self, Expression& node, bool deeper) -> void {
+    traversal::for_each_child(node, [&](ExprPtr& child) {
+      if (!child) return;
+      if (std::ranges::find(chosen, child.get()) != chosen.end()) slots.push_back(&child);
+      else if (deeper) self(self, *child, false);
+    });
+  };
+  if (!chosen.empty()) visit(visit, choice, choice.kind() == Kind::WindowFunction);
+  return slots;
+}
+
+// The point literals a value is of: itself, under parentheses, signs and ABS, among a choice's
+// values and, with `arithmetic`, among the operands of + - * /.
+std::vector<ExprPtr*> point_literal_slots(ExprPtr& start, bool arithmetic) {
+  std::vector<ExprPtr*> found;
+  std::vector<ExprPtr*> pending{&start};
+  while (!pending.empty()) {
+    ExprPtr& operand = *pending.back();
+    pending.pop_back();
+    if (!operand) continue;
+    switch (operand->kind()) {
+      case Kind::Paren: pending.push_back(&operand->as<Paren>().this_); continue;
+      case Kind::Neg: pending.push_back(&operand->as<UnaryOp>().this_); continue;
+      case Kind::Abs: pending.push_back(&operand->as<UnaryFunc>().this_); continue;
+      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
+        if (!arithmetic) continue;
+        pending.push_back(&operand->as<BinaryOp>().left);
+        pending.push_back(&operand->as<BinaryOp>().right);
+        continue;
+      default: break;
+    }
+    if (is_point_literal(*operand)) found.push_back(&operand);
+    else std::ranges::copy(chosen_slots(*operand), std::back_inserter(pending));
+  }
+  return found;
+}
+
+// + - * / with such a literal as an operand, under signs, ABS and choices.
 bool is_point_literal_arithmetic(const Expression& e) {
   if (!kArithmetic.contains(e.kind())) return false;
-  const auto& op = e.as<BinaryOp>();
-  return std::ranges::any_of(std::array{op.left.get(), op.right.get()}, [](const Expression* operand) {
-    operand = operand ? without_parens(operand) : nullptr;
-    while (operand && operand->kind() == Kind::Neg) operand = without_parens(operand->as<UnaryOp>().this_.get());
-    return operand && is_point_literal(*operand);
-  });
+  auto& op = const_cast<BinaryOp&>(e.as<BinaryOp>());
+  return !point_literal_slots(op.left, false).empty() || !point_literal_slots(op.right, false).empty();
 }
 
 // BigQuery's arithmetic with such a literal is a FLOAT64 of any other operand, where these
@@ -166,26 +208,11 @@ bool calls_apart(DialectType source, DialectType target) {
   return target == DialectType::PostgreSQL && point_literal_is_double(source);
 }
 
-// Each such literal among the node's operands, under signs, ABS and arithmetic, as a double.
+// Each such literal among the node's operands, under signs, ABS, choices and arithmetic, as a double.
 void literal_operands_as_doubles(Expression& node) {
-  std::vector<ExprPtr*> pending;
-  traversal::for_each_child(node, [&](ExprPtr& child) { pending.push_back(&child); });
-  while (!pending.empty()) {
-    ExprPtr& operand = *pending.back();
-    pending.pop_back();
-    if (!operand) continue;
-    switch (operand->kind()) {
-      case Kind::Paren: pending.push_back(&operand->as<Paren>().this_); continue;
-      case Kind::Neg: pending.push_back(&operand->as<UnaryOp>().this_); continue;
-      case Kind::Abs: pending.push_back(&operand->as<UnaryFunc>().this_); continue;
-      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
-        pending.push_back(&operand->as<BinaryOp>().left);
-        pending.push_back(&operand->as<BinaryOp>().right);
-        continue;
-      default: break;
-    }
-    if (is_point_literal(*operand)) operand = as_double(std::move(operand));
-  }
+  traversal::for_each_child(node, [&](ExprPtr& child) {
+    for (ExprPtr* literal : point_literal_slots(child, true)) *literal = as_double(std::move(*literal));
+  });
 }
 
 }  // namespace
