@@ -22,8 +22,8 @@ ast::ExprPtr float_places_for_target(ast::ExprPtr call, DialectType source, Dial
 // any operand (NUMERIC '0.05' - 2.5 is the double -2.45), exact on the target; a NULLIF, a
 // comparison, a rounding or a cast to an integer of a sum of such tells them apart.
 bool point_literals_read_apart(DialectType source, DialectType target);
-// Such literals among the operands of those calls and that arithmetic (under signs, ABS and
-// arithmetic) as doubles, in place.
+// Such literals among the operands of those calls and that arithmetic (under signs, ABS,
+// arithmetic and among a choice's values) as doubles, in place.
 void point_literals_as_doubles(ast::Expression& tree, DialectType source, DialectType target);
 // The kinds of those calls (the named ones among them) and that arithmetic.
 inline constexpr KindSet kPointLiteralUserKinds{ast::Kind::Sqrt, ast::Kind::Cbrt, ast::Kind::Power, ast::Kind::Exp,
