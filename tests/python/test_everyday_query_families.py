@@ -161,6 +161,14 @@ CASES = [
                  "ROUND(POW(SQRT(FIRST_VALUE(2.5) OVER (ORDER BY id)), 2)) FROM e ORDER BY id",
      by_id([None, None, 0.7071067811865476, 1.224744871391589, 0.7071067811865476, 0.5], [1, 1, 1, 3, 3, 3],
            [3, 3, 1, 1, 1, None], [3] * 6)),
+    # BigQuery's LOG(x, y) of FLOAT64s and INT64s is ln x / ln y in doubles: LOG(1000, 10) is
+    # 2.9999999999999996 and LOG(125, 5) 3.0000000000000004 (a NUMERIC's logarithm gives 3 for
+    # both, a quotient of base-10 logarithms 3 and 2.9999999999999996).
+    ("bigquery", "SELECT id, FLOOR(LOG(1000, 10)), CEIL(LOG(125, 5)), FLOOR(LOG(id * 1000, 10)), LOG(ABS(f), 2), "
+                 "LOG(8, ABS(f) + 1.5) FROM e ORDER BY id",
+     by_id([2] * 6, [4] * 6, [2, 3, 3, 3, 3, 3],
+           [1.3219280948873624, 1.3219280948873624, -1.0, 0.5849625007211562, -1.0, -2.0],
+           [1.5, 1.5, 3.0, 1.892789260714372, 3.0, 3.7158378775400003])),
     # And arithmetic with such a choice is a FLOAT64 of a NUMERIC too: 0.1 + 0.2 is 0.30000000000000004.
     ("bigquery", "SELECT CEIL((IF(id > 0, 0.1, 0) + NUMERIC '0.2') * 10) FROM e WHERE id = 1", [(4,)]),
     # Arithmetic with a FLOAT64 literal is a FLOAT64 of any other operand, a NUMERIC's too:
