@@ -118,6 +118,14 @@ CASES = [
     # Spark's ROUND rounds half up (away from zero), BROUND to the even neighbour, for both types.
     ("spark", "SELECT id, ROUND(CAST(f AS DOUBLE)), ROUND(f), ROUND(amt), BROUND(CAST(f AS DOUBLE)) FROM e ORDER BY id",
      by_id(_AWAY, _AWAY, _AWAY, _EVEN)),
+    # BROUND's tie goes to the even neighbour for a DECIMAL, an INT left of the point and a
+    # double's shortest decimal: 0.25 to one place is 0.2, 25 to tens 20 and 35 40.
+    ("spark", "SELECT id, BROUND(CAST(amt AS DECIMAL(8, 2))), BROUND(CAST(amt AS DECIMAL(8, 2)), 1), "
+              "BROUND(CAST(f AS DOUBLE), 1), BROUND(CAST(id * 5 + 10 AS INT), -1) FROM e ORDER BY id",
+     by_id(_EVEN, _TENTHS_EVEN, _TENTHS_EVEN, [20, 20, 20, 30, 40, 40])),
+    # The double 2.675 lies below its shortest decimal, which is a tie: 2.68 (in doubles, 267.49999999999997 is 267).
+    ("spark", "SELECT BROUND(CAST(1.015 AS DOUBLE), 2), BROUND(CAST(2.675 AS DOUBLE), 2), BROUND(-0.125, 2) "
+              "FROM e WHERE id = 1", [(1.02, 2.68, -0.12)]),
     ("databricks", "SELECT id, ROUND(CAST(f AS DOUBLE), 0), ROUND(f, 1), ROUND(amt, 1) FROM e ORDER BY id",
      by_id(_AWAY, _TENTHS_AWAY, _TENTHS_AWAY)),
     ("postgres", "SELECT id, ROUND(f), ROUND(amt), ROUND(amt, 1) FROM e ORDER BY id", by_id(_EVEN, _AWAY, _TENTHS_AWAY)),
@@ -978,7 +986,9 @@ REFUSED = {
     _case("bigquery", "ROUND(CAST(f AS FLOAT64), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
-    _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    **{_case("spark", fragment): {**noted("BROUND", "sqlite"),
+                                  **noted("BROUND of a double to places, as the source computes it,", "duckdb")}
+       for fragment in ("BROUND(CAST(f AS DOUBLE), 1)", "BROUND(CAST(1.015 AS DOUBLE), 2)")},
     _case("spark", "ROUND(CAST(f AS DOUBLE) / 3, 1)"): {**noted("ROUND of a double to places, as the source computes it,", "sqlite")},
     _case("teradata", "REGEXP_REPLACE(s || '#'"): {**noted("REGEXP_REPLACE", "sqlite")},
     _case("trino", "BITWISE_XOR(id, SUM(MOD(DATE_DIFF("): {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/compound_builders.h"
@@ -11,6 +12,7 @@
 #include "core/text_case.h"
 #include "core/node_classification.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
@@ -342,6 +344,47 @@ std::optional<std::int64_t> places_of(const Expression* digits) {
 }
 
 }  // namespace
+
+namespace {
+
+// 0.5 * 10^-places as a literal's text: 0.05 for one place, 5 for one left of the point.
+std::string half_unit(std::int64_t places) {
+  const auto zeros = static_cast<std::size_t>(places < 0 ? -places - 1 : places);
+  return places < 0 ? "5" + std::string(zeros, '0') : "0." + std::string(zeros, '0') + "5";
+}
+
+// An exact v to the places with a tie to the even neighbour: the target's ROUND takes a tie
+// away from zero, so one whose value cut toward zero is even is cut instead.
+ExprPtr exact_half_even(const Expression& v, std::int64_t places, DialectType target) {
+  ExprPtr rounded = functions::fn("ROUND", copy_node(v), make_number_literal(places));
+  ExprPtr cut = functions::fn(target == DialectType::MySQL ? "TRUNCATE" : "TRUNC", copy_node(v), make_number_literal(places));
+  ExprPtr off = functions::fn("ABS", make_binary(Kind::Sub, copy_node(*rounded), copy_node(v)));
+  ExprPtr tie = make_binary(Kind::Eq, std::move(off), make_number_text(half_unit(places)));
+  // Of the magnitude: MariaDB's -12.00 % 2 is a -0.00 that is no 0.
+  ExprPtr units = places == 0 ? abs_of(*cut) : make_binary(places > 0 ? Kind::Mul : Kind::Div, abs_of(*cut), scale_of(places));
+  ExprPtr even = make_binary(Kind::Eq, make_binary(Kind::Mod, make_paren(std::move(units)), make_number_literal(2)),
+                             make_number_literal(0));
+  return functions::case_when(make_binary(Kind::And, std::move(tie), std::move(even)), std::move(cut), std::move(rounded));
+}
+
+}  // namespace
+
+ExprPtr half_even_for_target(const Expression& x, std::int64_t places, DialectType source, DialectType target) {
+  const NumericClass k = rounded_class_in(x, source);
+  if (k == NumericClass::Integer && places >= 0) return copy_node(x);
+  if (k == NumericClass::Unknown || places < -30 || places > 30 || !dialects::repeats_its_value(x)) return nullptr;
+  // SQLite holds a decimal as a double: to no places its tie is exact, to others its digits are not.
+  if (target == DialectType::SQLite) return places == 0 ? rounded_by_fraction(copy_node(x), true) : nullptr;
+  if (k != NumericClass::Float) return exact_half_even(x, places, target);
+  // A double's tie at no places is its shortest decimal's, which PostgreSQL's and MySQL's ROUND
+  // of a double takes to the even neighbour.
+  if (places == 0) return functions::fn("ROUND", copy_node(x));
+  ExprPtr decimal = shortest_decimal(copy_node(x), target);
+  ExprPtr even = as_double(exact_half_even(*decimal, places, target));
+  if (target != DialectType::MySQL) return even;
+  ExprPtr small = make_binary(Kind::Lt, abs_of(x), make_number_text("1e30"));
+  return functions::case_when(std::move(small), std::move(even), copy_node(x));
+}
 
 bool float_places_read_apart(DialectType source, DialectType target) {
   constexpr DialectSet kTargets{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite};
