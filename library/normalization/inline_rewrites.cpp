@@ -336,19 +336,36 @@ bool log_base_ten(ExprPtr& node, const NormalizationContext& context) {
 
 // SQLite's LOG(x) is its natural logarithm divided by that of 10, a double's steps whose
 // quotient may fall an ulp short (LOG(1000000) is 5.999999999999999): the others' LN divides so
-// too (PostgreSQL's of a double). Into SQLite the others' base-10 logarithm takes one Newton step from SQLite's,
-// L + (x - 10^L) / (x ln 10), which lands on the double nearest the exact one.
+// too (PostgreSQL's of a double). BigQuery's LOG(x, y) of FLOAT64s and INT64s is the quotient
+// of their natural logarithms so (LOG(1000, 10) is 2.9999999999999996), where PostgreSQL's LOG to
+// a base takes NUMERICs, DuckDB's divides base-10 logarithms (its LOG(5, 125) is
+// 2.9999999999999996, the quotient 3.0000000000000004) and SQLite's LOG(10, x) is taken to the
+// nearest double below; BigQuery's of a NUMERIC is a NUMERIC, as PostgreSQL's LOG. Into SQLite
+// the others' base-10 logarithm takes one Newton step from SQLite's, L + (x - 10^L) / (x ln 10),
+// which lands on the double nearest the exact one.
 ExprPtr natural_log(ExprPtr x) {
   UnaryFunc ln;
   ln.this_ = std::move(x);
   return make_node(Kind::Ln, std::move(ln));
 }
-bool sqlite_log_as_quotient(ExprPtr& node, const NormalizationContext& context) {
+ExprPtr natural_log_of_double(ExprPtr x, const NormalizationContext& context) {
+  const NumericClass k = numeric_class_of(*x);
+  const bool postgres_double = context.target != D::PostgreSQL || k == NumericClass::Float || k == NumericClass::Integer;
+  return natural_log(postgres_double ? std::move(x) : make_cast(std::move(x), DataType{DataType::Double{}}));
+}
+// An operand that shows a NUMERIC, beside none that shows a FLOAT64 (a literal with a point is one).
+bool bigquery_numeric_log(const LogFunc& log) {
+  const auto float64 = [](const Expression& e) { return types::holds_source_float(&e, true) || types::point_literal_float(e); };
+  const auto numeric = [](const Expression& e) { return numeric_class_of(e) == NumericClass::Decimal; };
+  return (numeric(*log.this_) || numeric(*log.base)) && !float64(*log.this_) && !float64(*log.base);
+}
+bool log_as_quotient(ExprPtr& node, const NormalizationContext& context) {
   auto& log = node->as<LogFunc>();
-  if (log.base || !log.this_) return false;
-  ExprPtr x = std::move(log.this_);
-  if (context.target == D::PostgreSQL) x = make_cast(std::move(x), DataType{DataType::Double{}});
-  node = make_binary(Kind::Div, natural_log(std::move(x)), natural_log(make_number_literal(10)));
+  const bool to_a_base = context.source == D::BigQuery;
+  if (!log.this_ || static_cast<bool>(log.base) != to_a_base || (to_a_base && bigquery_numeric_log(log))) return false;
+  ExprPtr base = to_a_base ? std::move(log.base) : make_number_literal(10);
+  node = make_binary(Kind::Div, natural_log_of_double(std::move(log.this_), context),
+                     natural_log_of_double(std::move(base), context));
   return true;
 }
 // The value of LOG(x), LOG(10, x) or LOG10(x).
@@ -3356,9 +3373,10 @@ constexpr InlineRule kSourceRules[] = {
      round_with_length},
     {Kind::Log,
      [](const NormalizationContext& c) {
-       return c.source == D::SQLite && DialectSet{D::PostgreSQL, D::DuckDB, D::MySQL}.contains(c.target);
+       return (c.source == D::SQLite && DialectSet{D::PostgreSQL, D::DuckDB, D::MySQL}.contains(c.target)) ||
+              (c.source == D::BigQuery && DialectSet{D::PostgreSQL, D::DuckDB, D::SQLite}.contains(c.target));
      },
-     sqlite_log_as_quotient},
+     log_as_quotient},
     {Kind::Log,
      [](const NormalizationContext& c) { return kLogOfTen.contains(c.source) && kNoLogOfTen.contains(c.target); },
      log_base_ten},

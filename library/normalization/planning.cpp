@@ -783,7 +783,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "MONTHS_BETWEEN", "TOSTARTOFMONTH", "UNIX_TIMESTAMP", "ARRAY_CONTAINS", "FORMATDATETIME", "PARSE_DATETIME",
     "TRY_ELEMENT_AT", "CURRENT_SCHEMA", "ARRAYS_OVERLAP", "STRING_TO_ARRAY", "TO_TIMESTAMP_TZ", "TO_BOOLEAN",
     "STR_SPLIT_REGEX", "APPROX_DISTINCT", "DATALENGTH", "LOG", "LOG2", "BTRIM", "PMOD", "MULTIIF", "EQUAL_NULL", "ASCII", "REPEAT",
-    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT", "POWER", "SIGN",
+    "REPLACE", "ELT", "PRINTF", "LPAD", "RPAD", "SPACE", "RINT", "BROUND", "POWER", "SIGN",
     // MySQL's, Hive's and PostgreSQL's text calls that DuckDB writes its own way.
     "STRCMP", "FIELD", "FIND_IN_SET", "SUBSTRING_INDEX", "QUOTE_LITERAL",
     // Numbers in base 2, 8 and 16, which DuckDB writes its own way.

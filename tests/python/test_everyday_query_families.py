@@ -118,6 +118,14 @@ CASES = [
     # Spark's ROUND rounds half up (away from zero), BROUND to the even neighbour, for both types.
     ("spark", "SELECT id, ROUND(CAST(f AS DOUBLE)), ROUND(f), ROUND(amt), BROUND(CAST(f AS DOUBLE)) FROM e ORDER BY id",
      by_id(_AWAY, _AWAY, _AWAY, _EVEN)),
+    # BROUND's tie goes to the even neighbour for a DECIMAL, an INT left of the point and a
+    # double's shortest decimal: 0.25 to one place is 0.2, 25 to tens 20 and 35 40.
+    ("spark", "SELECT id, BROUND(CAST(amt AS DECIMAL(8, 2))), BROUND(CAST(amt AS DECIMAL(8, 2)), 1), "
+              "BROUND(CAST(f AS DOUBLE), 1), BROUND(CAST(id * 5 + 10 AS INT), -1) FROM e ORDER BY id",
+     by_id(_EVEN, _TENTHS_EVEN, _TENTHS_EVEN, [20, 20, 20, 30, 40, 40])),
+    # The double 2.675 lies below its shortest decimal, which is a tie: 2.68 (in doubles, 267.49999999999997 is 267).
+    ("spark", "SELECT BROUND(CAST(1.015 AS DOUBLE), 2), BROUND(CAST(2.675 AS DOUBLE), 2), BROUND(-0.125, 2) "
+              "FROM e WHERE id = 1", [(1.02, 2.68, -0.12)]),
     ("databricks", "SELECT id, ROUND(CAST(f AS DOUBLE), 0), ROUND(f, 1), ROUND(amt, 1) FROM e ORDER BY id",
      by_id(_AWAY, _TENTHS_AWAY, _TENTHS_AWAY)),
     ("postgres", "SELECT id, ROUND(f), ROUND(amt), ROUND(amt, 1) FROM e ORDER BY id", by_id(_EVEN, _AWAY, _TENTHS_AWAY)),
@@ -153,6 +161,24 @@ CASES = [
     # (PostgreSQL's NUMERIC of the literals gave NULL beside the f of 0.5 and of 1.5).
     ("bigquery", "SELECT id, NULLIF(POW(SQRT(ABS(-0.5)), 2), f), NULLIF(POWER(SQRT(1.5), 2), f) FROM e ORDER BY id",
      by_id([0.5000000000000001] * 6, [1.4999999999999998] * 6)),
+    # So is a choice of such literals (a branch's value, a COALESCE's, NULLIF's of either operand,
+    # a window's pick): SQRT(2.5) is the root of f's 2.5, and POWER(SQRT(2.5), 2) 2.5000000000000004.
+    ("bigquery", "SELECT id, NULLIF(SQRT(ABS(f)), SQRT(ABS(IF(TRUE, 2.5, -0.5)))), "
+                 "ROUND(POW(SQRT(CASE WHEN id > 3 THEN COALESCE(NULL, 2.5) ELSE 0.5 END), 2)), "
+                 "ROUND(POW(SQRT(ABS(NULLIF(amt, 0.25))), 2)), "
+                 "ROUND(POW(SQRT(FIRST_VALUE(2.5) OVER (ORDER BY id)), 2)) FROM e ORDER BY id",
+     by_id([None, None, 0.7071067811865476, 1.224744871391589, 0.7071067811865476, 0.5], [1, 1, 1, 3, 3, 3],
+           [3, 3, 1, 1, 1, None], [3] * 6)),
+    # BigQuery's LOG(x, y) of FLOAT64s and INT64s is ln x / ln y in doubles: LOG(1000, 10) is
+    # 2.9999999999999996 and LOG(125, 5) 3.0000000000000004 (a NUMERIC's logarithm gives 3 for
+    # both, a quotient of base-10 logarithms 3 and 2.9999999999999996).
+    ("bigquery", "SELECT id, FLOOR(LOG(1000, 10)), CEIL(LOG(125, 5)), FLOOR(LOG(id * 1000, 10)), LOG(ABS(f), 2), "
+                 "LOG(8, ABS(f) + 1.5) FROM e ORDER BY id",
+     by_id([2] * 6, [4] * 6, [2, 3, 3, 3, 3, 3],
+           [1.3219280948873624, 1.3219280948873624, -1.0, 0.5849625007211562, -1.0, -2.0],
+           [1.5, 1.5, 3.0, 1.892789260714372, 3.0, 3.7158378775400003])),
+    # And arithmetic with such a choice is a FLOAT64 of a NUMERIC too: 0.1 + 0.2 is 0.30000000000000004.
+    ("bigquery", "SELECT CEIL((IF(id > 0, 0.1, 0) + NUMERIC '0.2') * 10) FROM e WHERE id = 1", [(4,)]),
     # Arithmetic with a FLOAT64 literal is a FLOAT64 of any other operand, a NUMERIC's too:
     # (0.1 + 0.2) * 10 is 3.0000000000000004 and 4.35 * 100 434.99999999999994 (exact, 3 and 435).
     ("bigquery", "SELECT CEIL((0.1 + 0.2) * 10), CEIL((NUMERIC '0.1' + 0.2) * 10), FLOOR(4.35 * 100), "
@@ -960,7 +986,9 @@ REFUSED = {
     _case("bigquery", "ROUND(CAST(f AS FLOAT64), 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("bigquery", "ROUND_HALF_EVEN"): {**noted("ROUND with a rounding mode", "postgres", "mysql", "sqlite")},
     _case("databricks", "ROUND(f, 1)"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
-    _case("spark", "BROUND("): {**noted("BROUND", "postgres", "mysql", "sqlite")},
+    **{_case("spark", fragment): {**noted("BROUND", "sqlite"),
+                                  **noted("BROUND of a double to places, as the source computes it,", "duckdb")}
+       for fragment in ("BROUND(CAST(f AS DOUBLE), 1)", "BROUND(CAST(1.015 AS DOUBLE), 2)")},
     _case("spark", "ROUND(CAST(f AS DOUBLE) / 3, 1)"): {**noted("ROUND of a double to places, as the source computes it,", "sqlite")},
     _case("teradata", "REGEXP_REPLACE(s || '#'"): {**noted("REGEXP_REPLACE", "sqlite")},
     _case("trino", "BITWISE_XOR(id, SUM(MOD(DATE_DIFF("): {

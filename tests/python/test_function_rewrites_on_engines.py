@@ -714,11 +714,6 @@ REFUSED = {
         "sqlite": "Unsupported: INITCAP; REPEAT; REVERSE is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
-    ("spark", "SELECT ROUND(2.5), ROUND(-2.5), BROUND(2.5), BROUND(3.5)"): {
-        "sqlite": "Unsupported: BROUND is not supported in sqlite",
-        "postgres": "Unsupported: BROUND is not supported in postgresql",
-        "mysql": "Unsupported: BROUND is not supported in mysql",
-    },
     ("spark", "SELECT 'abc' RLIKE '^a', REGEXP_EXTRACT('ab12cd', '([0-9]+)', 1)"): {
         "sqlite": "Unsupported: REGEXP_EXTRACT is not supported in sqlite",
         "mysql": "Unsupported: REGEXP_EXTRACT of a group is not supported in mysql",

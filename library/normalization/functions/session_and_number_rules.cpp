@@ -15,6 +15,7 @@
 #include "normalization/functions/call_rules.h"
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/float_places.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -257,6 +258,24 @@ Result<ExprPtr> sign_as_fraction(Call& c) {
   const bool decimal = numeric_class_of(*c.arg(1)) == NumericClass::Decimal && c.target() != D::SQLite;
   return cast_to(fn("SIGN", c.take(1)), decimal ? DataType{DataType::Decimal{}} : DataType{DataType::Double{}});
 }
+// The Hive family's BROUND(x[, d]) takes a tie to the even neighbour, where the targets' ROUND
+// of an exact number takes it away from zero; a form is written where x's type shows.
+std::optional<std::int64_t> bround_places(const Call& c) {
+  if (c.n() == 1) return 0;
+  return c.n() == 2 ? integer_value(c.arg(2)) : std::nullopt;
+}
+Result<ExprPtr> bround_for_target(Call& c) {
+  const auto places = bround_places(c);
+  ExprPtr even = places ? types::half_even_for_target(*c.arg(1), *places, c.source(), c.target()) : nullptr;
+  return even ? std::move(even) : std::move(c.node);
+}
+// DuckDB's ROUND_EVEN of a double to places scales it in doubles: 1.015 is 1.01 there, where the
+// shortest decimal's tie gives 1.02.
+bool bround_of_double_to_places(const Call& c) {
+  return kHiveFamily.contains(c.source()) && bround_places(c) != 0 &&
+         rounded_class_in(*c.arg(1), c.source()) == NumericClass::Float;
+}
+
 constexpr CallRule kRules[] = {
     row("SIGN", kIntegerSigns, postgres_sign, sign_as_fraction),
     row("RINT", {D::PostgreSQL, D::Redshift}, n_is<1>, rint_as_round_of_double),
@@ -291,6 +310,8 @@ constexpr CallRule kRules[] = {
     kept("ROUND", {D::Snowflake, D::ClickHouse}, snowflake_round_mode),
     row("ROUND", {D::BigQuery}, snowflake_round_mode, round_mode_for_bigquery),
     others("ROUND", snowflake_round_mode, round_mode_for_target),
+    row("BROUND", {D::PostgreSQL, D::MySQL, D::SQLite}, nullptr, bround_for_target),
+    kept_noted("BROUND", {D::DuckDB}, bround_of_double_to_places, "BROUND of a double to places, as the source computes it,"),
     row("BIN", {D::DuckDB}, binary_digits_from, bin_for_duckdb),
     row("OCT", {D::DuckDB}, octal_digits_from, oct_for_duckdb),
     row("CONV", {D::DuckDB}, decimal_to_digit_base, conv_for_duckdb),

@@ -1,7 +1,8 @@
 #include "normalization/types/float_places.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/compound_builders.h"
@@ -11,6 +12,7 @@
 #include "core/text_case.h"
 #include "core/node_classification.h"
 #include "dialects/transform_notes.h"
+#include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/integer_text.h"
 #include "normalization/numeric_class.h"
@@ -143,15 +145,57 @@ bool is_point_literal(const Expression& e) {
   return text && text->find_first_of(".eE") != std::string_view::npos;
 }
 
-// + - * / with such a literal as an operand, under signs.
+// The slots of the values a choice gives (a CASE's results, IF's, COALESCE's, GREATEST's ...,
+// a window's within its function) and NULLIF's second operand, whose type its value takes too;
+// never a condition.
+std::vector<ExprPtr*> chosen_slots(Expression& choice) {
+  std::vector<const Expression*> chosen = chosen_values(choice);
+  if (choice.kind() == Kind::NullIf) chosen.push_back(choice.as<BinaryFunc>().expression.get());
+  if (is_function_named(choice, "NULLIF") && choice.as<Function>().args.size() == 2)
+    chosen.push_back(choice.as<Function>().args[1].get());
+  std::vector<ExprPtr*> slots;
+  const auto visit = [&](auto& self, Expression& node, bool deeper) -> void {
+    traversal::for_each_child(node, [&](ExprPtr& child) {
+      if (!child) return;
+      if (std::ranges::find(chosen, child.get()) != chosen.end()) slots.push_back(&child);
+      else if (deeper) self(self, *child, false);
+    });
+  };
+  if (!chosen.empty()) visit(visit, choice, choice.kind() == Kind::WindowFunction);
+  return slots;
+}
+
+// The point literals a value is of: itself, under parentheses, signs and ABS, among a choice's
+// values and, with `arithmetic`, among the operands of + - * /.
+std::vector<ExprPtr*> point_literal_slots(ExprPtr& start, bool arithmetic) {
+  std::vector<ExprPtr*> found;
+  std::vector<ExprPtr*> pending{&start};
+  while (!pending.empty()) {
+    ExprPtr& operand = *pending.back();
+    pending.pop_back();
+    if (!operand) continue;
+    switch (operand->kind()) {
+      case Kind::Paren: pending.push_back(&operand->as<Paren>().this_); continue;
+      case Kind::Neg: pending.push_back(&operand->as<UnaryOp>().this_); continue;
+      case Kind::Abs: pending.push_back(&operand->as<UnaryFunc>().this_); continue;
+      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
+        if (!arithmetic) continue;
+        pending.push_back(&operand->as<BinaryOp>().left);
+        pending.push_back(&operand->as<BinaryOp>().right);
+        continue;
+      default: break;
+    }
+    if (is_point_literal(*operand)) found.push_back(&operand);
+    else std::ranges::copy(chosen_slots(*operand), std::back_inserter(pending));
+  }
+  return found;
+}
+
+// + - * / with such a literal as an operand, under signs, ABS and choices.
 bool is_point_literal_arithmetic(const Expression& e) {
   if (!kArithmetic.contains(e.kind())) return false;
-  const auto& op = e.as<BinaryOp>();
-  return std::ranges::any_of(std::array{op.left.get(), op.right.get()}, [](const Expression* operand) {
-    operand = operand ? without_parens(operand) : nullptr;
-    while (operand && operand->kind() == Kind::Neg) operand = without_parens(operand->as<UnaryOp>().this_.get());
-    return operand && is_point_literal(*operand);
-  });
+  auto& op = const_cast<BinaryOp&>(e.as<BinaryOp>());
+  return !point_literal_slots(op.left, false).empty() || !point_literal_slots(op.right, false).empty();
 }
 
 // BigQuery's arithmetic with such a literal is a FLOAT64 of any other operand, where these
@@ -166,26 +210,11 @@ bool calls_apart(DialectType source, DialectType target) {
   return target == DialectType::PostgreSQL && point_literal_is_double(source);
 }
 
-// Each such literal among the node's operands, under signs, ABS and arithmetic, as a double.
+// Each such literal among the node's operands, under signs, ABS, choices and arithmetic, as a double.
 void literal_operands_as_doubles(Expression& node) {
-  std::vector<ExprPtr*> pending;
-  traversal::for_each_child(node, [&](ExprPtr& child) { pending.push_back(&child); });
-  while (!pending.empty()) {
-    ExprPtr& operand = *pending.back();
-    pending.pop_back();
-    if (!operand) continue;
-    switch (operand->kind()) {
-      case Kind::Paren: pending.push_back(&operand->as<Paren>().this_); continue;
-      case Kind::Neg: pending.push_back(&operand->as<UnaryOp>().this_); continue;
-      case Kind::Abs: pending.push_back(&operand->as<UnaryFunc>().this_); continue;
-      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div:
-        pending.push_back(&operand->as<BinaryOp>().left);
-        pending.push_back(&operand->as<BinaryOp>().right);
-        continue;
-      default: break;
-    }
-    if (is_point_literal(*operand)) operand = as_double(std::move(operand));
-  }
+  traversal::for_each_child(node, [&](ExprPtr& child) {
+    for (ExprPtr* literal : point_literal_slots(child, true)) *literal = as_double(std::move(*literal));
+  });
 }
 
 }  // namespace
@@ -315,6 +344,47 @@ std::optional<std::int64_t> places_of(const Expression* digits) {
 }
 
 }  // namespace
+
+namespace {
+
+// 0.5 * 10^-places as a literal's text: 0.05 for one place, 5 for one left of the point.
+std::string half_unit(std::int64_t places) {
+  const auto zeros = static_cast<std::size_t>(places < 0 ? -places - 1 : places);
+  return places < 0 ? "5" + std::string(zeros, '0') : "0." + std::string(zeros, '0') + "5";
+}
+
+// An exact v to the places with a tie to the even neighbour: the target's ROUND takes a tie
+// away from zero, so one whose value cut toward zero is even is cut instead.
+ExprPtr exact_half_even(const Expression& v, std::int64_t places, DialectType target) {
+  ExprPtr rounded = functions::fn("ROUND", copy_node(v), make_number_literal(places));
+  ExprPtr cut = functions::fn(target == DialectType::MySQL ? "TRUNCATE" : "TRUNC", copy_node(v), make_number_literal(places));
+  ExprPtr off = functions::fn("ABS", make_binary(Kind::Sub, copy_node(*rounded), copy_node(v)));
+  ExprPtr tie = make_binary(Kind::Eq, std::move(off), make_number_text(half_unit(places)));
+  // Of the magnitude: MariaDB's -12.00 % 2 is a -0.00 that is no 0.
+  ExprPtr units = places == 0 ? abs_of(*cut) : make_binary(places > 0 ? Kind::Mul : Kind::Div, abs_of(*cut), scale_of(places));
+  ExprPtr even = make_binary(Kind::Eq, make_binary(Kind::Mod, make_paren(std::move(units)), make_number_literal(2)),
+                             make_number_literal(0));
+  return functions::case_when(make_binary(Kind::And, std::move(tie), std::move(even)), std::move(cut), std::move(rounded));
+}
+
+}  // namespace
+
+ExprPtr half_even_for_target(const Expression& x, std::int64_t places, DialectType source, DialectType target) {
+  const NumericClass k = rounded_class_in(x, source);
+  if (k == NumericClass::Integer && places >= 0) return copy_node(x);
+  if (k == NumericClass::Unknown || places < -30 || places > 30 || !dialects::repeats_its_value(x)) return nullptr;
+  // SQLite holds a decimal as a double: to no places its tie is exact, to others its digits are not.
+  if (target == DialectType::SQLite) return places == 0 ? rounded_by_fraction(copy_node(x), true) : nullptr;
+  if (k != NumericClass::Float) return exact_half_even(x, places, target);
+  // A double's tie at no places is its shortest decimal's, which PostgreSQL's and MySQL's ROUND
+  // of a double takes to the even neighbour.
+  if (places == 0) return functions::fn("ROUND", copy_node(x));
+  ExprPtr decimal = shortest_decimal(copy_node(x), target);
+  ExprPtr even = as_double(exact_half_even(*decimal, places, target));
+  if (target != DialectType::MySQL) return even;
+  ExprPtr small = make_binary(Kind::Lt, abs_of(x), make_number_text("1e30"));
+  return functions::case_when(std::move(small), std::move(even), copy_node(x));
+}
 
 bool float_places_read_apart(DialectType source, DialectType target) {
   constexpr DialectSet kTargets{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite};
