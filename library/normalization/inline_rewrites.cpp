@@ -458,29 +458,30 @@ bool product_fits_widest(std::string_view literal, int factors) {
 }
 // MySQL's and DuckDB's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR,
 // SUM and DISTINCT carry on), where Oracle's of a NUMBER is exact: a square or cube of a decimal
-// literal is the target's exact product, and into MySQL of a column too. An integer's stays a
-// double, which BIGINT's product could overflow (MySQL's CEIL and FLOOR are BIGINTs too), and a
-// product of products a double, past the places MySQL keeps. DuckDB multiplies two decimals of
-// up to 18 digits in 18 (12345678.90 squared overflows): its first factor is a DECIMAL(38, s),
-// where the whole product fits; a column's places are not in the text.
-bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
-  if (!is_function_named_any(*node, {"POWER", "POW"})) return false;
-  auto& args = node->as<Function>().args;
+// literal is the target's exact product, and into MySQL of a column, of a product of literals
+// and of a choice among them too (types::oracle_power_as_mysql_product). DuckDB multiplies two
+// decimals of up to 18 digits in 18 (12345678.90 squared overflows): its first factor is a
+// DECIMAL(38, s), where the whole product fits; a column's places are not in the text.
+bool duckdb_power_as_product(const Expression& power) {
+  if (!is_function_named_any(power, {"POWER", "POW"})) return false;
+  const auto& args = power.as<Function>().args;
   if (args.size() != 2 || !args[0] || !args[1]) return false;
   const auto exponent = number_literal_text(*args[1]);
-  if (!exponent || (*exponent != "2" && *exponent != "3")) return false;
-  const int factors = *exponent == "3" ? 3 : 2;
-  const Expression& base = *args[0];
-  const NumericClass k = numeric_class_of(base);
-  const auto literal = number_literal_text(base);
+  const auto literal = number_literal_text(*args[0]);
+  if (!exponent || (*exponent != "2" && *exponent != "3") || !literal) return false;
+  return numeric_class_of(*args[0]) == NumericClass::Decimal && product_fits_widest(*literal, *exponent == "3" ? 3 : 2);
+}
+bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
   const bool duckdb = c.target == D::DuckDB;
-  const bool column = !duckdb && base.kind() == Kind::Column && k == NumericClass::Unknown;
-  if (!column && !(literal && k == NumericClass::Decimal)) return false;
-  if (duckdb && !product_fits_widest(*literal, factors)) return false;
+  if (duckdb ? !duckdb_power_as_product(*node) : !types::oracle_power_as_mysql_product(*node)) return false;
+  auto& args = node->as<Function>().args;
+  const int factors = *number_literal_text(*args[1]) == "3" ? 3 : 2;
+  const Expression& base = *args[0];
   ExprPtr first = copy_node(base);
   if (duckdb) {
-    const std::size_t point = literal->find('.');
-    const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
+    const std::string_view literal = *number_literal_text(base);
+    const std::size_t point = literal.find('.');
+    const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal.size() - point - 1);
     first = make_cast(std::move(first), DataType{DataType::Decimal{38, places}});
   }
   ExprPtr product = make_binary(Kind::Mul, std::move(first), copy_node(base));
