@@ -1206,13 +1206,15 @@ ExprPtr median_percentile(AggFunc& m) {
   return half_percentile(std::move(m.this_), std::move(m.filter), Kind::PercentileCont, false);
 }
 // The exact mean of the middle two values: the first at half the rows from either end (of an
-// odd count both the middle one), each halved, which an integer's quotient by 2.0 keeps exact.
+// odd count both the middle one), each halved as its product by 0.5, exact of an integer (whose
+// sum could overflow) and of a NUMERIC of any places, where PostgreSQL's quotient by 2.0 rounds
+// past its chosen places (a third's half is a last place off, and the median of one row not it).
 ExprPtr exact_median(AggFunc& m) {
   ExprPtr filter = m.filter ? copy_node(*m.filter) : nullptr;
   ExprPtr low = half_percentile(copy_node(*m.this_), std::move(filter), Kind::PercentileDisc, false);
   ExprPtr high = half_percentile(std::move(m.this_), std::move(m.filter), Kind::PercentileDisc, true);
-  return make_paren(make_binary(Kind::Add, make_binary(Kind::Div, std::move(low), make_number_text("2.0")),
-                                make_binary(Kind::Div, std::move(high), make_number_text("2.0"))));
+  return make_paren(make_binary(Kind::Add, make_binary(Kind::Mul, std::move(low), make_number_text("0.5")),
+                                make_binary(Kind::Mul, std::move(high), make_number_text("0.5"))));
 }
 // DuckDB's MEDIAN of a DECIMAL keeps its places (of 0.50 and 0.75 it gives 0.62), where the
 // others' is the exact mean of the middle two: of the values with a place more (x * 1.0),

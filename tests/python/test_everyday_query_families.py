@@ -103,6 +103,9 @@ CASES = [
     # Its MEDIAN and VARIANCE of NUMBERs are NUMBERs too: TO_CHAR takes 0.25 to 0.3 and ROUND
     # 0.5 to 1, where a double's go to 0.2 and 0.
     ("oracle", "SELECT g, TO_CHAR(MEDIAN(amt), 'FM990D0') FROM e GROUP BY g ORDER BY g", [("a", "0.5"), ("b", "0.3")]),
+    # The median of one row is its value, a third of an amount to all 40 digits (whose half
+    # PostgreSQL's quotient by 2.0 would round a last place up).
+    ("oracle", "SELECT COUNT(*) FROM (SELECT id FROM e GROUP BY id HAVING SUM(amt / 3) <> MEDIAN(amt / 3))", [(0,)]),
     ("oracle", "SELECT g, ROUND(VARIANCE(k)) FROM e GROUP BY g ORDER BY g", [("a", 1), ("b", 2)]),
     # A power of a NUMBER is exact, all 22 digits of it.
     ("oracle", "SELECT id, TO_CHAR(FLOOR(POWER(12345678.9, 3))), POWER(amt, 3) FROM e WHERE id < 3 ORDER BY id",
@@ -1029,6 +1032,12 @@ REFUSED = {
     _case("oracle", "TO_CHAR(MEDIAN(amt)"): noted("TO_CHAR of a number format model", "duckdb", "mysql", "sqlite"),
     _case("oracle", "ROUND(VARIANCE(k))"): noted("the STDDEV and VARIANCE family", "sqlite"),
     _case("tsql", "HAVING VARP(k) IS NULL"): noted("the STDDEV and VARIANCE family", "sqlite"),
+    _case("oracle", "MEDIAN(amt / 3)"): {
+        **noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,; MEDIAN", "mysql"),
+        **noted("a sum or product of Oracle's exact quotients taken as a key or compared for equality, which SQLite "
+                "divides as doubles,; MEDIAN", "sqlite"),
+        **noted("a sum or product of Oracle's exact quotients taken as a key or compared for equality, which DuckDB "
+                "divides as doubles,", "duckdb")},
     _case("oracle", "ROUND(POWER(12345678.9, 5))"): noted("Oracle's exact power of more whole digits than MySQL's DECIMAL "
                                                           "holds", "mysql"),
     _case("oracle", "TO_CHAR(FLOOR(POWER(12345678.9, 3)))"): noted("Oracle's text of a quotient, an average, a median, a power or a "
