@@ -116,16 +116,19 @@ CASES = [
     # Six amounts taken from that cube stay six values, which a double's 17 digits make one.
     ("oracle", "SELECT COUNT(DISTINCT (POWER(12345678.9, 3) - amt)), COUNT(DISTINCT (POWER(1234567890.12, 2) + amt)) "
                "FROM e", [(6, 6)]),
-    # A square or cube of a NUMBER chosen by NVL, GREATEST or CASE is exact too: 1.1 squared is
-    # 1.21, which a double makes 1.2100000000000002 (and CEIL of a hundred times it 122).
-    ("oracle", "SELECT id, CEIL(POWER(NVL(k, 1.1), 2) * 100), CEIL(POWER(GREATEST(amt, 1.1), 2) * 100), "
+    # A square or cube of a NUMBER chosen by NVL, GREATEST or CASE is exact too (of its ABS too):
+    # 1.1 squared is 1.21, which a double makes 1.2100000000000002 (and CEIL of a hundred times it 122).
+    ("oracle", "SELECT id, CEIL(POWER(ABS(NVL(k, -1.1)), 2) * 100), CEIL(POWER(GREATEST(amt, 1.1), 2) * 100), "
                "CEIL(POWER(CASE WHEN id > 3 THEN 1.1 ELSE amt END, 3) * 1000), ROUND(POWER(POWER(1.1, 3), 3), 8) "
                "FROM e ORDER BY id",
      by_id([400, 121, 100, 900, 121, 2500], [625, 121, 121, 225, 121, 121], [15625, -15625, 125, 1331, 1331, 1331],
            [Decimal("2.35794769")] * 6)),
-    # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds.
+    # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds, but
+    # its product of 45 digits fits; cubed again it has 81 digits, which no DECIMAL there holds.
     ("oracle", "SELECT ROUND(POWER(12345678.9, 5)) FROM e WHERE id = 1",
      [(Decimal("286797186029971810723376143809367205"),)]),
+    ("oracle", "SELECT ROUND(POWER(POWER(12345678.9, 3), 3)) FROM e WHERE id = 1",
+     [(Decimal("6662462759719942007440037531362779472290810125440036903063319585"),)]),
     ("redshift", "SELECT id, ROUND(amt), ROUND(CAST(amt AS DECIMAL(8, 2)), 1) FROM e ORDER BY id",
      by_id(_AWAY, _TENTHS_AWAY)),
     # Spark's ROUND rounds half up (away from zero), BROUND to the even neighbour, for both types.
@@ -1038,7 +1041,7 @@ REFUSED = {
                 "divides as doubles,; MEDIAN", "sqlite"),
         **noted("a sum or product of Oracle's exact quotients taken as a key or compared for equality, which DuckDB "
                 "divides as doubles,", "duckdb")},
-    _case("oracle", "ROUND(POWER(12345678.9, 5))"): noted("Oracle's exact power of more whole digits than MySQL's DECIMAL "
+    _case("oracle", "ROUND(POWER(POWER(12345678.9, 3), 3))"): noted("Oracle's exact power of more whole digits than MySQL's DECIMAL "
                                                           "holds", "mysql"),
     _case("oracle", "TO_CHAR(FLOOR(POWER(12345678.9, 3)))"): noted("Oracle's text of a quotient, an average, a median, a power or a "
                                                      "deviation, of up to 40 digits,", "sqlite"),
@@ -1116,7 +1119,7 @@ OPEN_FAULTS = {
     _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
     _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
     _case("oracle", "COUNT(DISTINCT (POWER(12345678.9, 3)"): {"sqlite": "SQLite holds the amounts and every power as doubles"},
-    _case("oracle", "CEIL(POWER(NVL(k, 1.1), 2)"): {
+    _case("oracle", "CEIL(POWER(ABS(NVL(k, -1.1)), 2)"): {
         "sqlite": "SQLite holds the amounts and every power as doubles",
         "duckdb": "DuckDB's POWER of a value whose places do not show stays a double"},
     _case("redshift", "JSON_ARRAY_LENGTH("): {target: _MISSING_KEY_TEXT for target in TARGETS if target != "mysql"},

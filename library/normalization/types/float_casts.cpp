@@ -854,15 +854,16 @@ std::optional<LiteralDigits> literal_product_digits(const Expression& e) {
     if (!right) return std::nullopt;
     return LiteralDigits{left->digits + right->digits, left->places + right->places};
   }
-  // A square or cube is as its product, which it is written as.
+  // A power to a whole exponent is as its product, which it is written as where it fits.
   if (is_call_named_any(*v, {"POWER", "POW"}) && v->as<Function>().args.size() == 2) {
     const auto& args = v->as<Function>().args;
-    const auto exponent = args[1] ? number_literal_text(*args[1]) : std::nullopt;
-    if (!args[0] || !exponent || (*exponent != "2" && *exponent != "3")) return std::nullopt;
+    constexpr std::int64_t kMostFactors = 64;
+    const auto factors = args[1] && is_whole_number_literal(*args[1]) ? functions::integer_value(args[1].get()) : std::nullopt;
+    if (!args[0] || !factors || *factors < 1 || *factors > kMostFactors) return std::nullopt;
     const auto base = with_stack_growth([&] { return literal_product_digits(*args[0]); });
-    const int factors = *exponent == "3" ? 3 : 2;
     if (!base) return std::nullopt;
-    return LiteralDigits{base->digits * factors, base->places * factors};
+    const int times = static_cast<int>(*factors);
+    return LiteralDigits{base->digits * times, base->places * times};
   }
   const auto text = number_literal_text(*v);
   if (!text || numeric_class_of(*v) != NumericClass::Decimal || text->find_first_of("eE") != std::string_view::npos)
@@ -875,12 +876,23 @@ std::optional<LiteralDigits> literal_product_digits(const Expression& e) {
 
 namespace {
 
-// A base whose square or cube MySQL multiplies exactly, `factors` times (see below).
-bool mysql_exact_base(const Expression& e, int factors) {
+// The operand of a negation or ABS, of the value's magnitude; none for another value.
+const Expression* unsigned_operand(const Expression& e) {
+  if (e.kind() == Kind::Neg) return e.as<UnaryOp>().this_.get();
+  return e.kind() == Kind::Abs ? e.as<UnaryFunc>().this_.get() : nullptr;
+}
+
+// A base whose power MySQL multiplies exactly, `factors` times (see below): a product of literals
+// to any whole exponent its DECIMAL holds, another only squared or cubed (negated or an ABS too).
+bool mysql_exact_base(const Expression& e, std::int64_t factors) {
   const Expression* v = without_parens(&e);
-  constexpr int kDigits = 65, kPlaces = 30;
+  constexpr std::int64_t kDigits = 65, kPlaces = 30;
   if (const auto shape = literal_product_digits(*v))
     return shape->digits * factors <= kDigits && shape->places * factors <= kPlaces;
+  if (factors > 3) return false;
+  if (const Expression* magnitude = unsigned_operand(*v))
+    return with_stack_growth([&] { return mysql_exact_base(*magnitude, factors); });
+  if (v->kind() == Kind::Neg || v->kind() == Kind::Abs) return false;
   if (v->kind() == Kind::Column) return numeric_class_of(*v) == NumericClass::Unknown;
   if (v->kind() == Kind::Null || is_whole_number_literal(*v)) return true;
   const std::vector<const Expression*> chosen = chosen_values(*v);
@@ -891,18 +903,19 @@ bool mysql_exact_base(const Expression& e, int factors) {
 
 }  // namespace
 
-bool oracle_power_as_mysql_product(const Expression& power) {
-  if (!is_call_named_any(power, {"POWER", "POW"})) return false;
+std::optional<int> oracle_power_as_mysql_product(const Expression& power) {
+  if (!is_call_named_any(power, {"POWER", "POW"})) return std::nullopt;
   const auto& args = power.as<Function>().args;
-  if (args.size() != 2 || !args[0] || !args[1]) return false;
-  const auto exponent = number_literal_text(*args[1]);
-  if (!exponent || (*exponent != "2" && *exponent != "3")) return false;
+  if (args.size() != 2 || !args[0] || !args[1]) return std::nullopt;
+  const auto exponent = is_whole_number_literal(*args[1]) ? functions::integer_value(args[1].get()) : std::nullopt;
+  if (!exponent || *exponent < 2) return std::nullopt;
   const Expression& base = *args[0];
   // An integer's stays a double, which BIGINT's product could overflow (MySQL's CEIL and FLOOR
   // are BIGINTs too); a choice's conditions are written again with it.
-  if (numeric_class_of(base) == NumericClass::Integer || numeric_class_of(base) == NumericClass::Float) return false;
-  if (traversal::any_node(base, [](const Expression& e) { return may_draw_another_value(e); })) return false;
-  return mysql_exact_base(base, *exponent == "3" ? 3 : 2);
+  if (numeric_class_of(base) == NumericClass::Integer || numeric_class_of(base) == NumericClass::Float) return std::nullopt;
+  if (traversal::any_node(base, [](const Expression& e) { return may_draw_another_value(e); })) return std::nullopt;
+  if (!mysql_exact_base(base, *exponent)) return std::nullopt;
+  return static_cast<int>(*exponent);
 }
 
 namespace {
@@ -931,7 +944,9 @@ bool mysql_double_call(const Expression& e, bool oracle_powers = false) {
 // many times its base's; none where a column or another call may hold any.
 std::optional<std::int64_t> whole_digits_at_most(const Expression& e) {
   const Expression* v = without_parens(&e);
-  if (v->kind() == Kind::Neg || v->kind() == Kind::Abs) return whole_digits_at_most(*v->as<UnaryOp>().this_);
+  if (const Expression* magnitude = unsigned_operand(*v))
+    return with_stack_growth([&] { return whole_digits_at_most(*magnitude); });
+  if (v->kind() == Kind::Neg || v->kind() == Kind::Abs) return std::nullopt;
   if (const auto shape = literal_product_digits(*v)) return std::max(1, shape->digits - shape->places);
   const bool sum = v->kind() == Kind::Add || v->kind() == Kind::Sub;
   if (sum || v->kind() == Kind::Mul) {

@@ -50,17 +50,19 @@ void read_hive_text_as_decimal(ast::Cast& cast, DialectType source, DialectType 
 ast::ExprPtr integer_cut_toward_zero(ast::ExprPtr x, DialectType target);
 
 // The digits and places of a decimal literal (12345678.90 has 10 and 2), negated too, or of a
-// product, square or cube of such, whose exact value has their sums; none for another value.
+// product or power to a whole exponent of such, whose exact value has their sums; none for
+// another value.
 struct LiteralDigits {
   int digits = 0;
   int places = 0;
 };
 std::optional<LiteralDigits> literal_product_digits(const ast::Expression& e);
-// Oracle's POWER of a NUMBER to 2 or 3 is exact, which MySQL's product of the base's factors
-// is where the base is a column (an exact NUMBER), a product of decimal literals whose power
-// MySQL's DECIMAL holds (65 digits, 30 places), or a choice among such that draws no other
-// value when written again (NVL(n, 2.5), a CASE, GREATEST, MAX, LAG ...).
-bool oracle_power_as_mysql_product(const ast::Expression& power);
+// Oracle's POWER of a NUMBER to a whole exponent is exact, which MySQL's product of as many
+// factors is where the base is a product of decimal literals whose power MySQL's DECIMAL holds
+// (65 digits, 30 places), or, squared or cubed, a column (an exact NUMBER) or a choice among such
+// that draws no other value when written again (NVL(n, 2.5), a CASE, GREATEST, MAX, LAG ...):
+// the number of factors, none otherwise.
+std::optional<int> oracle_power_as_mysql_product(const ast::Expression& power);
 
 // Whether the source rounds a float's tie to the even neighbour and the target's ROUND takes
 // it away from zero, or rounds only a NUMERIC to places (PostgreSQL, for MySQL and TiDB).
