@@ -475,33 +475,35 @@ bool product_fits_widest(std::string_view literal, int factors) {
 }
 // MySQL's and DuckDB's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR,
 // SUM and DISTINCT carry on), where Oracle's of a NUMBER is exact: a square or cube of a decimal
-// literal is the target's exact product, and into MySQL of a column too. An integer's stays a
-// double, which BIGINT's product could overflow (MySQL's CEIL and FLOOR are BIGINTs too), and a
-// product of products a double, past the places MySQL keeps. DuckDB multiplies two decimals of
-// up to 18 digits in 18 (12345678.90 squared overflows): its first factor is a DECIMAL(38, s),
-// where the whole product fits; a column's places are not in the text.
-bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
-  if (!is_function_named_any(*node, {"POWER", "POW"})) return false;
-  auto& args = node->as<Function>().args;
-  if (args.size() != 2 || !args[0] || !args[1]) return false;
+// literal is the target's exact product, and into MySQL a power of a product of literals that
+// its DECIMAL holds, and a square or cube of a column or of a choice among them too
+// (types::oracle_power_as_mysql_product). DuckDB multiplies two decimals of up to 18 digits in
+// 18 (12345678.90 squared overflows): its first factor is a DECIMAL(38, s), where the whole
+// product fits; a column's places are not in the text.
+std::optional<int> duckdb_power_factors(const Expression& power) {
+  if (!is_function_named_any(power, {"POWER", "POW"})) return std::nullopt;
+  const auto& args = power.as<Function>().args;
+  if (args.size() != 2 || !args[0] || !args[1]) return std::nullopt;
   const auto exponent = number_literal_text(*args[1]);
-  if (!exponent || (*exponent != "2" && *exponent != "3")) return false;
+  const auto literal = number_literal_text(*args[0]);
+  if (!exponent || (*exponent != "2" && *exponent != "3") || !literal) return std::nullopt;
   const int factors = *exponent == "3" ? 3 : 2;
-  const Expression& base = *args[0];
-  const NumericClass k = numeric_class_of(base);
-  const auto literal = number_literal_text(base);
+  if (numeric_class_of(*args[0]) != NumericClass::Decimal || !product_fits_widest(*literal, factors)) return std::nullopt;
+  return factors;
+}
+bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
   const bool duckdb = c.target == D::DuckDB;
-  const bool column = !duckdb && base.kind() == Kind::Column && k == NumericClass::Unknown;
-  if (!column && !(literal && k == NumericClass::Decimal)) return false;
-  if (duckdb && !product_fits_widest(*literal, factors)) return false;
-  ExprPtr first = copy_node(base);
+  const std::optional<int> factors = duckdb ? duckdb_power_factors(*node) : types::oracle_power_as_mysql_product(*node);
+  if (!factors) return false;
+  const Expression& base = *node->as<Function>().args[0];
+  ExprPtr product = copy_node(base);
   if (duckdb) {
-    const std::size_t point = literal->find('.');
-    const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
-    first = make_cast(std::move(first), DataType{DataType::Decimal{38, places}});
+    const std::string_view literal = *number_literal_text(base);
+    const std::size_t point = literal.find('.');
+    const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal.size() - point - 1);
+    product = make_cast(std::move(product), DataType{DataType::Decimal{38, places}});
   }
-  ExprPtr product = make_binary(Kind::Mul, std::move(first), copy_node(base));
-  if (factors == 3) product = make_binary(Kind::Mul, std::move(product), copy_node(base));
+  for (int i = 1; i < *factors; ++i) product = make_binary(Kind::Mul, std::move(product), copy_node(base));
   node = make_paren(std::move(product));
   return true;
 }
@@ -1222,13 +1224,15 @@ ExprPtr median_percentile(AggFunc& m) {
   return half_percentile(std::move(m.this_), std::move(m.filter), Kind::PercentileCont, false);
 }
 // The exact mean of the middle two values: the first at half the rows from either end (of an
-// odd count both the middle one), each halved, which an integer's quotient by 2.0 keeps exact.
+// odd count both the middle one), each halved as its product by 0.5, exact of an integer (whose
+// sum could overflow) and of a NUMERIC of any places, where PostgreSQL's quotient by 2.0 rounds
+// past its chosen places (a third's half is a last place off, and the median of one row not it).
 ExprPtr exact_median(AggFunc& m) {
   ExprPtr filter = m.filter ? copy_node(*m.filter) : nullptr;
   ExprPtr low = half_percentile(copy_node(*m.this_), std::move(filter), Kind::PercentileDisc, false);
   ExprPtr high = half_percentile(std::move(m.this_), std::move(m.filter), Kind::PercentileDisc, true);
-  return make_paren(make_binary(Kind::Add, make_binary(Kind::Div, std::move(low), make_number_text("2.0")),
-                                make_binary(Kind::Div, std::move(high), make_number_text("2.0"))));
+  return make_paren(make_binary(Kind::Add, make_binary(Kind::Mul, std::move(low), make_number_text("0.5")),
+                                make_binary(Kind::Mul, std::move(high), make_number_text("0.5"))));
 }
 // DuckDB's MEDIAN of a DECIMAL keeps its places (of 0.50 and 0.75 it gives 0.62), where the
 // others' is the exact mean of the middle two: of the values with a place more (x * 1.0),

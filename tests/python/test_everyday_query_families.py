@@ -103,6 +103,9 @@ CASES = [
     # Its MEDIAN and VARIANCE of NUMBERs are NUMBERs too: TO_CHAR takes 0.25 to 0.3 and ROUND
     # 0.5 to 1, where a double's go to 0.2 and 0.
     ("oracle", "SELECT g, TO_CHAR(MEDIAN(amt), 'FM990D0') FROM e GROUP BY g ORDER BY g", [("a", "0.5"), ("b", "0.3")]),
+    # The median of one row is its value, a third of an amount to all 40 digits (whose half
+    # PostgreSQL's quotient by 2.0 would round a last place up).
+    ("oracle", "SELECT COUNT(*) FROM (SELECT id FROM e GROUP BY id HAVING SUM(amt / 3) <> MEDIAN(amt / 3))", [(0,)]),
     ("oracle", "SELECT g, ROUND(VARIANCE(k)) FROM e GROUP BY g ORDER BY g", [("a", 1), ("b", 2)]),
     # A power of a NUMBER is exact, all 22 digits of it.
     ("oracle", "SELECT id, TO_CHAR(FLOOR(POWER(12345678.9, 3))), POWER(amt, 3) FROM e WHERE id < 3 ORDER BY id",
@@ -113,6 +116,19 @@ CASES = [
     # Six amounts taken from that cube stay six values, which a double's 17 digits make one.
     ("oracle", "SELECT COUNT(DISTINCT (POWER(12345678.9, 3) - amt)), COUNT(DISTINCT (POWER(1234567890.12, 2) + amt)) "
                "FROM e", [(6, 6)]),
+    # A square or cube of a NUMBER chosen by NVL, GREATEST or CASE is exact too (of its ABS too):
+    # 1.1 squared is 1.21, which a double makes 1.2100000000000002 (and CEIL of a hundred times it 122).
+    ("oracle", "SELECT id, CEIL(POWER(ABS(NVL(k, -1.1)), 2) * 100), CEIL(POWER(GREATEST(amt, 1.1), 2) * 100), "
+               "CEIL(POWER(CASE WHEN id > 3 THEN 1.1 ELSE amt END, 3) * 1000), ROUND(POWER(POWER(1.1, 3), 3), 8) "
+               "FROM e ORDER BY id",
+     by_id([400, 121, 100, 900, 121, 2500], [625, 121, 121, 225, 121, 121], [15625, -15625, 125, 1331, 1331, 1331],
+           [Decimal("2.35794769")] * 6)),
+    # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds, but
+    # its product of 45 digits fits; cubed again it has 81 digits, which no DECIMAL there holds.
+    ("oracle", "SELECT ROUND(POWER(12345678.9, 5)) FROM e WHERE id = 1",
+     [(Decimal("286797186029971810723376143809367205"),)]),
+    ("oracle", "SELECT ROUND(POWER(POWER(12345678.9, 3), 3)) FROM e WHERE id = 1",
+     [(Decimal("6662462759719942007440037531362779472290810125440036903063319585"),)]),
     ("redshift", "SELECT id, ROUND(amt), ROUND(CAST(amt AS DECIMAL(8, 2)), 1) FROM e ORDER BY id",
      by_id(_AWAY, _TENTHS_AWAY)),
     # Spark's ROUND rounds half up (away from zero), BROUND to the even neighbour, for both types.
@@ -1047,6 +1063,14 @@ REFUSED = {
     _case("oracle", "TO_CHAR(MEDIAN(amt)"): noted("TO_CHAR of a number format model", "duckdb", "mysql", "sqlite"),
     _case("oracle", "ROUND(VARIANCE(k))"): noted("the STDDEV and VARIANCE family", "sqlite"),
     _case("tsql", "HAVING VARP(k) IS NULL"): noted("the STDDEV and VARIANCE family", "sqlite"),
+    _case("oracle", "MEDIAN(amt / 3)"): {
+        **noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,; MEDIAN", "mysql"),
+        **noted("a sum or product of Oracle's exact quotients taken as a key or compared for equality, which SQLite "
+                "divides as doubles,; MEDIAN", "sqlite"),
+        **noted("a sum or product of Oracle's exact quotients taken as a key or compared for equality, which DuckDB "
+                "divides as doubles,", "duckdb")},
+    _case("oracle", "ROUND(POWER(POWER(12345678.9, 3), 3))"): noted("Oracle's exact power of more whole digits than MySQL's DECIMAL "
+                                                          "holds", "mysql"),
     _case("oracle", "TO_CHAR(FLOOR(POWER(12345678.9, 3)))"): noted("Oracle's text of a quotient, an average, a median, a power or a "
                                                      "deviation, of up to 40 digits,", "sqlite"),
     _case("oracle", "TO_DATE('2024-02-29"): {
@@ -1123,6 +1147,9 @@ OPEN_FAULTS = {
     _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
     _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
     _case("oracle", "COUNT(DISTINCT (POWER(12345678.9, 3)"): {"sqlite": "SQLite holds the amounts and every power as doubles"},
+    _case("oracle", "CEIL(POWER(ABS(NVL(k, -1.1)), 2)"): {
+        "sqlite": "SQLite holds the amounts and every power as doubles",
+        "duckdb": "DuckDB's POWER of a value whose places do not show stays a double"},
     _case("redshift", "JSON_ARRAY_LENGTH("): {target: _MISSING_KEY_TEXT for target in TARGETS if target != "mysql"},
 }
 

@@ -298,8 +298,8 @@ WRITTEN = [
     # Oracle's and Snowflake's MEDIAN of an exact number is exact, PostgreSQL's percentile a double's:
     # the mean of the middle values from either end.
     *[(source, "postgres", "SELECT MEDIAN(x) FROM t",
-       "SELECT (PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY x) / 2.0 + PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY x DESC) "
-       "/ 2.0) FROM t") for source in ("snowflake", "oracle")],
+       "SELECT (PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY x) * 0.5 + PERCENTILE_DISC(0.5) WITHIN GROUP (ORDER BY x DESC) "
+       "* 0.5) FROM t") for source in ("snowflake", "oracle")],
     ("snowflake", "postgres", _WINDOW_MEDIAN, "!" + note(_WINDOWED, "postgres")),
     *[("snowflake", target, "SELECT MEDIAN(x) FROM t", "!" + note("MEDIAN", target))
       for target in ("tsql", "bigquery", "trino", "hive", "mysql", "sqlite")],

@@ -369,7 +369,7 @@ ExprPtr* median_percentile_in(ExprPtr& e) {
   switch (e->kind()) {
     case Kind::Cast: return median_percentile_in(e->as<Cast>().this_);
     case Kind::Paren: return median_percentile_in(e->as<Paren>().this_);
-    case Kind::Add: case Kind::Div: return median_percentile_in(e->as<BinaryOp>().left);
+    case Kind::Add: case Kind::Mul: return median_percentile_in(e->as<BinaryOp>().left);
     default: return nullptr;
   }
 }

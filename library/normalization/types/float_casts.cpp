@@ -843,23 +843,126 @@ ExprPtr oracle_binary_float_round(ExprPtr node, ExprPtr& value, const Expression
 
 }  // namespace
 
+std::optional<LiteralDigits> literal_product_digits(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  if (v->kind() == Kind::Neg) v = without_parens(v->as<UnaryOp>().this_.get());
+  if (v->kind() == Kind::Mul) {
+    const auto& op = v->as<BinaryOp>();
+    if (!op.left || !op.right) return std::nullopt;
+    const auto left = with_stack_growth([&] { return literal_product_digits(*op.left); });
+    const auto right = left ? with_stack_growth([&] { return literal_product_digits(*op.right); }) : std::nullopt;
+    if (!right) return std::nullopt;
+    return LiteralDigits{left->digits + right->digits, left->places + right->places};
+  }
+  // A power to a whole exponent is as its product, which it is written as where it fits.
+  if (is_call_named_any(*v, {"POWER", "POW"}) && v->as<Function>().args.size() == 2) {
+    const auto& args = v->as<Function>().args;
+    constexpr std::int64_t kMostFactors = 64;
+    const auto factors = args[1] && is_whole_number_literal(*args[1]) ? functions::integer_value(args[1].get()) : std::nullopt;
+    if (!args[0] || !factors || *factors < 1 || *factors > kMostFactors) return std::nullopt;
+    const auto base = with_stack_growth([&] { return literal_product_digits(*args[0]); });
+    if (!base) return std::nullopt;
+    const int times = static_cast<int>(*factors);
+    return LiteralDigits{base->digits * times, base->places * times};
+  }
+  const auto text = number_literal_text(*v);
+  if (!text || numeric_class_of(*v) != NumericClass::Decimal || text->find_first_of("eE") != std::string_view::npos)
+    return std::nullopt;
+  const std::size_t point = text->find('.');
+  const auto digits = std::ranges::count_if(*text, [](char ch) { return ch >= '0' && ch <= '9'; });
+  const auto places = point == std::string_view::npos ? 0 : text->size() - point - 1;
+  return LiteralDigits{static_cast<int>(digits), static_cast<int>(places)};
+}
+
+namespace {
+
+// The operand of a negation or ABS, of the value's magnitude; none for another value.
+const Expression* unsigned_operand(const Expression& e) {
+  if (e.kind() == Kind::Neg) return e.as<UnaryOp>().this_.get();
+  return e.kind() == Kind::Abs ? e.as<UnaryFunc>().this_.get() : nullptr;
+}
+
+// A base whose power MySQL multiplies exactly, `factors` times (see below): a product of literals
+// to any whole exponent its DECIMAL holds, another only squared or cubed (negated or an ABS too).
+bool mysql_exact_base(const Expression& e, std::int64_t factors) {
+  const Expression* v = without_parens(&e);
+  constexpr std::int64_t kDigits = 65, kPlaces = 30;
+  if (const auto shape = literal_product_digits(*v))
+    return shape->digits * factors <= kDigits && shape->places * factors <= kPlaces;
+  if (factors > 3) return false;
+  if (const Expression* magnitude = unsigned_operand(*v))
+    return with_stack_growth([&] { return mysql_exact_base(*magnitude, factors); });
+  if (v->kind() == Kind::Neg || v->kind() == Kind::Abs) return false;
+  if (v->kind() == Kind::Column) return numeric_class_of(*v) == NumericClass::Unknown;
+  if (v->kind() == Kind::Null || is_whole_number_literal(*v)) return true;
+  const std::vector<const Expression*> chosen = chosen_values(*v);
+  return !chosen.empty() && std::ranges::all_of(chosen, [&](const Expression* value) {
+    return with_stack_growth([&] { return mysql_exact_base(*value, factors); });
+  });
+}
+
+}  // namespace
+
+std::optional<int> oracle_power_as_mysql_product(const Expression& power) {
+  if (!is_call_named_any(power, {"POWER", "POW"})) return std::nullopt;
+  const auto& args = power.as<Function>().args;
+  if (args.size() != 2 || !args[0] || !args[1]) return std::nullopt;
+  const auto exponent = is_whole_number_literal(*args[1]) ? functions::integer_value(args[1].get()) : std::nullopt;
+  if (!exponent || *exponent < 2) return std::nullopt;
+  const Expression& base = *args[0];
+  // An integer's stays a double, which BIGINT's product could overflow (MySQL's CEIL and FLOOR
+  // are BIGINTs too); a choice's conditions are written again with it.
+  if (numeric_class_of(base) == NumericClass::Integer || numeric_class_of(base) == NumericClass::Float) return std::nullopt;
+  if (traversal::any_node(base, [](const Expression& e) { return may_draw_another_value(e); })) return std::nullopt;
+  if (!mysql_exact_base(base, *exponent)) return std::nullopt;
+  return static_cast<int>(*exponent);
+}
+
 namespace {
 
 // MySQL's POWER, SQRT, EXP and logarithms give a double whatever their argument's type
 // (PostgreSQL's a NUMERIC of a NUMERIC): such a call, ABS, SUM or AVG of one, or arithmetic
-// with one.
-bool mysql_double_call(const Expression& e) {
+// with one. `oracle_powers`: Oracle's square or cube that MySQL multiplies exactly is none.
+bool mysql_double_call(const Expression& e, bool oracle_powers = false) {
   const Expression* v = without_parens(&e);
   while (const Expression* argument = float_keeping_argument(*v)) v = without_parens(argument);
   static constexpr KindSet kArithmetic{Kind::Add, Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod};
   if (kArithmetic.contains(v->kind())) {
     const auto& op = v->as<BinaryOp>();
     return with_stack_growth([&] {
-      return (op.left && mysql_double_call(*op.left)) || (op.right && mysql_double_call(*op.right));
+      return (op.left && mysql_double_call(*op.left, oracle_powers)) ||
+             (op.right && mysql_double_call(*op.right, oracle_powers));
     });
   }
   static constexpr KindSet kDoubles{Kind::Sqrt, Kind::Exp, Kind::Ln, Kind::Log};
+  if (oracle_powers && oracle_power_as_mysql_product(*v)) return false;
   return kDoubles.contains(v->kind()) || is_call_named_any(*v, {"POWER", "POW", "LOG10", "LOG2"});
+}
+
+// At most how many whole digits a value of literals has: a literal's own, a product's the sum
+// of its factors', a sum's one more than its widest term's, a power's to a whole exponent that
+// many times its base's; none where a column or another call may hold any.
+std::optional<std::int64_t> whole_digits_at_most(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  if (const Expression* magnitude = unsigned_operand(*v))
+    return with_stack_growth([&] { return whole_digits_at_most(*magnitude); });
+  if (v->kind() == Kind::Neg || v->kind() == Kind::Abs) return std::nullopt;
+  if (const auto shape = literal_product_digits(*v)) return std::max(1, shape->digits - shape->places);
+  const bool sum = v->kind() == Kind::Add || v->kind() == Kind::Sub;
+  if (sum || v->kind() == Kind::Mul) {
+    const auto& op = v->as<BinaryOp>();
+    if (!op.left || !op.right) return std::nullopt;
+    const auto left = with_stack_growth([&] { return whole_digits_at_most(*op.left); });
+    const auto right = left ? with_stack_growth([&] { return whole_digits_at_most(*op.right); }) : std::nullopt;
+    if (!right) return std::nullopt;
+    return sum ? std::max(*left, *right) + 1 : *left + *right;
+  }
+  if (!is_call_named_any(*v, {"POWER", "POW"}) || v->as<Function>().args.size() != 2) return std::nullopt;
+  const auto& args = v->as<Function>().args;
+  const auto exponent = args[1] ? functions::integer_value(args[1].get()) : std::nullopt;
+  if (!args[0] || !exponent || *exponent < 0 || *exponent > 1000) return std::nullopt;
+  const auto base = with_stack_growth([&] { return whole_digits_at_most(*args[0]); });
+  return base ? std::optional<std::int64_t>(*base * std::max<std::int64_t>(*exponent, 1)) : std::nullopt;
 }
 
 // An Oracle NUMBER that MySQL computes as a double, whose ROUND takes a tie to the even
@@ -871,7 +974,7 @@ bool oracle_number_as_mysql_double(const Expression& value) {
   static constexpr KindSet kDoubles{Kind::MonthsBetween, Kind::Variance,   Kind::VarSamp,   Kind::VarPop,
                                     Kind::Stddev,        Kind::StddevSamp, Kind::StddevPop};
   return traversal::any_node(value, [](const Expression& e) {
-    if (mysql_double_call(e) || kDoubles.contains(e.kind())) return true;
+    if (mysql_double_call(e, true) || kDoubles.contains(e.kind())) return true;
     if (e.kind() == Kind::Div && e.as<BinaryOp>().right && is_exponent_literal(*without_parens(e.as<BinaryOp>().right.get())))
       return true;
     if (e.kind() != Kind::Sub) return false;
@@ -1107,7 +1210,15 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
   if (source == DialectType::Oracle && value && *value && kMySqlFamily.contains(target)) {
-    if (oracle_number_as_mysql_double(**value)) *value = make_cast(std::move(*value), DataType{DT::Decimal{65, 30}});
+    if (!oracle_number_as_mysql_double(**value)) return node;
+    // The cast takes a tie away from zero but holds 35 whole digits, past which it clips (and
+    // MySQL's double keeps 17 of Oracle's exact digits): a value that may pass them is noted.
+    constexpr std::int64_t kMysqlWholeDigits = 65 - 30;
+    if (const auto whole = whole_digits_at_most(**value); whole && *whole > kMysqlWholeDigits) {
+      dialects::note_unsupported("Oracle's exact power of more whole digits than MySQL's DECIMAL holds");
+      return node;
+    }
+    *value = make_cast(std::move(*value), DataType{DT::Decimal{65, 30}});
     return node;
   }
   if (source == DialectType::Oracle && value && *value) note_oracle_quotient_as_double(**value, source, target);

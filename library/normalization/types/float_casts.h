@@ -2,6 +2,8 @@
 // (PostgreSQL rounds, T-SQL truncates) and character types where the dialect's string type is STRING.
 #pragma once
 
+#include <optional>
+
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
@@ -46,6 +48,21 @@ void read_hive_text_as_decimal(ast::Cast& cast, DialectType source, DialectType 
 // x cut toward zero and cast to BIGINT, with the target's truncation inside where its cast
 // rounds; null where how the target's cast cuts is not known.
 ast::ExprPtr integer_cut_toward_zero(ast::ExprPtr x, DialectType target);
+
+// The digits and places of a decimal literal (12345678.90 has 10 and 2), negated too, or of a
+// product or power to a whole exponent of such, whose exact value has their sums; none for
+// another value.
+struct LiteralDigits {
+  int digits = 0;
+  int places = 0;
+};
+std::optional<LiteralDigits> literal_product_digits(const ast::Expression& e);
+// Oracle's POWER of a NUMBER to a whole exponent is exact, which MySQL's product of as many
+// factors is where the base is a product of decimal literals whose power MySQL's DECIMAL holds
+// (65 digits, 30 places), or, squared or cubed, a column (an exact NUMBER) or a choice among such
+// that draws no other value when written again (NVL(n, 2.5), a CASE, GREATEST, MAX, LAG ...):
+// the number of factors, none otherwise.
+std::optional<int> oracle_power_as_mysql_product(const ast::Expression& power);
 
 // Whether the source rounds a float's tie to the even neighbour and the target's ROUND takes
 // it away from zero, or rounds only a NUMERIC to places (PostgreSQL, for MySQL and TiDB).

@@ -141,7 +141,9 @@ FORMS = [
          "CASE WHEN {0} IS NOT NULL AND {1} IS NOT NULL THEN GREATEST({0}, {1}) END", weight=2),
     Form("LEAST", "ordered", ("same", "same"), "LEAST({0}, {1})",
          "CASE WHEN {0} IS NOT NULL AND {1} IS NOT NULL THEN LEAST({0}, {1}) END"),
-    Form("BITAND", "int", ("int", Lit("1", "3", "6")), "BITAND({0}, {1})", "({0} & {1})"),
+    # BITAND takes NUMBERs as integers: an "int" may be a NUMERIC in PostgreSQL (SUM of a BIGINT is
+    # one), which & does not take.
+    Form("BITAND", "int", ("int", Lit("1", "3", "6")), "BITAND({0}, {1})", "(CAST({0} AS BIGINT) & {1})"),
     # INTEGER is NUMBER(38): the cast rounds and does not overflow at 2^31 (BIGINT holds what is drawn
     # and takes the integer operators).
     Form("CAST AS INTEGER", "int", ("num",), "CAST({0} AS INTEGER)", "CAST(ROUND({0}) AS BIGINT)"),
