@@ -578,17 +578,19 @@ bool bigint_value(const Expression* e) {
   return e && (e->kind() == Kind::DateDiff ||
                (is_function_named_any(*e, {"DATEDIFF", "TIMESTAMPDIFF"}) && e->as<Function>().args.size() == 3));
 }
-// What a SUM's argument shows of a BIGINT: one, + - * % (MOD too) of one with integers (a BIGINT
-// too), or with a value of unknown type (a BIGINT or a fraction); & | and XOR of one with
-// anything (bits are taken of integers alone).
+// What a SUM's argument shows of a BIGINT: one, + - * % (MOD too, and / where it truncates) of
+// one with integers (a BIGINT too), or with a value of unknown type (a BIGINT or a fraction); &
+// | and XOR of one with anything (bits are taken of integers alone).
 enum class BigintSum { No, Whole, Unknown };
 BigintSum bigint_summed(const Expression* e, DialectType source);
-// The two operands of + - * % & | XOR, and of MOD(a, b); none of another node.
-std::pair<const Expression*, const Expression*> arithmetic_operands(const Expression& e) {
+// The two operands of + - * % & | XOR, of / where the source's quotient of integers is one, and
+// of MOD(a, b); none of another node.
+std::pair<const Expression*, const Expression*> arithmetic_operands(const Expression& e, DialectType source) {
   if (e.kind() == Kind::ModFunc) return {e.as<BinaryFunc>().this_.get(), e.as<BinaryFunc>().expression.get()};
   constexpr KindSet kOperators{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod, Kind::BitwiseAnd, Kind::BitwiseOr,
                                Kind::BitwiseXor};
-  if (!kOperators.contains(e.kind())) return {};
+  const bool whole_quotient = e.kind() == Kind::Div && truncating_division_source(source);
+  if (!kOperators.contains(e.kind()) && !whole_quotient) return {};
   return {e.as<BinaryOp>().left.get(), e.as<BinaryOp>().right.get()};
 }
 // A choice among values one of which is a BIGINT is one beside integers, and may be beside values
@@ -612,7 +614,7 @@ BigintSum bigint_summed(const Expression* e, DialectType source) {
   if (KindSet{Kind::Neg, Kind::BitwiseNot}.contains(e->kind())) return bigint_summed(e->as<UnaryOp>().this_.get(), source);
   if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen, source);
   const bool bits = KindSet{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor}.contains(e->kind());
-  const auto [left, right] = arithmetic_operands(*e);
+  const auto [left, right] = arithmetic_operands(*e, source);
   if (!left || !right) return BigintSum::No;
   const BigintSum l = bigint_summed(left, source), r = bigint_summed(right, source);
   if (l == BigintSum::No && r == BigintSum::No) return BigintSum::No;

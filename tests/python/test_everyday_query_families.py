@@ -334,6 +334,11 @@ CASES = [
     ("trino", "SELECT id, SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id) / 100, "
               "BITWISE_AND(SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id), 3) FROM e ORDER BY id",
      by_id([3, 6, 10, 13, 13, 13], [3, 1, 3, 0, 0, 0])),
+    # So is its SUM of a DATE_DIFF cut by an integer (days 335, 306, 366, 305, 0 by -4 are -83,
+    # -76, -91, -76, 0), taken bitwise and divided whole.
+    ("trino", "SELECT id, BITWISE_XOR(SUM(DATE_DIFF('day', d, DATE '2024-12-31') / -4) OVER (ORDER BY id), id), "
+              "SUM(DATE_DIFF('day', d, DATE '2024-12-31') / -4) OVER (ORDER BY id) / 7 FROM e ORDER BY id",
+     by_id([-84, -157, -251, -322, -321, -324], [-11, -22, -35, -46, -46, -46])),
     # A rounding of an integer taken bitwise is an integer in Spark and Trino, whose bit operators
     # take integers alone (PostgreSQL's ROUND, FLOOR and TRUNC of one are doubles or NUMERICs).
     ("spark", "SELECT id, ROUND(k) & 3, ~ROUND(k), (ROUND(k) + 1) ^ 1 FROM e ORDER BY id",
@@ -1049,6 +1054,8 @@ REFUSED = {
     _case("trino", "DAY(d) / -4"): {**noted("integer division of values of unknown type", "mysql"),
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
+    _case("trino", "BITWISE_XOR(SUM(DATE_DIFF('day', d"): {
+        **noted("an exclusive or of operands too large to write twice, or that may give another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "SUM(ISNULL(k, DATEDIFF"): {
         **noted("integer division of values of unknown type", "mysql"), **noted(_DIVIDED_AS_DOUBLE, "duckdb"),
