@@ -339,6 +339,13 @@ CASES = [
     ("trino", "SELECT id, BITWISE_XOR(SUM(DATE_DIFF('day', d, DATE '2024-12-31') / -4) OVER (ORDER BY id), id), "
               "SUM(DATE_DIFF('day', d, DATE '2024-12-31') / -4) OVER (ORDER BY id) / 7 FROM e ORDER BY id",
      by_id([-84, -157, -251, -322, -321, -324], [-11, -22, -35, -46, -46, -46])),
+    # Trino's WITH TIES keeps the rows tied with the last, by a RANK() filter where the target
+    # has none: both NULL keys, placed first as asked; ordered by g DESC the three of b.
+    ("trino", "SELECT s.id, s.k, x.id FROM (SELECT id, k FROM e ORDER BY k NULLS FIRST FETCH FIRST ROW WITH TIES) AS s "
+              "JOIN (SELECT id, g FROM e ORDER BY g DESC FETCH FIRST 2 ROWS WITH TIES) AS x ON s.id < x.id "
+              "ORDER BY s.id, x.id", [(2, None, 4), (2, None, 5), (2, None, 6), (5, None, 6)]),
+    # T-SQL's TOP n WITH TIES too, whose NULLs sort first.
+    ("tsql", "SELECT id FROM (SELECT TOP 1 WITH TIES id, k FROM e ORDER BY k) AS s ORDER BY id", [(2,), (5,)]),
     # A rounding of an integer taken bitwise is an integer in Spark and Trino, whose bit operators
     # take integers alone (PostgreSQL's ROUND, FLOOR and TRUNC of one are doubles or NUMERICs).
     ("spark", "SELECT id, ROUND(k) & 3, ~ROUND(k), (ROUND(k) + 1) ^ 1 FROM e ORDER BY id",
