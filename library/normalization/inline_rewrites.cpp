@@ -627,13 +627,17 @@ BigintSum bigint_summed(const Expression* e, DialectType source) {
 }
 // A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown);
 // its other values classed as the source reckons them (Redshift's -1 / -4 is an integer).
-BigintSum postgres_bigint_sum(const Expression& e, DialectType source) {
-  if (postgres_numeric_sum(e, false)) return BigintSum::Whole;
+// A SUM's argument, over a window or filtered too; none of another value.
+const Expression* summed_argument(const Expression& e) {
   const Expression* sum = without_parens(&e);
   if (sum->kind() == Kind::Filter) sum = sum->as<Filter>().this_.get();
   if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
-  if (!sum || sum->kind() != Kind::Sum || !sum->as<AggFunc>().this_) return BigintSum::No;
-  return bigint_summed(sum->as<AggFunc>().this_.get(), source);
+  return sum && sum->kind() == Kind::Sum ? sum->as<AggFunc>().this_.get() : nullptr;
+}
+BigintSum postgres_bigint_sum(const Expression& e, DialectType source) {
+  if (postgres_numeric_sum(e, false)) return BigintSum::Whole;
+  const Expression* summed = summed_argument(e);
+  return summed ? bigint_summed(summed, source) : BigintSum::No;
 }
 void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, DialectType source, int depth = kOwnValueDepth) {
   ExprPtr* value = &operand;
@@ -710,13 +714,15 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, DialectType sou
 // bitwise is of an integer, and so is its value (the MySQL family and SQLite take the bits of
 // any number, cut to an integer by their own rules).
 bool integer_bits_source(DialectType source) { return !kMySqlFamily.contains(source) && source != D::SQLite; }
+// An operator's operands: ~x has one, the others two.
+std::array<ExprPtr*, 2> operator_sides(ExprPtr& node) {
+  if (node->kind() == Kind::BitwiseNot) return {&node->as<UnaryOp>().this_, nullptr};
+  return {&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
+}
 // The values an operator's operands give of their own.
 std::vector<ExprPtr*> operand_values(ExprPtr& node, DialectType source) {
   std::vector<ExprPtr*> values;
-  // ~x has one operand, the others two.
-  auto sides = node->kind() == Kind::BitwiseNot ? std::array<ExprPtr*, 2>{&node->as<UnaryOp>().this_, nullptr}
-                                                : std::array<ExprPtr*, 2>{&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
-  for (ExprPtr* side : sides)
+  for (ExprPtr* side : operator_sides(node))
     if (side && *side) own_values(*side, values, source);
   return values;
 }
@@ -736,9 +742,16 @@ bool whole_decimal_cast(const Expression& start) {
   const auto* oracle = std::get_if<DataType::Oracle>(&to.v);
   return oracle && numeric_class_of_type(to) == NumericClass::Integer;
 }
+// Taken bitwise where bits are of integers alone, a SUM is one (of BigQuery's INT64 column, a
+// NUMERIC in PostgreSQL where the column is a BIGINT): a BIGINT keeps it.
+void sums_taken_bitwise_as_bigints(ExprPtr& node) {
+  for (ExprPtr* side : operator_sides(node))
+    if (side && *side && summed_argument(**side)) *side = make_cast(std::move(*side), DataType{DataType::BigInt{}});
+}
 bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
   // Taken bitwise there, a value of unknown type is an integer.
   const bool integer_bits = kBitOperators.contains(node->kind()) && integer_bits_source(context.source);
+  if (integer_bits) sums_taken_bitwise_as_bigints(node);
   for (ExprPtr* value : operand_values(node, context.source)) {
     const BigintSum sum = postgres_bigint_sum(**value, context.source);
     // Where `/` keeps fractions, a NUMERIC's quotient is theirs.

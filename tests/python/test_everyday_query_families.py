@@ -346,6 +346,14 @@ CASES = [
               "ORDER BY s.id, x.id", [(2, None, 4), (2, None, 5), (2, None, 6), (5, None, 6)]),
     # T-SQL's TOP n WITH TIES too, whose NULLs sort first.
     ("tsql", "SELECT id FROM (SELECT TOP 1 WITH TIES id, k FROM e ORDER BY k) AS s ORDER BY id", [(2,), (5,)]),
+    # BigQuery's DIV of INT64s is one, and so is a SUM of them: taken bitwise they keep 64 bits
+    # (3000000001 to 3000000006 sum to 18000000021).
+    ("bigquery", "SELECT SUM(DIV(3000000000 + id, 1)) ^ 1, ~DIV(3000000000 + MIN(id), 2) FROM e",
+     [(18000000020, -1500000001)]),
+    # A SUM taken bitwise is of integers, a BIGINT column's too (a NUMERIC in PostgreSQL).
+    ("bigquery", "SELECT SUM(id * 1000000000000) ^ 1, ~SUM(id * 1000000000000) FROM e", [(21000000000001, -21000000000001)]),
+    ("bigquery", "SELECT id, SUM(id * 1000000000000) OVER (ORDER BY id) ^ id FROM e WHERE id < 3 ORDER BY id",
+     [(1, 1000000000001), (2, 3000000000002)]),
     # A rounding of an integer taken bitwise is an integer in Spark and Trino, whose bit operators
     # take integers alone (PostgreSQL's ROUND, FLOOR and TRUNC of one are doubles or NUMERICs).
     ("spark", "SELECT id, ROUND(k) & 3, ~ROUND(k), (ROUND(k) + 1) ^ 1 FROM e ORDER BY id",
