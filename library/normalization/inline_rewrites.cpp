@@ -625,8 +625,6 @@ BigintSum bigint_summed(const Expression* e, DialectType source) {
   if (bits || k == NumericClass::Integer) return other;
   return k == NumericClass::Unknown ? BigintSum::Unknown : BigintSum::No;
 }
-// A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown);
-// its other values classed as the source reckons them (Redshift's -1 / -4 is an integer).
 // A SUM's argument, over a window or filtered too; none of another value.
 const Expression* summed_argument(const Expression& e) {
   const Expression* sum = without_parens(&e);
@@ -634,6 +632,8 @@ const Expression* summed_argument(const Expression& e) {
   if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
   return sum && sum->kind() == Kind::Sum ? sum->as<AggFunc>().this_.get() : nullptr;
 }
+// A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown);
+// its other values classed as the source reckons them (Redshift's -1 / -4 is an integer).
 BigintSum postgres_bigint_sum(const Expression& e, DialectType source) {
   if (postgres_numeric_sum(e, false)) return BigintSum::Whole;
   const Expression* summed = summed_argument(e);
