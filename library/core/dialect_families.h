@@ -55,6 +55,12 @@ inline constexpr DialectSet kBareUserDialects =
 // holds the array in `this` and the element in `expression`, as Snowflake's and Spark's order.
 inline constexpr DialectSet kElementFirstPrepend = kPostgresDescendants | DialectSet{DialectType::DuckDB};
 inline constexpr DialectSet kTrinoFamily{DialectType::Trino, DialectType::Presto, DialectType::Athena};
+// The targets whose FETCH takes no WITH TIES (Snowflake's ends only in ONLY).
+inline constexpr DialectSet kNoFetchWithTies{
+    DialectType::MySQL,  DialectType::SingleStore, DialectType::TiDB,      DialectType::BigQuery, DialectType::DuckDB,
+    DialectType::SQLite, DialectType::Hive,        DialectType::Spark,     DialectType::Databricks, DialectType::Doris,
+    DialectType::StarRocks, DialectType::Snowflake, DialectType::HANA,     DialectType::Vertica,  DialectType::Exasol,
+    DialectType::Solr,   DialectType::Tableau,     DialectType::Dremio,    DialectType::Drill,    DialectType::DataFusion};
 // The targets whose JSON extraction, an arrow or a call, takes a JSON path ($.a[1]) where
 // PostgreSQL's takes keys and positions; of these, only SQLite's and DuckDB's arrows also take
 // a bare key.

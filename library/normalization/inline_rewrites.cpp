@@ -597,17 +597,19 @@ bool bigint_value(const Expression* e) {
   return e && (e->kind() == Kind::DateDiff ||
                (is_function_named_any(*e, {"DATEDIFF", "TIMESTAMPDIFF"}) && e->as<Function>().args.size() == 3));
 }
-// What a SUM's argument shows of a BIGINT: one, + - * % (MOD too) of one with integers (a BIGINT
-// too), or with a value of unknown type (a BIGINT or a fraction); & | and XOR of one with
-// anything (bits are taken of integers alone).
+// What a SUM's argument shows of a BIGINT: one, + - * % (MOD too, and / where it truncates) of
+// one with integers (a BIGINT too), or with a value of unknown type (a BIGINT or a fraction); &
+// | and XOR of one with anything (bits are taken of integers alone).
 enum class BigintSum { No, Whole, Unknown };
 BigintSum bigint_summed(const Expression* e, DialectType source);
-// The two operands of + - * % & | XOR, and of MOD(a, b); none of another node.
-std::pair<const Expression*, const Expression*> arithmetic_operands(const Expression& e) {
+// The two operands of + - * % & | XOR, of / where the source's quotient of integers is one, and
+// of MOD(a, b); none of another node.
+std::pair<const Expression*, const Expression*> arithmetic_operands(const Expression& e, DialectType source) {
   if (e.kind() == Kind::ModFunc) return {e.as<BinaryFunc>().this_.get(), e.as<BinaryFunc>().expression.get()};
   constexpr KindSet kOperators{Kind::Add, Kind::Sub, Kind::Mul, Kind::Mod, Kind::BitwiseAnd, Kind::BitwiseOr,
                                Kind::BitwiseXor};
-  if (!kOperators.contains(e.kind())) return {};
+  const bool whole_quotient = e.kind() == Kind::Div && truncating_division_source(source);
+  if (!kOperators.contains(e.kind()) && !whole_quotient) return {};
   return {e.as<BinaryOp>().left.get(), e.as<BinaryOp>().right.get()};
 }
 // A choice among values one of which is a BIGINT is one beside integers, and may be beside values
@@ -631,7 +633,7 @@ BigintSum bigint_summed(const Expression* e, DialectType source) {
   if (KindSet{Kind::Neg, Kind::BitwiseNot}.contains(e->kind())) return bigint_summed(e->as<UnaryOp>().this_.get(), source);
   if (const std::vector<const Expression*> chosen = chosen_values(*e); !chosen.empty()) return bigint_chosen(chosen, source);
   const bool bits = KindSet{Kind::BitwiseAnd, Kind::BitwiseOr, Kind::BitwiseXor}.contains(e->kind());
-  const auto [left, right] = arithmetic_operands(*e);
+  const auto [left, right] = arithmetic_operands(*e, source);
   if (!left || !right) return BigintSum::No;
   const BigintSum l = bigint_summed(left, source), r = bigint_summed(right, source);
   if (l == BigintSum::No && r == BigintSum::No) return BigintSum::No;
@@ -642,15 +644,19 @@ BigintSum bigint_summed(const Expression* e, DialectType source) {
   if (bits || k == NumericClass::Integer) return other;
   return k == NumericClass::Unknown ? BigintSum::Unknown : BigintSum::No;
 }
+// A SUM's argument, over a window or filtered too; none of another value.
+const Expression* summed_argument(const Expression& e) {
+  const Expression* sum = without_parens(&e);
+  if (sum->kind() == Kind::Filter) sum = sum->as<Filter>().this_.get();
+  if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
+  return sum && sum->kind() == Kind::Sum ? sum->as<AggFunc>().this_.get() : nullptr;
+}
 // A SUM of BIGINTs, a NUMERIC in PostgreSQL, whose value is whole (Whole), or may be (Unknown);
 // its other values classed as the source reckons them (Redshift's -1 / -4 is an integer).
 BigintSum postgres_bigint_sum(const Expression& e, DialectType source) {
   if (postgres_numeric_sum(e, false)) return BigintSum::Whole;
-  const Expression* sum = without_parens(&e);
-  if (sum->kind() == Kind::Filter) sum = sum->as<Filter>().this_.get();
-  if (sum && sum->kind() == Kind::WindowFunction) sum = sum->as<WindowFunction>().this_.get();
-  if (!sum || sum->kind() != Kind::Sum || !sum->as<AggFunc>().this_) return BigintSum::No;
-  return bigint_summed(sum->as<AggFunc>().this_.get(), source);
+  const Expression* summed = summed_argument(e);
+  return summed ? bigint_summed(summed, source) : BigintSum::No;
 }
 void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, DialectType source, int depth = kOwnValueDepth) {
   ExprPtr* value = &operand;
@@ -727,13 +733,15 @@ void own_values(ExprPtr& operand, std::vector<ExprPtr*>& values, DialectType sou
 // bitwise is of an integer, and so is its value (the MySQL family and SQLite take the bits of
 // any number, cut to an integer by their own rules).
 bool integer_bits_source(DialectType source) { return !kMySqlFamily.contains(source) && source != D::SQLite; }
+// An operator's operands: ~x has one, the others two.
+std::array<ExprPtr*, 2> operator_sides(ExprPtr& node) {
+  if (node->kind() == Kind::BitwiseNot) return {&node->as<UnaryOp>().this_, nullptr};
+  return {&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
+}
 // The values an operator's operands give of their own.
 std::vector<ExprPtr*> operand_values(ExprPtr& node, DialectType source) {
   std::vector<ExprPtr*> values;
-  // ~x has one operand, the others two.
-  auto sides = node->kind() == Kind::BitwiseNot ? std::array<ExprPtr*, 2>{&node->as<UnaryOp>().this_, nullptr}
-                                                : std::array<ExprPtr*, 2>{&node->as<BinaryOp>().left, &node->as<BinaryOp>().right};
-  for (ExprPtr* side : sides)
+  for (ExprPtr* side : operator_sides(node))
     if (side && *side) own_values(*side, values, source);
   return values;
 }
@@ -753,9 +761,16 @@ bool whole_decimal_cast(const Expression& start) {
   const auto* oracle = std::get_if<DataType::Oracle>(&to.v);
   return oracle && numeric_class_of_type(to) == NumericClass::Integer;
 }
+// Taken bitwise where bits are of integers alone, a SUM is one (of BigQuery's INT64 column, a
+// NUMERIC in PostgreSQL where the column is a BIGINT): a BIGINT keeps it.
+void sums_taken_bitwise_as_bigints(ExprPtr& node) {
+  for (ExprPtr* side : operator_sides(node))
+    if (side && *side && summed_argument(**side)) *side = make_cast(std::move(*side), DataType{DataType::BigInt{}});
+}
 bool extract_operands_as_integers(ExprPtr& node, const NormalizationContext& context) {
   // Taken bitwise there, a value of unknown type is an integer.
   const bool integer_bits = kBitOperators.contains(node->kind()) && integer_bits_source(context.source);
+  if (integer_bits) sums_taken_bitwise_as_bigints(node);
   for (ExprPtr* value : operand_values(node, context.source)) {
     const BigintSum sum = postgres_bigint_sum(**value, context.source);
     // Where `/` keeps fractions, a NUMERIC's quotient is theirs.

@@ -314,6 +314,12 @@ C class_of(const Expression& start, NumericClassMemo* memo, bool whole_quotients
     // DATEPART and DATEDIFF (DATE_DIFF and TIMESTAMPDIFF too) count whole parts in every dialect
     // that has them.
     if (is_function_named_any(*e, {"DATEPART", "DATEDIFF", "DATE_DIFF", "TIMESTAMPDIFF"})) return C::Integer;
+    // DIV of integers is one in every dialect (DuckDB's // of doubles a double).
+    if (e->kind() == Kind::IntDiv && e->as<BinaryFunc>().this_ && e->as<BinaryFunc>().expression) {
+      const C l = class_of(*e->as<BinaryFunc>().this_, memo, whole_quotients);
+      const C r = class_of(*e->as<BinaryFunc>().expression, memo, whole_quotients);
+      return l == C::Integer && r == C::Integer ? C::Integer : C::Unknown;
+    }
     // MOD not yet made its operator keeps its operands' type, as % does.
     if (e->kind() == Kind::ModFunc && e->as<BinaryFunc>().this_ && e->as<BinaryFunc>().expression)
       return combine_inferred(class_of(*e->as<BinaryFunc>().this_, memo, whole_quotients),

@@ -1,6 +1,8 @@
 #include "transforms/derived_table_rewrites.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
@@ -149,6 +151,68 @@ Result<ExprPtr> rewrite_qualify_as_subquery(ExprPtr statement) {
   outer.from = From{std::move(sources)};
   outer.where_clause = Where{std::move(filter.condition)};
   return make_node(Kind::Select, std::move(outer));
+}
+
+namespace {
+
+// The value an ORDER BY term orders by: the output a position or an output's name names, or
+// the term itself.
+const Expression& ordered_value(const Expression& term, const std::vector<ExprPtr>& projections) {
+  if (const Expression* named = ordinal_projection(term, projections)) return *named;
+  if (term.kind() != Kind::Column || term.as<Column>().table) return term;
+  for (const ExprPtr& projection : projections)
+    if (projection->kind() == Kind::Alias && names_equal(projection->as<Alias>().alias, term.as<Column>().name))
+      return *projection->as<Alias>().this_;
+  return term;
+}
+
+// A window's value ranks in no window of its own.
+bool orders_by_window(const Select& s) {
+  return std::ranges::any_of(s.order_by->expressions, [&](const Ordered& term) {
+    return traversal::any_node(ordered_value(*term.this_, s.expressions),
+                               [](const Expression& n) { return n.kind() == Kind::WindowFunction; });
+  });
+}
+
+}  // namespace
+
+bool ties_kept_by_rank(const Expression& node) {
+  if (node.kind() != Kind::Select) return false;
+  const Select& s = node.as<Select>();
+  // T-SQL's TOP n WITH TIES is the same count.
+  const bool fetch_ties = s.fetch && s.fetch->with_ties && !s.fetch->percent && !s.top;
+  const bool top_ties = s.top && s.top->with_ties && !s.top->percent && !s.fetch;
+  if ((!fetch_ties && !top_ties) || !s.order_by || s.offset || s.limit || s.qualify || s.distinct || s.distinct_on ||
+      orders_by_window(s))
+    return false;
+  // The outer query names each output; two of one name, or one of the filter's, are ambiguous there.
+  std::vector<Identifier> names;
+  for (const ExprPtr& projection : s.expressions) {
+    auto name = projection_output_name(*projection);
+    if (!name || names_equal(*name, make_identifier("_w")) ||
+        std::ranges::any_of(names, [&](const Identifier& seen) { return names_equal(seen, *name); }))
+      return false;
+    names.push_back(std::move(*name));
+  }
+  return !names.empty();
+}
+
+Result<ExprPtr> ties_as_rank_filter(ExprPtr statement) {
+  if (!ties_kept_by_rank(*statement)) return statement;
+  Select& select = statement->as<Select>();
+  WindowFunction rank;
+  rank.this_ = make_node(Kind::Rank, Rank{});
+  for (const Ordered& term : select.order_by->expressions) {
+    Ordered item = term;
+    item.this_ = copy_node(ordered_value(*term.this_, select.expressions));
+    rank.over.order_by.push_back(std::move(item));
+  }
+  ExprPtr count = select.top ? std::move(select.top->this_)
+                 : select.fetch->count ? std::move(select.fetch->count) : make_number_text("1");
+  select.fetch = std::nullopt;
+  select.top = std::nullopt;
+  select.qualify = Qualify{make_binary(Kind::Lte, make_node(Kind::WindowFunction, std::move(rank)), std::move(count))};
+  return rewrite_qualify_as_subquery(std::move(statement));
 }
 
 Result<ExprPtr> move_trailing_order_limit_to_union(ExprPtr statement) {

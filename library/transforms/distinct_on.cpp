@@ -1,8 +1,5 @@
 #include "transforms/distinct_on.h"
 
-#include <charconv>
-#include <string_view>
-
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
@@ -29,21 +26,6 @@ NullMode null_mode_for(D target, D source) {
     case D::StarRocks: return source == D::Redshift ? 2 : 0;
     default: return 1;
   }
-}
-
-// The 1-based projection an ORDER BY ordinal names, if it names one.
-const Expression* ordinal_projection(const Expression& e, const std::vector<ExprPtr>& projections) {
-  if (e.kind() != Kind::Literal) return nullptr;
-  const auto* number = std::get_if<Literal::Number>(&e.as<Literal>().v);
-  if (!number) return nullptr;
-  std::string_view text = number->value;
-  if (text.starts_with('+')) text.remove_prefix(1);
-  std::uint64_t position = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), position);
-  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return nullptr;
-  if (position < 1 || position > projections.size()) return nullptr;
-  const Expression& projection = *projections[position - 1];
-  return projection.kind() == Kind::Alias ? projection.as<Alias>().this_.get() : &projection;
 }
 
 bool holds_window_function(const Expression& e) {

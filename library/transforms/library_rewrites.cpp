@@ -1,7 +1,9 @@
 #include "transforms/library_rewrites.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/compound_builders.h"
@@ -102,6 +104,20 @@ ExprPtr cast_to_date_value(const Expression& e) {
     return make_cast(make_string_literal(std::get<Literal::Date>(e.as<Literal>().v).value), DataType{DataType::Date{}});
   if (e.kind() == Kind::Cast && std::holds_alternative<DataType::Date>(e.as<Cast>().to.v)) return copy_node(e);
   return make_cast(copy_node(e), DataType{DataType::Date{}});
+}
+
+const Expression* ordinal_projection(const Expression& e, const std::vector<ExprPtr>& projections) {
+  if (e.kind() != Kind::Literal) return nullptr;
+  const auto* number = std::get_if<Literal::Number>(&e.as<Literal>().v);
+  if (!number) return nullptr;
+  std::string_view text = number->value;
+  if (text.starts_with('+')) text.remove_prefix(1);
+  std::uint64_t position = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), position);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return nullptr;
+  if (position < 1 || position > projections.size()) return nullptr;
+  const Expression& projection = *projections[position - 1];
+  return projection.kind() == Kind::Alias ? projection.as<Alias>().this_.get() : &projection;
 }
 
 std::optional<Identifier> projection_output_name(const Expression& projection) {

@@ -17,6 +17,9 @@ ast::ExprPtr cast_to_date_value(const ast::Expression& e);
 // The name a projection has as an output column: its alias or column name.
 std::optional<ast::Identifier> projection_output_name(const ast::Expression& projection);
 
+// The value of the 1-based projection an ORDER BY ordinal names (an alias's value), if it names one.
+const ast::Expression* ordinal_projection(const ast::Expression& e, const std::vector<ast::ExprPtr>& projections);
+
 // Identifiers naming the same output column: quoted ones exactly, unquoted ones in any ASCII case.
 bool names_equal(const ast::Identifier& a, const ast::Identifier& b);
 

@@ -448,6 +448,15 @@ Result<ExprPtr> ties_without_order_as_only(ExprPtr statement) {
   return statement;
 }
 
+// FETCH ... WITH TIES where the target has none keeps its rows as a RANK() filter, before the
+// target's rules write the window's ordering as they write the query's. Solr and Tableau have
+// no window to rank in.
+bool ranks_ties(const Ctx& c) { return kNoFetchWithTies.without(DialectSet{D::Solr, D::Tableau}).contains(c.target()); }
+Result<ExprPtr> ties_as_rank_filters(ExprPtr statement) {
+  return traversal::walk_if(std::move(statement), KindSet{Kind::Select}, transforms::ties_kept_by_rank,
+                            transforms::ties_as_rank_filter);
+}
+
 // A query with a WINDOW clause.
 bool names_windows(const ast::Expression& node) { return static_cast<bool>(node.as<ast::Select>().windows); }
 
@@ -461,6 +470,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx&) { return true; }, note_arguments_past_bounds, KindSet{Kind::Function, Kind::AggregateFunction, Kind::Rand}},
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) { return ties_without_order_as_only(std::move(s)); }, KindSet{Kind::Select}},
+    {ranks_ties, [](const Ctx&, ExprPtr s) { return ties_as_rank_filters(std::move(s)); }, KindSet{Kind::Select}},
     // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's and DuckDB's 0x1F as the decimal integers they
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.

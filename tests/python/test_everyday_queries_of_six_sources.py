@@ -133,7 +133,9 @@ CASES = [
     ("tsql", "SELECT TOP 3 id FROM t ORDER BY n DESC, id", [1, 6, 2]),
     ("tsql", "SELECT TOP 3 id FROM t ORDER BY n, id", [3, 5, 4]),
     ("tsql", "SELECT id FROM t ORDER BY id OFFSET 2 ROWS FETCH NEXT 2 ROWS ONLY", [3, 4]),
-    ("tsql", "SELECT TOP 1 WITH TIES grp, id FROM t ORDER BY grp DESC", [("b", 4), ("b", 5)]),
+    # The ties, in no order of their own, ordered outside: a RANK() filter where the target has no WITH TIES.
+    ("tsql", "SELECT * FROM (SELECT TOP 1 WITH TIES grp, id FROM t ORDER BY grp DESC) AS s ORDER BY id",
+     [("b", 4), ("b", 5)]),
     ("tsql", "WITH r AS (SELECT id, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY n DESC) AS rn FROM t) "
              "SELECT id FROM r WHERE rn = 1 ORDER BY id", [1, 4, 6]),
     ("tsql", "SELECT id, RANK() OVER (ORDER BY grp), DENSE_RANK() OVER (ORDER BY grp) FROM t ORDER BY id",
@@ -509,7 +511,8 @@ CASES = [
                "DATE '2024-02-15') FROM dual", [("2024-02-29", "2024-03-01 13:45:00", 1, 1)]),
     ("oracle", "SELECT id FROM t ORDER BY n DESC FETCH FIRST 2 ROWS ONLY", [3, 1]),
     ("oracle", "SELECT id FROM t ORDER BY n OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY", [4, 2]),
-    ("oracle", "SELECT grp, id FROM t ORDER BY grp FETCH FIRST 1 ROWS WITH TIES", [("a", 1), ("a", 2), ("a", 3)]),
+    ("oracle", "SELECT * FROM (SELECT grp, id FROM t ORDER BY grp FETCH FIRST 1 ROWS WITH TIES) s ORDER BY id",
+     [("a", 1), ("a", 2), ("a", 3)]),
     ("oracle", "SELECT id, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY n DESC) FROM t ORDER BY id",
      by_id([2, 3, 1, 1, 2, 1])),
     ("oracle", "SELECT id, LAG(n, 1, 0) OVER (ORDER BY id), SUM(n) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED "
@@ -564,7 +567,6 @@ _NO_NUMBER = ("a cast to an integer of a text or a value of unknown type, which 
 _FROM_THE_END = "a substring search from a start that may count back from the end"
 _IGNORED_NULLS = "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE"
 _JSON_SCALAR = "a JSON scalar extraction's NULL for an object, an array or a JSON null"
-_NO_TIES = "Target dialect does not support FETCH WITH TIES"
 _DAYS_ADDED = "Oracle's + of a number and a value of unknown type (days added where that value is a DATE)"
 _DAYS_TAKEN = "Oracle's - of a number from a value of unknown type (days taken where that value is a DATE)"
 
@@ -605,7 +607,6 @@ REFUSED = {
     _case("tsql", "REPLACE(name,"): {**noted(f"{_UPPER}; REPEAT", "sqlite")},
     _case("tsql", "ROUND(amt, 1),"): {**noted(_ROUND_PLACES, "postgres", "mysql")},
     _case("tsql", "DATEADD(month, 1, d"): {**noted(_STEP, "postgres", "duckdb")},
-    _case("tsql", "TOP 1 WITH TIES"): {**_unwritten(_NO_TIES, "sqlite", "mysql", "duckdb")},
     _case("tsql", "grp, GROUPING("): {**noted("GROUPING", "sqlite", "mysql")},
     _case("tsql", "STUFF(name, 2,"): {**noted("REVERSE; SPACE", "sqlite")},
     _case("tsql", "CONCAT_WS('-',"): {**noted("TRANSLATE", "sqlite", "mysql")},
@@ -669,7 +670,6 @@ REFUSED = {
     _case("oracle", "EXTRACT(YEAR FROM"): {**noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},
     _case("oracle", "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", "sqlite")},
     _case("oracle", "n, LAG(n) IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
-    _case("oracle", "ROWS WITH TIES"): {**_unwritten(_NO_TIES, "sqlite", "mysql", "duckdb")},
     _case("oracle", "grp, MAX(n) KEEP"): noted("Oracle's KEEP (DENSE_RANK FIRST | LAST ...)", *TARGETS),
     _case("oracle", "REGEXP_SUBSTR("): {**noted("REGEXP_SUBSTR", "sqlite")},
     _case("oracle", "SUBSTR(name, 0"): {**noted(f"{_FROM_THE_END}; REVERSE", "sqlite"),

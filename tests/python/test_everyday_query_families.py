@@ -376,6 +376,26 @@ CASES = [
     ("trino", "SELECT id, SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id) / 100, "
               "BITWISE_AND(SUM(DATE_DIFF('day', d, DATE '2024-12-31')) OVER (ORDER BY id), 3) FROM e ORDER BY id",
      by_id([3, 6, 10, 13, 13, 13], [3, 1, 3, 0, 0, 0])),
+    # So is its SUM of a DATE_DIFF cut by an integer (days 335, 306, 366, 305, 0 by -4 are -83,
+    # -76, -91, -76, 0), taken bitwise and divided whole.
+    ("trino", "SELECT id, BITWISE_XOR(SUM(DATE_DIFF('day', d, DATE '2024-12-31') / -4) OVER (ORDER BY id), id), "
+              "SUM(DATE_DIFF('day', d, DATE '2024-12-31') / -4) OVER (ORDER BY id) / 7 FROM e ORDER BY id",
+     by_id([-84, -157, -251, -322, -321, -324], [-11, -22, -35, -46, -46, -46])),
+    # Trino's WITH TIES keeps the rows tied with the last, by a RANK() filter where the target
+    # has none: both NULL keys, placed first as asked; ordered by g DESC the three of b.
+    ("trino", "SELECT s.id, s.k, x.id FROM (SELECT id, k FROM e ORDER BY k NULLS FIRST FETCH FIRST ROW WITH TIES) AS s "
+              "JOIN (SELECT id, g FROM e ORDER BY g DESC FETCH FIRST 2 ROWS WITH TIES) AS x ON s.id < x.id "
+              "ORDER BY s.id, x.id", [(2, None, 4), (2, None, 5), (2, None, 6), (5, None, 6)]),
+    # T-SQL's TOP n WITH TIES too, whose NULLs sort first.
+    ("tsql", "SELECT id FROM (SELECT TOP 1 WITH TIES id, k FROM e ORDER BY k) AS s ORDER BY id", [(2,), (5,)]),
+    # BigQuery's DIV of INT64s is one, and so is a SUM of them: taken bitwise they keep 64 bits
+    # (3000000001 to 3000000006 sum to 18000000021).
+    ("bigquery", "SELECT SUM(DIV(3000000000 + id, 1)) ^ 1, ~DIV(3000000000 + MIN(id), 2) FROM e",
+     [(18000000020, -1500000001)]),
+    # A SUM taken bitwise is of integers, a BIGINT column's too (a NUMERIC in PostgreSQL).
+    ("bigquery", "SELECT SUM(id * 1000000000000) ^ 1, ~SUM(id * 1000000000000) FROM e", [(21000000000001, -21000000000001)]),
+    ("bigquery", "SELECT id, SUM(id * 1000000000000) OVER (ORDER BY id) ^ id FROM e WHERE id < 3 ORDER BY id",
+     [(1, 1000000000001), (2, 3000000000002)]),
     # A rounding of an integer taken bitwise is an integer in Spark and Trino, whose bit operators
     # take integers alone (PostgreSQL's ROUND, FLOOR and TRUNC of one are doubles or NUMERICs).
     ("spark", "SELECT id, ROUND(k) & 3, ~ROUND(k), (ROUND(k) + 1) ^ 1 FROM e ORDER BY id",
@@ -1101,6 +1121,8 @@ REFUSED = {
     _case("trino", "DAY(d) / -4"): {**noted("integer division of values of unknown type", "mysql"),
                                     **noted("an exclusive or of operands too large to write twice, or that may give "
                                             "another value,", "sqlite")},
+    _case("trino", "BITWISE_XOR(SUM(DATE_DIFF('day', d"): {
+        **noted("an exclusive or of operands too large to write twice, or that may give another value,", "sqlite")},
     _case("postgres", "MOD(k, 2) / 2"): {**noted("integer division of values of unknown type", "mysql")},
     _case("tsql", "SUM(ISNULL(k, DATEDIFF"): {
         **noted("integer division of values of unknown type", "mysql"), **noted(_DIVIDED_AS_DOUBLE, "duckdb"),

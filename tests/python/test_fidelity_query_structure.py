@@ -229,14 +229,20 @@ CASES = [
      [(5,), (6,)]),
     ('duckdb', 'SELECT id FROM t ORDER BY id OFFSET 4',
      [(5,), (6,)]),
-    ('postgres', 'SELECT id, k FROM t ORDER BY k DESC FETCH FIRST 2 ROWS WITH TIES',
+    # The ties, in no order of their own, are ordered by id outside; where the target has no
+    # WITH TIES they are the rows whose RANK() over the ORDER BY is within the count, NULLs
+    # placed as the source places them.
+    ('postgres', 'SELECT * FROM (SELECT id, k FROM t ORDER BY k DESC FETCH FIRST 2 ROWS WITH TIES) AS s ORDER BY id',
      [(2, None), (5, 3)]),
-    ('mysql', 'SELECT id, k FROM t ORDER BY k DESC FETCH FIRST 2 ROWS WITH TIES',
-     [(5, 3), (1, 1), (4, 1)]),
-    ('postgres', 'SELECT id, k FROM t ORDER BY k FETCH FIRST 3 ROWS WITH TIES',
-     [(3, -2), (6, -2), (1, 1), (4, 1)]),
-    ('mysql', 'SELECT id, k FROM t ORDER BY k FETCH FIRST 3 ROWS WITH TIES',
+    ('mysql', 'SELECT * FROM (SELECT id, k FROM t ORDER BY k DESC FETCH FIRST 2 ROWS WITH TIES) AS s ORDER BY id',
+     [(1, 1), (4, 1), (5, 3)]),
+    ('postgres', 'SELECT * FROM (SELECT id, k FROM t ORDER BY k FETCH FIRST 3 ROWS WITH TIES) AS s ORDER BY id',
+     [(1, 1), (3, -2), (4, 1), (6, -2)]),
+    ('mysql', 'SELECT * FROM (SELECT id, k FROM t ORDER BY k FETCH FIRST 3 ROWS WITH TIES) AS s ORDER BY id',
      [(2, None), (3, -2), (6, -2)]),
+    # A position ranks by the output it names, a group's sum: three groups sum to 1.
+    ('postgres', 'SELECT * FROM (SELECT g AS h, SUM(k) AS s FROM t GROUP BY g ORDER BY 2 DESC '
+                 'FETCH FIRST 1 ROWS WITH TIES) AS x ORDER BY h', [('a', 1), ('b', 1), (None, 1)]),
     ('postgres', 'SELECT id FROM t ORDER BY id OFFSET 2 ROWS FETCH NEXT 2 ROWS ONLY',
      [(3,), (4,)]),
     ('mysql', 'SELECT id FROM t ORDER BY id OFFSET 2 ROWS FETCH NEXT 2 ROWS ONLY',
@@ -578,16 +584,6 @@ REFUSED = {
     ('mysql', 'SELECT id FROM t WHERE k > ALL (SELECT w FROM u WHERE w < 0) ORDER BY id'): {
         'sqlite': 'Unsupported: a comparison with ALL of a query or array is not supported in sqlite',
     },
-    ('mysql', 'SELECT id, k FROM t ORDER BY k DESC FETCH FIRST 2 ROWS WITH TIES'): {
-        'mysql': 'Generation error: Target dialect does not support FETCH WITH TIES',
-        'duckdb': 'Generation error: Target dialect does not support FETCH WITH TIES',
-        'sqlite': 'Generation error: Target dialect does not support FETCH WITH TIES',
-    },
-    ('mysql', 'SELECT id, k FROM t ORDER BY k FETCH FIRST 3 ROWS WITH TIES'): {
-        'mysql': 'Generation error: Target dialect does not support FETCH WITH TIES',
-        'duckdb': 'Generation error: Target dialect does not support FETCH WITH TIES',
-        'sqlite': 'Generation error: Target dialect does not support FETCH WITH TIES',
-    },
     ('postgres', 'SELECT * FROM t FULL JOIN u USING (g) ORDER BY g, t.id, w'): {
         'mysql': 'Unsupported: NATURAL FULL JOIN, or FULL JOIN USING beside more than one named item or under a star is not supported in mysql',
     },
@@ -605,16 +601,6 @@ REFUSED = {
     },
     ('postgres', 'SELECT id FROM t WHERE k > ALL (SELECT w FROM u WHERE w < 0) ORDER BY id'): {
         'sqlite': 'Unsupported: a comparison with ALL of a query or array is not supported in sqlite',
-    },
-    ('postgres', 'SELECT id, k FROM t ORDER BY k DESC FETCH FIRST 2 ROWS WITH TIES'): {
-        'duckdb': 'Generation error: Target dialect does not support FETCH WITH TIES',
-        'mysql': 'Generation error: Target dialect does not support FETCH WITH TIES',
-        'sqlite': 'Generation error: Target dialect does not support FETCH WITH TIES',
-    },
-    ('postgres', 'SELECT id, k FROM t ORDER BY k FETCH FIRST 3 ROWS WITH TIES'): {
-        'duckdb': 'Generation error: Target dialect does not support FETCH WITH TIES',
-        'mysql': 'Generation error: Target dialect does not support FETCH WITH TIES',
-        'sqlite': 'Generation error: Target dialect does not support FETCH WITH TIES',
     },
     ('postgres', 'SELECT t.id, l.w FROM t LEFT JOIN LATERAL (SELECT w FROM u WHERE u.g = t.g ORDER BY w DESC LIMIT 1) AS l ON TRUE ORDER BY t.id'): {
         'sqlite': 'Generation error: LATERAL subqueries and APPLY joins are not supported in this target',

@@ -73,8 +73,21 @@ TRINO_CASES = [
     # MySQL rounds its quotient four places past the dividend's: of a divisor of more places the
     # tie may be one it made.
     ("trino", "SELECT 2.5 / 0.001, 0.05 / 0.4", [(2500, 0.13)]),
+    # Beside a decimal a column's places, which the text does not show, are the quotient's too: an
+    # INTEGER's none (2 / 3.0 is 0.7), a DECIMAL(10, 2)'s two. An integer column by an integer is
+    # an integer's quotient, a double's a double's, on every target.
+    ("trino", "SELECT id / 3.0, d / 2.5 FROM amounts ORDER BY id", [(0.3, 0.4), (0.7, 3)]),
+    ("trino", "SELECT id / 2, CAST(id AS DOUBLE) / 2.5 FROM amounts ORDER BY id", [(0, 0.4), (1, 0.8)]),
 ]
+_TRINO_UNKNOWN = ("Unsupported: Trino's quotient of a decimal and a value whose type does not show, rounded to the "
+                  "places of both, is not supported in {}")
 TRINO_REFUSED = {
+    ("trino", "SELECT id / 3.0, d / 2.5 FROM amounts ORDER BY id"): {
+        target: _TRINO_UNKNOWN.format(target_name(target)) for target in ("postgres", "sqlite", "mysql", "duckdb")},
+    ("trino", "SELECT id / 2, CAST(id AS DOUBLE) / 2.5 FROM amounts ORDER BY id"): {
+        "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql",
+        "duckdb": "Unsupported: a division of a value of unknown type, exact where it is a decimal and a double in "
+                  "DuckDB, is not supported in duckdb"},
     ("trino", _TRINO_SQL): {"sqlite": _TRINO_NOTE.format("sqlite")},
     ("trino", "SELECT 2.5 / 0.001, 0.05 / 0.4"): {target: _TRINO_NOTE.format(target) for target in ("sqlite", "mysql")},
 }

@@ -23,10 +23,22 @@ def test_fetch_is_limit_where_the_target_limits_by_limit(m, sql, limit):
         assert fault(m, "trino", sql, target) is None, target
 
 
-def test_fetch_with_ties_is_noted_where_the_target_limits_by_limit():
+# The ties are the rows whose RANK() over the ORDER BY is within the count, in a derived table
+# ordered outside as before; Solr and Tableau rank no rows, and an OFFSET before the ties (rows
+# counted past the first ones, which a rank does not tell) and an order by a window's value
+# (which no window ranks by) are noted too.
+def test_fetch_with_ties_is_a_rank_filter_where_the_target_limits_by_limit(m):
+    sql = "SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS WITH TIES"
     for target in LIMIT_TARGETS:
-        assert "Target dialect does not support FETCH WITH TIES" in written_and_notes(
-            "oracle", target, "SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS WITH TIES")[1], target
+        [text], notes = written_and_notes("oracle", target, sql)
+        if target in ("solr", "tableau"):
+            assert "Target dialect does not support FETCH WITH TIES" in notes, target
+            continue
+        assert notes == [] and "RANK() OVER (ORDER BY " in text and ") AS _t WHERE _w <= 5 ORDER BY " in text, target
+        assert fault(m, "oracle", sql, target) is None, target
+    for unranked in ("SELECT a FROM t ORDER BY a OFFSET 1 ROWS FETCH FIRST 5 ROWS WITH TIES",
+                     "SELECT a, ROW_NUMBER() OVER (ORDER BY a) AS r FROM t ORDER BY r FETCH FIRST 5 ROWS WITH TIES"):
+        assert "Target dialect does not support FETCH WITH TIES" in written_and_notes("oracle", "drill", unranked)[1]
 
 
 TERADATA = [
@@ -71,7 +83,7 @@ def test_with_ties_without_an_order_is_the_count_alone(m, target, text):
     sql = "SELECT a FROM t FETCH FIRST 5 ROWS WITH TIES"
     assert written_and_notes("oracle", target, sql) == ([text], [])
     assert fault(m, "oracle", sql, target) is None
-    # With an order the ties stay, or are noted.
+    # With an order the ties stay, as written or as a rank filter.
     ordered = "SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS WITH TIES"
     texts, notes = written_and_notes("oracle", target, ordered)
-    assert "WITH TIES" in texts[0] or notes, target
+    assert ("WITH TIES" in texts[0] or "RANK() OVER" in texts[0]) and not notes, target

@@ -83,6 +83,8 @@ MARIADB_LARGE_DOUBLE_CUTS = [
     ("CEIL", "SUM(GREATEST(POWER(f, 3), f)) OVER (PARTITION BY f)", None),
     # A choice one of whose values is a power: MySQL's IF (BigQuery's), a CASE.
     ("CEIL", "SUM(CASE WHEN id < 0 THEN f ELSE POWER(f, 3) END) OVER (ORDER BY id, id)", None),
+    # A product of f by a constant, times a power.
+    ("FLOOR", "SUM((f * 2.5e0) * POWER(i, 2)) OVER (ORDER BY id)", None),
 ]
 
 

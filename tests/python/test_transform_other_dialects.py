@@ -436,8 +436,11 @@ def test_dialect_rewrites(rows):
 
 
 # TOP n PERCENT and TOP n WITH TIES run only where TOP does: elsewhere they are the FETCH (or
-# DuckDB's LIMIT n PERCENT) of the target, or refused where it has neither.
+# DuckDB's LIMIT n PERCENT) of the target, the ties a RANK() filter where it has no WITH TIES,
+# or refused where it has neither.
 TOP_ELSEWHERE = [
+    ("tsql", "mysql", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a",
+     "SELECT a FROM (SELECT a AS a, RANK() OVER (ORDER BY a) AS _w FROM t) AS _t WHERE _w <= 5 ORDER BY a"),
     ("tsql", "postgres", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a",
      "SELECT a FROM t ORDER BY a NULLS FIRST FETCH FIRST 5 ROWS WITH TIES"),
     ("tsql", "trino", "SELECT TOP (5) WITH TIES a /* c */ FROM t ORDER BY a OFFSET 2",
@@ -468,9 +471,8 @@ def test_top_with_ties_or_percent_is_the_fetch_of_a_target_without_top(source, t
 @pytest.mark.parametrize("target, sql, message", [
     ("redshift", "SELECT TOP 5 PERCENT a FROM t", "Target dialect does not support percentage row limits"),
     ("postgres", "SELECT TOP 5 PERCENT WITH TIES a FROM t ORDER BY a", "Target dialect does not support percentage row limits"),
-    ("mysql", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
-    ("duckdb", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
-    ("snowflake", "SELECT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
+    # DISTINCT ranks the distinct rows, which a rank over the rows does not tell.
+    ("duckdb", "SELECT DISTINCT TOP 5 WITH TIES a FROM t ORDER BY a", "Target dialect does not support FETCH WITH TIES"),
     # T-SQL rounds a part of the rows up, DuckDB's LIMIT 5 PERCENT down.
     ("duckdb", "SELECT TOP 5 PERCENT a FROM t ORDER BY a", "Target dialect rounds a percentage row limit otherwise than the source"),
 ])

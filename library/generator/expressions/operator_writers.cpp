@@ -455,7 +455,8 @@ Status generate_binary_operator(Generator& g, Kind kind, const ast::BinaryOp& op
 }
 
 bool tilde_operand_needs_parentheses(const Generator& g, const Expression& operand) {
-  if (!operand.try_as<ast::BinaryOp>()) return false;
+  // DIV and MOD written as operators (MySQL's ~(a DIV 2), which bare reads (~a) DIV 2) are ones here too.
+  if (!operand.try_as<ast::BinaryOp>() && written_class(g, operand) == operand_class(operand.kind())) return false;
   return !(in_dialects(kLooseTildeDialects, g.cfg().target_dialect) && binding_rank(g, operand.kind()) >= kSumRank);
 }
 

@@ -1,5 +1,6 @@
 // LIMIT, OFFSET, FETCH and TOP per target, and the constant folding of row counts.
 #include "generator/queries/query_parts.h"
+#include "core/dialect_families.h"
 #include "core/node_shapes.h"
 #include "generator/core/text_util.h"
 #include "generator/core/stored_text.h"
@@ -20,11 +21,6 @@ constexpr DialectSet kLimitForFetch =
     dialects({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Redshift,
               D::ClickHouse, D::Databricks, D::Athena, D::Doris, D::StarRocks, D::HANA, D::Vertica, D::Exasol,
               D::Solr, D::Tableau, D::Dremio, D::Drill, D::DataFusion});
-// Snowflake's FETCH ends only in ONLY.
-constexpr DialectSet kNoFetchWithTies =
-    dialects({D::MySQL, D::SingleStore, D::TiDB, D::BigQuery, D::DuckDB, D::SQLite, D::Hive, D::Spark, D::Databricks,
-              D::Doris, D::StarRocks, D::Snowflake, D::HANA, D::Vertica, D::Exasol, D::Solr, D::Tableau, D::Dremio,
-              D::Drill, D::DataFusion});
 constexpr DialectSet kOffsetFirst = dialects({D::Trino, D::Presto});
 constexpr DialectSet kPercentTargets = dialects({D::Generic, D::DuckDB, D::TSQL, D::Oracle, D::Teradata, D::Fabric});
 // A percentage of the rows that is no whole number is rounded up by these, down by DuckDB.
@@ -295,7 +291,7 @@ bool written_as_limit(const Generator& g, bool percent, bool with_ties) {
 // The notes of a FETCH the target cannot limit by.
 Status check_fetch(Generator& g, bool percent, bool with_ties, const ExprPtr& count) {
   if (auto s = note_percent_limit_unsupported(g, percent, count); !s) return s;
-  if (with_ties && g.target_in(kNoFetchWithTies))
+  if (with_ties && g.target_in(trelvane::kNoFetchWithTies.bits()))
     return report_unsupported(g, "Target dialect does not support FETCH WITH TIES");
   return {};
 }

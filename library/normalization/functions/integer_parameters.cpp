@@ -203,23 +203,26 @@ std::span<ExprPtr> coalesced(Expression& node) {
 }
 
 // A whole value as an INT, which keeps its value: a BIGINT cast made an INT one, another cast.
-void as_int(ExprPtr& value) {
-  if (is_bigint_cast(*value))
-    value->as<Cast>().to = DataType{DataType::Int{}};
-  else if (is_whole_date_part(*value))
-    value = cast_to(std::move(value), DataType{DataType::Int{}});
+// A bit operator's operand is a BIGINT, as its source's may pass an INT's range (BigQuery's
+// SUM of DIVs of INT64s).
+void as_int(ExprPtr& value, bool bits) {
+  if (is_bigint_cast(*value)) {
+    if (!bits) value->as<Cast>().to = DataType{DataType::Int{}};
+  } else if (is_whole_date_part(*value)) {
+    value = cast_to(std::move(value), bits ? DataType{DataType::BigInt{}} : DataType{DataType::Int{}});
+  }
 }
 
 // An argument in an integer parameter: a whole value, or a COALESCE of whole values and
-// integers, each value of which is made an INT.
-void whole_argument_as_int(ExprPtr& argument) {
+// integers, each value of which is made an INT (a BIGINT for a bit operator).
+void whole_argument_as_int(ExprPtr& argument, bool bits) {
   std::span<ExprPtr> choices = coalesced(*argument);
   const bool of_integers = !choices.empty() && std::ranges::all_of(choices, [](const ExprPtr& choice) {
     return choice && (integer_value(choice.get()).has_value() || is_whole_date_part(*choice));
   });
-  if (!of_integers) return as_int(argument);
+  if (!of_integers) return as_int(argument, bits);
   for (ExprPtr& choice : choices)
-    if (!integer_value(choice.get())) as_int(choice);
+    if (!integer_value(choice.get())) as_int(choice, bits);
 }
 
 // The operators whose operands take a BIGINT as well as an INT.
@@ -284,7 +287,8 @@ ExprPtr with_integer_date_parts(ExprPtr node, DialectType target) {
         *argument = cast_to(std::move(*argument), DataType{DataType::BigInt{}});
       continue;
     }
-    if (!kBitOperators.contains(node->kind()) || !is_bigint_cast(**argument)) whole_argument_as_int(*argument);
+    if (!kBitOperators.contains(node->kind()) || !is_bigint_cast(**argument))
+      whole_argument_as_int(*argument, kBitOperands.contains(node->kind()));
     if (kBitOperands.contains(node->kind()) && holds_whole_part(**argument))
       *argument = cast_to(std::move(*argument), DataType{DataType::BigInt{}});
   }

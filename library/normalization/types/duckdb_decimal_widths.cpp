@@ -733,10 +733,31 @@ bool quotient_cut_exactly_in_duckdb(ExprPtr& value, std::uint32_t places, bool d
   return true;
 }
 
+namespace {
+
+// Beside a decimal a value whose type does not show is rounded to the greater of their places,
+// which the target cannot tell: none of an integer's (7 / 2.5 is 2.8, 1 / 3.0 is 0.3), two of
+// a DECIMAL(10, 2)'s, and a double's quotient is not rounded.
+void note_unknown_beside_decimal(const BinaryOp& div, const std::optional<Places>& dividend,
+                                 const std::optional<Places>& divisor) {
+  const std::optional<Places>& known = dividend ? dividend : divisor;
+  const Expression* other = dividend ? div.right.get() : div.left.get();
+  if (!known || known->integer || !other || without_parens(other)->kind() == Kind::Null) return;
+  if (numeric_class_in(*other, D::Trino) == NumericClass::Unknown)
+    dialects::note_unsupported("Trino's quotient of a decimal and a value whose type does not show, rounded to the "
+                               "places of both,");
+}
+
+}  // namespace
+
 bool quotient_at_trino_places(ExprPtr& node, DialectType target) {
   auto& div = node->as<BinaryOp>();
   const auto dividend = places_of(div.left.get()), divisor = places_of(div.right.get());
-  if (!dividend || !divisor || (dividend->integer && divisor->integer)) return false;
+  if (!dividend || !divisor) {
+    note_unknown_beside_decimal(div, dividend, divisor);
+    return false;
+  }
+  if (dividend->integer && divisor->integer) return false;
   // Trino's DECIMAL of the quotient: max(s1, s2) places of p1 + s2 + max(0, s2 - s1) digits.
   const std::uint32_t places = std::max(dividend->places, divisor->places);
   const std::uint32_t digits = dividend->whole + dividend->places + divisor->places + (places - dividend->places);
