@@ -328,12 +328,13 @@ bool whole_number_text_within(std::string_view text, int bits) {
 }
 
 // A value every dialect's cast converts alike, so that TRY_CAST and CAST give the same: NULL,
-// and a whole number's text to an integer type that holds it. (SQLite's cast to DATE reads a
+// and a whole number or its text to an integer type that holds it. (SQLite's cast to DATE reads a
 // date's text as a number.)
 bool converts_alike(const ast::Cast& cast) {
   const ast::Expression* value = cast.this_.get();
   if (!value || value->kind() == Kind::Null) return value != nullptr;
-  const auto text = plain_string_literal_text(*value);
+  auto text = plain_string_literal_text(*value);
+  if (!text) text = number_literal_text(*value);
   if (!text) return false;
   using DT = ast::DataType;
   if (std::holds_alternative<DT::Int>(cast.to.v)) return whole_number_text_within(*text, 32);

@@ -114,8 +114,6 @@ REFUSED = {
         _noted("T-SQL's SYSDATETIMEOFFSET, the time with the server's offset", "sqlite", "mysql"),
     ("trino", "SELECT JSON_ARRAY_LENGTH(JSON_PARSE('[1, 2, 3]')) FROM vals WHERE id = 1"): _noted("JSON_ARRAY_LENGTH", "mysql"),
     # PostgreSQL's cast of '1.5' to an integer fails.
-    ("tsql", "SELECT TRY_CAST('12' AS INT), TRY_CAST('-7' AS BIGINT), TRY_CAST('1.5' AS INT) FROM vals WHERE id = 1"):
-        _noted("TRY_CAST (CAST does not give NULL for values it cannot convert)", "postgres"),
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
