@@ -59,6 +59,14 @@ constexpr char kBoolOr[] = "BOOL_OR", kStddevSamp[] = "STDDEV_SAMP", kStddevPop[
 
 template <Kind K, const char* Name>
 ExprPtr aggregate(Args a) { return named_aggregate(K, Name, std::move(a[0])); }
+// ClickHouse's -If combinator (sumIf(x, c)) aggregates only the rows its condition holds for,
+// as a FILTER does.
+template <Kind K, const char* Name>
+ExprPtr filtered_aggregate(Args a) {
+  ExprPtr node = dialects::make_agg_func(K, std::move(a[0]), std::move(a[1]), false);
+  node->as<ast::AggFunc>().name = std::string(Name);
+  return node;
+}
 // An aggregate node without a name: each target's writer gives its own.
 template <Kind K>
 ExprPtr unnamed_aggregate(Args a) { return dialects::make_agg_func(K, std::move(a[0]), nullptr, false); }
@@ -342,6 +350,10 @@ constexpr SourceCall kCalls[] = {
     {{D::ClickHouse}, "minOrNull", 1, 1, aggregate<Kind::Min, kMin>},
     {{D::ClickHouse}, "maxOrNull", 1, 1, aggregate<Kind::Max, kMax>},
     {{D::ClickHouse}, "anyOrNull", 1, 1, aggregate<Kind::AnyValue, kAnyValue>},
+    {{D::ClickHouse}, "sumIf", 2, 2, filtered_aggregate<Kind::Sum, kSum>, {D::ClickHouse}},
+    {{D::ClickHouse}, "avgIf", 2, 2, filtered_aggregate<Kind::Avg, kAvg>, {D::ClickHouse}},
+    {{D::ClickHouse}, "minIf", 2, 2, filtered_aggregate<Kind::Min, kMin>, {D::ClickHouse}},
+    {{D::ClickHouse}, "maxIf", 2, 2, filtered_aggregate<Kind::Max, kMax>, {D::ClickHouse}},
     {{D::Exasol}, "ADD_WEEKS", 2, 2, week_step, {D::Exasol}},
     {{D::ClickHouse}, "toDate", 1, 1, clickhouse_date, {D::ClickHouse}, date_of_days_or_value},
     {{D::ClickHouse}, "toDateTime", 1, 1, clickhouse_date_time, {D::ClickHouse}, no_number},
@@ -414,7 +426,10 @@ ExprPtr source_call_as_node(ExprPtr node, DialectType source, DialectType target
   if (!built->try_as<ast::AggFunc>()) return node;
   auto& aggregate = built->as<ast::AggFunc>();
   aggregate.distinct = distinct;
-  if (filter) aggregate.filter = copy_node(*filter);
+  // A FILTER on a -If call holds beside its condition.
+  if (filter)
+    aggregate.filter = aggregate.filter ? make_binary(Kind::And, make_paren(std::move(aggregate.filter)), make_paren(copy_node(*filter)))
+                                        : copy_node(*filter);
   return built;
 }
 

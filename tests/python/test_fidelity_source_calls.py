@@ -171,6 +171,14 @@ WRITTEN = [
     ("tsql", "mysql", "SELECT SYSDATETIME()", "SELECT LOCALTIMESTAMP(6)"),
     ("tsql", "sqlite", "SELECT SYSDATETIME()", "SELECT STRFTIME('%Y-%m-%d %H:%M:%f', 'now')"),
     ("tsql", "postgres", "SELECT SYSDATETIMEOFFSET()", "SELECT CURRENT_TIMESTAMP"),
+    # A date's text that names no day (past the month's end, a month 13) is the NULL every
+    # lenient cast gives; a day's text is cast alike everywhere.
+    ("tsql", "mysql", "SELECT TRY_CAST('2024-02-30' AS DATE), TRY_CONVERT(DATE, '2024-13-01')",
+     "SELECT CAST(NULL AS DATE), CAST(NULL AS DATE)"),
+    ("snowflake", "postgres", "SELECT TRY_CAST('2023-02-29' AS DATE), TRY_CAST('2024-02-29' AS DATE)",
+     "SELECT CAST(NULL AS DATE), CAST('2024-02-29' AS DATE)"),
+    ("bigquery", "sqlite", "SELECT SAFE_CAST('2023-02-29' AS DATE), SAFE_CAST('2024-02-29' AS DATE)",
+     "SELECT NULL, DATE('2024-02-29')"),
     ("clickhouse", "postgres", "SELECT toDecimal64(2.5, 2), toDecimal128(-3, 0)",
      "SELECT CAST(2.5 AS DECIMAL(18, 2)), CAST(-3 AS DECIMAL(38, 0))"),
     ("tsql", "mysql", "SELECT TRY_CAST(NULL AS INT), TRY_CAST('+5' AS INT)", "SELECT CAST(NULL AS SIGNED), CAST('+5' AS SIGNED)"),
@@ -192,9 +200,6 @@ NOTED = [
      "MODE of distinct or filtered values"),
     # ClickHouse cuts the places past the scale off, where a cast rounds them.
     ("clickhouse", "duckdb", "SELECT toDecimal64(2.555, 2)", "SELECT TODECIMAL64(2.555, 2)", "TODECIMAL64"),
-    # A day past the month's end, which T-SQL's TRY_CAST reads as NULL.
-    ("tsql", "mysql", "SELECT TRY_CAST('2024-02-30' AS DATE)", "SELECT CAST('2024-02-30' AS DATE)",
-     "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
     ("tsql", "mysql", "SELECT TRY_CAST('99999999999' AS INT)", "SELECT CAST('99999999999' AS SIGNED)",
      "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
 ]
