@@ -190,6 +190,24 @@ ExprPtr decimal_cast(Args a) {
   return make_cast(std::move(a[0]), ast::DataType{ast::DataType::Decimal{Digits, scale}});
 }
 
+// ClickHouse's toString of a value whose type shows: an integer's digits, a Date's ISO text and
+// a text itself, which every target's cast to text writes alike. A float's or a decimal's text,
+// ClickHouse's own spelling, is left to the note.
+bool whole_date_or_text(const ast::Expression& e) {
+  using DT = ast::DataType;
+  const ast::Expression* value = without_parens(&e);
+  if (value->kind() == Kind::Neg && value->as<ast::UnaryOp>().this_) value = without_parens(value->as<ast::UnaryOp>().this_.get());
+  if (whole_number(*value) || plain_string_literal_text(*value)) return true;
+  if (is_cast_like(*value)) {
+    const auto& to = value->as<ast::Cast>().to.v;
+    return std::holds_alternative<DT::TinyInt>(to) || std::holds_alternative<DT::SmallInt>(to) ||
+           std::holds_alternative<DT::Int>(to) || std::holds_alternative<DT::BigInt>(to) || std::holds_alternative<DT::Date>(to);
+  }
+  return is_call_named_any(*value, {"toDate", "toInt8", "toInt16", "toInt32", "toInt64", "toUInt8", "toUInt16", "toUInt32"});
+}
+bool shows_whole_date_or_text(const Args& a) { return whole_date_or_text(*a[0]); }
+ExprPtr text_of(Args a) { return make_cast(std::move(a[0]), ast::DataType{ast::DataType::Text{}}); }
+
 // Exasol's ADD_WEEKS(d, n): the date step every target writes its own way.
 ExprPtr week_step(Args a) {
   ast::DateAddFunc add;
@@ -357,6 +375,7 @@ constexpr SourceCall kCalls[] = {
     {{D::Exasol}, "ADD_WEEKS", 2, 2, week_step, {D::Exasol}},
     {{D::ClickHouse}, "toDate", 1, 1, clickhouse_date, {D::ClickHouse}, date_of_days_or_value},
     {{D::ClickHouse}, "toDateTime", 1, 1, clickhouse_date_time, {D::ClickHouse}, no_number},
+    {{D::ClickHouse}, "toString", 1, 1, text_of, {D::ClickHouse}, shows_whole_date_or_text},
     {{D::ClickHouse}, "toDecimal32", 2, 2, decimal_cast<9>, {D::ClickHouse}, exact_decimal_literal<9>},
     {{D::ClickHouse}, "toDecimal64", 2, 2, decimal_cast<18>, {D::ClickHouse}, exact_decimal_literal<18>},
     {{D::ClickHouse}, "toDecimal128", 2, 2, decimal_cast<38>, {D::ClickHouse}, exact_decimal_literal<38>},

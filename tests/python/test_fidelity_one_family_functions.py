@@ -144,6 +144,8 @@ NOTED = [
     ("trino", "SELECT levenshtein_distance(a, b) FROM t", "LEVENSHTEIN_DISTANCE", ("sqlite", "postgres", "mysql", "duckdb")),
     ("clickhouse", "SELECT uniq(x, y) FROM t", "UNIQ", ("postgres", "duckdb", "spark", "trino")),
     ("clickhouse", "SELECT toString(x) FROM t", "TOSTRING", ("sqlite", "postgres", "mysql", "duckdb")),
+    # A float's text is ClickHouse's own spelling (1.5 and 1.50 alike are '1.5').
+    ("clickhouse", "SELECT toString(1.50) FROM t", "TOSTRING", ("sqlite", "postgres", "mysql", "duckdb")),
     # extract(text, pattern) is an extraction by a pattern there, not a date part.
     # (Its own reading of the call notes it on every other target, the generic one too.)
     ("clickhouse", "SELECT extract(a, 'b') FROM t", "EXTRACT",

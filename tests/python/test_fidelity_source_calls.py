@@ -81,6 +81,12 @@ CASES = [
     # ClickHouse's toDecimal of a literal of no more places than the scale is the cast to it.
     ("clickhouse", "SELECT toDecimal64(-1, 2), toDecimal64(2.5, 2), toDecimal32(0.125, 3) FROM vals WHERE id = 1",
      [(-1.0, 2.5, 0.125)]),
+    # ClickHouse's toString of an integer, a Date or a text whose type shows is every target's
+    # cast to text; a text compared with it holds its digits exactly.
+    ("clickhouse", "SELECT toString(-12), toString(toDate('2024-02-29')), toString(CAST(n AS Int32)) = '-7', "
+                   "toString('ab') FROM vals WHERE id = 2", [("-12", "2024-02-29", True, "ab")]),
+    ("clickhouse", "SELECT id, toString(toInt64(n)) FROM vals WHERE n IS NOT NULL ORDER BY id",
+     [(1, "7"), (2, "-7"), (4, "0"), (5, "3")]),
     # BigQuery's LEFT and RIGHT, which SQLite spells with SUBSTR.
     ("bigquery", "SELECT LEFT(s, 2), RIGHT(s, 2) FROM vals ORDER BY id",
      [("ab", "bc"), ("", ""), (None, None), ("ab", "  "), ("He", "ld")]),
