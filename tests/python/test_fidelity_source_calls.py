@@ -62,6 +62,10 @@ CASES = [
     # no UNHEX before 3.41), an odd count of digits read with a leading zero.
     ("snowflake", "SELECT TO_BINARY('4142', 'HEX'), HEX_DECODE_BINARY('616263') FROM vals WHERE id = 1", [("AB", "abc")]),
     ("teradata", "SELECT TO_BYTES('4142', 'base16') FROM vals WHERE id = 1", "AB"),
+    # Teradata's TRUNC to D, DY or DAY is the Sunday that starts the week (a Sunday its own).
+    ("teradata", "SELECT TRUNC(DATE '2024-03-06', 'DY'), TRUNC(DATE '2024-03-03', 'D'), TRUNC(DATE '2024-03-09', 'day'), "
+                 "TRUNC(DATE '2024-03-06', 'DD') FROM vals WHERE id = 1",
+     [(datetime.date(2024, 3, 3),) * 3 + (datetime.date(2024, 3, 6),)]),
     ("spark", "SELECT UNHEX('414'), UNHEX('6162') FROM vals WHERE id = 1", [("\x04\x14", "ab")]),
     # A random UUID of version 4, which SQLite and MySQL (whose UUID() is of version 1) build.
     ("clickhouse", "SELECT LENGTH(u), SUBSTRING(u, 15, 1), SUBSTRING(u, 20, 1) IN ('8', '9', 'a', 'b'), SUBSTRING(u, 24, 1) "
