@@ -82,6 +82,9 @@ CASES = [
     ("duckdb", "SELECT GET_CURRENT_TIMESTAMP() = CURRENT_TIMESTAMP", True),
     # The Trino family's JSON_PARSE is a JSON document, as PARSE_JSON is.
     ("trino", "SELECT JSON_ARRAY_LENGTH(JSON_PARSE('[1, 2, 3]')) FROM vals WHERE id = 1", 3),
+    # Redshift's IS_ARRAY of a SUPER value is the target's test of its JSON type.
+    ("redshift", "SELECT IS_ARRAY(JSON_PARSE('[1, 2]')), IS_ARRAY(JSON_PARSE('{\"a\": [1]}')), IS_ARRAY(JSON_PARSE('3')), "
+                 "IS_ARRAY(JSON_PARSE('\"[1]\"')) FROM vals WHERE id = 1", [(True, False, False, False)]),
     # ClickHouse's toDecimal of a literal of no more places than the scale is the cast to it.
     ("clickhouse", "SELECT toDecimal64(-1, 2), toDecimal64(2.5, 2), toDecimal32(0.125, 3) FROM vals WHERE id = 1",
      [(-1.0, 2.5, 0.125)]),
