@@ -170,7 +170,7 @@ ExprPtr clickhouse_date_time(Args a) { return make_cast(std::move(a[0]), ast::Da
 
 // ClickHouse's toDecimal32, toDecimal64, toDecimal128 and toDecimal256(x, S): a decimal of 9,
 // 18, 38 or 76 digits, S of them places, whose extra places are cut off. A literal number of no
-// more places than S is the cast to it; any other value is left to the note.
+// more places than S, or an integer, is the cast to it; any other value is left to the note.
 std::optional<std::size_t> literal_places(const ast::Expression& e) {
   const ast::Expression* number = e.kind() == Kind::Neg ? e.as<ast::UnaryOp>().this_.get() : &e;
   const auto text = number ? number_literal_text(*number) : std::nullopt;
@@ -178,10 +178,11 @@ std::optional<std::size_t> literal_places(const ast::Expression& e) {
   const std::size_t point = text->find('.');
   return point == std::string_view::npos ? 0 : text->size() - point - 1;
 }
+bool shows_integer(const ast::Expression& e);
 template <std::uint32_t Digits>
 bool exact_decimal_literal(const Args& a) {
   const auto scale = whole_number(*a[1]);
-  const auto places = literal_places(*a[0]);
+  const auto places = shows_integer(*a[0]) ? std::optional<std::size_t>{0} : literal_places(*a[0]);
   return scale && places && *scale >= 0 && *scale <= Digits && *places <= static_cast<std::size_t>(*scale);
 }
 template <std::uint32_t Digits>
@@ -193,17 +194,32 @@ ExprPtr decimal_cast(Args a) {
 // ClickHouse's toString of a value whose type shows: an integer's digits, a Date's ISO text and
 // a text itself, which every target's cast to text writes alike. A float's or a decimal's text,
 // ClickHouse's own spelling, is left to the note.
-bool whole_date_or_text(const ast::Expression& e) {
+// ClickHouse's value whose type shows an integer: a whole literal, negated too, a cast to an
+// integer type, a date part of whole units (toMonth is read as an EXTRACT) or toInt32 and the like.
+bool shows_integer(const ast::Expression& e) {
   using DT = ast::DataType;
   const ast::Expression* value = without_parens(&e);
   if (value->kind() == Kind::Neg && value->as<ast::UnaryOp>().this_) value = without_parens(value->as<ast::UnaryOp>().this_.get());
-  if (whole_number(*value) || plain_string_literal_text(*value)) return true;
+  if (whole_number(*value)) return true;
+  if (value->kind() == Kind::Extract) {
+    using F = ast::DateTimeField;
+    const auto& field = value->as<ast::ExtractFunc>().field.v;
+    return std::holds_alternative<F::Year>(field) || std::holds_alternative<F::Quarter>(field) ||
+           std::holds_alternative<F::Month>(field) || std::holds_alternative<F::Day>(field) ||
+           std::holds_alternative<F::DayOfYear>(field) || std::holds_alternative<F::Hour>(field) ||
+           std::holds_alternative<F::Minute>(field);
+  }
   if (is_cast_like(*value)) {
     const auto& to = value->as<ast::Cast>().to.v;
     return std::holds_alternative<DT::TinyInt>(to) || std::holds_alternative<DT::SmallInt>(to) ||
-           std::holds_alternative<DT::Int>(to) || std::holds_alternative<DT::BigInt>(to) || std::holds_alternative<DT::Date>(to);
+           std::holds_alternative<DT::Int>(to) || std::holds_alternative<DT::BigInt>(to);
   }
-  return is_call_named_any(*value, {"toDate", "toInt8", "toInt16", "toInt32", "toInt64", "toUInt8", "toUInt16", "toUInt32"});
+  return is_call_named_any(*value, {"toInt8", "toInt16", "toInt32", "toInt64", "toUInt8", "toUInt16", "toUInt32"});
+}
+bool whole_date_or_text(const ast::Expression& e) {
+  const ast::Expression* value = without_parens(&e);
+  if (shows_integer(*value) || plain_string_literal_text(*value) || is_call_named(*value, "toDate")) return true;
+  return is_cast_like(*value) && std::holds_alternative<ast::DataType::Date>(value->as<ast::Cast>().to.v);
 }
 bool shows_whole_date_or_text(const Args& a) { return whole_date_or_text(*a[0]); }
 ExprPtr text_of(Args a) { return make_cast(std::move(a[0]), ast::DataType{ast::DataType::Text{}}); }

@@ -94,6 +94,9 @@ CASES = [
                    "toString('ab') FROM vals WHERE id = 2", [("-12", "2024-02-29", True, "ab")]),
     ("clickhouse", "SELECT id, toString(toInt64(n)) FROM vals WHERE n IS NOT NULL ORDER BY id",
      [(1, "7"), (2, "-7"), (4, "0"), (5, "3")]),
+    # A date part of whole units is an integer too, whose text and decimal every target keeps.
+    ("clickhouse", "SELECT toString(toQuarter(toDate('2024-05-02'))), toDecimal64(toMonth(toDate('2024-05-02')), 2) * 3 "
+                   "FROM vals WHERE id = 1", [("2", 15)]),
     # BigQuery's LEFT and RIGHT, which SQLite spells with SUBSTR.
     ("bigquery", "SELECT LEFT(s, 2), RIGHT(s, 2) FROM vals ORDER BY id",
      [("ab", "bc"), ("", ""), (None, None), ("ab", "  "), ("He", "ld")]),
