@@ -177,6 +177,13 @@ bool is_iso_date_text(std::string_view text) {
   return *day <= days_in_month(*year, *month);
 }
 
+bool names_no_iso_day(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return false;
+  return !is_iso_date_text(text);
+}
+
 std::optional<std::string> compact_date_text_as_iso(std::string_view text) {
   if (text.size() < 8 || text.substr(0, 8).find_first_not_of("0123456789") != std::string_view::npos ||
       (text.size() > 8 && text[8] != ' '))

@@ -42,6 +42,9 @@ inline constexpr std::string_view kSetScopeWords[] = {"GLOBAL", "LOCAL", "SESSIO
 
 // YYYY-MM-DD naming a real calendar day (the year may be written +NNN).
 bool is_iso_date_text(std::string_view text);
+// A text of ISO's date shape (four, two and two digits between dashes) that names no day
+// ('2023-02-29', '2024-13-01'): every dialect's lenient cast to DATE gives NULL for it.
+bool names_no_iso_day(std::string_view text);
 // Such a date alone, or followed by a space or T, a clock HH:MM[:SS] and optionally a
 // fraction and a zone, which are not examined.
 bool is_iso_timestamp_text(std::string_view text);

@@ -7,6 +7,7 @@
 
 #include "core/compound_builders.h"
 #include "core/kind_set.h"
+#include "core/names.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
@@ -328,24 +329,38 @@ bool whole_number_text_within(std::string_view text, int bits) {
 }
 
 // A value every dialect's cast converts alike, so that TRY_CAST and CAST give the same: NULL,
-// and a whole number's text to an integer type that holds it. (SQLite's cast to DATE reads a
-// date's text as a number.)
-bool converts_alike(const ast::Cast& cast) {
+// a whole number or its text to an integer type that holds it, and a day's ISO text to DATE
+// where the target's CAST reads it as its day.
+bool converts_alike(const ast::Cast& cast, bool dates_alike) {
   const ast::Expression* value = cast.this_.get();
   if (!value || value->kind() == Kind::Null) return value != nullptr;
-  const auto text = plain_string_literal_text(*value);
-  if (!text) return false;
   using DT = ast::DataType;
+  if (std::holds_alternative<DT::Date>(cast.to.v)) {
+    const auto date = plain_string_literal_text(*value);
+    return dates_alike && date && is_iso_date_text(*date);
+  }
+  auto text = plain_string_literal_text(*value);
+  if (!text) text = number_literal_text(*value);
+  if (!text) return false;
   if (std::holds_alternative<DT::Int>(cast.to.v)) return whole_number_text_within(*text, 32);
   return std::holds_alternative<DT::BigInt>(cast.to.v) && whole_number_text_within(*text, 64);
 }
 
+// A lenient cast to DATE of a date's text that names no day is the NULL it gives.
+bool no_day_to_date(const ast::Cast& cast) {
+  const auto text = cast.this_ ? plain_string_literal_text(*without_parens(cast.this_.get())) : std::nullopt;
+  return text && std::holds_alternative<ast::DataType::Date>(cast.to.v) && names_no_iso_day(*text);
+}
+
 }  // namespace
 
-ExprPtr try_cast_as_cast(ExprPtr node) {
-  if (!converts_alike(node->as<ast::Cast>())) note_unsupported("TRY_CAST (CAST does not give NULL for values it cannot convert)");
+ExprPtr try_cast_as_cast(ExprPtr node, bool dates_alike) {
+  if (no_day_to_date(node->as<ast::Cast>())) node->as<ast::Cast>().this_ = make_null();
+  if (!converts_alike(node->as<ast::Cast>(), dates_alike)) note_unsupported("TRY_CAST (CAST does not give NULL for values it cannot convert)");
   return make_node(Kind::Cast, std::move(node->as<ast::Cast>()));
 }
+
+ExprPtr try_cast_as_cast(ExprPtr node) { return try_cast_as_cast(std::move(node), true); }
 
 ExprPtr coalesce_node(std::vector<ExprPtr> expressions) {
   ast::VarArgFunc coalesce;

@@ -156,7 +156,9 @@ ExprPtr random_to_rand(ExprPtr node);
 ExprPtr unnest_to_explode(ExprPtr node);  // a single array without ordinality or aliases
 ExprPtr safe_cast_to_try_cast(ExprPtr node);
 // TRY_CAST / SAFE_CAST as CAST, noted: for targets whose CAST raises (or yields 0) on a
-// value it cannot convert where TRY_CAST gives NULL.
+// value it cannot convert where TRY_CAST gives NULL. A day's ISO text is cast to DATE alike
+// where `dates_alike` (not SQLite's CAST, which reads the text as a number).
+ExprPtr try_cast_as_cast(ExprPtr node, bool dates_alike);
 ExprPtr try_cast_as_cast(ExprPtr node);
 ExprPtr explode_to_unnest(ExprPtr node);
 // EXPLODE_OUTER(a) in a select list as UNNEST of a, or of one NULL where a is empty or NULL

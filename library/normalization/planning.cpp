@@ -824,7 +824,7 @@ constexpr std::string_view kTranslatedNames[] = {
     // PostgreSQL's object of arrays of keys and values.
     "JSON_OBJECT",
     // JSON type names and lengths, which each engine gives its own way.
-    "JSON_TYPEOF", "JSONB_TYPEOF", "JSON_TYPE", "JSON_ARRAY_LENGTH", "JSONB_ARRAY_LENGTH", "JSON_LENGTH",
+    "JSON_TYPEOF", "JSONB_TYPEOF", "JSON_TYPE", "JSON_ARRAY_LENGTH", "JSONB_ARRAY_LENGTH", "JSON_LENGTH", "IS_ARRAY",
 };
 
 // One name's rules, a stage each; null where the name has none.

@@ -244,8 +244,13 @@ bool gives_value_over_no_rows(const Expression& node) {
   return clickhouse_aggregate_call(node) && !counts_or_gives_null(node.as<Function>().name);
 }
 
+// The -If combinator's condition filters the rows as a FILTER does (sumIf(x, c)).
+bool if_combinator(std::string_view name) { return name_in(name, {"sumIf", "avgIf", "minIf", "maxIf", "anyIf"}); }
+
 bool filtered(const Expression& node) {
-  if (node.kind() == Kind::AggregateFunction) return static_cast<bool>(node.as<AggregateFunction>().filter);
+  if (node.kind() == Kind::Function) return if_combinator(node.as<Function>().name);
+  if (node.kind() == Kind::AggregateFunction)
+    return node.as<AggregateFunction>().filter || if_combinator(node.as<AggregateFunction>().name);
   if (const auto* agg = payload_if<AggFunc>(node)) return static_cast<bool>(agg->filter);
   return false;
 }

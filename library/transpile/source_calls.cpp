@@ -59,6 +59,14 @@ constexpr char kBoolOr[] = "BOOL_OR", kStddevSamp[] = "STDDEV_SAMP", kStddevPop[
 
 template <Kind K, const char* Name>
 ExprPtr aggregate(Args a) { return named_aggregate(K, Name, std::move(a[0])); }
+// ClickHouse's -If combinator (sumIf(x, c)) aggregates only the rows its condition holds for,
+// as a FILTER does.
+template <Kind K, const char* Name>
+ExprPtr filtered_aggregate(Args a) {
+  ExprPtr node = dialects::make_agg_func(K, std::move(a[0]), std::move(a[1]), false);
+  node->as<ast::AggFunc>().name = std::string(Name);
+  return node;
+}
 // An aggregate node without a name: each target's writer gives its own.
 template <Kind K>
 ExprPtr unnamed_aggregate(Args a) { return dialects::make_agg_func(K, std::move(a[0]), nullptr, false); }
@@ -162,7 +170,7 @@ ExprPtr clickhouse_date_time(Args a) { return make_cast(std::move(a[0]), ast::Da
 
 // ClickHouse's toDecimal32, toDecimal64, toDecimal128 and toDecimal256(x, S): a decimal of 9,
 // 18, 38 or 76 digits, S of them places, whose extra places are cut off. A literal number of no
-// more places than S is the cast to it; any other value is left to the note.
+// more places than S, or an integer, is the cast to it; any other value is left to the note.
 std::optional<std::size_t> literal_places(const ast::Expression& e) {
   const ast::Expression* number = e.kind() == Kind::Neg ? e.as<ast::UnaryOp>().this_.get() : &e;
   const auto text = number ? number_literal_text(*number) : std::nullopt;
@@ -170,10 +178,11 @@ std::optional<std::size_t> literal_places(const ast::Expression& e) {
   const std::size_t point = text->find('.');
   return point == std::string_view::npos ? 0 : text->size() - point - 1;
 }
+bool shows_integer(const ast::Expression& e);
 template <std::uint32_t Digits>
 bool exact_decimal_literal(const Args& a) {
   const auto scale = whole_number(*a[1]);
-  const auto places = literal_places(*a[0]);
+  const auto places = shows_integer(*a[0]) ? std::optional<std::size_t>{0} : literal_places(*a[0]);
   return scale && places && *scale >= 0 && *scale <= Digits && *places <= static_cast<std::size_t>(*scale);
 }
 template <std::uint32_t Digits>
@@ -181,6 +190,39 @@ ExprPtr decimal_cast(Args a) {
   const auto scale = static_cast<std::uint32_t>(*whole_number(*a[1]));
   return make_cast(std::move(a[0]), ast::DataType{ast::DataType::Decimal{Digits, scale}});
 }
+
+// ClickHouse's toString of a value whose type shows: an integer's digits, a Date's ISO text and
+// a text itself, which every target's cast to text writes alike. A float's or a decimal's text,
+// ClickHouse's own spelling, is left to the note.
+// ClickHouse's value whose type shows an integer: a whole literal, negated too, a cast to an
+// integer type, a date part of whole units (toMonth is read as an EXTRACT) or toInt32 and the like.
+bool shows_integer(const ast::Expression& e) {
+  using DT = ast::DataType;
+  const ast::Expression* value = without_parens(&e);
+  if (value->kind() == Kind::Neg && value->as<ast::UnaryOp>().this_) value = without_parens(value->as<ast::UnaryOp>().this_.get());
+  if (whole_number(*value)) return true;
+  if (value->kind() == Kind::Extract) {
+    using F = ast::DateTimeField;
+    const auto& field = value->as<ast::ExtractFunc>().field.v;
+    return std::holds_alternative<F::Year>(field) || std::holds_alternative<F::Quarter>(field) ||
+           std::holds_alternative<F::Month>(field) || std::holds_alternative<F::Day>(field) ||
+           std::holds_alternative<F::DayOfYear>(field) || std::holds_alternative<F::Hour>(field) ||
+           std::holds_alternative<F::Minute>(field);
+  }
+  if (is_cast_like(*value)) {
+    const auto& to = value->as<ast::Cast>().to.v;
+    return std::holds_alternative<DT::TinyInt>(to) || std::holds_alternative<DT::SmallInt>(to) ||
+           std::holds_alternative<DT::Int>(to) || std::holds_alternative<DT::BigInt>(to);
+  }
+  return is_call_named_any(*value, {"toInt8", "toInt16", "toInt32", "toInt64", "toUInt8", "toUInt16", "toUInt32"});
+}
+bool whole_date_or_text(const ast::Expression& e) {
+  const ast::Expression* value = without_parens(&e);
+  if (shows_integer(*value) || plain_string_literal_text(*value) || is_call_named(*value, "toDate")) return true;
+  return is_cast_like(*value) && std::holds_alternative<ast::DataType::Date>(value->as<ast::Cast>().to.v);
+}
+bool shows_whole_date_or_text(const Args& a) { return whole_date_or_text(*a[0]); }
+ExprPtr text_of(Args a) { return make_cast(std::move(a[0]), ast::DataType{ast::DataType::Text{}}); }
 
 // Exasol's ADD_WEEKS(d, n): the date step every target writes its own way.
 ExprPtr week_step(Args a) {
@@ -197,6 +239,23 @@ ExprPtr sunday_first_weekday(Args a) {
   ExprPtr iso = dialects::make_unary_func(Kind::DayOfWeekIso, std::move(a[0]));
   ExprPtr sunday_zero = make_paren(make_binary(Kind::Mod, std::move(iso), make_number_text("7")));
   return make_paren(make_binary(Kind::Add, std::move(sunday_zero), make_number_text("1")));
+}
+
+// Teradata's TRUNC(d, 'D'), 'DY' or 'DAY' cuts to the Sunday that starts d's week: d less
+// ISODOW(d) % 7 days, as the date step every target writes.
+bool week_start_model(const Args& a) {
+  const auto model = plain_string_literal_text(*a[1]);
+  return model && name_in(*model, {"D", "DY", "DAY"});
+}
+ExprPtr sunday_week_start(Args a) {
+  ExprPtr iso = dialects::make_unary_func(Kind::DayOfWeekIso, copy_node(*a[0]));
+  ast::UnaryOp back;
+  back.this_ = make_paren(make_binary(Kind::Mod, std::move(iso), make_number_text("7")));
+  ast::DateAddFunc add;
+  add.this_ = std::move(a[0]);
+  add.interval = ast::make_node(Kind::Neg, std::move(back));
+  add.unit = ast::IntervalUnit::Day;
+  return make_cast(ast::make_node(Kind::DateAdd, std::move(add)), ast::DataType{ast::DataType::Date{}});
 }
 
 // The last day of x's month, which every target writes its own way (Trino's LAST_DAY_OF_MONTH).
@@ -342,15 +401,21 @@ constexpr SourceCall kCalls[] = {
     {{D::ClickHouse}, "minOrNull", 1, 1, aggregate<Kind::Min, kMin>},
     {{D::ClickHouse}, "maxOrNull", 1, 1, aggregate<Kind::Max, kMax>},
     {{D::ClickHouse}, "anyOrNull", 1, 1, aggregate<Kind::AnyValue, kAnyValue>},
+    {{D::ClickHouse}, "sumIf", 2, 2, filtered_aggregate<Kind::Sum, kSum>, {D::ClickHouse}},
+    {{D::ClickHouse}, "avgIf", 2, 2, filtered_aggregate<Kind::Avg, kAvg>, {D::ClickHouse}},
+    {{D::ClickHouse}, "minIf", 2, 2, filtered_aggregate<Kind::Min, kMin>, {D::ClickHouse}},
+    {{D::ClickHouse}, "maxIf", 2, 2, filtered_aggregate<Kind::Max, kMax>, {D::ClickHouse}},
     {{D::Exasol}, "ADD_WEEKS", 2, 2, week_step, {D::Exasol}},
     {{D::ClickHouse}, "toDate", 1, 1, clickhouse_date, {D::ClickHouse}, date_of_days_or_value},
     {{D::ClickHouse}, "toDateTime", 1, 1, clickhouse_date_time, {D::ClickHouse}, no_number},
+    {{D::ClickHouse}, "toString", 1, 1, text_of, {D::ClickHouse}, shows_whole_date_or_text},
     {{D::ClickHouse}, "toDecimal32", 2, 2, decimal_cast<9>, {D::ClickHouse}, exact_decimal_literal<9>},
     {{D::ClickHouse}, "toDecimal64", 2, 2, decimal_cast<18>, {D::ClickHouse}, exact_decimal_literal<18>},
     {{D::ClickHouse}, "toDecimal128", 2, 2, decimal_cast<38>, {D::ClickHouse}, exact_decimal_literal<38>},
     {{D::ClickHouse}, "toDecimal256", 2, 2, decimal_cast<76>, {D::ClickHouse}, exact_decimal_literal<76>},
     {{D::Teradata}, "TD_DAY_OF_WEEK", 1, 1, sunday_first_weekday, {D::Teradata}},
     {{D::Teradata}, "OADD_MONTHS", 2, 2, month_end_step, {D::Teradata}},
+    {{D::Teradata}, "TRUNC", 2, 2, sunday_week_start, {D::Teradata}, week_start_model},
     {kTrinoFamily, "LAST_DAY_OF_MONTH", 1, 1, last_day_of_month, kTrinoFamily},
     {{D::Redshift}, "DATE_PART", 2, 2, double_date_part, {D::Redshift}},
     {{D::Redshift}, "DATEPART", 2, 2, double_date_part, {D::Redshift}},
@@ -414,7 +479,10 @@ ExprPtr source_call_as_node(ExprPtr node, DialectType source, DialectType target
   if (!built->try_as<ast::AggFunc>()) return node;
   auto& aggregate = built->as<ast::AggFunc>();
   aggregate.distinct = distinct;
-  if (filter) aggregate.filter = copy_node(*filter);
+  // A FILTER on a -If call holds beside its condition.
+  if (filter)
+    aggregate.filter = aggregate.filter ? make_binary(Kind::And, make_paren(std::move(aggregate.filter)), make_paren(copy_node(*filter)))
+                                        : copy_node(*filter);
   return built;
 }
 

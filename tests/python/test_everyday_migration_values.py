@@ -149,8 +149,6 @@ REFUSED = {
         {**_unwritten(NO_PERCENT, *ELSEWHERE), **_unwritten(ROUNDED_APART, "duckdb")},
     ("tsql", "SELECT TOP 100 PERCENT id FROM visits ORDER BY id"): _unwritten(NO_PERCENT, *ELSEWHERE),
     ("oracle", "SELECT COUNT(*) FROM visits WHERE ROWNUM <= 2"): _noted("ROWNUM", "duckdb", *ELSEWHERE),
-    ("bigquery", "SELECT SAFE_CAST('3.5' AS INT64), SAFE_CAST('12' AS INT64), SAFE_CAST('abc' AS INT64), "
-                 "SAFE_CAST('-2.0' AS INT64), SAFE_CAST('1e3' AS INT64)"): _noted(NO_TRY_CAST, *ELSEWHERE),
     ("bigquery", "SELECT id, SAFE_CAST(s AS INT64) FROM visits WHERE id IN (1, 2, 3, 4, 5, 7) ORDER BY id"):
         {**_noted(f"{NO_FRACTION}; {TIE_AWAY}", "duckdb"), **_noted(f"{TIE_AWAY}; {NO_TRY_CAST}", "postgres"),
          **_noted(f"{NO_FRACTION}; {TIE_AWAY}; {NO_TRY_CAST}", "mysql"), **_noted(f"{NO_FRACTION}; {NO_TRY_CAST}", "sqlite")},

@@ -85,6 +85,10 @@ CASES = [
     # TRY_CAST reads blanks as 0 and a date without separators.
     ("tsql", "SELECT TRY_CAST('' AS INT), TRY_CAST(' 7 ' AS INT), TRY_CAST('20240131' AS DATE)",
      [(0, 7, day("2024-01-31"))]),
+    # A date's text that names no day is NULL to every lenient cast, a day's the date.
+    ("tsql", "SELECT TRY_CAST('2023-02-29' AS DATE), TRY_CAST('2024-02-29' AS DATE), TRY_CONVERT(DATE, '2024-13-01')",
+     [(None, day("2024-02-29"), None)]),
+    ("snowflake", "SELECT TRY_CAST('2024-04-31' AS DATE), TRY_CAST('2024-04-30' AS DATE)", [(None, day("2024-04-30"))]),
     # A DATETIME2's text has its seven places; CONVERT to DATE keeps the day.
     ("tsql", "SELECT id, CONVERT(DATE, ts), CAST(CAST('2024-02-29 12:00:00' AS DATETIME2) AS VARCHAR(30)) FROM t "
              "WHERE id IN (1, 2) ORDER BY id",
@@ -599,7 +603,7 @@ REFUSED = {
                                       **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
     _case("tsql", "TRY_CAST('' AS INT)"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},
-    _case("tsql", "TRY_CONVERT(DATE, '20240229')"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},
+    _case("tsql", "TRY_CONVERT(DATE, '20240229')"): {**noted(_NO_TRY_CAST, "sqlite")},
     _case("tsql", "CONVERT(DATE, ts)"): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql")},
     _case("tsql", "CAST(MIN(CAST("): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql"),
                                       **noted("a timestamp's places of the second, which SQLite's DATETIME drops,",
@@ -631,7 +635,6 @@ REFUSED = {
     _case("bigquery", "CAST(amt AS INT64"): {**noted(f"{_ROUND_PLACES}; {_UNKNOWN_TIE}", "postgres", "mysql"),
                                              **noted(_UNKNOWN_TIE, "duckdb")},
     _case("bigquery", "PARSE_DATE('%d"): {**_unwritten(_PARSED, "sqlite")},
-    _case("bigquery", "SAFE_CAST('2024"): {**noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
     _case("bigquery", "JSON_VALUE(doc"): {**noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
     _case("bigquery", "grp, STRING_AGG"): {**noted(_ORDERED, "sqlite")},
     _case("bigquery", "LAST_VALUE(n IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},

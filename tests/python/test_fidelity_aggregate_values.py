@@ -15,7 +15,7 @@ import pytest
 
 from engines import known_values
 from engines.value_table import value_table
-from transpiled import assert_noted, m
+from transpiled import assert_noted, m, target_name
 
 # `vals (id, s, n, x)`: n holds 7, -7, NULL, 0 and 3.
 VALUE_TABLE = value_table("fidelity_aggregates")
@@ -358,6 +358,31 @@ def test_aggregates_into_clickhouse_without_a_null_form_are_noted(m, source, sql
         m.transpile(sql, read=source, write="clickhouse", unsupported_level="raise")
 
 
+# ClickHouse's -If combinator is its aggregate with a FILTER: where every group holds a row the
+# condition takes, each target's form gives ClickHouse's value (the note stands for one that may
+# hold none, where ClickHouse gives 0, nan or the type's default).
+IF_COMBINATORS = [
+    ("SELECT sumIf(n, n > 0), avgIf(n, n > 0), minIf(n, id > 1), maxIf(n, id < 3) FROM vals", [(10, 5, -7, 7)]),
+    ("SELECT id % 2, sumIf(n, n <> 0), maxIf(n, id > 1) FROM vals GROUP BY id % 2 ORDER BY 1", [(0, -7, 0), (1, 10, 3)]),
+    ("SELECT id, sumIf(n, id > 3) OVER (ORDER BY id) FROM vals WHERE id > 3 ORDER BY id", [(4, 0), (5, 3)]),
+]
+
+
+@pytest.mark.parametrize("target", known_values.TARGETS)
+def test_clickhouse_if_combinators_are_filtered_aggregates_on_every_engine(m, value_table, target):
+    wrong = []
+    for sql, expected in IF_COMBINATORS:
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            [text] = m.transpile(sql, read="clickhouse", write=target)
+        found = known_values.normal_rows(value_table[target].execute(text), dateless=target == "sqlite")
+        if not known_values._agrees(found, known_values.expected_rows(expected, dateless=target == "sqlite")):
+            wrong.append(f"{sql}: {text} gives {found!r}")
+        if [str(w.message) for w in caught] != [f"{NO_ROWS} is not supported in {target_name(target)}"]:
+            wrong.append(f"{sql}: notes {[str(w.message) for w in caught]}")
+    assert not wrong, "\n".join(wrong)
+
+
 ONE_VALUE = "ClickHouse's sample variance, deviation or correlation of one value (nan, where the others give NULL)"
 
 
@@ -368,6 +393,8 @@ ONE_VALUE = "ClickHouse's sample variance, deviation or correlation of one value
     ("SELECT avg(a) FROM t", NO_ROWS),
     ("SELECT 1 FROM t HAVING min(a) > 0", NO_ROWS),
     ("SELECT b, max(a) FILTER (WHERE a > 0) FROM t GROUP BY b", NO_ROWS),
+    ("SELECT b, minIf(a, a > 0) FROM t GROUP BY b", NO_ROWS),
+    ("SELECT avgIf(a, a > 0) OVER (PARTITION BY b) FROM t", NO_ROWS),
     ("SELECT sum(a) OVER (ORDER BY a ROWS BETWEEN 1 FOLLOWING AND 1 PRECEDING) FROM t", NO_ROWS),
     ("SELECT max(a) OVER (ORDER BY a ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) FROM t", NO_ROWS),
     ("SELECT b, varSamp(a), stddevSamp(a) FROM t GROUP BY b", ONE_VALUE),

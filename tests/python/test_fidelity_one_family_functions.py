@@ -131,7 +131,7 @@ NOTED = [
     # ClickHouse's.
     *[("clickhouse", f"SELECT {call} FROM t", call[:call.index("(")].upper(),
        ("sqlite", "postgres", "mysql", "duckdb", "trino", "snowflake", "spark", "bigquery"))
-      for call in ("anyLast(a)", "avgIf(x, x > 1)", "positionCaseInsensitive(a, 'B')",
+      for call in ("anyLast(a)", "positionCaseInsensitive(a, 'B')",
                    "countSubstrings(a, 'b')", "splitByChar(',', b)",
                    "replaceRegexpOne(a, 'b', 'z')", "intExp2(y)", "intExp10(y)")],
     # The others' collections keep groupArray (see the collections' tests).
@@ -144,7 +144,8 @@ NOTED = [
     ("trino", "SELECT levenshtein_distance(a, b) FROM t", "LEVENSHTEIN_DISTANCE", ("sqlite", "postgres", "mysql", "duckdb")),
     ("clickhouse", "SELECT uniq(x, y) FROM t", "UNIQ", ("postgres", "duckdb", "spark", "trino")),
     ("clickhouse", "SELECT toString(x) FROM t", "TOSTRING", ("sqlite", "postgres", "mysql", "duckdb")),
-    ("clickhouse", "SELECT sumIf(x, x > 1) FROM t", "SUMIF", ("sqlite", "postgres", "mysql", "duckdb", "trino")),
+    # A float's text is ClickHouse's own spelling (1.5 and 1.50 alike are '1.5').
+    ("clickhouse", "SELECT toString(1.50) FROM t", "TOSTRING", ("sqlite", "postgres", "mysql", "duckdb")),
     # extract(text, pattern) is an extraction by a pattern there, not a date part.
     # (Its own reading of the call notes it on every other target, the generic one too.)
     ("clickhouse", "SELECT extract(a, 'b') FROM t", "EXTRACT",

@@ -62,6 +62,10 @@ CASES = [
     # no UNHEX before 3.41), an odd count of digits read with a leading zero.
     ("snowflake", "SELECT TO_BINARY('4142', 'HEX'), HEX_DECODE_BINARY('616263') FROM vals WHERE id = 1", [("AB", "abc")]),
     ("teradata", "SELECT TO_BYTES('4142', 'base16') FROM vals WHERE id = 1", "AB"),
+    # Teradata's TRUNC to D, DY or DAY is the Sunday that starts the week (a Sunday its own).
+    ("teradata", "SELECT TRUNC(DATE '2024-03-06', 'DY'), TRUNC(DATE '2024-03-03', 'D'), TRUNC(DATE '2024-03-09', 'day'), "
+                 "TRUNC(DATE '2024-03-06', 'DD') FROM vals WHERE id = 1",
+     [(datetime.date(2024, 3, 3),) * 3 + (datetime.date(2024, 3, 6),)]),
     ("spark", "SELECT UNHEX('414'), UNHEX('6162') FROM vals WHERE id = 1", [("\x04\x14", "ab")]),
     # A random UUID of version 4, which SQLite and MySQL (whose UUID() is of version 1) build.
     ("clickhouse", "SELECT LENGTH(u), SUBSTRING(u, 15, 1), SUBSTRING(u, 20, 1) IN ('8', '9', 'a', 'b'), SUBSTRING(u, 24, 1) "
@@ -78,9 +82,21 @@ CASES = [
     ("duckdb", "SELECT GET_CURRENT_TIMESTAMP() = CURRENT_TIMESTAMP", True),
     # The Trino family's JSON_PARSE is a JSON document, as PARSE_JSON is.
     ("trino", "SELECT JSON_ARRAY_LENGTH(JSON_PARSE('[1, 2, 3]')) FROM vals WHERE id = 1", 3),
+    # Redshift's IS_ARRAY of a SUPER value is the target's test of its JSON type.
+    ("redshift", "SELECT IS_ARRAY(JSON_PARSE('[1, 2]')), IS_ARRAY(JSON_PARSE('{\"a\": [1]}')), IS_ARRAY(JSON_PARSE('3')), "
+                 "IS_ARRAY(JSON_PARSE('\"[1]\"')) FROM vals WHERE id = 1", [(True, False, False, False)]),
     # ClickHouse's toDecimal of a literal of no more places than the scale is the cast to it.
     ("clickhouse", "SELECT toDecimal64(-1, 2), toDecimal64(2.5, 2), toDecimal32(0.125, 3) FROM vals WHERE id = 1",
      [(-1.0, 2.5, 0.125)]),
+    # ClickHouse's toString of an integer, a Date or a text whose type shows is every target's
+    # cast to text; a text compared with it holds its digits exactly.
+    ("clickhouse", "SELECT toString(-12), toString(toDate('2024-02-29')), toString(CAST(n AS Int32)) = '-7', "
+                   "toString('ab') FROM vals WHERE id = 2", [("-12", "2024-02-29", True, "ab")]),
+    ("clickhouse", "SELECT id, toString(toInt64(n)) FROM vals WHERE n IS NOT NULL ORDER BY id",
+     [(1, "7"), (2, "-7"), (4, "0"), (5, "3")]),
+    # A date part of whole units is an integer too, whose text and decimal every target keeps.
+    ("clickhouse", "SELECT toString(toQuarter(toDate('2024-05-02'))), toDecimal64(toMonth(toDate('2024-05-02')), 2) * 3 "
+                   "FROM vals WHERE id = 1", [("2", 15)]),
     # BigQuery's LEFT and RIGHT, which SQLite spells with SUBSTR.
     ("bigquery", "SELECT LEFT(s, 2), RIGHT(s, 2) FROM vals ORDER BY id",
      [("ab", "bc"), ("", ""), (None, None), ("ab", "  "), ("He", "ld")]),
@@ -114,8 +130,6 @@ REFUSED = {
         _noted("T-SQL's SYSDATETIMEOFFSET, the time with the server's offset", "sqlite", "mysql"),
     ("trino", "SELECT JSON_ARRAY_LENGTH(JSON_PARSE('[1, 2, 3]')) FROM vals WHERE id = 1"): _noted("JSON_ARRAY_LENGTH", "mysql"),
     # PostgreSQL's cast of '1.5' to an integer fails.
-    ("tsql", "SELECT TRY_CAST('12' AS INT), TRY_CAST('-7' AS BIGINT), TRY_CAST('1.5' AS INT) FROM vals WHERE id = 1"):
-        _noted("TRY_CAST (CAST does not give NULL for values it cannot convert)", "postgres"),
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -173,6 +187,14 @@ WRITTEN = [
     ("tsql", "mysql", "SELECT SYSDATETIME()", "SELECT LOCALTIMESTAMP(6)"),
     ("tsql", "sqlite", "SELECT SYSDATETIME()", "SELECT STRFTIME('%Y-%m-%d %H:%M:%f', 'now')"),
     ("tsql", "postgres", "SELECT SYSDATETIMEOFFSET()", "SELECT CURRENT_TIMESTAMP"),
+    # A date's text that names no day (past the month's end, a month 13) is the NULL every
+    # lenient cast gives; a day's text is cast alike everywhere.
+    ("tsql", "mysql", "SELECT TRY_CAST('2024-02-30' AS DATE), TRY_CONVERT(DATE, '2024-13-01')",
+     "SELECT CAST(NULL AS DATE), CAST(NULL AS DATE)"),
+    ("snowflake", "postgres", "SELECT TRY_CAST('2023-02-29' AS DATE), TRY_CAST('2024-02-29' AS DATE)",
+     "SELECT CAST(NULL AS DATE), CAST('2024-02-29' AS DATE)"),
+    ("bigquery", "sqlite", "SELECT SAFE_CAST('2023-02-29' AS DATE), SAFE_CAST('2024-02-29' AS DATE)",
+     "SELECT NULL, DATE('2024-02-29')"),
     ("clickhouse", "postgres", "SELECT toDecimal64(2.5, 2), toDecimal128(-3, 0)",
      "SELECT CAST(2.5 AS DECIMAL(18, 2)), CAST(-3 AS DECIMAL(38, 0))"),
     ("tsql", "mysql", "SELECT TRY_CAST(NULL AS INT), TRY_CAST('+5' AS INT)", "SELECT CAST(NULL AS SIGNED), CAST('+5' AS SIGNED)"),
@@ -194,9 +216,6 @@ NOTED = [
      "MODE of distinct or filtered values"),
     # ClickHouse cuts the places past the scale off, where a cast rounds them.
     ("clickhouse", "duckdb", "SELECT toDecimal64(2.555, 2)", "SELECT TODECIMAL64(2.555, 2)", "TODECIMAL64"),
-    # A day past the month's end, which T-SQL's TRY_CAST reads as NULL.
-    ("tsql", "mysql", "SELECT TRY_CAST('2024-02-30' AS DATE)", "SELECT CAST('2024-02-30' AS DATE)",
-     "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
     ("tsql", "mysql", "SELECT TRY_CAST('99999999999' AS INT)", "SELECT CAST('99999999999' AS SIGNED)",
      "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
 ]

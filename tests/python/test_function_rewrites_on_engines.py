@@ -183,6 +183,15 @@ CASES = [
     ("snowflake", "SELECT CONCAT_WS('-', 'a', NULL, 'b'), CONCAT_WS(',', s, s) FROM vals ORDER BY id",
      [(None, "abc,abc"), (None, ","), (None, None), (None, "ab  ,ab  "), (None, "Hello World,Hello World")]),
     ("snowflake", "SELECT TRY_CAST('12' AS INT), TRY_CAST('x' AS INT), TRY_TO_NUMBER('x')", [(12, None, None)]),
+    # A lenient cast of a literal text needs no TRY_CAST where the source's reading of it is
+    # known: Snowflake rounds a decimal's text half away from zero and gives NULL for one
+    # without a digit; Trino, BigQuery and T-SQL read only an integer's text, T-SQL blanks as 0.
+    ("snowflake", "SELECT TRY_CAST('1.5' AS INTEGER), TRY_CAST('-2.5' AS INT), TRY_CAST('abc' AS INT), "
+                  "TRY_CAST('-0' AS BIGINT), TRY_CAST('.5' AS INT)", [(2, -3, None, 0, 1)]),
+    ("trino", "SELECT TRY_CAST('1.5' AS INTEGER), TRY_CAST('x' AS INTEGER), TRY_CAST('1e3' AS BIGINT), "
+              "TRY_CAST('-3' AS INTEGER)", [(None, None, None, -3)]),
+    ("bigquery", "SELECT SAFE_CAST('2.5' AS INT64), SAFE_CAST('-' AS INT64), SAFE_CAST('7' AS INT64)", [(None, None, 7)]),
+    ("tsql", "SELECT TRY_CAST('' AS INT), TRY_CAST('abc' AS INT), TRY_CAST('2.5' AS INT)", [(0, None, None)]),
     ("snowflake", "SELECT CAST('12' AS INT) + 1", 13),
     ("snowflake", "SELECT ROUND(2.5), ROUND(-2.5), TRUNC(-2.7), ROUND(1234.5, -2)", [(3, -3, -2, 1200)]),
     ("snowflake", "SELECT REGEXP_LIKE('abc', 'a.*'), RLIKE('abc', 'b')", [(True, False)]),
@@ -554,14 +563,6 @@ REFUSED = {
     ("tsql", "SELECT REPLICATE('ab', 3), REVERSE('abc')"): {
         "sqlite": "Unsupported: REVERSE is not supported in sqlite",
     },
-    ("tsql", "SELECT TRY_CAST('12' AS INT), TRY_CAST('x' AS INT)"): {
-        "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
-            "in sqlite",
-        "postgres": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
-            "in postgresql",
-        "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
-            "mysql",
-    },
     ("tsql", "SELECT STRING_AGG(s, ',') WITHIN GROUP (ORDER BY id DESC) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
@@ -693,14 +694,6 @@ REFUSED = {
         "postgres": "Unsupported: IEEE_DIVIDE is not supported in postgresql",
         "mysql": "Unsupported: IEEE_DIVIDE is not supported in mysql",
     },
-    ("bigquery", "SELECT SAFE_CAST('x' AS INT64), SAFE_CAST('12' AS INT64)"): {
-        "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
-            "in sqlite",
-        "postgres": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
-            "in postgresql",
-        "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
-            "mysql",
-    },
     ("bigquery", "SELECT STRING_AGG(s, ',' ORDER BY id) FROM vals"): {
         "sqlite": "Unsupported: an ordered string aggregation is not supported in sqlite",
     },
@@ -782,14 +775,6 @@ REFUSED = {
         "sqlite": "Unsupported: a substring search for a later occurrence is not supported in sqlite",
         "postgres": "Unsupported: a string position of a later occurrence is not supported in postgresql",
         "mysql": "Generation error: LOCATE has no place for a substring search's occurrence; it was left out",
-    },
-    ("presto", "SELECT TRY_CAST('x' AS INTEGER), TRY_CAST('12' AS INTEGER)"): {
-        "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
-            "in sqlite",
-        "postgres": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
-            "in postgresql",
-        "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
-            "mysql",
     },
     ("presto", "SELECT REGEXP_LIKE('abc', '^a'), REGEXP_EXTRACT('ab12cd', '[0-9]+'), REGEXP_REPLACE('a1b22', "
             "'[0-9]+', '#')"): {

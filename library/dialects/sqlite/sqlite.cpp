@@ -278,7 +278,7 @@ Result<ExprPtr> ilike(ExprPtr n) {
   return make_node(Kind::Like, std::move(op));
 }
 
-Result<ExprPtr> plain_cast(ExprPtr n) { return try_cast_as_cast(std::move(n)); }
+Result<ExprPtr> plain_cast(ExprPtr n) { return try_cast_as_cast(std::move(n), false); }
 
 Result<ExprPtr> nvl_node(ExprPtr n) {
   auto& f = n->as<BinaryFunc>();

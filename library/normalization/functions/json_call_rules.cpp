@@ -317,7 +317,22 @@ Result<ExprPtr> length_at_path(Call& c) {
   return value ? json::json_length_as_source(std::move(*value), c.context) : value;
 }
 
+// Redshift's and Snowflake's IS_ARRAY of a JSON value: the target's test of its JSON type,
+// PostgreSQL's of a json value (its JSON_TYPEOF takes no jsonb).
+bool json_array_test(const Call& c) {
+  return c.n() == 1 && (c.source() == D::Redshift || c.source() == D::Snowflake) && c.target() != D::DuckDB &&
+         json::json_type_names_known(c.target());
+}
+Result<ExprPtr> is_array_of_json(Call& c) {
+  ExprPtr value = c.take(1);
+  const bool json = value->kind() == Kind::ParseJson ||
+                    (is_cast_like(*value) && std::holds_alternative<DataType::Json>(value->as<Cast>().to.v));
+  if (c.target() == D::PostgreSQL && !json) value = cast_to(std::move(value), DataType{DataType::Json{}});
+  return json::json_is_array(std::move(value), c.target());
+}
+
 constexpr CallRule kRules[] = {
+    others("IS_ARRAY", json_array_test, is_array_of_json),
     others("JSON_TYPEOF", of_value<D::PostgreSQL>, type_of_value),
     others("JSONB_TYPEOF", of_value<D::PostgreSQL>, type_of_value),
     others("JSON_TYPE", at_path<D::DuckDB, D::SQLite>, type_at_path),

@@ -1399,7 +1399,8 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // Digits: a text's leading digits taken by the target's pattern calls; ByType: those of a
 // value of unknown type that the target tells is a text, a number cut as the source cuts it.
 // Null: a literal the source's lenient cast gives NULL for, written as the NULL it is.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null, Zero };
+// Rounded: a literal a rounding source's lenient cast reads, written as the integer it gives.
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null, Zero, Rounded };
 
 // Targets whose pattern calls take a text's leading digits as SQLite's and MySQL's casts do;
 // each tells a value's type where it runs (type_test_of).
@@ -1516,6 +1517,42 @@ bool text_read_as_decimal(const Cast& cast, DialectType source, DialectType targ
          is_fraction_cast_across_rounding(cast, source, target, lenient);
 }
 
+// A decimal's text of sign, digits and a point, with no blanks nor exponent, rounded half away
+// from zero to an integer within the type's 32 or 64 bits, as its text ('-2.5' is '-3').
+std::optional<std::string> rounded_integer_text(std::string_view text, const DataType& to) {
+  const int bits = std::holds_alternative<DT::Int>(to.v) ? 32 : std::holds_alternative<DT::BigInt>(to.v) ? 64 : 0;
+  const bool negative = !text.empty() && text.front() == '-';
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  const std::size_t point = std::min(text.find('.'), text.size());
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  constexpr std::size_t kMaxDigits = 17;
+  if (bits == 0 || (whole.empty() && fraction.empty()) || whole.size() > kMaxDigits || !std::ranges::all_of(whole, digit) ||
+      !std::ranges::all_of(fraction, digit))
+    return std::nullopt;
+  std::int64_t value = 0;
+  std::from_chars(whole.data(), whole.data() + whole.size(), value);
+  if (!fraction.empty() && fraction.front() >= '5') ++value;
+  const std::int64_t limit = bits == 32 ? (std::int64_t{1} << 31) - (negative ? 0 : 1) : INT64_MAX;
+  if (value > limit) return std::nullopt;
+  return std::to_string(negative ? -value : value);
+}
+
+// A lenient cast of a literal text to an integer where the source's reading of it is certain:
+// NULL for a text without a digit ('x'), and for a fraction's or an exponent's where the source
+// reads only an integer's (Trino's '1.5'); a rounding source's decimal text as the integer it
+// rounds to (Snowflake's '1.5' is 2); T-SQL's blanks as 0. The targets then need no TRY_CAST.
+TextStep lenient_literal_step(const Cast& cast, std::string_view literal, DialectType source) {
+  const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
+  if (kTsqlFamily.contains(source) && blank_text(literal)) return TextStep::Zero;
+  const bool digitless = !blank_text(literal) && literal.find_first_of("0123456789") == std::string_view::npos;
+  if (own == TextCut::Refuses) return digitless || spells_fraction_or_exponent(literal) ? TextStep::Null : TextStep::None;
+  if (own != TextCut::Rounds) return TextStep::None;
+  if (digitless) return TextStep::Null;
+  return rounded_integer_text(literal, cast.to) ? TextStep::Rounded : TextStep::None;
+}
+
 // What a cast to an integer type needs for its operand's text: read as a number and cut as
 // the source cuts, or a note where the text or the operand's type is not known well enough.
 TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target, bool lenient) {
@@ -1523,6 +1560,9 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
   const TextCut to = text_cut(target);
   const Expression* operand = without_parens(cast.this_.get());
   const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
+  if (const auto literal = operand && lenient && source != target && is_integer_type(cast.to)
+                               ? plain_string_literal_text(*operand) : std::nullopt)
+    if (const TextStep step = lenient_literal_step(cast, *literal, source); step != TextStep::None) return step;
   if (lenient && own == TextCut::Refuses && reads_fraction(to) && operand && is_integer_type(cast.to))
     return integer_text_step(*operand, source);
   // A value that may be a text is read as a decimal number before it is cut there ('3.5' is 3,
@@ -1771,6 +1811,10 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     case TextStep::ByType: return integer_cast_by_type(std::move(node), source, target);
     case TextStep::Null: cast.this_ = make_null(); return node;
     case TextStep::Zero: cast.this_ = make_number_literal(std::int64_t{0}); return node;
+    case TextStep::Rounded:
+      cast.this_ = make_string_literal(
+          *rounded_integer_text(*plain_string_literal_text(*without_parens(cast.this_.get())), cast.to));
+      return node;
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {

@@ -386,8 +386,12 @@ std::optional<std::uint32_t> timestamp_places_kept(const DataType& to, D source)
 // A date's or a timestamp's ISO text cast to its type: SQLite's DATE and DATETIME read it as
 // every dialect does. They read more (a day past the month's end, a number of days), where a
 // TRY_CAST would give NULL.
+std::optional<std::string_view> literal_text_of(const Cast& cast) {
+  return cast.this_ ? transpile::string_literal_text(*without_parens(cast.this_.get())) : std::nullopt;
+}
+
 bool is_date_time_text_of(const Cast& cast) {
-  const auto text = cast.this_ ? transpile::string_literal_text(*without_parens(cast.this_.get())) : std::nullopt;
+  const auto text = literal_text_of(cast);
   if (!text) return false;
   return std::holds_alternative<DT::Date>(cast.to.v) ? is_iso_date_text(*text) : is_iso_timestamp_text(*text);
 }
@@ -405,6 +409,10 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext& contex
   }
   if (!is_cast_like(*node)) return node;
   const DataType& to = node->as<Cast>().to;
+  // A lenient cast of a date's text that names no day is NULL, where DATE() would move it on.
+  if (const auto text = node->kind() != Kind::Cast ? literal_text_of(node->as<Cast>()) : std::nullopt;
+      text && std::holds_alternative<DT::Date>(to.v) && names_no_iso_day(*text))
+    return make_null();
   if (node->kind() != Kind::Cast && !is_date_time_text_of(node->as<Cast>()))
     if (auto noted = note_unkept(context, "TRY_CAST (CAST does not give NULL for values it cannot convert)"); !noted)
       return std::unexpected(std::move(noted.error()));
