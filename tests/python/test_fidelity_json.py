@@ -162,7 +162,9 @@ ON_ENGINES = [
     ("trino", "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT_SCALAR(j, '$.c'), JSON_EXTRACT_SCALAR(j, '$.n'), "
               "JSON_EXTRACT_SCALAR(j, '$.zz'), JSON_EXTRACT_SCALAR(j, '$.s'), JSON_EXTRACT_SCALAR(j, '$.a.b'), "
               "JSON_EXTRACT_SCALAR(j, '$[\"d e\"]') FROM docs",
-     ("mysql",), (None, None, None, None, 'say "hi"', "x", "y")),
+     ("sqlite", "postgres", "mysql"), (None, None, None, None, 'say "hi"', "x", "y")),
+    ("trino", "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b'), JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.c'), '$[0]') "
+              "FROM docs", ("sqlite", "postgres"), ("x", "p")),
     ("bigquery", "SELECT JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.c[1]') FROM docs",
      ("sqlite", "postgres"), (None, "v", '"v"', '"q"')),
     ("mysql", """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$."d e"')), JSON_UNQUOTE(JSON_EXTRACT(j, '$."x.y"')) FROM docs""",
@@ -270,10 +272,10 @@ def test_a_document_held_as_text_is_read_on_postgres(m, text_docs, source, sql, 
 
 
 # Where the target's text extraction gives an object's JSON text and the source's scalar is NULL
-# for it (the Trino family's and BigQuery's scalar), each engine notes it; a JSON_VALUE's NULL
-# is spelt out (see ON_ENGINES).
+# for it (the Trino family's and BigQuery's scalar), the NULL is spelt out by the JSON type (see
+# ON_ENGINES), and noted where the document may read otherwise a second time.
 NOTED_ON_ENGINES = [
-    ("trino", "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b') FROM docs", ("sqlite", "postgres")),
+    ("trino", "SELECT JSON_EXTRACT_SCALAR((SELECT MAX(j) FROM docs), '$.b') FROM docs", ("sqlite", "postgres", "duckdb")),
 ]
 
 
@@ -359,7 +361,8 @@ CALLS = [
     # The text extractions of these targets give an object's JSON text, where the Trino family's
     # and BigQuery's scalar, and a JSON_VALUE, are NULL.
     ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(UPPER(j), \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
-    ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
+    ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')",
+     "SELECT CASE WHEN JSON_TYPE(j -> '$.a') IN ('OBJECT', 'ARRAY') THEN NULL ELSE j ->> '$.a' END"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} redshift"),
     # Where the target's JSON type names are known, the NULL for an object or an array is spelt
     # out; Oracle's empty text is NULL.

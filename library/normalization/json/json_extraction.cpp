@@ -121,6 +121,9 @@ Rewrite scalar_value(JsonExtractFunc e, const Ctx& context) {
     dialects::note_unsupported(kScalarNulls);
     return json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
   }
+  // The path is read twice, each time by the target's own reading: a key in brackets as one its
+  // JSON type call reads too.
+  e.path = rewritten_path(std::move(e.path), bracket_keys_to_dot_quoted);
   ExprPtr doc = copy_node(*e.this_), path = copy_node(*e.path);
   auto text = json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
   auto value = text ? json_value_at(std::move(doc), std::move(path), context) : text;
@@ -371,7 +374,20 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
     ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
     return snowflake_scalar_text(fn("GET_PATH", std::move(doc), make_string_literal(snowflake_path_text(*text))));
   }
-  if (kObjectText.contains(context.target) && null_for_objects) dialects::note_unsupported(kScalarNulls);
+  if (kObjectText.contains(context.target) && null_for_objects) {
+    // Spelt out where the target's JSON type names are known and the document reads again alike.
+    if (!json_type_names_known(context.target) || !json_value_reads_again_alike(*j.this_)) {
+      dialects::note_unsupported(kScalarNulls);
+    } else {
+      j.path = rewritten_path(std::move(j.path), bracket_keys_to_dot_quoted);
+      ExprPtr doc = copy_node(*j.this_), path = copy_node(*j.path);
+      j.arrow_syntax = true;
+      auto scalar_text = json_extract_scalar_for_target(std::move(node), context);
+      auto value = scalar_text ? json_value_at(std::move(doc), std::move(path), context) : scalar_text;
+      if (!value) return value;
+      return scalar_text_or_null(std::move(*scalar_text), std::move(*value), context.target);
+    }
+  }
   switch (context.target) {
     case D::PostgreSQL:
       if (j.arrow_syntax) {
