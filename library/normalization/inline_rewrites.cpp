@@ -4074,12 +4074,15 @@ std::optional<DataType> decimal_quotient_type(D target, const Expression& divide
 
 // Oracle's quotient is exact to 38 digits, where PostgreSQL's NUMERIC keeps 1 / 3 to 20 places
 // and 10 / 3 to 16 (2 + 1 / 3 and -1 + 10 / 3 would not tie), or the dividend's places if more.
-// An integer's 38 digits fit NUMERIC(76, 38); a value of unknown size is multiplied by a 1 of
-// 38 places, which is exact and bounds nothing.
+// An integer's 38 digits fit NUMERIC(76, 38); a value of unknown size is rounded to 38 places,
+// which bounds nothing and gives every row's quotient those places (2.5 / 3 and 2.50 / 3 tie,
+// as in Oracle, where a NUMERIC's own places would make them differ).
 ExprPtr dividend_of_38_places(ExprPtr x) {
   if (division_operand_class(*x) == NumericClass::Integer) return make_cast(std::move(x), DataType{DataType::Decimal{76, 38}});
-  return make_binary(Kind::Mul, make_cast(std::move(x), DataType{DataType::Decimal{}}),
-                     make_number_text("1." + std::string(38, '0')));
+  std::vector<ExprPtr> args;
+  args.push_back(make_cast(std::move(x), DataType{DataType::Decimal{}}));
+  args.push_back(make_number_text("38"));
+  return make_function_expr("ROUND", std::move(args));
 }
 
 // T-SQL gives a decimal quotient the scale its operands' digits make, as few as six (7.5 / 7 has

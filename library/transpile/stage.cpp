@@ -352,7 +352,8 @@ Result<ExprPtr> mark_calls_the_dialect_lacks(const Ctx& c, ExprPtr statement) {
 }
 
 // The most arguments any dialect's call of each name takes; the rewrites of these calls write
-// that many, so a call holding more would lose the rest. `longer_in` reads a longer call of its own.
+// that many, so a call holding more would lose the rest. `longer_in` reads a longer call of its own
+// (T-SQL's ROUND(x, d, f) is a cut where f is not 0).
 struct ArgumentBound {
   std::string_view name;
   std::size_t most;
@@ -361,7 +362,7 @@ struct ArgumentBound {
 constexpr ArgumentBound kArgumentBounds[] = {
     {"REGEXP_LIKE", 3, {}},     {"REGEXP_REPLACE", 6, {}}, {"CHARINDEX", 3, {}},
     {"EOMONTH", 2, {}},         {"APPROX_DISTINCT", 2, {}}, {"ARRAY_JOIN", 3, {}},
-    {"ROUND", 2, {D::Snowflake, D::BigQuery}}, {"DATE_FORMAT", 2, {}},  {"STR_TO_DATE", 2, {}},
+    {"ROUND", 2, kTsqlFamily | DialectSet{D::Snowflake, D::BigQuery}}, {"DATE_FORMAT", 2, {}},  {"STR_TO_DATE", 2, {}},
     {"LENGTH", 2, {}},
 };
 // Targets whose RANDOM takes the bounds of RAND(lower, upper).

@@ -218,6 +218,9 @@ CASES = [
     ("redshift", "SELECT TRUNC(TIMESTAMP '2024-02-29 13:05:09') + 1, NEXT_DAY(DATE '2024-01-31', 'Monday') - "
                  "DATE '2024-01-31'", [("2024-03-01", 5)]),
     ("redshift", "SELECT ADD_MONTHS(d, 1) FROM days ORDER BY d", ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
+    # Redshift's DATE_CMP is -1, 0 or 1 as the first date is before, on or after the second.
+    ("redshift", "SELECT DATE_CMP(d, DATE '2021-01-03'), DATE_CMP(CAST(ts AS DATE), d), DATE_CMP(d, CAST(NULL AS DATE)) "
+                 "FROM days ORDER BY d", [(-1, 0, None), (0, 0, None), (1, 0, None), (1, 0, None)]),
     ("teradata", "SELECT ADD_MONTHS(DATE '2024-02-29', 1), ADD_MONTHS(DATE '2024-01-31', 1) + 1",
      [("2024-03-29", "2024-03-01")]),
     ("teradata", "SELECT DATE '2024-03-01' - DATE '2024-02-28', DATE '2024-02-28' + 1", [(2, "2024-02-29")]),

@@ -570,7 +570,6 @@ _NO_NUMBER = ("a cast to an integer of a text or a value of unknown type, which 
               "spells no number,")
 _FROM_THE_END = "a substring search from a start that may count back from the end"
 _IGNORED_NULLS = "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE"
-_JSON_SCALAR = "a JSON scalar extraction's NULL for an object, an array or a JSON null"
 _DAYS_ADDED = "Oracle's + of a number and a value of unknown type (days added where that value is a DATE)"
 _DAYS_TAKEN = "Oracle's - of a number from a value of unknown type (days taken where that value is a DATE)"
 
@@ -635,7 +634,6 @@ REFUSED = {
     _case("bigquery", "CAST(amt AS INT64"): {**noted(f"{_ROUND_PLACES}; {_UNKNOWN_TIE}", "postgres", "mysql"),
                                              **noted(_UNKNOWN_TIE, "duckdb")},
     _case("bigquery", "PARSE_DATE('%d"): {**_unwritten(_PARSED, "sqlite")},
-    _case("bigquery", "JSON_VALUE(doc"): {**noted(_JSON_SCALAR, "sqlite", "postgres", "duckdb")},
     _case("bigquery", "grp, STRING_AGG"): {**noted(_ORDERED, "sqlite")},
     _case("bigquery", "LAST_VALUE(n IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
     _case("bigquery", "grp, ARRAY_TO_"): {**noted("ARRAY_AGG", "sqlite", "mysql")},

@@ -685,16 +685,20 @@ def test_duckdb_choice_beside_a_rounding_of_unknown_type_is_noted(sql):
 
 # Widened to the places of another value, a value of more whole digits than they leave fails
 # DuckDB's cast (Oracle's cube of 12345678.90 has 22 beside TO_NUMBER's 19 places): noted; one
-# that fits is widened. A literal's text is a DECIMAL of its own digits, which leaves the cube room.
+# that fits is widened. A literal's text is a DECIMAL of its own digits, an exponent's too, which
+# leaves the cube room.
 def test_duckdb_choice_past_38_digits_is_noted_and_one_within_is_widened(m):
     assert_noted("oracle", "duckdb", "SELECT COALESCE(POWER(12345678.90, 3), TO_NUMBER(s)) FROM t",
                  "DuckDB's choice of one decimal among values whose whole digits and places pass 38,")
     written = {sql: m.transpile(sql, read="oracle", write="duckdb", unsupported_level="raise")
                for sql in ("SELECT COALESCE(POWER(1.25, 2), TO_NUMBER(s)) FROM t",
-                           "SELECT TO_NUMBER('-3.5') - POWER(12345678.90, 3) FROM t")}
+                           "SELECT TO_NUMBER('-3.5') - POWER(12345678.90, 3) FROM t",
+                           "SELECT TO_NUMBER('1e3') - POWER(12345678.90, 3), TO_NUMBER('-2.5E-2'), TO_NUMBER('1e') FROM t")}
     assert list(written.values()) == [
         ["SELECT COALESCE(CAST((CAST(1.25 AS DECIMAL(38, 2)) * 1.25) AS DECIMAL(38, 19)), CAST(s AS DECIMAL(38, 19))) FROM t"],
-        ["SELECT CAST('-3.5' AS DECIMAL(2, 1)) - (CAST(12345678.90 AS DECIMAL(38, 2)) * 12345678.90 * 12345678.90) FROM t"]]
+        ["SELECT CAST('-3.5' AS DECIMAL(2, 1)) - (CAST(12345678.90 AS DECIMAL(38, 2)) * 12345678.90 * 12345678.90) FROM t"],
+        ["SELECT CAST('1e3' AS DECIMAL(4, 0)) - (CAST(12345678.90 AS DECIMAL(38, 2)) * 12345678.90 * 12345678.90), "
+         "CAST('-2.5E-2' AS DECIMAL(4, 3)), CAST('1e' AS DECIMAL(38, 19)) FROM t"]]
 
 
 # BigQuery's text of a deviation or a variance: its last digits are its own summation's.

@@ -225,7 +225,8 @@ def test_values_of_unknown_type_to_places_run_on_postgres_and_are_noted(m, place
 @pytest.mark.parametrize("target", ["postgres", "mysql", "sqlite"])
 def test_tsql_round_with_a_cut_flag_cuts_on_the_engines(m, places, target):
     sql, expected = TSQL_CUTS
-    [text] = m.transpile(sql, read="tsql", write=target, unsupported_level="ignore")
+    # PostgreSQL's and MySQL's notes are of a double's places; SQLite writes the cut unnoted.
+    [text] = m.transpile(sql, read="tsql", write=target, unsupported_level="raise" if target == "sqlite" else "ignore")
     places[target].execute(text)
     assert _rows_agree(found := places[target].fetchall(), expected), (text, found)
 
@@ -233,9 +234,9 @@ def test_tsql_round_with_a_cut_flag_cuts_on_the_engines(m, places, target):
 def test_tsql_round_with_a_cut_flag_written():
     check([
         ("tsql", "duckdb", "SELECT ROUND(x, 2, 1), ROUND(x, 2, 0), ROUND(x, 2, 3) FROM t",
-         "SELECT TRUNC(x, 2), ROUND(x, 2), TRUNC(x, 2) FROM t"),
-        ("tsql", "trino", "SELECT ROUND(x, 2, 1) FROM t", "SELECT TRUNCATE(x, 2) FROM t"),
-        ("fabric", "mysql", "SELECT ROUND(x, 2, 1) FROM t", "SELECT TRUNCATE(x, 2) FROM t"),
+         "SELECT TRUNC(x, 2), ROUND(x, 2), TRUNC(x, 2) FROM t", "raise"),
+        ("tsql", "trino", "SELECT ROUND(x, 2, 1) FROM t", "SELECT TRUNCATE(x, 2) FROM t", "raise"),
+        ("fabric", "mysql", "SELECT ROUND(x, 2, 1) FROM t", "SELECT TRUNCATE(x, 2) FROM t", "raise"),
         ("tsql", "tsql", "SELECT ROUND(x, 2, 1) FROM t", "SELECT ROUND(x, 2, 1) FROM t"),
         ("tsql", "spark", "SELECT ROUND(x, 2, y) FROM t",
          "!Unsupported: T-SQL's ROUND with a cut chosen by a value is not supported in spark", "raise"),

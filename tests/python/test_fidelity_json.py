@@ -162,7 +162,9 @@ ON_ENGINES = [
     ("trino", "SELECT JSON_EXTRACT_SCALAR(j, '$.a'), JSON_EXTRACT_SCALAR(j, '$.c'), JSON_EXTRACT_SCALAR(j, '$.n'), "
               "JSON_EXTRACT_SCALAR(j, '$.zz'), JSON_EXTRACT_SCALAR(j, '$.s'), JSON_EXTRACT_SCALAR(j, '$.a.b'), "
               "JSON_EXTRACT_SCALAR(j, '$[\"d e\"]') FROM docs",
-     ("mysql",), (None, None, None, None, 'say "hi"', "x", "y")),
+     ("sqlite", "postgres", "mysql"), (None, None, None, None, 'say "hi"', "x", "y")),
+    ("trino", "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b'), JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.c'), '$[0]') "
+              "FROM docs", ("sqlite", "postgres"), ("x", "p")),
     ("bigquery", "SELECT JSON_VALUE(j, '$.c'), JSON_VALUE(j, '$.k'), JSON_QUERY(j, '$.k'), JSON_QUERY(j, '$.c[1]') FROM docs",
      ("sqlite", "postgres"), (None, "v", '"v"', '"q"')),
     ("mysql", """SELECT JSON_UNQUOTE(JSON_EXTRACT(j, '$."d e"')), JSON_UNQUOTE(JSON_EXTRACT(j, '$."x.y"')) FROM docs""",
@@ -270,10 +272,10 @@ def test_a_document_held_as_text_is_read_on_postgres(m, text_docs, source, sql, 
 
 
 # Where the target's text extraction gives an object's JSON text and the source's scalar is NULL
-# for it (the Trino family's and BigQuery's scalar), each engine notes it; a JSON_VALUE's NULL
-# is spelt out (see ON_ENGINES).
+# for it (the Trino family's and BigQuery's scalar), the NULL is spelt out by the JSON type (see
+# ON_ENGINES), and noted where the document may read otherwise a second time.
 NOTED_ON_ENGINES = [
-    ("trino", "SELECT JSON_EXTRACT_SCALAR(JSON_EXTRACT(j, '$.a'), '$.b') FROM docs", ("sqlite", "postgres")),
+    ("trino", "SELECT JSON_EXTRACT_SCALAR((SELECT MAX(j) FROM docs), '$.b') FROM docs", ("sqlite", "postgres", "duckdb")),
 ]
 
 
@@ -339,9 +341,15 @@ CALLS = [
     ('snowflake', 'sqlite', """SELECT GET_PATH(v, 'a["b c"]'), GET_PATH(v, '[0].a')""", """SELECT v -> '$.a."b c"', v -> '$[0].a'"""),
     ('snowflake', 'postgres', """SELECT GET_PATH(v, 'a["b c"]'), GET_PATH(v, '[0].a')""",
      "SELECT JSON_EXTRACT_PATH(v, 'a', 'b c'), JSON_EXTRACT_PATH(v, '0', 'a')"),
-    # T-SQL's JSON_QUERY is NULL for a scalar, as the standard's is.
-    *[(source, target, "SELECT JSON_QUERY(j, '$.a')", f"!Unsupported: JSON_QUERY's NULL for a scalar is not supported in {name}")
-      for source in ('tsql', 'fabric') for target, name in (('sqlite', 'sqlite'), ('postgres', 'postgresql'), ('mysql', 'mysql'))],
+    # T-SQL's JSON_QUERY is NULL for a scalar, as the standard's is: spelt out by the target's JSON
+    # type names, noted where the document may read otherwise a second time.
+    *[(source, target, "SELECT JSON_QUERY(j, '$.a')", text) for source in ('tsql', 'fabric') for target, text in (
+        ('sqlite', "SELECT CASE WHEN JSON_TYPE(j -> '$.a') IN ('object', 'array') THEN j -> '$.a' END"),
+        ('postgres', "SELECT CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) IN ('object', 'array') "
+                     "THEN JSON_EXTRACT_PATH(CAST(j AS JSON), 'a') END"),
+        ('mysql', "SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a')) IN ('OBJECT', 'ARRAY') THEN JSON_EXTRACT(j, '$.a') END"))],
+    *[('tsql', target, "SELECT JSON_QUERY((SELECT j FROM u), '$.a')",
+       f"!Unsupported: JSON_QUERY's NULL for a scalar is not supported in {target}") for target in ('duckdb', 'mysql')],
     ('tsql', 'mysql', """SELECT JSON_VALUE(j, '$.a."b c"')""",
      """SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a."b c"')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL ELSE JSON_UNQUOTE(JSON_EXTRACT(j, '$.a."b c"')) END"""),
     ('mysql', 'databricks', 'SELECT JSON_EXTRACT(j, \'$."a b".c\'), j ->> \'$."x.y"\', JSON_UNQUOTE(JSON_EXTRACT(j, \'$.k\'))', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\'].c'), GET_JSON_OBJECT(j, '$[\\'x.y\\']'), GET_JSON_OBJECT(j, '$.k')"),
@@ -353,7 +361,8 @@ CALLS = [
     # The text extractions of these targets give an object's JSON text, where the Trino family's
     # and BigQuery's scalar, and a JSON_VALUE, are NULL.
     ('trino', 'snowflake', 'SELECT JSON_EXTRACT_SCALAR(UPPER(j), \'$["a.b"]\')', f"!Unsupported: {_SCALAR_NULLS} snowflake"),
-    ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} duckdb"),
+    ('trino', 'duckdb', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')",
+     "SELECT CASE WHEN JSON_TYPE(j -> '$.a') IN ('OBJECT', 'ARRAY') THEN NULL ELSE j ->> '$.a' END"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT_SCALAR(j, '$.a')", f"!Unsupported: {_SCALAR_NULLS} redshift"),
     # Where the target's JSON type names are known, the NULL for an object or an array is spelt
     # out; Oracle's empty text is NULL.
@@ -365,7 +374,8 @@ CALLS = [
     ('bigquery', 'redshift', "SELECT JSON_QUERY(j, '$.a.b')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('postgres', 'redshift', "SELECT JSON_EXTRACT_PATH(j, 'a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT(j, '$.a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
-    ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')", "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in duckdb"),
+    ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')",
+     "SELECT CASE WHEN JSON_TYPE(j -> '$.a') IN ('OBJECT', 'ARRAY') THEN j -> '$.a' END"),
     # SQLite's ->> gives a JSON number as a number: noted, written as the text extraction.
     ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(CAST(j AS JSON), '0'), CAST(j AS JSON) ->> 0, (JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) ->> 'b'", "ignore"),
     # MySQL's text of a JSON null is 'null', the JSON value's text.

@@ -6,6 +6,8 @@ their trailing blanks. Each engine runs every case of a source dialect in one te
 of servers per test process."""
 
 
+import decimal
+
 import pytest
 
 from engines import known_values
@@ -115,6 +117,11 @@ CASES = [
     # Its quotient is exact to 38 digits, so that 2 + 1 / 3 and -1 + 10 / 3 tie (PostgreSQL's
     # own keeps 20 places of the one, 16 of the other).
     ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id", [1]),
+    # TO_NUMBER of a text of an exponent is the number it spells, beside a cube of 22 whole digits.
+    ("oracle", "SELECT TO_NUMBER('1e3') - POWER(12345678.90, 3), TO_NUMBER('-2.5E-2') * 4",
+     [(decimal.Decimal("-1881676371789154859897.069"), -0.1)]),
+    # A NUMBER's places do not set its quotient's: 2.50 / 3 and 2.5 / 3 are one value.
+    ("oracle", "SELECT COUNT(DISTINCT GREATEST(x, 2.5) / 3), COUNT(DISTINCT x / 3) FROM vals", [(1, 4)]),
     # So does its ROUND of a power; a NULL number joined to a text adds nothing.
     ("oracle", "SELECT ROUND(POWER(2.5, 2), 1), 'a' || NULLIF(-2.5, -2.5)", [(6.3, "a")]),
     # A word starts after any character but a letter or a digit.
@@ -494,6 +501,9 @@ REFUSED = {
         **{target: "Unsupported: a sum or product of Oracle's exact quotients taken as a key or compared for equality, "
                    f"which {name} divides as doubles, is not supported in {target}"
            for target, name in (("duckdb", "DuckDB"), ("sqlite", "SQLite"))}},
+    ("oracle", "SELECT COUNT(DISTINCT GREATEST(x, 2.5) / 3), COUNT(DISTINCT x / 3) FROM vals"): {
+        "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
+                 "is not supported in mysql"},
     # T-SQL's AVG of integers truncates, and a column's type is not known without a schema.
     **{("tsql", sql): {target: f"Unsupported: {what} is not supported in {name}"
                        for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"), ("mysql", "mysql"))}

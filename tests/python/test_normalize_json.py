@@ -73,10 +73,13 @@ EXTRACTION = [
     ("postgres", "clickhouse", "SELECT doc ->> 'a' FROM t", "SELECT JSONExtract(doc, 'a', 'Nullable(String)') FROM t"),
     ("mysql", "mysql", "SELECT JSON_EXTRACT(doc, '$[\"a\"]') FROM t", "SELECT JSON_EXTRACT(doc, '$.\"a\"') FROM t"),
     ("duckdb", "bigquery", "SELECT JSON_EXTRACT(doc, '$[\"a\"][*].b') FROM t", "SELECT JSON_EXTRACT(doc, '$[\\'a\\'].b') FROM t"),
-    ("bigquery", "postgres", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT JSON_EXTRACT_PATH_TEXT(CAST(doc AS JSON), 'a', 'b') FROM t"),
+    ("bigquery", "postgres", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t",
+     "SELECT CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a', 'b')) IN ('object', 'array') THEN NULL "
+     "ELSE CAST(doc AS JSON) #>> '{a,b}' END FROM t"),
     ("bigquery", "snowflake", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t",
      "SELECT CASE WHEN IS_OBJECT(GET_PATH(PARSE_JSON(doc), 'a.b')) OR IS_ARRAY(GET_PATH(PARSE_JSON(doc), 'a.b')) OR IS_NULL_VALUE(GET_PATH(PARSE_JSON(doc), 'a.b')) THEN NULL ELSE CAST(GET_PATH(PARSE_JSON(doc), 'a.b') AS VARCHAR) END FROM t"),
-    ("bigquery", "duckdb", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t", "SELECT doc ->> '$.a.b' FROM t"),
+    ("bigquery", "duckdb", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t",
+     "SELECT CASE WHEN JSON_TYPE(doc -> '$.a.b') IN ('OBJECT', 'ARRAY') THEN NULL ELSE doc ->> '$.a.b' END FROM t"),
     # MySQL has no JSON_EXTRACT_SCALAR: NULL for an object, an array and a JSON null, else the text.
     ("bigquery", "mysql", "SELECT JSON_EXTRACT_SCALAR(doc, '$.a.b') FROM t",
      "SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(doc, '$.a.b')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL "
@@ -103,9 +106,12 @@ EXTRACTION = [
      "SELECT GET_PATH(PARSE_JSON(doc), 'a') FROM t"),
     ("tsql", "postgres", "SELECT ISNULL(JSON_VALUE(doc, '$.a'), JSON_QUERY(doc, '$.a')) FROM t",
      "SELECT COALESCE(CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) IN ('object', 'array') THEN NULL "
-     "ELSE CAST(doc AS JSON) ->> 'a' END, JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) FROM t"),
+     "ELSE CAST(doc AS JSON) ->> 'a' END, CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) IN "
+     "('object', 'array') THEN JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a') END) FROM t"),
+    # JSON_QUERY of a scalar is NULL, which ISNULL replaces.
     ("tsql", "postgres", "SELECT ISNULL(JSON_QUERY(doc, '$.a'), 'x') FROM t",
-     "SELECT COALESCE(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a'), 'x') FROM t"),
+     "SELECT COALESCE(CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) IN ('object', 'array') "
+     "THEN JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a') END, 'x') FROM t"),
     # The empty key, quoted in a path or an arrow's whole text, is a key.
     ("mysql", "singlestore", "SELECT JSON_EXTRACT(doc, '$.\"\"'), JSON_EXTRACT(doc, '$[\"\"].a') FROM t",
      "SELECT JSON_EXTRACT_JSON(doc, ''), JSON_EXTRACT_JSON(doc, '', 'a') FROM t"),

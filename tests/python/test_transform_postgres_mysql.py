@@ -376,9 +376,9 @@ POSTGRES.append(("mysql", "SELECT TIMESTAMPDIFF(HOUR, a, b), TIMESTAMPDIFF(QUART
                  "CAST(TRUNC(EXTRACT(YEAR FROM AGE(b, a)) * 4 + EXTRACT(MONTH FROM AGE(b, a)) / 3) AS BIGINT)"))
 
 # Oracle divides its NUMBERs as decimals, whole ones too, to 38 digits: an integer as a NUMERIC
-# of 38 places, a value of unknown size times a 1 of 38 places (PostgreSQL keeps the dividend's).
+# of 38 places, a value of unknown size rounded to 38 places (PostgreSQL keeps the dividend's).
 POSTGRES.append(("oracle", "SELECT 7 / 2, a / b, CAST(a AS NUMBER(5)) / b, 7.5 / 2 FROM t",
-                 "SELECT CAST(7 AS DECIMAL(76, 38)) / 2, CAST(a AS DECIMAL) * 1.00000000000000000000000000000000000000 / b, "
+                 "SELECT CAST(7 AS DECIMAL(76, 38)) / 2, ROUND(CAST(a AS DECIMAL), 38) / b, "
                  "CAST(CAST(a AS INT) AS DECIMAL(76, 38)) / b, 7.5 / 2 FROM t"))
 
 # DATE_PART keeps its unit text: its double precision is not EXTRACT's numeric.

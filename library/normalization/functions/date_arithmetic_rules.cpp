@@ -5,6 +5,7 @@
 // into one it has.
 #include <algorithm>
 
+#include "core/function_availability.h"
 #include "core/node_shapes.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
@@ -1092,6 +1093,15 @@ std::string date_diff_unit(const Call& c) { return canonical_upper_name(c.arg(1)
 bool unit_first_date_diff(const Call& c) { return c.n() == 3 && c.source() != D::BigQuery; }
 Result<ExprPtr> date_diff_string_unit(Call& c) { return fn("DATE_DIFF", str(date_diff_unit(c)), c.take(2), c.take(3)); }
 Result<ExprPtr> date_diff_identifier_unit(Call& c) { return fn("DATE_DIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
+// Redshift's DATE_CMP(a, b) is -1, 0 or 1 as a is before, on or after b: the sign of the days
+// from b to a, where the target has no DATE_CMP of its own.
+bool date_cmp_lacked(const Call& c) { return c.n() == 2 && function_lacked_by(*c.node, c.source(), c.target()); }
+Result<ExprPtr> date_cmp_as_day_sign(Call& c) {
+  ExprPtr later = c.take(1);
+  auto days = translate_function_call(fn("DATEDIFF", identifier("DAY"), c.take(2), std::move(later)), c.context);
+  if (!days) return days;
+  return fn("SIGN", std::move(*days));
+}
 Result<ExprPtr> date_diff_to_datediff(Call& c) { return fn("DATEDIFF", identifier(date_diff_unit(c)), c.take(2), c.take(3)); }
 // SQLite has no difference function and MySQL's takes no unit (nor do the others count
 // boundaries): the call is read as the source's DATEDIFF with a unit and written by that rule.
@@ -1455,6 +1465,7 @@ constexpr CallRule kRules[] = {
     row("DATEDIFF", {D::PostgreSQL}, n_is<3>, diff_postgres),
     row("DATEDIFF", {D::Oracle}, n_is<3>, diff_oracle),
     others("DATEDIFF", n_is<3>, diff_other),
+    others("DATE_CMP", date_cmp_lacked, date_cmp_as_day_sign),
 
     kept("DATE_DIFF", {D::DuckDB}, duckdb_computed_unit),
     kept_noted_others("DATE_DIFF", duckdb_computed_unit, "DuckDB's DATE_DIFF in a unit read from each row"),

@@ -121,6 +121,9 @@ Rewrite scalar_value(JsonExtractFunc e, const Ctx& context) {
     dialects::note_unsupported(kScalarNulls);
     return json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
   }
+  // The path is read twice, each time by the target's own reading: a key in brackets as one its
+  // JSON type call reads too.
+  e.path = rewritten_path(std::move(e.path), bracket_keys_to_dot_quoted);
   ExprPtr doc = copy_node(*e.this_), path = copy_node(*e.path);
   auto text = json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
   auto value = text ? json_value_at(std::move(doc), std::move(path), context) : text;
@@ -140,6 +143,26 @@ ExprPtr compact_json_text(ExprPtr json, D target) {
             functions::str("g"));
 }
 
+Rewrite target_json(ExprPtr extract, const Ctx& context) {
+  return context.target == D::PostgreSQL || context.target == D::Redshift
+             ? json_extract_to_target_function(std::move(extract), context)
+             : json_extract_to_arrow(std::move(extract), context);
+}
+
+// The standard's JSON_QUERY as the target's JSON extraction: NULL for a scalar spelt out where
+// the target's JSON type names are known and the document reads again alike, noted elsewhere.
+Rewrite query_json(ExprPtr extract, const Ctx& context) {
+  auto& e = extract->as<JsonExtractFunc>();
+  const bool spelt = json_type_names_known(context.target) && json_value_reads_again_alike(*e.this_);
+  if (!spelt) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
+  ExprPtr doc = spelt ? copy_node(*e.this_) : nullptr, path = spelt ? copy_node(*e.path) : nullptr;
+  Rewrite json = target_json(std::move(extract), context);
+  if (!json || !spelt) return json;
+  auto value = json_value_at(std::move(doc), std::move(path), context);
+  if (!value) return value;
+  return container_or_null(std::move(*json), std::move(*value), context.target);
+}
+
 // JSON_VALUE and JSON_QUERY as the target's text and JSON extractions, whose paths they take;
 // noted where the source's is NULL for an object (a scalar) and the target's gives its text.
 Rewrite as_extraction(ExprPtr node, const Ctx& context) {
@@ -154,12 +177,10 @@ Rewrite as_extraction(ExprPtr node, const Ctx& context) {
                         : json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
     return oracle_empty_text_as_null(std::move(value), context);
   }
-  if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
   ExprPtr extract = make_node(Kind::JsonExtract, std::move(e));
-  Rewrite json = context.target == D::PostgreSQL || context.target == D::Redshift
-                     ? json_extract_to_target_function(std::move(extract), context)
-                     : json_extract_to_arrow(std::move(extract), context);
-  if (!json || context.source != D::BigQuery) return json;
+  if (context.source != D::BigQuery) return query_json(std::move(extract), context);
+  Rewrite json = target_json(std::move(extract), context);
+  if (!json) return json;
   return compact_json_text(std::move(*json), context.target);
 }
 
@@ -353,7 +374,20 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
     ExprPtr doc = is_parsed_json(*j.this_) ? std::move(j.this_) : fn("PARSE_JSON", std::move(j.this_));
     return snowflake_scalar_text(fn("GET_PATH", std::move(doc), make_string_literal(snowflake_path_text(*text))));
   }
-  if (kObjectText.contains(context.target) && null_for_objects) dialects::note_unsupported(kScalarNulls);
+  if (kObjectText.contains(context.target) && null_for_objects) {
+    // Spelt out where the target's JSON type names are known and the document reads again alike.
+    if (!json_type_names_known(context.target) || !json_value_reads_again_alike(*j.this_)) {
+      dialects::note_unsupported(kScalarNulls);
+    } else {
+      j.path = rewritten_path(std::move(j.path), bracket_keys_to_dot_quoted);
+      ExprPtr doc = copy_node(*j.this_), path = copy_node(*j.path);
+      j.arrow_syntax = true;
+      auto scalar_text = json_extract_scalar_for_target(std::move(node), context);
+      auto value = scalar_text ? json_value_at(std::move(doc), std::move(path), context) : scalar_text;
+      if (!value) return value;
+      return scalar_text_or_null(std::move(*scalar_text), std::move(*value), context.target);
+    }
+  }
   switch (context.target) {
     case D::PostgreSQL:
       if (j.arrow_syntax) {

@@ -1626,19 +1626,44 @@ DataType text_number_type(DialectType target) {
   return DataType{DT::Decimal{38, static_cast<std::uint32_t>(kTextScale)}};
 }
 
+namespace {
+
+// The power of ten after an exponent mark ('1e3', '2.5E-2'); 0 where there is none, nothing
+// where the exponent is no integer of a few digits.
+std::optional<int> text_exponent(std::string_view& spelled) {
+  const std::size_t mark = spelled.find_first_of("eE");
+  if (mark == std::string_view::npos) return 0;
+  std::string_view power = spelled.substr(mark + 1);
+  spelled = spelled.substr(0, mark);
+  if (power.starts_with('+')) power.remove_prefix(1);
+  int exponent = 0;
+  const auto [end, error] = std::from_chars(power.data(), power.data() + power.size(), exponent);
+  if (power.empty() || error != std::errc{} || end != power.data() + power.size() || exponent < -38 || exponent > 38)
+    return std::nullopt;
+  return exponent;
+}
+
+}  // namespace
+
 DataType text_number_type(DialectType target, const Expression& text) {
   DataType type = text_number_type(target);
   auto spelled = plain_string_literal_text(text);
   if (!spelled || !std::get<DT::Decimal>(type.v).precision) return type;
   if (spelled->starts_with('-') || spelled->starts_with('+')) spelled->remove_prefix(1);
-  const std::size_t point = std::min(spelled->find('.'), spelled->size());
-  const std::string_view whole = spelled->substr(0, point);
-  const std::string_view fraction = spelled->substr(std::min(point + 1, spelled->size()));
+  std::string_view mantissa = *spelled;
+  const auto exponent = text_exponent(mantissa);
+  if (!exponent) return type;
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::string_view whole = mantissa.substr(0, point);
+  const std::string_view fraction = mantissa.substr(std::min(point + 1, mantissa.size()));
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (whole.empty() && fraction.empty()) return type;
   if (!std::ranges::all_of(whole, digit) || !std::ranges::all_of(fraction, digit)) return type;
+  // The exponent moves the point: '1e3' is 1000 of no places, '25e-1' 2.5 of one.
   const std::size_t leading = std::min(whole.find_first_not_of('0'), whole.size());
-  const std::size_t places = fraction.size(), digits = std::max<std::size_t>(whole.size() - leading + places, places + 1);
+  const auto whole_digits = std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(whole.size() - leading) + *exponent, 0);
+  const auto places = std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(fraction.size()) - *exponent, 0);
+  const auto digits = std::max(whole_digits + places, places + 1);
   if (digits > 38) return type;
   return DataType{DT::Decimal{static_cast<std::uint32_t>(digits), static_cast<std::uint32_t>(places)}};
 }

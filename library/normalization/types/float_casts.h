@@ -118,8 +118,9 @@ bool contains_char_type(const ast::DataType& type);
 // A number type that holds a text's digits: PostgreSQL's unbounded NUMERIC, SQLite's numeric
 // affinity, elsewhere nineteen places beside the 64-bit integers.
 ast::DataType text_number_type(DialectType target);
-// That of a text literal spelling a plain number: a DECIMAL of its own digits where the target's
-// has a fixed scale ('-3.5' is a DECIMAL(2, 1), leaving a sum beside it all its whole digits).
+// That of a text literal spelling a plain number, of an exponent too: a DECIMAL of its own
+// digits where the target's has a fixed scale ('-3.5' is a DECIMAL(2, 1), '1e3' a DECIMAL(4, 0),
+// leaving a sum beside it all its whole digits).
 ast::DataType text_number_type(DialectType target, const ast::Expression& text);
 // CHAR and VARCHAR (in STRUCT fields too) as the custom type STRING.
 ast::DataType char_types_to_string(ast::DataType type);
