@@ -1154,9 +1154,14 @@ bool note_summed_unknown_quotient(ExprPtr& node, const NormalizationContext&) {
 bool exact_decimals_into_sqlite(const NormalizationContext& c) {
   return c.target == D::SQLite && c.source != D::SQLite && c.source != D::ClickHouse && c.source != D::BigQuery;
 }
-// DuckDB's AVG of a decimal is a double, as SQLite's is.
+// A source whose AVG of a decimal is exact: DuckDB's is a double, as SQLite's is, and so is the
+// Trino family's (its AVG is a DOUBLE whatever it averages).
+bool exact_average_source(D source) { return source != D::DuckDB && !kTrinoFamily.contains(source); }
 bool exact_averages_into_sqlite(const NormalizationContext& c) {
-  return exact_decimals_into_sqlite(c) && c.source != D::DuckDB;
+  return exact_decimals_into_sqlite(c) && exact_average_source(c.source);
+}
+bool exact_averages_into_duckdb(const NormalizationContext& c) {
+  return c.target == D::DuckDB && exact_average_source(c.source);
 }
 bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::summed_decimal_at_its_places(node, c.source);
@@ -3661,7 +3666,7 @@ constexpr InlineRule kSourceRules[] = {
      drop_table_hints},
     {Kind::Avg, integer_average_crossing, tsql_integer_average},
     {Kind::WindowFunction, integer_average_crossing, cut_average_out_of_window},
-    {Kind::Avg, into_duckdb_from_another, [](ExprPtr& node, const NormalizationContext&) {
+    {Kind::Avg, exact_averages_into_duckdb, [](ExprPtr& node, const NormalizationContext&) {
        return types::average_at_exact_places(node, false);
      }},
     {Kind::WindowFunction, into_duckdb_from_another, cut_average_out_of_window},
