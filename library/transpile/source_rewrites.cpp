@@ -64,17 +64,9 @@ ExprPtr iso_week_call_as_week_of_year(ExprPtr node) {
   return make_node(Kind::WeekOfYear, std::move(week));
 }
 
-// The pair reads the JSON of any kind at the path, as JSON_EXTRACT does: not JSON_QUERY's NULL
-// for a scalar.
 ExprPtr collapse_tsql_json_fallback(ExprPtr node) {
   if (!dialects::tsql::is_tsql_json_fallback(*node)) return node;
-  ExprPtr query = std::move(node->as<Function>().args[0]);
-  if (query->kind() != Kind::JsonQuery) return query;
-  auto& held = query->as<JsonExtractFunc>();
-  JsonExtractFunc any;
-  any.this_ = std::move(held.this_);
-  any.path = std::move(held.path);
-  return make_node(Kind::JsonExtract, std::move(any));
+  return std::move(node->as<Function>().args[0]);
 }
 
 ExprPtr postgres_function_cast(ExprPtr node, DialectType target) {

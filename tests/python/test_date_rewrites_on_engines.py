@@ -210,6 +210,8 @@ CASES = [
     ("snowflake", "SELECT ADD_MONTHS('2024-02-29 13:05:09'::TIMESTAMP, 1), ADD_MONTHS('2024-01-30'::DATE, 1)",
      [("2024-03-31 13:05:09", "2024-02-29")]),
     ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')", "2024-12-31"),
+    ("snowflake", "SELECT LAST_DAY(d, 'quarter'), LAST_DAY(ts, 'year') FROM days ORDER BY d",
+     [("2020-12-31", "2020-12-31"), ("2021-03-31", "2021-12-31"), ("2024-03-31", "2024-12-31"), ("2024-03-31", "2024-12-31")]),
     # Redshift and Teradata add days to a DATE with + n, and DATE - DATE counts them; Redshift's
     # ADD_MONTHS keeps a month's last day a last day, Teradata's cuts a day past the new month's
     # end to it and gives a DATE.
@@ -586,15 +588,13 @@ REFUSED = {
     ("bigquery", "SELECT FORMAT_DATE('%d/%m/%y', DATE '2024-02-29')"): {
         "sqlite": "Unsupported: a FORMAT_DATE format with %y is not supported in sqlite",
     },
-    ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', YEAR)"): {
-        "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
-        "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
-        "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
-    },
+    # The end of a year and a quarter is written by each target's month steps; SQLite's steps
+    # have no quarter.
     ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', QUARTER)"): {
         "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
-        "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
-        "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
+    },
+    ("snowflake", "SELECT LAST_DAY(d, 'quarter'), LAST_DAY(ts, 'year') FROM days ORDER BY d"): {
+        "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
     },
     ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', WEEK)"): {
         "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
@@ -612,11 +612,6 @@ REFUSED = {
     },
     ("snowflake", "SELECT TO_CHAR('2024-02-29'::DATE, 'DD/MM/YY')"): {
         "sqlite": "Unsupported: a TO_CHAR format with %y is not supported in sqlite",
-    },
-    ("snowflake", "SELECT LAST_DAY('2024-02-10'::DATE, 'year')"): {
-        "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
-        "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
-        "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
     },
     ("tsql", "SELECT FORMAT(CAST('2024-02-29' AS DATE), 'dddd, MMMM d yyyy')"): {
         "sqlite": "Unsupported: a FORMAT pattern with %-d is not supported in sqlite",

@@ -942,9 +942,6 @@ CASES = [
      by_id(["<x", "<y", None, "<z", None, None], ["<[1,2,3]", "<[]", "<[4]", None, None, "<[5,6]"])),
     ("tsql", "SELECT id, JSON_VALUE(doc, '$.n'), JSON_VALUE(doc, '$.a.b[0]') FROM e ORDER BY id",
      by_id(["x", "y", None, "z", None, None], ["1", None, "4", None, None, "5"])),
-    # T-SQL's JSON_QUERY is NULL for a scalar (a string, a number) and a missing key.
-    ("tsql", "SELECT id FROM e WHERE JSON_QUERY(doc, '$.n') IS NULL AND JSON_QUERY(doc, '$.a.b[0]') IS NULL "
-             "AND JSON_QUERY(doc, '$.a') IS NOT NULL ORDER BY id", [1, 2, 3, 4, 6]),
     ("spark", "SELECT id, json_array_length(get_json_object(doc, '$.a.b')), get_json_object(doc, '$.n') FROM e "
               "ORDER BY id", by_id([3, 0, 1, None, None, 2], ["x", "y", None, "z", None, None])),
     ("databricks", "SELECT id, json_array_length(doc:a.b), doc:n FROM e ORDER BY id",

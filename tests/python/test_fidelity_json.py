@@ -341,15 +341,9 @@ CALLS = [
     ('snowflake', 'sqlite', """SELECT GET_PATH(v, 'a["b c"]'), GET_PATH(v, '[0].a')""", """SELECT v -> '$.a."b c"', v -> '$[0].a'"""),
     ('snowflake', 'postgres', """SELECT GET_PATH(v, 'a["b c"]'), GET_PATH(v, '[0].a')""",
      "SELECT JSON_EXTRACT_PATH(v, 'a', 'b c'), JSON_EXTRACT_PATH(v, '0', 'a')"),
-    # T-SQL's JSON_QUERY is NULL for a scalar, as the standard's is: spelt out by the target's JSON
-    # type names, noted where the document may read otherwise a second time.
-    *[(source, target, "SELECT JSON_QUERY(j, '$.a')", text) for source in ('tsql', 'fabric') for target, text in (
-        ('sqlite', "SELECT CASE WHEN JSON_TYPE(j -> '$.a') IN ('object', 'array') THEN j -> '$.a' END"),
-        ('postgres', "SELECT CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) IN ('object', 'array') "
-                     "THEN JSON_EXTRACT_PATH(CAST(j AS JSON), 'a') END"),
-        ('mysql', "SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a')) IN ('OBJECT', 'ARRAY') THEN JSON_EXTRACT(j, '$.a') END"))],
-    *[('tsql', target, "SELECT JSON_QUERY((SELECT j FROM u), '$.a')",
-       f"!Unsupported: JSON_QUERY's NULL for a scalar is not supported in {target}") for target in ('duckdb', 'mysql')],
+    # T-SQL's JSON_QUERY is NULL for a scalar, as the standard's is.
+    *[(source, target, "SELECT JSON_QUERY(j, '$.a')", f"!Unsupported: JSON_QUERY's NULL for a scalar is not supported in {name}")
+      for source in ('tsql', 'fabric') for target, name in (('sqlite', 'sqlite'), ('postgres', 'postgresql'), ('mysql', 'mysql'))],
     ('tsql', 'mysql', """SELECT JSON_VALUE(j, '$.a."b c"')""",
      """SELECT CASE WHEN JSON_TYPE(JSON_EXTRACT(j, '$.a."b c"')) IN ('OBJECT', 'ARRAY', 'NULL') THEN NULL ELSE JSON_UNQUOTE(JSON_EXTRACT(j, '$.a."b c"')) END"""),
     ('mysql', 'databricks', 'SELECT JSON_EXTRACT(j, \'$."a b".c\'), j ->> \'$."x.y"\', JSON_UNQUOTE(JSON_EXTRACT(j, \'$.k\'))', "SELECT GET_JSON_OBJECT(j, '$[\\'a b\\'].c'), GET_JSON_OBJECT(j, '$[\\'x.y\\']'), GET_JSON_OBJECT(j, '$.k')"),
@@ -374,8 +368,7 @@ CALLS = [
     ('bigquery', 'redshift', "SELECT JSON_QUERY(j, '$.a.b')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('postgres', 'redshift', "SELECT JSON_EXTRACT_PATH(j, 'a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
     ('trino', 'redshift', "SELECT JSON_EXTRACT(j, '$.a')", f"!Unsupported: {_REDSHIFT_QUOTES}"),
-    ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')",
-     "SELECT CASE WHEN JSON_TYPE(j -> '$.a') IN ('OBJECT', 'ARRAY') THEN j -> '$.a' END"),
+    ('oracle', 'duckdb', "SELECT JSON_QUERY(j, '$.a')", "!Unsupported: JSON_QUERY's NULL for a scalar is not supported in duckdb"),
     # SQLite's ->> gives a JSON number as a number: noted, written as the text extraction.
     ('sqlite', 'postgres', "SELECT j -> 0, j ->> 0, (j -> 'a') ->> 'b'", "SELECT JSON_EXTRACT_PATH(CAST(j AS JSON), '0'), CAST(j AS JSON) ->> 0, (JSON_EXTRACT_PATH(CAST(j AS JSON), 'a')) ->> 'b'", "ignore"),
     # MySQL's text of a JSON null is 'null', the JSON value's text.

@@ -188,10 +188,15 @@ DATE_PARTS = [
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in duckdb", "raise"),
     ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
-    # So is Snowflake's, which PostgreSQL's month end would have dropped.
-    *[("snowflake", target, "SELECT LAST_DAY(d, 'year')",
-       f"!Unsupported: LAST_DAY of a unit other than MONTH is not supported in {name}", "raise")
-      for target, name in [("postgres", "postgresql"), ("mysql", "mysql"), ("spark", "spark")]],
+    # Snowflake's end of a year is written by the target's month steps, noted where it has none here.
+    ("snowflake", "postgres", "SELECT LAST_DAY(d, 'year')",
+     "SELECT CAST(DATE_TRUNC('YEAR', d) + INTERVAL '1 YEAR' - INTERVAL '1 DAY' AS DATE)", "raise"),
+    ("snowflake", "mysql", "SELECT LAST_DAY(d, 'year')", "SELECT LAST_DAY(MAKEDATE(YEAR(d), 1) + INTERVAL 11 MONTH)", "raise"),
+    ("snowflake", "spark", "SELECT LAST_DAY(d, 'year')",
+     "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in spark", "raise"),
+    # A quarter's end reads its date twice in MySQL: noted where it may draw another value.
+    ("snowflake", "mysql", "SELECT LAST_DAY((SELECT MAX(d) FROM t), 'quarter')",
+     "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql", "raise"),
     ("snowflake", "postgres", "SELECT LAST_DAY(d, month)",
      "SELECT CAST(DATE_TRUNC('MONTH', d) + INTERVAL '1 MONTH' - INTERVAL '1 DAY' AS DATE)"),
     # SQLite has no LAST_DAY: the day before the next month's start.

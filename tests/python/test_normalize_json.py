@@ -106,12 +106,9 @@ EXTRACTION = [
      "SELECT GET_PATH(PARSE_JSON(doc), 'a') FROM t"),
     ("tsql", "postgres", "SELECT ISNULL(JSON_VALUE(doc, '$.a'), JSON_QUERY(doc, '$.a')) FROM t",
      "SELECT COALESCE(CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) IN ('object', 'array') THEN NULL "
-     "ELSE CAST(doc AS JSON) ->> 'a' END, CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) IN "
-     "('object', 'array') THEN JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a') END) FROM t"),
-    # JSON_QUERY of a scalar is NULL, which ISNULL replaces.
+     "ELSE CAST(doc AS JSON) ->> 'a' END, JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) FROM t"),
     ("tsql", "postgres", "SELECT ISNULL(JSON_QUERY(doc, '$.a'), 'x') FROM t",
-     "SELECT COALESCE(CASE WHEN JSON_TYPEOF(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a')) IN ('object', 'array') "
-     "THEN JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a') END, 'x') FROM t"),
+     "SELECT COALESCE(JSON_EXTRACT_PATH(CAST(doc AS JSON), 'a'), 'x') FROM t"),
     # The empty key, quoted in a path or an arrow's whole text, is a key.
     ("mysql", "singlestore", "SELECT JSON_EXTRACT(doc, '$.\"\"'), JSON_EXTRACT(doc, '$[\"\"].a') FROM t",
      "SELECT JSON_EXTRACT_JSON(doc, ''), JSON_EXTRACT_JSON(doc, '', 'a') FROM t"),

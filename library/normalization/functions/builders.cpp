@@ -49,9 +49,9 @@ ExprPtr null_before_epoch(ExprPtr seconds, ExprPtr result) {
 ExprPtr oracle_element_number(ExprPtr x, std::string model) {
   return fn("TO_NUMBER", fn("TO_CHAR", std::move(x), str(std::move(model))));
 }
-ExprPtr month_end_by_truncation(ExprPtr x) {
-  ExprPtr next_month = bin(Kind::Add, fn("DATE_TRUNC", str("MONTH"), std::move(x)), interval_text("1 MONTH"));
-  return cast_to(bin(Kind::Sub, std::move(next_month), interval_text("1 DAY")), ast::DataType{ast::DataType::Date{}});
+ExprPtr month_end_by_truncation(ExprPtr x, std::string_view unit, std::string_view length) {
+  ExprPtr next = bin(Kind::Add, fn("DATE_TRUNC", str(std::string(unit)), std::move(x)), interval_text(std::string(length)));
+  return cast_to(bin(Kind::Sub, std::move(next), interval_text("1 DAY")), ast::DataType{ast::DataType::Date{}});
 }
 
 ExprPtr sqlite_as_stored(const ExprPtr& x, std::vector<ExprPtr> args) {

@@ -67,8 +67,9 @@ ExprPtr null_before_epoch(ExprPtr seconds, ExprPtr result);
 // 7).
 ExprPtr snowflake_week_start(ExprPtr x, std::int64_t first);
 // The last day of x's month where there is no LAST_DAY: CAST(DATE_TRUNC('MONTH', x) + INTERVAL
-// '1 MONTH' - INTERVAL '1 DAY' AS DATE), as PostgreSQL and its descendants write it.
-ExprPtr month_end_by_truncation(ExprPtr x);
+// '1 MONTH' - INTERVAL '1 DAY' AS DATE), as PostgreSQL and its descendants write it; of its
+// year or quarter by that unit and length ('YEAR', '1 YEAR').
+ExprPtr month_end_by_truncation(ExprPtr x, std::string_view unit = "MONTH", std::string_view length = "1 MONTH");
 // STRFTIME(CASE WHEN LENGTH(x) > 10 THEN DATETIME's layout ELSE DATE's END, args...): SQLite's
 // value written as x is stored, a date text ('2024-01-02') having ten characters, one with a
 // time of day more.

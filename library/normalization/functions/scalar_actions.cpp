@@ -671,6 +671,23 @@ ExprPtr oracle_month_end_kept(const ExprPtr& x, D target) {
   }
 }
 
+// The end of a year or a quarter where the target's LAST_DAY ends a month or there is none:
+// PostgreSQL's by truncation, MySQL's as the LAST_DAY of the period's last month from the
+// year's first day, SQLite's of a year by its date steps. None for another unit or target.
+ExprPtr year_or_quarter_end(LastDayFunc& l, D target) {
+  const bool year = std::holds_alternative<DateTimeField::Year>(l.unit->v);
+  if (!year && !std::holds_alternative<DateTimeField::Quarter>(l.unit->v)) return nullptr;
+  if (kMonthEndByTruncation.contains(target))
+    return month_end_by_truncation(std::move(l.this_), year ? "YEAR" : "QUARTER", year ? "1 YEAR" : "3 MONTH");
+  if (target == D::SQLite && year)
+    return fn("DATE", std::move(l.this_), str("start of year"), str("+1 year"), str("-1 day"));
+  // A quarter reads x twice, its year and its quarter.
+  if (target != D::MySQL || (!year && !dialects::repeats_its_value(*l.this_))) return nullptr;
+  ExprPtr months = year ? num(11) : bin(Kind::Sub, bin(Kind::Mul, fn("QUARTER", copy_node(*l.this_)), num(3)), num(1));
+  ExprPtr first = fn("MAKEDATE", fn("YEAR", std::move(l.this_)), num(1));
+  return fn("LAST_DAY", bin(Kind::Add, std::move(first), interval(std::move(months), IntervalUnit::Month)));
+}
+
 Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::LastDay) return node;
   auto& l = node->as<LastDayFunc>();
@@ -678,6 +695,8 @@ Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& conte
     if (ExprPtr kept = oracle_month_end_kept(l.this_, context.target)) return kept;
   if (context.target == D::DuckDB && l.unit && l.this_)
     if (ExprPtr end = duckdb_period_end(l)) return end;
+  if (l.unit && l.this_)
+    if (ExprPtr end = year_or_quarter_end(l, context.target)) return end;
   // The targets' LAST_DAY ends a month: the end of a week, quarter or year is not kept.
   if (l.unit && *l.unit != DateTimeField{DateTimeField::Month{}})
     if (auto noted = note_unkept(context, "LAST_DAY of a unit other than MONTH"); !noted)

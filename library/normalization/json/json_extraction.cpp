@@ -143,26 +143,6 @@ ExprPtr compact_json_text(ExprPtr json, D target) {
             functions::str("g"));
 }
 
-Rewrite target_json(ExprPtr extract, const Ctx& context) {
-  return context.target == D::PostgreSQL || context.target == D::Redshift
-             ? json_extract_to_target_function(std::move(extract), context)
-             : json_extract_to_arrow(std::move(extract), context);
-}
-
-// The standard's JSON_QUERY as the target's JSON extraction: NULL for a scalar spelt out where
-// the target's JSON type names are known and the document reads again alike, noted elsewhere.
-Rewrite query_json(ExprPtr extract, const Ctx& context) {
-  auto& e = extract->as<JsonExtractFunc>();
-  const bool spelt = json_type_names_known(context.target) && json_value_reads_again_alike(*e.this_);
-  if (!spelt) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
-  ExprPtr doc = spelt ? copy_node(*e.this_) : nullptr, path = spelt ? copy_node(*e.path) : nullptr;
-  Rewrite json = target_json(std::move(extract), context);
-  if (!json || !spelt) return json;
-  auto value = json_value_at(std::move(doc), std::move(path), context);
-  if (!value) return value;
-  return container_or_null(std::move(*json), std::move(*value), context.target);
-}
-
 // JSON_VALUE and JSON_QUERY as the target's text and JSON extractions, whose paths they take;
 // noted where the source's is NULL for an object (a scalar) and the target's gives its text.
 Rewrite as_extraction(ExprPtr node, const Ctx& context) {
@@ -177,10 +157,12 @@ Rewrite as_extraction(ExprPtr node, const Ctx& context) {
                         : json_extract_scalar_for_target(make_node(Kind::JsonExtractScalar, std::move(e)), context);
     return oracle_empty_text_as_null(std::move(value), context);
   }
+  if (context.source != D::BigQuery) dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
   ExprPtr extract = make_node(Kind::JsonExtract, std::move(e));
-  if (context.source != D::BigQuery) return query_json(std::move(extract), context);
-  Rewrite json = target_json(std::move(extract), context);
-  if (!json) return json;
+  Rewrite json = context.target == D::PostgreSQL || context.target == D::Redshift
+                     ? json_extract_to_target_function(std::move(extract), context)
+                     : json_extract_to_arrow(std::move(extract), context);
+  if (!json || context.source != D::BigQuery) return json;
   return compact_json_text(std::move(*json), context.target);
 }
 

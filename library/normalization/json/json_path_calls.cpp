@@ -6,12 +6,10 @@
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
 #include "core/node_builders.h"
-#include "core/node_shapes.h"
 #include "dialects/transform_notes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/json/json_paths.h"
 #include "normalization/json/json_rules.h"
-#include "normalization/json/json_types.h"
 
 namespace trelvane::normalization::json {
 
@@ -137,19 +135,12 @@ Rewrite json_extraction(ExprPtr node, const PathCallRow& row, const Ctx& context
   }
   if (row.json == JsonCall::JsonValueScalars) dialects::note_unsupported("JSON_EXTRACT of objects and arrays");
   if (row.json == JsonCall::JsonQuery && !null_for_scalars) dialects::note_unsupported("a JSON scalar extracted as JSON");
-  auto& j = node->as<JsonExtractFunc>();
-  // MySQL's JSON_TYPE tells a scalar, where the document may be read twice.
-  const bool spelt = row.json == JsonCall::JsonExtract && null_for_scalars && json_type_names_known(context.target) &&
-                     json_value_reads_again_alike(*j.this_);
-  if ((row.json == JsonCall::JsonQueryAnyValue || row.json == JsonCall::JsonExtract) && null_for_scalars && !spelt)
+  if ((row.json == JsonCall::JsonQueryAnyValue || row.json == JsonCall::JsonExtract) && null_for_scalars)
     dialects::note_unsupported("JSON_QUERY's NULL for a scalar");
   // Their JSON text of an object or array has blanks after its commas and colons.
   if (row.json == JsonCall::JsonExtract && node->kind() == Kind::JsonQuery && context.source == D::BigQuery)
     dialects::note_unsupported("BigQuery's JSON text without blanks");
-  if (spelt) {
-    ExprPtr value = json_call(row.json, copy_node(*j.this_), copy_node(*j.path));
-    return container_or_null(json_call(row.json, std::move(j.this_), std::move(j.path)), std::move(value), context.target);
-  }
+  auto& j = node->as<JsonExtractFunc>();
   return json_call(row.json, std::move(j.this_), std::move(j.path));
 }
 

@@ -257,24 +257,12 @@ ExprPtr json_is_array(ExprPtr value, D target) {
                      str(std::string(engine.names[static_cast<std::size_t>(JsonKind::Array)])));
 }
 
-namespace {
-
-ExprPtr is_container(ExprPtr value, D target) {
+ExprPtr scalar_text_or_null(ExprPtr text, ExprPtr value, D target) {
   const JsonEngine& engine = *engine_of(target);
   std::vector<ExprPtr> containers;
   for (JsonKind kind : {JsonKind::Object, JsonKind::Array})
     containers.push_back(str(std::string(engine.names[static_cast<std::size_t>(kind)])));
-  return make_in(type_call(engine, std::move(value)), std::move(containers));
-}
-
-}  // namespace
-
-ExprPtr scalar_text_or_null(ExprPtr text, ExprPtr value, D target) {
-  return functions::case_when(is_container(std::move(value), target), make_null(), std::move(text));
-}
-
-ExprPtr container_or_null(ExprPtr json, ExprPtr value, D target) {
-  return functions::case_when(is_container(std::move(value), target), std::move(json), nullptr);
+  return functions::case_when(make_in(type_call(engine, std::move(value)), std::move(containers)), make_null(), std::move(text));
 }
 
 Result<ExprPtr> json_value_at(ExprPtr doc, ExprPtr path, const NormalizationContext& context) {

@@ -27,9 +27,6 @@ ast::ExprPtr json_is_array(ast::ExprPtr value, DialectType target);
 // `text`, the target's text extraction of `value`, where `value` is a scalar; NULL for an
 // object or an array, as the standard's JSON_VALUE gives (the target's type names known).
 ast::ExprPtr scalar_text_or_null(ast::ExprPtr text, ast::ExprPtr value, DialectType target);
-// `json`, the target's JSON extraction of `value`, where `value` is an object or an array; NULL
-// for a scalar, as the standard's JSON_QUERY gives (the target's type names known).
-ast::ExprPtr container_or_null(ast::ExprPtr json, ast::ExprPtr value, DialectType target);
 
 // The source's name of the JSON type of `value`, a JSON value written for the target: the
 // target's type call, its names read as the source's, the number or truth value read where one
