@@ -697,6 +697,10 @@ CASES = [
                  "WHERE id = 3", [(-1, 0, 0)]),
     # Trino's WEEK and DAY are integers, under MIN and MAX too; BITWISE_AND binds as a call.
     ("trino", "SELECT MIN(WEEK(d)) / -4, MAX(DAY(d)) / 2, BITWISE_AND(7, -2) / 2 FROM e", [(0, 15, 3)]),
+    # Trino's AVG is a DOUBLE, of decimals too: 0.36, 0.07 and 0.21 average 0.21333..., not the
+    # 0.213333 of six places.
+    ("trino", "SELECT AVG(CAST(amt AS DECIMAL(12, 2)) / 7) * 1000000 FROM e WHERE id IN (1, 3, 4)",
+     [(213333.33333333334,)]),
     # An IF's or a CASE's DAY is an integer too; a FIRST_VALUE keeps its decimal's places.
     ("trino", "SELECT IF(id > 3, -1, DAY(d)) / -4, CAST(FIRST_VALUE(CAST(id AS DECIMAL(12, 2))) OVER (ORDER BY id) AS VARCHAR) "
               "FROM e WHERE id = 1", [(-7, "1.00")]),
@@ -1002,6 +1006,8 @@ REFUSED = {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("snowflake", "CEIL(id / 8, 0)"): {**noted(_SNOWFLAKE_QUOTIENT, "duckdb")},
+    _case("trino", "AVG(CAST(amt AS DECIMAL(12, 2)) / 7)"): {
+        **noted("Trino's quotient of decimals, rounded to its operands' places,", "sqlite")},
     # A SUM's DECIMAL(38, 2) scaled to the quotient's places may pass DuckDB's integers.
     _case("tsql", "SUM(CAST(k AS DECIMAL(12, 2))) OVER (PARTITION BY g) / 4"): {
         **noted("T-SQL's exact quotient of decimals wider than DuckDB's integer division holds", "duckdb")},
