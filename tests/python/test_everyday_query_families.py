@@ -697,6 +697,10 @@ CASES = [
                  "WHERE id = 3", [(-1, 0, 0)]),
     # Trino's WEEK and DAY are integers, under MIN and MAX too; BITWISE_AND binds as a call.
     ("trino", "SELECT MIN(WEEK(d)) / -4, MAX(DAY(d)) / 2, BITWISE_AND(7, -2) / 2 FROM e", [(0, 15, 3)]),
+    # MariaDB sizes a DIV's text by its dividend's, two digits of a minute: in a join it cut -14
+    # to '-1', and so it did a SIGNED cast of the DIV.
+    ("spark", "SELECT a.id, CAST(CAST(EXTRACT(MINUTE FROM a.ts) AS INT) div -4 AS STRING) FROM e a JOIN e b ON a.id = b.id "
+              "ORDER BY a.id", by_id(["-5", "-14", "0", "0", None, "-7"])),
     # Trino's AVG is a DOUBLE, of decimals too: 0.36, 0.07 and 0.21 average 0.21333..., not the
     # 0.213333 of six places.
     ("trino", "SELECT AVG(CAST(amt AS DECIMAL(12, 2)) / 7) * 1000000 FROM e WHERE id IN (1, 3, 4)",

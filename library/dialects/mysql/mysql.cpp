@@ -510,13 +510,14 @@ bool is_timestamp_type(const DataType& type) {
 }
 
 // MariaDB sizes a DIV's text by its dividend's, which a negative quotient of a dividend narrower
-// than a column's overflows (CAST(7 DIV -4 AS CHAR) is '-' in a UNION or a window): a SIGNED's
-// text has the width of any integer.
+// than a column's overflows (CAST(7 DIV -4 AS CHAR) is '-' in a UNION, a window or a join, and
+// so is that of a SIGNED cast of the DIV): a text of a length holds any integer's.
 void quotient_text_of_full_width(Cast& cast) {
   const Expression* operand = without_parens(cast.this_.get());
-  if (!operand || operand->kind() != Kind::IntDiv || !std::holds_alternative<DT::Char>(cast.to.v)) return;
+  auto* text = std::get_if<DT::Char>(&cast.to.v);
+  if (!operand || operand->kind() != Kind::IntDiv || !text || text->length) return;
   const Expression* dividend = without_parens(operand->as<BinaryFunc>().this_.get());
-  if (dividend && dividend->kind() != Kind::Column) cast.this_ = make_cast(std::move(cast.this_), custom("SIGNED"));
+  if (dividend && dividend->kind() != Kind::Column) text->length = 21;
 }
 
 ExprPtr rewrite_mysql_cast(Cast cast) {
