@@ -1060,9 +1060,15 @@ bool bigquery_text_operand_read(ExprPtr& node, const NormalizationContext& conte
     dialects::note_unsupported("BigQuery's text of a value of unknown type (a NUMERIC's has no trailing zeros)");
   const Expression* inner = without_parens(operand.get());
   const bool decimal_cast = is_cast_like(*inner) && std::holds_alternative<DT::Decimal>(inner->as<Cast>().to.v);
-  // SQLite's rounding of a NUMERIC is a REAL, whose text keeps a point (-2.0).
+  // SQLite's rounding of a NUMERIC is a REAL, whose text keeps a point (-2.0): its places are
+  // written and trimmed, which tests the value for NULL apart.
   if (shown == Shown::Numeric && !decimal_cast && context.target == D::SQLite &&
-      numeric_class_of(*operand) != NumericClass::Decimal && dialects::copies_affordably(*operand)) {
+      numeric_class_of(*operand) != NumericClass::Decimal) {
+    if (!dialects::copies_affordably(*operand) || !dialects::repeats_its_value(*operand)) {
+      dialects::note_unsupported("BigQuery's text of a NUMERIC (with no trailing zeros) of a value too large to write twice, "
+                                 "or that may give another value,");
+      return false;
+    }
     operand = sqlite_trimmed_places(std::move(operand));
     return true;
   }

@@ -236,6 +236,9 @@ CASES = [
     # A NUMERIC cut to a whole number is one (SQLite's TRUNC of its REAL keeps a point).
     ("bigquery", "SELECT CAST(TRUNC(NUMERIC '-2.5') AS STRING), CAST(FLOOR(NUMERIC '2.5') AS STRING), "
      "CAST(ROUND(NUMERIC '2.5') AS STRING)", [("-2", "2", "3")]),
+    # So is one chosen by a simple CASE, whose operand is too large to write twice into SQLite.
+    ("bigquery", "SELECT CAST(CASE DATE_DIFF(DATE '2024-01-31', DATE '2024-01-01', WEEK) WHEN 7 THEN NUMERIC '2.5' "
+     "ELSE TRUNC(NUMERIC '2.5') END AS STRING)", "2"),
     # A literal of a point or an exponent is a FLOAT64, written in its shortest digits.
     ("bigquery", "SELECT CAST(1e20 AS STRING), CAST(2.50 AS STRING), CAST(1e5 AS STRING), CAST(-0.50 AS STRING)",
      [("1e+20", "2.5", "100000", "-0.5")]),
@@ -659,6 +662,10 @@ REFUSED = {
                 f"supported in {name}" for target, name in (("sqlite", "sqlite"), ("postgres", "postgresql"),
                                                             ("mysql", "mysql"), ("duckdb", "duckdb"))
     },
+    ("bigquery", "SELECT CAST(CASE DATE_DIFF(DATE '2024-01-31', DATE '2024-01-01', WEEK) WHEN 7 THEN NUMERIC '2.5' "
+     "ELSE TRUNC(NUMERIC '2.5') END AS STRING)"): {
+        "sqlite": "Unsupported: BigQuery's text of a NUMERIC (with no trailing zeros) of a value too large to write "
+                  "twice, or that may give another value, is not supported in sqlite"},
     ("bigquery", "SELECT CAST(-0.5 * 0 AS STRING), CAST(CEIL(-0.5) AS STRING), CAST(AVG(ABS(-7)) AS STRING)"): {
         target: f"Unsupported: a double written as text, whose digits and exponent the source writes otherwise, is "
                 f"not supported in {target}" for target in ("sqlite", "mysql")
