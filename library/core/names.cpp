@@ -189,7 +189,7 @@ std::optional<std::string> compact_date_text_as_iso(std::string_view text) {
       (text.size() > 8 && text[8] != ' '))
     return std::nullopt;
   std::string iso = std::string(text.substr(0, 4)) + "-" + std::string(text.substr(4, 2)) + "-" + std::string(text.substr(6));
-  if (!is_iso_timestamp_text(iso)) return std::nullopt;
+  if (!is_iso_timestamp_text(iso) && !names_no_iso_day(iso)) return std::nullopt;
   return iso;
 }
 

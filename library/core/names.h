@@ -49,7 +49,8 @@ bool names_no_iso_day(std::string_view text);
 // fraction and a zone, which are not examined.
 bool is_iso_timestamp_text(std::string_view text);
 // T-SQL's date without separators (YYYYMMDD, a time of day may follow a space) in ISO's form,
-// where it names a real day; none for another text.
+// where it names a real day, and the eight digits alone where they name none (TRY_CONVERT's
+// NULL for '20240230' is the lenient cast's of '2024-02-30'); none for another text.
 std::optional<std::string> compact_date_text_as_iso(std::string_view text);
 
 // One part of a multi-unit interval.

@@ -6,6 +6,7 @@
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 
 namespace trelvane::dialects {
@@ -48,6 +49,18 @@ ast::ExprPtr date_trunc_by_model(std::vector<ast::ExprPtr>& args) {
   ast::ExprPtr cut = make_function_expr("DATE_TRUNC", std::move(cut_args));
   if (*unit == "hour" || *unit == "minute") return cut;
   return make_cast(std::move(cut), ast::DataType{ast::DataType::Date{}});
+}
+
+ast::ExprPtr sunday_week_start(ast::ExprPtr d) {
+  using ast::Kind;
+  ast::ExprPtr iso = make_unary_func(Kind::DayOfWeekIso, copy_node(*d));
+  ast::UnaryOp back;
+  back.this_ = make_paren(make_binary(Kind::Mod, std::move(iso), make_number_text("7")));
+  ast::DateAddFunc add;
+  add.this_ = std::move(d);
+  add.interval = ast::make_node(Kind::Neg, std::move(back));
+  add.unit = ast::IntervalUnit::Day;
+  return make_cast(ast::make_node(Kind::DateAdd, std::move(add)), ast::DataType{ast::DataType::Date{}});
 }
 
 }  // namespace trelvane::dialects

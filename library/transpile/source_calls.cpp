@@ -12,6 +12,8 @@
 #include "core/text_case.h"
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
+#include "dialects/transform_notes.h"
+#include "dialects/trunc_models.h"
 
 namespace trelvane::transpile {
 namespace {
@@ -241,21 +243,17 @@ ExprPtr sunday_first_weekday(Args a) {
   return make_paren(make_binary(Kind::Add, std::move(sunday_zero), make_number_text("1")));
 }
 
-// Teradata's TRUNC(d, 'D'), 'DY' or 'DAY' cuts to the Sunday that starts d's week: d less
-// ISODOW(d) % 7 days, as the date step every target writes.
+// Teradata's TRUNC(d, 'D'), 'DY' or 'DAY' cuts to the Sunday that starts d's week. Oracle's
+// cuts to the first day of the week its session's territory sets: the Sunday of America's,
+// noted as no target reads the session's.
 bool week_start_model(const Args& a) {
   const auto model = plain_string_literal_text(*a[1]);
   return model && name_in(*model, {"D", "DY", "DAY"});
 }
-ExprPtr sunday_week_start(Args a) {
-  ExprPtr iso = dialects::make_unary_func(Kind::DayOfWeekIso, copy_node(*a[0]));
-  ast::UnaryOp back;
-  back.this_ = make_paren(make_binary(Kind::Mod, std::move(iso), make_number_text("7")));
-  ast::DateAddFunc add;
-  add.this_ = std::move(a[0]);
-  add.interval = ast::make_node(Kind::Neg, std::move(back));
-  add.unit = ast::IntervalUnit::Day;
-  return make_cast(ast::make_node(Kind::DateAdd, std::move(add)), ast::DataType{ast::DataType::Date{}});
+ExprPtr sunday_week_start(Args a) { return dialects::sunday_week_start(std::move(a[0])); }
+ExprPtr session_week_start(Args a) {
+  dialects::note_unsupported("TRUNC to the first day of the week the session sets");
+  return sunday_week_start(std::move(a));
 }
 
 // The last day of x's month, which every target writes its own way (Trino's LAST_DAY_OF_MONTH).
@@ -416,6 +414,7 @@ constexpr SourceCall kCalls[] = {
     {{D::Teradata}, "TD_DAY_OF_WEEK", 1, 1, sunday_first_weekday, {D::Teradata}},
     {{D::Teradata}, "OADD_MONTHS", 2, 2, month_end_step, {D::Teradata}},
     {{D::Teradata}, "TRUNC", 2, 2, sunday_week_start, {D::Teradata}, week_start_model},
+    {{D::Oracle}, "TRUNC", 2, 2, session_week_start, {D::Oracle}, week_start_model},
     {kTrinoFamily, "LAST_DAY_OF_MONTH", 1, 1, last_day_of_month, kTrinoFamily},
     {{D::Redshift}, "DATE_PART", 2, 2, double_date_part, {D::Redshift}},
     {{D::Redshift}, "DATEPART", 2, 2, double_date_part, {D::Redshift}},

@@ -88,6 +88,10 @@ CASES = [
     # A date's text that names no day is NULL to every lenient cast, a day's the date.
     ("tsql", "SELECT TRY_CAST('2023-02-29' AS DATE), TRY_CAST('2024-02-29' AS DATE), TRY_CONVERT(DATE, '2024-13-01')",
      [(None, day("2024-02-29"), None)]),
+    # CONVERT and TRY_CONVERT read a date without separators as the casts do.
+    ("tsql", "SELECT CONVERT(DATETIME, '20240131 10:11:12'), CONVERT(DATETIME2, '20240229'), TRY_CONVERT(DATE, '20240230'), "
+             "TRY_CONVERT(DATE, '20240229')",
+     [(at("2024-01-31 10:11:12"), at("2024-02-29 00:00:00"), None, day("2024-02-29"))]),
     ("snowflake", "SELECT TRY_CAST('2024-04-31' AS DATE), TRY_CAST('2024-04-30' AS DATE)", [(None, day("2024-04-30"))]),
     # A DATETIME2's text has its seven places; CONVERT to DATE keeps the day.
     ("tsql", "SELECT id, CONVERT(DATE, ts), CAST(CAST('2024-02-29 12:00:00' AS DATETIME2) AS VARCHAR(30)) FROM t "
@@ -602,7 +606,6 @@ REFUSED = {
                                       **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
     _case("tsql", "TRY_CAST('' AS INT)"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},
-    _case("tsql", "TRY_CONVERT(DATE, '20240229')"): {**noted(_NO_TRY_CAST, "sqlite")},
     _case("tsql", "CONVERT(DATE, ts)"): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql")},
     _case("tsql", "CAST(MIN(CAST("): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql"),
                                       **noted("a timestamp's places of the second, which SQLite's DATETIME drops,",

@@ -221,6 +221,25 @@ NOTED = [
 ]
 
 
+# Oracle's week starts on the day its session's territory sets: written as America's Sunday,
+# with the note naming that difference alone.
+ORACLE_WEEK_STARTS = ("SELECT TRUNC(DATE '2024-03-06', 'DY'), TRUNC(DATE '2024-03-03', 'D'), "
+                      "TRUNC(DATE '2024-03-09', 'day'), TRUNC(DATE '2024-03-06', 'DD') FROM vals WHERE id = 1")
+
+
+@pytest.mark.parametrize("target", known_values.TARGETS)
+def test_oracle_week_start_is_the_sunday_noted(m, value_table, target):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        [text] = m.transpile(ORACLE_WEEK_STARTS, read="oracle", write=target)
+    assert [str(w.message) for w in caught] == [
+        f"TRUNC to the first day of the week the session sets is not supported in "
+        f"{'postgresql' if target == 'postgres' else target}"]
+    found = known_values.normal_rows(value_table[target].execute(text), False, target == "sqlite")
+    want = [(datetime.date(2024, 3, 3),) * 3 + (datetime.date(2024, 3, 6),)]
+    assert found == known_values.expected_rows(want, False, target == "sqlite")
+
+
 @pytest.mark.parametrize("source, target, sql, text, note", NOTED)
 def test_kept_and_noted(m, source, target, sql, text, note):
     with warnings.catch_warnings(record=True) as caught:

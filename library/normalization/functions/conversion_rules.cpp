@@ -14,6 +14,7 @@
 #include "core/node_builders.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/type_actions.h"
 #include "normalization/types/type_names.h"
 #include "normalization/functions/date_formats.h"
 
@@ -169,15 +170,20 @@ bool readable_type(const Call& c) {
   return c.n() >= 2 && tsql_type_from_expression(*c.arg(1)).has_value();
 }
 
-// SQLite's CAST to DATE reads a date's text as a number; its DATE() reads a date or a time
-// stamp's day. Null for another target or type, for TRY_CONVERT and for a text literal of no
-// real ISO day, which DATE() reads otherwise than T-SQL (2023-02-29).
-ExprPtr sqlite_date_of(const Call& c, ExprPtr& value, const DataType& type) {
-  const auto text = plain_string_literal_text(*value);
-  if (c.target() != D::SQLite || !std::holds_alternative<DataType::Date>(type.v) || is_try(c) ||
-      (text && !is_iso_timestamp_text(*text)))
-    return nullptr;
-  return fn("DATE", std::move(value));
+// SQLite's CAST to a date or time reads a date's text as a number: the conversion is written
+// as the casts' rule writes a cast there (DATE(), DATETIME(), TIME(); NULL for TRY_CONVERT of a
+// date's text that names no day). A plain CONVERT of a date's text of no real ISO day is left a
+// cast: DATE() reads it otherwise than T-SQL (2023-02-29).
+bool sqlite_date_time_convert(const Call& c, const Expression& value, const DataType& type) {
+  using DT = DataType;
+  const bool date_time = std::holds_alternative<DT::Date>(type.v) || std::holds_alternative<DT::Time>(type.v) ||
+                         std::holds_alternative<DT::Timestamp>(type.v);
+  if (c.target() != D::SQLite || !date_time) return false;
+  const auto text = plain_string_literal_text(value);
+  return is_try(c) || !text || std::holds_alternative<DT::Time>(type.v) || is_iso_timestamp_text(*text);
+}
+Result<ExprPtr> sqlite_date_time_of(Call& c, ExprPtr value, DataType type) {
+  return types::sqlite_date_time_value(cast_kind(c, std::move(value), std::move(type)), c.context);
 }
 
 Result<ExprPtr> convert_elsewhere(Call& c) {
@@ -209,7 +215,7 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
       else if (const auto* vc = std::get_if<DataType::VarChar>(&dt.v))
         dt = DataType{DataType::Char{vc->length}};
     }
-    if (ExprPtr date = sqlite_date_of(c, value, dt)) return date;
+    if (sqlite_date_time_convert(c, *value, dt)) return sqlite_date_time_of(c, std::move(value), std::move(dt));
     // TRY_CONVERT reads a text as TRY_CAST does, which the casts' rule has met before this call.
     if (is_try(c)) return types::keep_fraction_cast_rounding(cast_kind(c, std::move(value), std::move(dt)), c.source(), t);
     // A moment's text as the source writes it, which the casts' rule has not met in this call.
@@ -263,8 +269,8 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
     return fn(date ? "TO_DATE" : "TO_TIMESTAMP", std::move(value), str(convert_format(p, kStyleToSpark)));
   }
   // A cast reads ISO dates alone: text in another style's order is read otherwise or not at all.
-  if (p.starts_with("yyyy-MM-dd"))
-    if (ExprPtr date = sqlite_date_of(c, value, dt)) return date;
+  if (p.starts_with("yyyy-MM-dd") && sqlite_date_time_convert(c, *value, dt))
+    return sqlite_date_time_of(c, std::move(value), std::move(dt));
   ExprPtr cast = cast_to(std::move(value), std::move(dt));
   if (p.starts_with("yyyy-MM-dd")) return cast;
   return unkept(c.context, "CONVERT from text with a date style", std::move(cast));

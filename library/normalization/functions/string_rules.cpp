@@ -885,15 +885,6 @@ bool known_datetime(const Expression& e) {
     default: return false;
   }
 }
-// Oracle's DAY, DY and D models cut to the first day of the week its session's territory
-// sets; no target reads them so.
-bool oracle_week_start_trunc(const Call& c) {
-  if (c.source() != D::Oracle || c.target() == D::Oracle || c.n() != 2) return false;
-  const auto model = plain_string_text(c.arg(2));
-  if (!model) return false;
-  const std::string upper = ascii_uppercase(*model);
-  return upper == "DAY" || upper == "DY" || upper == "D";
-}
 bool cuts_datetimes(const Call& c) {
   return (c.source() == D::Oracle || c.source() == D::Redshift) && c.target() != c.source() && c.n() == 1;
 }
@@ -1240,7 +1231,6 @@ constexpr CallRule kRules[] = {
       row(NAME, {D::TSQL, D::Fabric}, below_three, trunc_as_round),                                        \
       row(NAME, {D::SQLite}, has_scale, truncate_sqlite),                                                  \
       others(NAME, below_three, rename_trunc)
-    kept_noted_others("TRUNC", oracle_week_start_trunc, "TRUNC to the first day of the week the session sets"),
     others("TRUNC", datetime_trunc, trunc_to_day),
     others("TRUNC", trunc_of_unknown, trunc_of_unknown_noted),
     row("TRUNC", {D::SQLite}, date_format_second, trunc_date_sqlite),

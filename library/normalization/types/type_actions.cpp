@@ -396,6 +396,8 @@ bool is_date_time_text_of(const Cast& cast) {
   return std::holds_alternative<DT::Date>(cast.to.v) ? is_iso_date_text(*text) : is_iso_timestamp_text(*text);
 }
 
+}  // namespace
+
 // SQLite has no date or time type: a cast to one would read the text as a number (2024 for
 // '2024-01-31'). Its date functions give the value as text instead; typed literals are
 // their text.
@@ -445,6 +447,8 @@ Executed sqlite_date_time_value(ExprPtr node, const NormalizationContext& contex
                                                                    : "DATETIME";
   return fn(function, std::move(node->as<Cast>().this_));
 }
+
+namespace {
 
 Executed clickhouse_timestamp_digits(ExprPtr node, const NormalizationContext& context) {
   if (!is_cast_like(*node)) return node;
