@@ -468,41 +468,24 @@ bool oracle_into_sqlite(const NormalizationContext& c) { return c.source == D::O
 bool oracle_into_mysql_or_duckdb(const NormalizationContext& c) {
   return c.source == D::Oracle && (c.target == D::MySQL || c.target == D::DuckDB);
 }
-// The digits of a decimal literal's square or cube, which must fit in 38.
-bool product_fits_widest(std::string_view literal, int factors) {
-  const auto digits = std::ranges::count_if(literal, [](char ch) { return ch >= '0' && ch <= '9'; });
-  return digits * factors <= 38;
-}
 // MySQL's and DuckDB's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR,
-// SUM and DISTINCT carry on), where Oracle's of a NUMBER is exact: a square or cube of a decimal
-// literal is the target's exact product, and into MySQL a power of a product of literals that
-// its DECIMAL holds, and a square or cube of a column or of a choice among them too
-// (types::oracle_power_as_mysql_product). DuckDB multiplies two decimals of up to 18 digits in
-// 18 (12345678.90 squared overflows): its first factor is a DECIMAL(38, s), where the whole
-// product fits; a column's places are not in the text.
-std::optional<int> duckdb_power_factors(const Expression& power) {
-  if (!is_function_named_any(power, {"POWER", "POW"})) return std::nullopt;
-  const auto& args = power.as<Function>().args;
-  if (args.size() != 2 || !args[0] || !args[1]) return std::nullopt;
-  const auto exponent = number_literal_text(*args[1]);
-  const auto literal = number_literal_text(*args[0]);
-  if (!exponent || (*exponent != "2" && *exponent != "3") || !literal) return std::nullopt;
-  const int factors = *exponent == "3" ? 3 : 2;
-  if (numeric_class_of(*args[0]) != NumericClass::Decimal || !product_fits_widest(*literal, factors)) return std::nullopt;
-  return factors;
+// SUM and DISTINCT carry on), where Oracle's of a NUMBER is exact: the power is the target's
+// exact product where it holds it (types::oracle_power_as_exact_product). DuckDB multiplies two
+// decimals of up to 18 digits in 18 (12345678.90 squared overflows): its first factor is a
+// DECIMAL(38, s), a literal cast to one or a column's value times a 1 of DECIMAL(38, 0), whose
+// product keeps the column's places; a value past 38 digits is DuckDB's overflow error.
+ExprPtr duckdb_widest_factor(const Expression& base) {
+  const auto literal = number_literal_text(base);
+  if (!literal) return make_binary(Kind::Mul, make_cast(make_number_literal(1), DataType{DataType::Decimal{38, 0}}), copy_node(base));
+  const std::size_t point = literal->find('.');
+  const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
+  return make_cast(copy_node(base), DataType{DataType::Decimal{38, places}});
 }
 bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
-  const bool duckdb = c.target == D::DuckDB;
-  const std::optional<int> factors = duckdb ? duckdb_power_factors(*node) : types::oracle_power_as_mysql_product(*node);
+  const std::optional<int> factors = types::oracle_power_as_exact_product(*node, c.target);
   if (!factors) return false;
   const Expression& base = *node->as<Function>().args[0];
-  ExprPtr product = copy_node(base);
-  if (duckdb) {
-    const std::string_view literal = *number_literal_text(base);
-    const std::size_t point = literal.find('.');
-    const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal.size() - point - 1);
-    product = make_cast(std::move(product), DataType{DataType::Decimal{38, places}});
-  }
+  ExprPtr product = c.target == D::DuckDB ? duckdb_widest_factor(base) : copy_node(base);
   for (int i = 1; i < *factors; ++i) product = make_binary(Kind::Mul, std::move(product), copy_node(base));
   node = make_paren(std::move(product));
   return true;

@@ -123,6 +123,9 @@ CASES = [
                "FROM e ORDER BY id",
      by_id([400, 121, 100, 900, 121, 2500], [625, 121, 121, 225, 121, 121], [15625, -15625, 125, 1331, 1331, 1331],
            [Decimal("2.35794769")] * 6)),
+    # A cube of 22 whole digits keeps the half beside it, which a double's 17 digits lose.
+    ("oracle", "SELECT id, POWER(NVL(k, 12345678.9), 3) + (0.5 - POWER(NVL(k, 12345678.9), 3)) FROM e ORDER BY id",
+     by_id([Decimal("0.5")] * 6)),
     # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds, but
     # its product of 45 digits fits; cubed again it has 81 digits, which no DECIMAL there holds.
     ("oracle", "SELECT ROUND(POWER(12345678.9, 5)) FROM e WHERE id = 1",
@@ -1172,9 +1175,8 @@ OPEN_FAULTS = {
     _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
     _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
     _case("oracle", "COUNT(DISTINCT (POWER(12345678.9, 3)"): {"sqlite": "SQLite holds the amounts and every power as doubles"},
-    _case("oracle", "CEIL(POWER(ABS(NVL(k, -1.1)), 2)"): {
-        "sqlite": "SQLite holds the amounts and every power as doubles",
-        "duckdb": "DuckDB's POWER of a value whose places do not show stays a double"},
+    _case("oracle", "CEIL(POWER(ABS(NVL(k, -1.1)), 2)"): {"sqlite": "SQLite holds the amounts and every power as doubles"},
+    _case("oracle", "POWER(NVL(k, 12345678.9), 3) + (0.5"): {"sqlite": "SQLite holds the amounts and every power as doubles"},
     _case("redshift", "JSON_ARRAY_LENGTH("): {target: _MISSING_KEY_TEXT for target in TARGETS if target != "mysql"},
 }
 
