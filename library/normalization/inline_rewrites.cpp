@@ -483,6 +483,8 @@ ExprPtr duckdb_widest_factor(const Expression& base) {
 }
 bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
   const std::optional<int> factors = types::oracle_power_as_exact_product(*node, c.target);
+  if (!factors && types::oracle_power_past_exact_product(*node, c.target))
+    dialects::note_unsupported("Oracle's exact power of more digits than the target's DECIMAL holds");
   if (!factors) return false;
   const Expression& base = *node->as<Function>().args[0];
   ExprPtr product = c.target == D::DuckDB ? duckdb_widest_factor(base) : copy_node(base);

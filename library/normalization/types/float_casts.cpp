@@ -854,6 +854,14 @@ std::optional<LiteralDigits> literal_product_digits(const Expression& e) {
     if (!right) return std::nullopt;
     return LiteralDigits{left->digits + right->digits, left->places + right->places};
   }
+  // A literal cast to a DECIMAL that holds it (DuckDB's widened first factor) is that literal.
+  if (v->kind() == Kind::Cast && v->as<Cast>().this_) {
+    const auto* decimal = std::get_if<DataType::Decimal>(&v->as<Cast>().to.v);
+    const auto literal = decimal ? literal_product_digits(*v->as<Cast>().this_) : std::nullopt;
+    if (!literal || !decimal->precision || !decimal->scale) return std::nullopt;
+    const auto places = static_cast<int>(*decimal->scale), whole = static_cast<int>(*decimal->precision) - places;
+    return places >= literal->places && whole >= literal->digits - literal->places ? literal : std::nullopt;
+  }
   // A power to a whole exponent is as its product, which it is written as where it fits.
   if (is_call_named_any(*v, {"POWER", "POW"}) && v->as<Function>().args.size() == 2) {
     const auto& args = v->as<Function>().args;
@@ -916,6 +924,12 @@ bool exact_base(const Expression& e, std::int64_t factors, ProductLimits limits)
 }
 
 }  // namespace
+
+bool oracle_power_past_exact_product(const Expression& power, DialectType target) {
+  const auto limits = exact_product_limits(target);
+  const auto shape = limits && is_call_named_any(power, {"POWER", "POW"}) ? literal_product_digits(power) : std::nullopt;
+  return shape && (shape->digits > limits->digits || shape->places > limits->places);
+}
 
 std::optional<int> oracle_power_as_exact_product(const Expression& power, DialectType target) {
   const auto limits = exact_product_limits(target);
@@ -1225,7 +1239,8 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
   if (source == DialectType::Oracle && value && *value && kMySqlFamily.contains(target)) {
-    if (!oracle_number_as_mysql_double(**value)) return node;
+    // A power past MySQL's DECIMAL is noted as such where it is read.
+    if (!oracle_number_as_mysql_double(**value) || oracle_power_past_exact_product(**value, target)) return node;
     // The cast takes a tie away from zero but holds 35 whole digits, past which it clips (and
     // MySQL's double keeps 17 of Oracle's exact digits): a value that may pass them is noted.
     constexpr std::int64_t kMysqlWholeDigits = 65 - 30;

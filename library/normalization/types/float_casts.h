@@ -63,6 +63,9 @@ std::optional<LiteralDigits> literal_product_digits(const ast::Expression& e);
 // NUMBER) or a choice among such that draws no other value when written again (NVL(n, 2.5), a
 // CASE, GREATEST, MAX, LAG ...): the number of factors, none otherwise or on another target.
 std::optional<int> oracle_power_as_exact_product(const ast::Expression& power, DialectType target);
+// Whether the power is of decimal literals whose exact value has more digits or places than the
+// target's DECIMAL holds (12345678.9 to the fifth, 45 digits, in DuckDB), which its double cuts.
+bool oracle_power_past_exact_product(const ast::Expression& power, DialectType target);
 
 // Whether the source rounds a float's tie to the even neighbour and the target's ROUND takes
 // it away from zero, or rounds only a NUMERIC to places (PostgreSQL, for MySQL and TiDB).
