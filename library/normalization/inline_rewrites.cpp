@@ -465,18 +465,26 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
 }
 
 bool oracle_into_sqlite(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::SQLite; }
-bool oracle_into_mysql_or_duckdb(const NormalizationContext& c) {
-  return c.source == D::Oracle && (c.target == D::MySQL || c.target == D::DuckDB);
+bool oracle_into_exact_product(const NormalizationContext& c) {
+  return c.source == D::Oracle && (c.target == D::MySQL || c.target == D::DuckDB || c.target == D::PostgreSQL);
 }
 // MySQL's and DuckDB's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR,
-// SUM and DISTINCT carry on), where Oracle's of a NUMBER is exact: the power is the target's
-// exact product where it holds it (types::oracle_power_as_exact_product). DuckDB multiplies two
-// decimals of up to 18 digits in 18 (12345678.90 squared overflows): its first factor is a
-// DECIMAL(38, s), a literal cast to one or a column's value times a 1 of DECIMAL(38, 0), whose
-// product keeps the column's places; a value past 38 digits is DuckDB's overflow error.
-ExprPtr duckdb_widest_factor(const Expression& base) {
+// SUM and DISTINCT carry on), PostgreSQL's of a NUMERIC is kept to 16 places (1.123456 cubed
+// loses its last two), where Oracle's of a NUMBER is exact: the power is the target's exact
+// product where it holds it (types::oracle_power_as_exact_product). DuckDB multiplies two
+// decimals of up to 18 digits in 18 (12345678.90 squared overflows), PostgreSQL two INTEGERs in
+// an INTEGER: the first factor of a column's or a choice's is a 1 of the widest DECIMAL (whose
+// product keeps the value's places, and a double's stays a double's, which a cast of it to
+// NUMERIC would cut to 15 digits), DuckDB's of a literal that literal cast to DECIMAL(38, s). A
+// value past 38 digits is DuckDB's overflow error.
+ExprPtr widest_first_factor(const Expression& base, D target) {
+  if (target != D::DuckDB && target != D::PostgreSQL) return copy_node(base);
   const auto literal = number_literal_text(base);
-  if (!literal) return make_binary(Kind::Mul, make_cast(make_number_literal(1), DataType{DataType::Decimal{38, 0}}), copy_node(base));
+  if (literal && target == D::PostgreSQL) return copy_node(base);
+  if (!literal) {
+    DataType widest{target == D::DuckDB ? DataType::Decimal{38, 0} : DataType::Decimal{}};
+    return make_binary(Kind::Mul, make_cast(make_number_literal(1), std::move(widest)), copy_node(base));
+  }
   const std::size_t point = literal->find('.');
   const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
   return make_cast(copy_node(base), DataType{DataType::Decimal{38, places}});
@@ -487,7 +495,7 @@ bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
     dialects::note_unsupported("Oracle's exact power of more digits than the target's DECIMAL holds");
   if (!factors) return false;
   const Expression& base = *node->as<Function>().args[0];
-  ExprPtr product = c.target == D::DuckDB ? duckdb_widest_factor(base) : copy_node(base);
+  ExprPtr product = widest_first_factor(base, c.target);
   for (int i = 1; i < *factors; ++i) product = make_binary(Kind::Mul, std::move(product), copy_node(base));
   node = make_paren(std::move(product));
   return true;
@@ -3520,7 +3528,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
-    {Kind::Function, oracle_into_mysql_or_duckdb, oracle_power_as_product},
+    {Kind::Function, oracle_into_exact_product, oracle_power_as_product},
     {Kind::Median, into_duckdb_from_another, median_with_a_place_more},
     {Kind::Lag, into_postgres, typed_window_value},
     {Kind::Lead, into_postgres, typed_window_value},

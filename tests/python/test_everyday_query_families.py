@@ -124,10 +124,12 @@ CASES = [
      by_id([400, 121, 100, 900, 121, 2500], [625, 121, 121, 225, 121, 121], [15625, -15625, 125, 1331, 1331, 1331],
            [Decimal("2.35794769")] * 6)),
     # A cube of 22 whole digits keeps the half beside it, which a double's 17 digits lose; a cube
-    # of a cube of 1.1 is 2.357947691, where a double's is a last place off.
+    # of a cube of 1.1 is 2.357947691, where a double's is a last place off; a cube of 1.123456
+    # keeps all 18 places, which PostgreSQL's POWER rounds to 16.
     ("oracle", "SELECT id, POWER(NVL(k, 12345678.9), 3) + (0.5 - POWER(NVL(k, 12345678.9), 3)), "
-               "CASE WHEN POWER(POWER(1.1, 3), 3) = 2.357947691 THEN 1 ELSE 0 END FROM e ORDER BY id",
-     by_id([Decimal("0.5")] * 6, [1] * 6)),
+               "CASE WHEN POWER(POWER(1.1, 3), 3) = 2.357947691 THEN 1 ELSE 0 END, "
+               "CASE WHEN POWER(NVL(k, 1.123456), 3) = 1.417973792103202816 THEN 1 ELSE 0 END FROM e ORDER BY id",
+     by_id([Decimal("0.5")] * 6, [1] * 6, [0, 1, 0, 0, 1, 0])),
     # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds, but
     # its product of 45 digits fits; cubed again it has 81 digits, which no DECIMAL there holds.
     ("oracle", "SELECT ROUND(POWER(12345678.9, 5)) FROM e WHERE id = 1",

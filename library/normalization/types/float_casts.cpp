@@ -891,7 +891,7 @@ const Expression* unsigned_operand(const Expression& e) {
 }
 
 // The widest exact product a target's DECIMAL holds: MySQL's 65 digits with 30 places,
-// DuckDB's 38 with up to 38 places.
+// DuckDB's 38 with up to 38 places, PostgreSQL's NUMERIC 131072 whole digits and 16383 places.
 struct ProductLimits {
   std::int64_t digits;
   std::int64_t places;
@@ -900,6 +900,7 @@ std::optional<ProductLimits> exact_product_limits(DialectType target) {
   switch (target) {
     case DialectType::MySQL: return ProductLimits{65, 30};
     case DialectType::DuckDB: return ProductLimits{38, 38};
+    case DialectType::PostgreSQL: return ProductLimits{131072 + 16383, 16383};
     default: return std::nullopt;
   }
 }
