@@ -857,7 +857,8 @@ std::optional<LiteralDigits> literal_product_digits(const Expression& e) {
   // A literal cast to a DECIMAL that holds it (DuckDB's widened first factor) is that literal.
   if (v->kind() == Kind::Cast && v->as<Cast>().this_) {
     const auto* decimal = std::get_if<DataType::Decimal>(&v->as<Cast>().to.v);
-    const auto literal = decimal ? literal_product_digits(*v->as<Cast>().this_) : std::nullopt;
+    const auto literal =
+        decimal ? with_stack_growth([&] { return literal_product_digits(*v->as<Cast>().this_); }) : std::nullopt;
     if (!literal || !decimal->precision || !decimal->scale) return std::nullopt;
     const auto places = static_cast<int>(*decimal->scale), whole = static_cast<int>(*decimal->precision) - places;
     return places >= literal->places && whole >= literal->digits - literal->places ? literal : std::nullopt;
