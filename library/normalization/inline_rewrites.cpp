@@ -465,44 +465,37 @@ bool integer_cast_of_text_without_number(ExprPtr& node, const NormalizationConte
 }
 
 bool oracle_into_sqlite(const NormalizationContext& c) { return c.source == D::Oracle && c.target == D::SQLite; }
-bool oracle_into_mysql_or_duckdb(const NormalizationContext& c) {
-  return c.source == D::Oracle && (c.target == D::MySQL || c.target == D::DuckDB);
-}
-// The digits of a decimal literal's square or cube, which must fit in 38.
-bool product_fits_widest(std::string_view literal, int factors) {
-  const auto digits = std::ranges::count_if(literal, [](char ch) { return ch >= '0' && ch <= '9'; });
-  return digits * factors <= 38;
+bool oracle_into_exact_product(const NormalizationContext& c) {
+  return c.source == D::Oracle && (c.target == D::MySQL || c.target == D::DuckDB || c.target == D::PostgreSQL);
 }
 // MySQL's and DuckDB's POWER is a double's (12345678.90 cubed keeps 17 digits, which its FLOOR,
-// SUM and DISTINCT carry on), where Oracle's of a NUMBER is exact: a square or cube of a decimal
-// literal is the target's exact product, and into MySQL a power of a product of literals that
-// its DECIMAL holds, and a square or cube of a column or of a choice among them too
-// (types::oracle_power_as_mysql_product). DuckDB multiplies two decimals of up to 18 digits in
-// 18 (12345678.90 squared overflows): its first factor is a DECIMAL(38, s), where the whole
-// product fits; a column's places are not in the text.
-std::optional<int> duckdb_power_factors(const Expression& power) {
-  if (!is_function_named_any(power, {"POWER", "POW"})) return std::nullopt;
-  const auto& args = power.as<Function>().args;
-  if (args.size() != 2 || !args[0] || !args[1]) return std::nullopt;
-  const auto exponent = number_literal_text(*args[1]);
-  const auto literal = number_literal_text(*args[0]);
-  if (!exponent || (*exponent != "2" && *exponent != "3") || !literal) return std::nullopt;
-  const int factors = *exponent == "3" ? 3 : 2;
-  if (numeric_class_of(*args[0]) != NumericClass::Decimal || !product_fits_widest(*literal, factors)) return std::nullopt;
-  return factors;
+// SUM and DISTINCT carry on), PostgreSQL's of a NUMERIC is kept to 16 places (1.123456 cubed
+// loses its last two), where Oracle's of a NUMBER is exact: the power is the target's exact
+// product where it holds it (types::oracle_power_as_exact_product). DuckDB multiplies two
+// decimals of up to 18 digits in 18 (12345678.90 squared overflows), PostgreSQL two INTEGERs in
+// an INTEGER: the first factor of a column's or a choice's is a 1 of the widest DECIMAL (whose
+// product keeps the value's places, and a double's stays a double's, which a cast of it to
+// NUMERIC would cut to 15 digits), DuckDB's of a literal that literal cast to DECIMAL(38, s). A
+// value past 38 digits is DuckDB's overflow error.
+ExprPtr widest_first_factor(const Expression& base, D target) {
+  if (target != D::DuckDB && target != D::PostgreSQL) return copy_node(base);
+  const auto literal = number_literal_text(base);
+  if (literal && target == D::PostgreSQL) return copy_node(base);
+  if (!literal) {
+    DataType widest{target == D::DuckDB ? DataType::Decimal{38, 0} : DataType::Decimal{}};
+    return make_binary(Kind::Mul, make_cast(make_number_literal(1), std::move(widest)), copy_node(base));
+  }
+  const std::size_t point = literal->find('.');
+  const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
+  return make_cast(copy_node(base), DataType{DataType::Decimal{38, places}});
 }
 bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
-  const bool duckdb = c.target == D::DuckDB;
-  const std::optional<int> factors = duckdb ? duckdb_power_factors(*node) : types::oracle_power_as_mysql_product(*node);
+  const std::optional<int> factors = types::oracle_power_as_exact_product(*node, c.target);
+  if (!factors && types::oracle_power_past_exact_product(*node, c.target))
+    dialects::note_unsupported("Oracle's exact power of more digits than the target's DECIMAL holds");
   if (!factors) return false;
   const Expression& base = *node->as<Function>().args[0];
-  ExprPtr product = copy_node(base);
-  if (duckdb) {
-    const std::string_view literal = *number_literal_text(base);
-    const std::size_t point = literal.find('.');
-    const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal.size() - point - 1);
-    product = make_cast(std::move(product), DataType{DataType::Decimal{38, places}});
-  }
+  ExprPtr product = widest_first_factor(base, c.target);
   for (int i = 1; i < *factors; ++i) product = make_binary(Kind::Mul, std::move(product), copy_node(base));
   node = make_paren(std::move(product));
   return true;
@@ -3540,7 +3533,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::StringAgg, [](const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && c.target == D::PostgreSQL; },
      joined_as_text<StringAggFunc>},
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
-    {Kind::Function, oracle_into_mysql_or_duckdb, oracle_power_as_product},
+    {Kind::Function, oracle_into_exact_product, oracle_power_as_product},
     {Kind::Median, into_duckdb_from_another, median_with_a_place_more},
     {Kind::Lag, into_postgres, typed_window_value},
     {Kind::Lead, into_postgres, typed_window_value},

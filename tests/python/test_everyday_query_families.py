@@ -123,6 +123,13 @@ CASES = [
                "FROM e ORDER BY id",
      by_id([400, 121, 100, 900, 121, 2500], [625, 121, 121, 225, 121, 121], [15625, -15625, 125, 1331, 1331, 1331],
            [Decimal("2.35794769")] * 6)),
+    # A cube of 22 whole digits keeps the half beside it, which a double's 17 digits lose; a cube
+    # of a cube of 1.1 is 2.357947691, where a double's is a last place off; a cube of 1.123456
+    # keeps all 18 places, which PostgreSQL's POWER rounds to 16.
+    ("oracle", "SELECT id, POWER(NVL(k, 12345678.9), 3) + (0.5 - POWER(NVL(k, 12345678.9), 3)), "
+               "CASE WHEN POWER(POWER(1.1, 3), 3) = 2.357947691 THEN 1 ELSE 0 END, "
+               "CASE WHEN POWER(NVL(k, 1.123456), 3) = 1.417973792103202816 THEN 1 ELSE 0 END FROM e ORDER BY id",
+     by_id([Decimal("0.5")] * 6, [1] * 6, [0, 1, 0, 0, 1, 0])),
     # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds, but
     # its product of 45 digits fits; cubed again it has 81 digits, which no DECIMAL there holds.
     ("oracle", "SELECT ROUND(POWER(12345678.9, 5)) FROM e WHERE id = 1",
@@ -1099,8 +1106,11 @@ REFUSED = {
                 "divides as doubles,; MEDIAN", "sqlite"),
         **noted("a sum or product of Oracle's exact quotients taken as a key or compared for equality, which DuckDB "
                 "divides as doubles,", "duckdb")},
-    _case("oracle", "ROUND(POWER(POWER(12345678.9, 3), 3))"): noted("Oracle's exact power of more whole digits than MySQL's DECIMAL "
-                                                          "holds", "mysql"),
+    # 45 digits, past DuckDB's 38, which its double cuts to 17.
+    _case("oracle", "ROUND(POWER(12345678.9, 5))"): noted("Oracle's exact power of more digits than the target's DECIMAL holds",
+                                                         "duckdb"),
+    _case("oracle", "ROUND(POWER(POWER(12345678.9, 3), 3))"): noted("Oracle's exact power of more digits than the target's "
+                                                                    "DECIMAL holds", "mysql", "duckdb"),
     _case("oracle", "TO_CHAR(FLOOR(POWER(12345678.9, 3)))"): noted("Oracle's text of a quotient, an average, a median, a power or a "
                                                      "deviation, of up to 40 digits,", "sqlite"),
     _case("oracle", "TO_DATE('2024-02-29"): {
@@ -1179,9 +1189,8 @@ OPEN_FAULTS = {
     _case("oracle", "REPLACE(s, 'a'), TRIM(s)"): {"mysql": _PADDED},
     _case("oracle", "COUNT(REPLACE(s"): {"mysql": _PADDED},
     _case("oracle", "COUNT(DISTINCT (POWER(12345678.9, 3)"): {"sqlite": "SQLite holds the amounts and every power as doubles"},
-    _case("oracle", "CEIL(POWER(ABS(NVL(k, -1.1)), 2)"): {
-        "sqlite": "SQLite holds the amounts and every power as doubles",
-        "duckdb": "DuckDB's POWER of a value whose places do not show stays a double"},
+    _case("oracle", "CEIL(POWER(ABS(NVL(k, -1.1)), 2)"): {"sqlite": "SQLite holds the amounts and every power as doubles"},
+    _case("oracle", "POWER(NVL(k, 12345678.9), 3) + (0.5"): {"sqlite": "SQLite holds the amounts and every power as doubles"},
     _case("redshift", "JSON_ARRAY_LENGTH("): {target: _MISSING_KEY_TEXT for target in TARGETS if target != "mysql"},
 }
 

@@ -854,6 +854,15 @@ std::optional<LiteralDigits> literal_product_digits(const Expression& e) {
     if (!right) return std::nullopt;
     return LiteralDigits{left->digits + right->digits, left->places + right->places};
   }
+  // A literal cast to a DECIMAL that holds it (DuckDB's widened first factor) is that literal.
+  if (v->kind() == Kind::Cast && v->as<Cast>().this_) {
+    const auto* decimal = std::get_if<DataType::Decimal>(&v->as<Cast>().to.v);
+    const auto literal =
+        decimal ? with_stack_growth([&] { return literal_product_digits(*v->as<Cast>().this_); }) : std::nullopt;
+    if (!literal || !decimal->precision || !decimal->scale) return std::nullopt;
+    const auto places = static_cast<int>(*decimal->scale), whole = static_cast<int>(*decimal->precision) - places;
+    return places >= literal->places && whole >= literal->digits - literal->places ? literal : std::nullopt;
+  }
   // A power to a whole exponent is as its product, which it is written as where it fits.
   if (is_call_named_any(*v, {"POWER", "POW"}) && v->as<Function>().args.size() == 2) {
     const auto& args = v->as<Function>().args;
@@ -882,29 +891,51 @@ const Expression* unsigned_operand(const Expression& e) {
   return e.kind() == Kind::Abs ? e.as<UnaryFunc>().this_.get() : nullptr;
 }
 
-// A base whose power MySQL multiplies exactly, `factors` times (see below): a product of literals
-// to any whole exponent its DECIMAL holds, another only squared or cubed (negated or an ABS too).
-bool mysql_exact_base(const Expression& e, std::int64_t factors) {
+// The widest exact product a target's DECIMAL holds: MySQL's 65 digits with 30 places,
+// DuckDB's 38 with up to 38 places, PostgreSQL's NUMERIC 131072 whole digits and 16383 places.
+struct ProductLimits {
+  std::int64_t digits;
+  std::int64_t places;
+};
+std::optional<ProductLimits> exact_product_limits(DialectType target) {
+  switch (target) {
+    case DialectType::MySQL: return ProductLimits{65, 30};
+    case DialectType::DuckDB: return ProductLimits{38, 38};
+    case DialectType::PostgreSQL: return ProductLimits{131072 + 16383, 16383};
+    default: return std::nullopt;
+  }
+}
+
+// A base whose power the target multiplies exactly, `factors` times (see below): a product of
+// literals to any whole exponent its DECIMAL holds, another only squared or cubed (negated or an
+// ABS too).
+bool exact_base(const Expression& e, std::int64_t factors, ProductLimits limits) {
   const Expression* v = without_parens(&e);
-  constexpr std::int64_t kDigits = 65, kPlaces = 30;
   if (const auto shape = literal_product_digits(*v))
-    return shape->digits * factors <= kDigits && shape->places * factors <= kPlaces;
+    return shape->digits * factors <= limits.digits && shape->places * factors <= limits.places;
   if (factors > 3) return false;
   if (const Expression* magnitude = unsigned_operand(*v))
-    return with_stack_growth([&] { return mysql_exact_base(*magnitude, factors); });
+    return with_stack_growth([&] { return exact_base(*magnitude, factors, limits); });
   if (v->kind() == Kind::Neg || v->kind() == Kind::Abs) return false;
   if (v->kind() == Kind::Column) return numeric_class_of(*v) == NumericClass::Unknown;
   if (v->kind() == Kind::Null || is_whole_number_literal(*v)) return true;
   const std::vector<const Expression*> chosen = chosen_values(*v);
   return !chosen.empty() && std::ranges::all_of(chosen, [&](const Expression* value) {
-    return with_stack_growth([&] { return mysql_exact_base(*value, factors); });
+    return with_stack_growth([&] { return exact_base(*value, factors, limits); });
   });
 }
 
 }  // namespace
 
-std::optional<int> oracle_power_as_mysql_product(const Expression& power) {
-  if (!is_call_named_any(power, {"POWER", "POW"})) return std::nullopt;
+bool oracle_power_past_exact_product(const Expression& power, DialectType target) {
+  const auto limits = exact_product_limits(target);
+  const auto shape = limits && is_call_named_any(power, {"POWER", "POW"}) ? literal_product_digits(power) : std::nullopt;
+  return shape && (shape->digits > limits->digits || shape->places > limits->places);
+}
+
+std::optional<int> oracle_power_as_exact_product(const Expression& power, DialectType target) {
+  const auto limits = exact_product_limits(target);
+  if (!limits || !is_call_named_any(power, {"POWER", "POW"})) return std::nullopt;
   const auto& args = power.as<Function>().args;
   if (args.size() != 2 || !args[0] || !args[1]) return std::nullopt;
   const auto exponent = is_whole_number_literal(*args[1]) ? functions::integer_value(args[1].get()) : std::nullopt;
@@ -914,7 +945,7 @@ std::optional<int> oracle_power_as_mysql_product(const Expression& power) {
   // are BIGINTs too); a choice's conditions are written again with it.
   if (numeric_class_of(base) == NumericClass::Integer || numeric_class_of(base) == NumericClass::Float) return std::nullopt;
   if (traversal::any_node(base, [](const Expression& e) { return may_draw_another_value(e); })) return std::nullopt;
-  if (!mysql_exact_base(base, *exponent)) return std::nullopt;
+  if (!exact_base(base, *exponent, *limits)) return std::nullopt;
   return static_cast<int>(*exponent);
 }
 
@@ -935,7 +966,7 @@ bool mysql_double_call(const Expression& e, bool oracle_powers = false) {
     });
   }
   static constexpr KindSet kDoubles{Kind::Sqrt, Kind::Exp, Kind::Ln, Kind::Log};
-  if (oracle_powers && oracle_power_as_mysql_product(*v)) return false;
+  if (oracle_powers && oracle_power_as_exact_product(*v, DialectType::MySQL)) return false;
   return kDoubles.contains(v->kind()) || is_call_named_any(*v, {"POWER", "POW", "LOG10", "LOG2"});
 }
 
@@ -1210,7 +1241,8 @@ ExprPtr float_round_half_even(ExprPtr node, DialectType source, DialectType targ
   constexpr std::int64_t kMaxPlaces = 15;  // a double holds no more digits
   auto [value, digits] = round_parts(node);
   if (source == DialectType::Oracle && value && *value && kMySqlFamily.contains(target)) {
-    if (!oracle_number_as_mysql_double(**value)) return node;
+    // A power past MySQL's DECIMAL is noted as such where it is read.
+    if (!oracle_number_as_mysql_double(**value) || oracle_power_past_exact_product(**value, target)) return node;
     // The cast takes a tie away from zero but holds 35 whole digits, past which it clips (and
     // MySQL's double keeps 17 of Oracle's exact digits): a value that may pass them is noted.
     constexpr std::int64_t kMysqlWholeDigits = 65 - 30;

@@ -57,12 +57,16 @@ struct LiteralDigits {
   int places = 0;
 };
 std::optional<LiteralDigits> literal_product_digits(const ast::Expression& e);
-// Oracle's POWER of a NUMBER to a whole exponent is exact, which MySQL's product of as many
-// factors is where the base is a product of decimal literals whose power MySQL's DECIMAL holds
-// (65 digits, 30 places), or, squared or cubed, a column (an exact NUMBER) or a choice among such
-// that draws no other value when written again (NVL(n, 2.5), a CASE, GREATEST, MAX, LAG ...):
-// the number of factors, none otherwise.
-std::optional<int> oracle_power_as_mysql_product(const ast::Expression& power);
+// Oracle's POWER of a NUMBER to a whole exponent is exact, which the target's product of as many
+// factors is where the base is a product of decimal literals whose power its DECIMAL holds
+// (MySQL's 65 digits with 30 places, DuckDB's 38, PostgreSQL's NUMERIC far more), or, squared
+// or cubed, a column (an exact NUMBER) or a choice among such that draws no other value when
+// written again (NVL(n, 2.5), a CASE, GREATEST, MAX, LAG ...): the number of factors, none
+// otherwise or on another target.
+std::optional<int> oracle_power_as_exact_product(const ast::Expression& power, DialectType target);
+// Whether the power is of decimal literals whose exact value has more digits or places than the
+// target's DECIMAL holds (12345678.9 to the fifth, 45 digits, in DuckDB), which its double cuts.
+bool oracle_power_past_exact_product(const ast::Expression& power, DialectType target);
 
 // Whether the source rounds a float's tie to the even neighbour and the target's ROUND takes
 // it away from zero, or rounds only a NUMERIC to places (PostgreSQL, for MySQL and TiDB).
