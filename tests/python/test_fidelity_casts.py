@@ -195,3 +195,18 @@ WRITTEN_NOTED = [
 def test_text_casts_are_written_as_the_source_reads_them():
     check(row + ("raise",) for row in WRITTEN)
     check(row + ("ignore",) for row in WRITTEN_NOTED)
+
+
+# DuckDB's cast reads an underscore between digits and a hexadecimal or binary prefix
+# ('1_000' is 1000, '0x1F' 31), texts Snowflake's TRY_CAST gives NULL for.
+SNOWFLAKE_TRY_CASTS = ("SELECT TRY_CAST(s AS INT), TRY_CAST(s || '' AS BIGINT) FROM (SELECT '1_000' AS s, 1 AS k "
+                       "UNION ALL SELECT '0x1F', 2 UNION ALL SELECT ' 0b11', 3 UNION ALL SELECT '-2.5', 4 "
+                       "UNION ALL SELECT '1e2', 5 UNION ALL SELECT 'abc', 6 UNION ALL SELECT '07', 7) AS v ORDER BY k")
+
+
+def test_snowflake_try_cast_of_texts_duckdb_reads_more_of_is_null_there(m, duckdb):
+    from engines import session
+    [text] = m.transpile(SNOWFLAKE_TRY_CASTS, read="snowflake", write="duckdb", unsupported_level="raise")
+    found = session.server("duckdb").execute(duckdb, text)
+    assert [tuple(row) for row in found] == [(None, None), (None, None), (None, None), (-3, -3), (100, 100),
+                                             (None, None), (7, 7)]

@@ -113,6 +113,31 @@ def test_the_expected_values_are_the_source_engines_own(engines):
     assert not wrong, "\n".join(wrong)
 
 
+# DuckDB's ROUND to places scales a double in doubles (1.015 * 100 is 101.49999999999999, so
+# 1.01); the Hive family rounds its shortest decimal half up. Past 10^(21 - d) a double has no
+# digits at the places and stays; to no places DuckDB's own ROUND takes the exact tie away.
+INTO_DUCKDB = [
+    ("spark", "SELECT ROUND(1.015e0, 2), ROUND(2.675e0, 2), ROUND(-1.015e0, 2), ROUND(CAST(0.285 AS DOUBLE), 2)",
+     (1.02, 2.68, -1.02, 0.29)),
+    ("hive", "SELECT ROUND(CAST(-125 AS DOUBLE), -1), ROUND(1.2345678901234567e19, 3), ROUND(4.999999995e-16, 15), "
+             "ROUND(CAST(639.8499999999999 AS DOUBLE), 1)", (-130.0, 1.2345678901234567e19, 0.0, 639.8)),
+    ("databricks", "SELECT ROUND(2.5e0), ROUND(-2.5e0), ROUND(0.49999999999999994e0), ROUND(CAST(1234567.0000005 AS DOUBLE), 6)",
+     (3.0, -3.0, 0.0, 1234567.000001)),
+]
+
+
+def test_hive_family_round_of_doubles_keeps_the_source_value_on_duckdb(m, duckdb):
+    from engines import session
+    wrong = []
+    for case in [*INTO_DUCKDB, *((s, q, v) for s, q, v in CASES if s in ("spark", "hive", "databricks"))]:
+        source, sql, expected = case
+        [text] = m.transpile(sql, read=source, write="duckdb", unsupported_level="raise")
+        [found] = session.server("duckdb").execute(duckdb, text)
+        if not _agrees(found, expected):
+            wrong.append(f"{source}: {sql}\n  {text}\n  gives {found}")
+    assert not wrong, "\n".join(wrong)
+
+
 _NO_STEPS = "!Unsupported: TRUNC of a double to places, as the source computes it, is not supported in postgresql"
 
 

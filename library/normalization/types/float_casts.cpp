@@ -1432,7 +1432,9 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // value of unknown type that the target tells is a text, a number cut as the source cuts it.
 // Null: a literal the source's lenient cast gives NULL for, written as the NULL it is.
 // Rounded: a literal a rounding source's lenient cast reads, written as the integer it gives.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null, Zero, Rounded };
+// Plain: a text DuckDB reads as a number that the source's lenient cast gives NULL for (an
+// underscore between digits, a hexadecimal prefix) is NULL, others are cast as they are.
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null, Zero, Rounded, Plain };
 
 // Targets whose pattern calls take a text's leading digits as SQLite's and MySQL's casts do;
 // each tells a value's type where it runs (type_test_of).
@@ -1597,6 +1599,11 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
     if (const TextStep step = lenient_literal_step(cast, *literal, source); step != TextStep::None) return step;
   if (lenient && own == TextCut::Refuses && reads_fraction(to) && operand && is_integer_type(cast.to))
     return integer_text_step(*operand, source);
+  // DuckDB reads '1_000' as 1000 and '0x1F' as 31, which Snowflake's TRY_CAST gives NULL for.
+  if (lenient && target == DialectType::DuckDB && source == DialectType::Snowflake && operand &&
+      is_integer_type(cast.to) && (is_text_operand(*operand) || may_be_text(*operand)))
+    return dialects::copies_affordably(*operand) && dialects::repeats_its_value(*operand) ? TextStep::Plain
+                                                                                         : TextStep::Note;
   // A value that may be a text is read as a decimal number before it is cut there ('3.5' is 3,
   // '1e3' 1000).
   if (text_read_as_decimal(cast, source, target, lenient)) return TextStep::Note;
@@ -1833,6 +1840,19 @@ std::string_view text_cast_note(DialectType source) {
 
 }  // namespace
 
+namespace {
+
+// NULL for a text with an underscore or a hexadecimal prefix, which DuckDB's cast reads as a
+// number; the cast of the value's text elsewhere.
+ExprPtr plain_number_text(ExprPtr node) {
+  const Expression& value = *node->as<Cast>().this_;
+  ExprPtr text = make_cast(copy_node(value), DataType{DT::Text{}});
+  ExprPtr unread = functions::fn("REGEXP_MATCHES", std::move(text), make_string_literal(R"(_|^\s*[+-]?0[xXbBoO])"));
+  return functions::case_when(std::move(unread), make_null(), std::move(node));
+}
+
+}  // namespace
+
 void read_hive_text_as_decimal(Cast& cast, DialectType source, DialectType target) {
   if (kTextCuts[static_cast<std::size_t>(source)] != TextCut::Truncates || !kTsqlFamily.contains(target) ||
       !is_integer_type(cast.to))
@@ -1872,6 +1892,7 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
       cast.this_ = make_string_literal(
           *rounded_integer_text(*plain_string_literal_text(*without_parens(cast.this_.get())), cast.to));
       return node;
+    case TextStep::Plain: return plain_number_text(std::move(node));
     case TextStep::None: break;
   }
   if (float_ties_cut_as_numeric(cast, source, target)) {

@@ -240,7 +240,11 @@ namespace {
 // as the double, on whose side of a tie the double itself lies. PostgreSQL's unbounded DECIMAL
 // by name, as a bare one would be read as the source's (DuckDB's has 18 digits, 3 places); MySQL's
 // DECIMAL(65, 30) holds a double below 1e30 to the places that matter (above, one is whole).
-ExprPtr shortest_decimal(ExprPtr x, DialectType target) {
+// DuckDB's DECIMAL has 38 digits and its cast of a text rounds at the scale: 17 places past the
+// ones asked keep the side of a tie of any shortest decimal (17 digits at most).
+ExprPtr shortest_decimal(ExprPtr x, DialectType target, std::int64_t places = 0) {
+  if (target == DialectType::DuckDB)
+    return make_cast(make_cast(std::move(x), DataType{DT::Text{}}), DataType{DT::Decimal{38, static_cast<int>(places + 17)}});
   if (target == DialectType::PostgreSQL)
     return make_cast(make_cast(std::move(x), DataType{DT::Text{}}), DataType{DT::Custom{"DECIMAL"}});
   return make_cast(make_cast(std::move(x), DataType{DT::Text{}}), DataType{DT::Decimal{65, 30}});
@@ -266,15 +270,24 @@ ExprPtr rounded_by_fraction(ExprPtr v, bool even) {
   return make_binary(Kind::Mul, functions::fn("SIGN", std::move(v)), make_paren(std::move(magnitude)));
 }
 
-// The shortest decimal of x rounded half away from zero or cut to the places, a double again;
-// for MySQL, whose decimal holds it below 1e30, x itself above (where every double is whole and
-// its shortest decimal has no digits that far down).
+// Below which a target's decimal holds a double to the places: MySQL's below 1e30, DuckDB's
+// below 10^(21 - d); above, a double's shortest decimal has no digits that far down, and x
+// itself is its value.
+std::optional<std::string> decimal_bound(std::int64_t places, DialectType target) {
+  if (target == DialectType::MySQL) return "1e30";
+  if (target == DialectType::DuckDB) return "1e" + std::to_string(21 - places);
+  return std::nullopt;
+}
+
+// The shortest decimal of x rounded half away from zero or cut to the places, a double again,
+// x itself past the target's decimal.
 ExprPtr shortest_cut(Reading reading, ExprPtr x, std::int64_t places, DialectType target) {
   const bool round = reading == Reading::ShortestAway;
   const char* name = round ? "ROUND" : target == DialectType::MySQL ? "TRUNCATE" : "TRUNC";
-  ExprPtr cut = as_double(functions::fn(name, shortest_decimal(copy_node(*x), target), make_number_literal(places)));
-  if (target != DialectType::MySQL) return cut;
-  ExprPtr small = make_binary(Kind::Lt, abs_of(*x), make_number_text("1e30"));
+  ExprPtr cut = as_double(functions::fn(name, shortest_decimal(copy_node(*x), target, places), make_number_literal(places)));
+  const auto bound = decimal_bound(places, target);
+  if (!bound) return cut;
+  ExprPtr small = make_binary(Kind::Lt, abs_of(*x), make_number_text(*bound));
   return functions::case_when(std::move(small), std::move(cut), std::move(x));
 }
 
@@ -328,6 +341,8 @@ Reading written_reading(Reading reading, DialectType target, bool whole, bool li
   // SQLite's ROUND(x) adds a half and cuts, which 0.49999999999999994 + 0.5 rounds up; to places
   // it reads fifteen digits, where 639.8499999999999 is a tie.
   if (target == DialectType::SQLite && reading == R::ShortestAway) return whole ? R::DoubleAway : R::Noted;
+  // DuckDB's ROUND(x) of a double takes its exact tie away from zero; to places it scales in doubles.
+  if (target == DialectType::DuckDB) return reading == R::ShortestAway && !whole ? reading : R::Kept;
   if (target == DialectType::SQLite && reading == R::DoubleCut) return R::Kept;
   if (target == DialectType::SQLite && reading == R::ShortestCut) return R::Noted;
   return reading;
@@ -388,6 +403,8 @@ ExprPtr half_even_for_target(const Expression& x, std::int64_t places, DialectTy
 
 bool float_places_read_apart(DialectType source, DialectType target) {
   constexpr DialectSet kTargets{DialectType::PostgreSQL, DialectType::MySQL, DialectType::SQLite};
+  // DuckDB's ROUND to places scales a double in doubles: 1.015 is 1.01 there, the Hive family's 1.02.
+  if (target == DialectType::DuckDB) return kHiveFamily.contains(source);
   return source != target && kTargets.contains(target) && (readings_of(source) || target == DialectType::PostgreSQL);
 }
 
