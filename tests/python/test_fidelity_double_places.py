@@ -52,6 +52,8 @@ CASES = [
     ("sqlite", _calls("ROUND({})", "REAL"), (1.0, 0.0, 0.0, 0.0, 3.0, -3.0, 0.0, 1.0, -1235.0)),
     # Spark reads the shortest decimal, 639.8499999999999; SQLite fifteen digits, 639.850000000000.
     ("spark", "SELECT ROUND(CAST(639.8499999999999 AS DOUBLE), 1)", (639.8,)),
+    # A power or root is a double of any argument there, rounded as a cast to one is.
+    ("spark", "SELECT ROUND(POWER(1.015, 1), 2), ROUND(POWER(2.675, 1), 2), ROUND(SQRT(0.0625), 1)", (1.02, 2.68, 0.3)),
     ("sqlite", "SELECT ROUND(CAST(639.8499999999999 AS REAL), 1)", (639.9,)),
     ("sqlite", _calls("ROUND({}, 2)", "REAL"), (1.01, 0.29, 0.29, -0.29, 2.5, -2.5, 0.13, 0.5, -1234.57)),
     # A literal of fifteen digits at most is a DECIMAL of the same value in MySQL.

@@ -553,9 +553,11 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   // A value the source computes as a double that no cast shows (Spark's SUM of 7 / 2), which
   // PostgreSQL's ROUND to places refuses and MySQL's takes to the even neighbour; a bare quotient
   // is the division rule's, and SQLite's own ROUND reads the double as those sources do.
-  const bool computed_double = readings && target != DialectType::SQLite &&
-                               without_parens(value->get())->kind() != Kind::Div &&
-                               rounded_class_in(**value, source) == NumericClass::Float;
+  // The Hive family's roots, powers, exponentials and logarithms are doubles of any argument.
+  const Expression* bare = without_parens(value->get());
+  const bool computed_double = readings && target != DialectType::SQLite && bare->kind() != Kind::Div &&
+                               (rounded_class_in(**value, source) == NumericClass::Float ||
+                                (kHiveFamily.contains(source) && is_double_function(*bare, true)));
   if (!readings || !(sqlite_whole || hive_double || computed_double || is_source_double(value->get(), source))) {
     if (ExprPtr rounded = unknown_rounded_away(places_call_of, readings, source, target)) return rounded;
     if (target == DialectType::PostgreSQL) unknown_to_postgres_numeric(places_call_of, readings, source);
