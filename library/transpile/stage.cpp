@@ -1375,9 +1375,9 @@ const std::array<PackedStep, kStepCount> kPackedSteps = [] {
   return rows;
 }();
 
-// Whether the statement may hold a node the row acts on (false only when it holds none).
-bool may_act_on(const PackedStep& step, const ast::Expression& statement) {
-  const KindSet& held = traversal::census_kinds(statement);
+// Whether a statement whose census holds `held` may hold a node the row acts on (false only
+// when it holds none).
+bool may_act_on(const PackedStep& step, const KindSet& held) {
   if (!step.listed_count) return held.intersects(*step.kinds);
   return std::ranges::any_of(std::span(step.listed.data(), step.listed_count), [&](Kind kind) { return held.contains(kind); });
 }
@@ -1418,11 +1418,18 @@ Result<void> transform_and_generate(const StageContext& given, ExprPtr statement
     const RewritesKeepComments keeping(!root_holds_all && !held_before.empty());
     const StepRows rows = applying_rows(context);
     const std::array<PackedStep, kStepCount>& steps = kPackedSteps;
+    // The census's kinds, asked for again only after a step ran: the rows passed over between
+    // leave the statement as it was. (The census itself is taken again only after a step built
+    // nodes.)
+    const KindSet* held = nullptr;
     for (std::size_t word = 0; word < rows.size(); ++word)
       for (std::uint64_t left = rows[word]; left; left &= left - 1) {
         const PackedStep& step = steps[word * 64 + static_cast<std::size_t>(std::countr_zero(left))];
-        // The census of the statement's kinds is taken again only after a step built nodes.
-        if (step.kinds && statement && !may_act_on(step, *statement)) continue;
+        if (step.kinds && statement) {
+          if (!held) held = &traversal::census_kinds(*statement);
+          if (!may_act_on(step, *held)) continue;
+        }
+        held = nullptr;
         Result<ExprPtr> next = step.run(context, std::move(statement));
         if (!next) return std::unexpected(std::move(next.error()));
         statement = std::move(*next);
