@@ -39,7 +39,7 @@ LikeOp* unescaped_like(Expression& node) {
 }
 
 // The pattern beneath the comments held around it.
-Expression& pattern_of(LikeOp& like) {
+Expression& pattern_of(const LikeOp& like) {
   Expression* at = like.right.get();
   while (at->kind() == Kind::Annotated && at->as<Annotated>().this_) at = at->as<Annotated>().this_.get();
   return *at;
@@ -257,9 +257,26 @@ TextMatchRewrites text_match_rewrites(DialectType source, DialectType target) no
   return r;
 }
 
+namespace {
+
+// Whether the rewrites may change the node. Most patterns are texts that hold neither a
+// backslash nor a bracket: only the rewrites of a LIKE's case change those, so a statement
+// whose every LIKE is such is not walked.
+bool may_change(const Expression& node, const TextMatchRewrites& r) {
+  if (node.kind() == Kind::Length) return r.blanks_counted;
+  if (r.case_ignored || r.case_matched) return true;
+  const auto& like = node.as<LikeOp>();
+  if (like.quantifier || !like.right) return false;
+  const auto text = plain_string_literal_text(pattern_of(like));
+  return !text || text->find_first_of("\\[") != std::string_view::npos;
+}
+
+}  // namespace
+
 Result<ExprPtr> rewrite_text_matches(ExprPtr statement, const TextMatchRewrites& r) {
   static constexpr KindSet kKinds{Kind::Like, Kind::ILike, Kind::Length};
-  if (!statement || !traversal::any_node_of(*statement, kKinds, [](const Expression& e) { return kKinds.contains(e.kind()); }))
+  if (!statement ||
+      !traversal::any_node_of(*statement, kKinds, [&](const Expression& e) { return may_change(e, r); }))
     return statement;
   return dialects::walk_expressions_of(std::move(statement), kKinds, [&](ExprPtr node) -> Result<ExprPtr> {
     if (node->kind() == Kind::Length) return r.blanks_counted ? length_counting_trailing_blanks(std::move(node)) : node;

@@ -444,6 +444,13 @@ LIKE_ESCAPES = [
     ("sqlite", "postgres", "SELECT x LIKE 'a\\b%', x LIKE y", "SELECT x ILIKE 'a\\\\b%', x ILIKE REPLACE(y, '\\', '\\\\')"),
     ("tsql", "mysql", "SELECT 1 FROM t WHERE x LIKE 'a\\%'", "SELECT 1 FROM t WHERE x LIKE 'a\\\\\\\\%'"),
     ("postgres", "mysql", "SELECT x LIKE 'a\\%'", "SELECT x LIKE 'a\\\\%'"),
+    # A statement's one pattern the rewrites change, among others they leave, is still found: in
+    # a subquery, behind a comment, or a LENGTH beside a LIKE left as it is.
+    ("spark", "duckdb", "SELECT * FROM t WHERE x LIKE 'a%' AND y IN (SELECT z FROM u WHERE z LIKE 'b\\_%')",
+     "SELECT * FROM t WHERE x LIKE 'a%' AND y IN (SELECT z FROM u WHERE z LIKE 'b\\_%' ESCAPE '\\')"),
+    ("postgres", "tsql", "SELECT 1 FROM t WHERE x LIKE 'a%' OR x LIKE /* p */ 'b[c]%'",
+     "SELECT 1 FROM t WHERE x LIKE 'a%' OR x LIKE 'b[[]c]%' /* p */"),
+    ("spark", "tsql", "SELECT LENGTH(x) FROM t WHERE x LIKE 'a%'", "SELECT LEN(REPLACE(x, ' ', '_')) FROM t WHERE x LIKE 'a%'"),
 ]
 
 
