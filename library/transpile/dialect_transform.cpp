@@ -19,6 +19,7 @@
 #include "dialects/datafusion/datafusion.h"
 #include "dialects/dremio/dremio.h"
 #include "dialects/drill/drill.h"
+#include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/druid/druid.h"
 #include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
@@ -294,6 +295,7 @@ struct KindedTransform {
 };
 constexpr KindedTransform kKindedTransforms[] = {
     {dialects::transform_spark_node, dialects::spark_transform_kinds},
+    {duckdb::transform_duckdb_node, duckdb::duckdb_transform_kinds},
     {dialects::transform_oracle_node, dialects::oracle_transform_kinds},
     {dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},
     {dialects::snowflake::transform_snowflake_node, dialects::snowflake::snowflake_transform_kinds},

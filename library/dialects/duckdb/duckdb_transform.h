@@ -9,11 +9,14 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::duckdb {
 
 Result<ast::ExprPtr> transform_duckdb_node(ast::ExprPtr node);
+// The kinds of node `transform_duckdb_node` may change.
+const KindSet& duckdb_transform_kinds();
 // As the source: the same, but DATE_PART's epoch counts in units smaller than a second stay
 // the call, which the normalization writes as each target counts them.
 Result<ast::ExprPtr> transform_duckdb_source_node(ast::ExprPtr node);

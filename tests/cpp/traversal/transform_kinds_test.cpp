@@ -12,6 +12,7 @@
 #include "dialects/dremio/dremio.h"
 #include "dialects/drill/drill.h"
 #include "dialects/druid/druid.h"
+#include "dialects/duckdb/duckdb_transform.h"
 #include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
 #include "dialects/hive/hive.h"
@@ -38,6 +39,7 @@ struct KindedTransform {
 
 constexpr KindedTransform kTransforms[] = {
     {"spark", dialects::transform_spark_node, dialects::spark_transform_kinds},
+    {"duckdb", duckdb::transform_duckdb_node, duckdb::duckdb_transform_kinds},
     {"oracle", dialects::transform_oracle_node, dialects::oracle_transform_kinds},
     {"clickhouse", dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},
     {"snowflake", dialects::snowflake::transform_snowflake_node, dialects::snowflake::snowflake_transform_kinds},
