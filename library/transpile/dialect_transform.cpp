@@ -24,12 +24,15 @@
 #include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
 #include "dialects/hive/hive.h"
+#include "dialects/mysql/mysql.h"
 #include "dialects/oracle/oracle.h"
+#include "dialects/postgres/postgres.h"
 #include "dialects/presto/presto.h"
 #include "dialects/redshift/redshift.h"
 #include "dialects/snowflake/snowflake_transform.h"
 #include "dialects/solr/solr.h"
 #include "dialects/spark/spark.h"
+#include "dialects/sqlite/sqlite.h"
 #include "dialects/tableau/tableau.h"
 #include "dialects/teradata/teradata.h"
 #include "dialects/trino/trino.h"
@@ -296,6 +299,9 @@ struct KindedTransform {
 constexpr KindedTransform kKindedTransforms[] = {
     {dialects::transform_spark_node, dialects::spark_transform_kinds},
     {duckdb::transform_duckdb_node, duckdb::duckdb_transform_kinds},
+    {dialects::transform_postgres_node, dialects::postgres_transform_kinds},
+    {dialects::transform_mysql_node, dialects::mysql_transform_kinds},
+    {dialects::transform_sqlite_node, dialects::sqlite_transform_kinds},
     {dialects::transform_oracle_node, dialects::oracle_transform_kinds},
     {dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},
     {dialects::snowflake::transform_snowflake_node, dialects::snowflake::snowflake_transform_kinds},

@@ -593,4 +593,13 @@ Result<ExprPtr> transform_mysql_node(ExprPtr node) {
   return node;
 }
 
+const KindSet& mysql_transform_kinds() {
+  static constexpr KindSet kinds = [] {
+    KindSet set{Kind::Function};
+    for (const KindRule& rule : kKindRules) set.add(rule.kind);
+    return set;
+  }();
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

@@ -7,11 +7,14 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_mysql_node(ast::ExprPtr node);
+// The kinds of node it may change: calls and its rules' kinds.
+const KindSet& mysql_transform_kinds();
 
 // TIMESTAMP with or without precision or time zone, TIMESTAMPTZ and TIMESTAMPLTZ.
 bool is_timestamp_type(const ast::DataType& type);

@@ -541,4 +541,13 @@ Result<ExprPtr> transform_postgres_node(ExprPtr node) {
   return node;
 }
 
+const KindSet& postgres_transform_kinds() {
+  static constexpr KindSet kinds = [] {
+    KindSet set{};
+    for (const KindRule& rule : kKindRules) set.add(rule.kind);
+    return set;
+  }();
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

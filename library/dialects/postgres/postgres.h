@@ -4,11 +4,14 @@
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_postgres_node(ast::ExprPtr node);
+// The kinds of node it may change: its rules' kinds.
+const KindSet& postgres_transform_kinds();
 // Interval arithmetic (DATE_ADD, DATE_SUB, an INTERVAL of a computed amount) as PostgreSQL
 // writes it, for its variants too; any other node unchanged.
 Result<ast::ExprPtr> transform_postgres_interval_node(ast::ExprPtr node);

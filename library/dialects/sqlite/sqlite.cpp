@@ -481,4 +481,13 @@ Result<ExprPtr> transform_sqlite_node(ExprPtr node) {
   return node;
 }
 
+const KindSet& sqlite_transform_kinds() {
+  static constexpr KindSet kinds = [] {
+    KindSet set{};
+    for (const KindRule& rule : kKindRules) set.add(rule.kind);
+    return set;
+  }();
+  return kinds;
+}
+
 }  // namespace trelvane::dialects
