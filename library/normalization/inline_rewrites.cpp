@@ -249,6 +249,16 @@ bool count_if_is_true(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// Snowflake's TRY_TO_DOUBLE reads a text as its TRY_CAST to DOUBLE does, which the casts' rule
+// writes for DuckDB (NULL for '1_000', which DuckDB's cast reads).
+bool lenient_double_as_try_cast(ExprPtr& node, const NormalizationContext& c) {
+  auto& to_double = node->as<ToDouble>();
+  if (!to_double.safe || to_double.format || !to_double.this_) return false;
+  node = types::keep_fraction_cast_rounding(functions::try_cast_to(std::move(to_double.this_), DataType{DataType::Double{}}),
+                                            c.source, c.target);
+  return true;
+}
+
 // DuckDB's COUNT_IF sums its condition: NULL over no rows and over conditions all NULL, where
 // the other dialects' counts give 0. A condition that may change between readings is noted.
 bool count_if_as_truth_sum(ExprPtr& node, const NormalizationContext&) {
@@ -3367,6 +3377,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
     {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; },
      count_if_is_true},
+    {Kind::ToDouble, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; },
+     lenient_double_as_try_cast},
     {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      count_if_as_truth_sum},
     {Kind::ArrayAgg, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::DuckDB; },

@@ -1587,6 +1587,15 @@ TextStep lenient_literal_step(const Cast& cast, std::string_view literal, Dialec
   return rounded_integer_text(literal, cast.to) ? TextStep::Rounded : TextStep::None;
 }
 
+// A text DuckDB's cast reads as a number where Snowflake reads none: an underscore anywhere, a
+// 0x, 0b or 0o prefix after blanks and a sign.
+bool duckdb_reads_unread_number(std::string_view text) {
+  if (text.find('_') != std::string_view::npos) return true;
+  text.remove_prefix(std::min(text.find_first_not_of(" \t\n\r\f\v"), text.size()));
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return text.size() >= 2 && text[0] == '0' && std::string_view("xXbBoO").find(text[1]) != std::string_view::npos;
+}
+
 // What a cast to an integer type needs for its operand's text: read as a number and cut as
 // the source cuts, or a note where the text or the operand's type is not known well enough.
 TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target, bool lenient) {
@@ -1599,11 +1608,15 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
     if (const TextStep step = lenient_literal_step(cast, *literal, source); step != TextStep::None) return step;
   if (lenient && own == TextCut::Refuses && reads_fraction(to) && operand && is_integer_type(cast.to))
     return integer_text_step(*operand, source);
-  // DuckDB reads '1_000' as 1000 and '0x1F' as 31, which Snowflake's TRY_CAST gives NULL for.
+  // DuckDB reads '1_000' as 1000 to any number type and '0x1F' as 31 to an integer, which
+  // Snowflake's TRY_CAST gives NULL for.
   if (lenient && target == DialectType::DuckDB && source == DialectType::Snowflake && operand &&
-      is_integer_type(cast.to) && (is_text_operand(*operand) || may_be_text(*operand)))
+      numeric_class_of_type(cast.to) != NumericClass::Unknown && (is_text_operand(*operand) || may_be_text(*operand))) {
+    if (const auto literal = plain_string_literal_text(*operand))
+      return duckdb_reads_unread_number(*literal) ? TextStep::Null : TextStep::None;
     return dialects::copies_affordably(*operand) && dialects::repeats_its_value(*operand) ? TextStep::Plain
                                                                                          : TextStep::Note;
+  }
   // A value that may be a text is read as a decimal number before it is cut there ('3.5' is 3,
   // '1e3' 1000).
   if (text_read_as_decimal(cast, source, target, lenient)) return TextStep::Note;
@@ -1843,7 +1856,7 @@ std::string_view text_cast_note(DialectType source) {
 namespace {
 
 // NULL for a text with an underscore or a hexadecimal prefix, which DuckDB's cast reads as a
-// number; the cast of the value's text elsewhere.
+// number (duckdb_reads_unread_number); the cast of the value's text elsewhere.
 ExprPtr plain_number_text(ExprPtr node) {
   const Expression& value = *node->as<Cast>().this_;
   ExprPtr text = make_cast(copy_node(value), DataType{DT::Text{}});
