@@ -1551,26 +1551,12 @@ bool text_read_as_decimal(const Cast& cast, DialectType source, DialectType targ
          is_fraction_cast_across_rounding(cast, source, target, lenient);
 }
 
-// A decimal's text of sign, digits and a point, with no blanks nor exponent, rounded half away
-// from zero to an integer within the type's 32 or 64 bits, as its text ('-2.5' is '-3').
+// A decimal's text rounded half away from zero to an integer within the type's 32 or 64 bits,
+// as its text ('-2.5' is '-3').
 std::optional<std::string> rounded_integer_text(std::string_view text, const DataType& to) {
   const int bits = std::holds_alternative<DT::Int>(to.v) ? 32 : std::holds_alternative<DT::BigInt>(to.v) ? 64 : 0;
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  const std::size_t point = std::min(text.find('.'), text.size());
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  constexpr std::size_t kMaxDigits = 17;
-  if (bits == 0 || (whole.empty() && fraction.empty()) || whole.size() > kMaxDigits || !std::ranges::all_of(whole, digit) ||
-      !std::ranges::all_of(fraction, digit))
-    return std::nullopt;
-  std::int64_t value = 0;
-  std::from_chars(whole.data(), whole.data() + whole.size(), value);
-  if (!fraction.empty() && fraction.front() >= '5') ++value;
-  const std::int64_t limit = bits == 32 ? (std::int64_t{1} << 31) - (negative ? 0 : 1) : INT64_MAX;
-  if (value > limit) return std::nullopt;
-  return std::to_string(negative ? -value : value);
+  const auto value = bits ? integer_text_within(text, bits, true) : std::nullopt;
+  return value ? std::optional{std::to_string(*value)} : std::nullopt;
 }
 
 // A lenient cast of a literal text to an integer where the source's reading of it is certain:
