@@ -1153,9 +1153,8 @@ bool note_summed_unknown_quotient(ExprPtr& node, const NormalizationContext&) {
   types::note_summed_unknown_quotient(*node);
   return false;
 }
-// A source whose number literals with a point are exact (ClickHouse's and BigQuery's are doubles).
 bool exact_decimals_into_sqlite(const NormalizationContext& c) {
-  return c.target == D::SQLite && c.source != D::SQLite && c.source != D::ClickHouse && c.source != D::BigQuery;
+  return c.target == D::SQLite && types::exact_point_literals(c.source);
 }
 // A source whose AVG of a decimal is exact: DuckDB's is a double, as SQLite's is, and so is the
 // Trino family's (its AVG is a DOUBLE whatever it averages).

@@ -497,7 +497,7 @@ Result<ExprPtr> rounding_to_places(ExprPtr node, const NormalizationContext& con
   ExprPtr x = context.target == DialectType::PostgreSQL ? cast_to(std::move(value), DataType{DataType::Decimal{}})
                                                         : std::move(value);
   const bool sqlite_scaled = context.target == DialectType::SQLite && *d > 0;
-  ExprPtr whole = fn(name, sqlite_scaled ? types::sqlite_scaled_by_places(std::move(x), static_cast<std::uint32_t>(*d))
+  ExprPtr whole = fn(name, sqlite_scaled ? types::sqlite_scaled_by_places(std::move(x), static_cast<std::uint32_t>(*d), context.source)
                                          : bin(Kind::Mul, std::move(x), num_text(*d < 0 ? tenths : tens)));
   ExprPtr back = bin(Kind::Mul, std::move(whole), num_text(*d < 0 ? tens : tenths));
   return *d < 0 ? back : fn("ROUND", std::move(back), num(*d));

@@ -786,7 +786,7 @@ Result<ExprPtr> truncate_at_scale(Call& c, std::optional<DataType> integer) {
   ExprPtr x = parenthesized_arithmetic(c.take(1));
   if (*k < 0) return bin(Kind::Mul, whole(bin(Kind::Div, std::move(x), num_text(factor))), num_text(factor));
   ExprPtr scaled = integer ? bin(Kind::Mul, std::move(x), num_text(factor))
-                           : types::sqlite_scaled_by_places(std::move(x), static_cast<std::uint32_t>(*k));
+                           : types::sqlite_scaled_by_places(std::move(x), static_cast<std::uint32_t>(*k), c.source());
   return bin(Kind::Div, whole(std::move(scaled)), num_text(factor + ".0"));
 }
 Result<ExprPtr> truncate_sqlite(Call& c) { return truncate_at_scale(c, std::nullopt); }

@@ -1104,11 +1104,17 @@ std::optional<std::uint32_t> sqlite_exact_places(const Expression& value) {
   return operand_places(e, unbounded);
 }
 
-ExprPtr sqlite_scaled_by_places(ExprPtr x, std::uint32_t k) {
-  const auto exact = sqlite_exact_places(*x);
+bool exact_point_literals(DialectType source) noexcept {
+  return source != D::SQLite && source != D::ClickHouse && source != D::BigQuery;
+}
+
+ExprPtr sqlite_scaled_by_places(ExprPtr x, std::uint32_t k, DialectType source) {
+  std::optional<std::uint32_t> exact;
+  if (exact_point_literals(source)) exact = sqlite_exact_places(*x);
   ExprPtr scaled = make_binary(Kind::Mul, std::move(x), power_of_ten(k));
   if (!exact) return scaled;
-  return functions::fn("ROUND", std::move(scaled), make_number_literal(*exact > k ? *exact - k : 0));
+  const std::uint32_t places = *exact;
+  return functions::fn("ROUND", std::move(scaled), make_number_literal(places > k ? places - k : 0));
 }
 
 bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
