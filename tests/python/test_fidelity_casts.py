@@ -231,3 +231,7 @@ def test_snowflake_try_cast_of_texts_to_fractions_duckdb_reads_more_of_is_null_t
     assert [tuple(row) for row in found] == [
         unread, unread, unread, (Decimal("1.25"), 1.25, Decimal("1.3"), 1.25, None, None),
         (Decimal("100.00"), 100.0, Decimal("100.0"), 100.0, None, None), unread]
+    # A value that may draw another cannot be written twice, in the test and in the cast.
+    with pytest.raises(Exception, match="Snowflake's TRY_CAST to a number of a text DuckDB reads more of"):
+        m.transpile("SELECT TRY_CAST(CAST(RANDOM() AS VARCHAR) || '' AS DOUBLE)", read="snowflake", write="duckdb",
+                    unsupported_level="raise")

@@ -1831,7 +1831,11 @@ constexpr std::string_view kManyPlacesTextNote =
 
 namespace {
 
-std::string_view text_cast_note(DialectType source) {
+std::string_view text_cast_note(DialectType source, const DataType& to) {
+  // Only Snowflake's TRY_CAST into DuckDB meets a text to a fraction's type here.
+  if (!is_integer_type(to))
+    return "Snowflake's TRY_CAST to a number of a text DuckDB reads more of ('1_000'), of a value that may draw another "
+           "value,";
   if (kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates) return kNullTextNote;
   if (kTextCuts[static_cast<std::size_t>(source)] == TextCut::Refuses) return kIntegerTextNote;
   return text_cut(source) == TextCut::Rounds ? kRoundedTextNote : kLeadingDigitsTextNote;
@@ -1875,10 +1879,10 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
   switch (text_cast_step(cast, source, target, node->kind() != Kind::Cast)) {
     case TextStep::Read: read_text_as_number(*node, source, target); return node;
     case TextStep::ReadNoted:
-      dialects::note_unsupported(text_cast_note(source));
+      dialects::note_unsupported(text_cast_note(source, cast.to));
       read_text_as_number(*node, source, target);
       return node;
-    case TextStep::Note: dialects::note_unsupported(text_cast_note(source)); break;
+    case TextStep::Note: dialects::note_unsupported(text_cast_note(source, cast.to)); break;
     case TextStep::Leading:
       cast.this_ = make_number_literal(*leading_integer(*transpile::string_literal_text(*without_parens(cast.this_.get()))));
       return node;
