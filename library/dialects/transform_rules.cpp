@@ -17,6 +17,7 @@
 #include "dialects/named_rules.h"
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
+#include "normalization/integer_text.h"
 #include "semantic/names.h"
 #include "traversal/rewrite_walk.h"
 
@@ -320,14 +321,6 @@ ExprPtr safe_cast_to_try_cast(ExprPtr node) {
 
 namespace {
 
-// A whole number's text, a sign allowed, within the integer type of that many bits.
-bool whole_number_text_within(std::string_view text, int bits) {
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
-  const long long value = std::stoll(std::string(text));
-  return bits == 64 || value < (1LL << (bits - 1));
-}
-
 // A value every dialect's cast converts alike, so that TRY_CAST and CAST give the same: NULL,
 // a whole number or its text to an integer type that holds it, and a day's ISO text to DATE
 // where the target's CAST reads it as its day.
@@ -342,8 +335,8 @@ bool converts_alike(const ast::Cast& cast, bool dates_alike) {
   auto text = plain_string_literal_text(*value);
   if (!text) text = number_literal_text(*value);
   if (!text) return false;
-  if (std::holds_alternative<DT::Int>(cast.to.v)) return whole_number_text_within(*text, 32);
-  return std::holds_alternative<DT::BigInt>(cast.to.v) && whole_number_text_within(*text, 64);
+  if (std::holds_alternative<DT::Int>(cast.to.v)) return normalization::integer_text_within(*text, 32, false).has_value();
+  return std::holds_alternative<DT::BigInt>(cast.to.v) && normalization::integer_text_within(*text, 64, false).has_value();
 }
 
 // A lenient cast to DATE of a date's text that names no day is the NULL it gives.

@@ -249,6 +249,16 @@ bool count_if_is_true(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// Snowflake's TRY_TO_DOUBLE reads a text as its TRY_CAST to DOUBLE does, which the casts' rule
+// writes for DuckDB (NULL for '1_000', which DuckDB's cast reads).
+bool lenient_double_as_try_cast(ExprPtr& node, const NormalizationContext& c) {
+  auto& to_double = node->as<ToDouble>();
+  if (!to_double.safe || to_double.format || !to_double.this_) return false;
+  node = types::keep_fraction_cast_rounding(functions::try_cast_to(std::move(to_double.this_), DataType{DataType::Double{}}),
+                                            c.source, c.target);
+  return true;
+}
+
 // DuckDB's COUNT_IF sums its condition: NULL over no rows and over conditions all NULL, where
 // the other dialects' counts give 0. A condition that may change between readings is noted.
 bool count_if_as_truth_sum(ExprPtr& node, const NormalizationContext&) {
@@ -1143,9 +1153,8 @@ bool note_summed_unknown_quotient(ExprPtr& node, const NormalizationContext&) {
   types::note_summed_unknown_quotient(*node);
   return false;
 }
-// A source whose number literals with a point are exact (ClickHouse's and BigQuery's are doubles).
 bool exact_decimals_into_sqlite(const NormalizationContext& c) {
-  return c.target == D::SQLite && c.source != D::SQLite && c.source != D::ClickHouse && c.source != D::BigQuery;
+  return c.target == D::SQLite && types::exact_point_literals(c.source);
 }
 // A source whose AVG of a decimal is exact: DuckDB's is a double, as SQLite's is, and so is the
 // Trino family's (its AVG is a DOUBLE whatever it averages).
@@ -3367,6 +3376,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::ILike, [](const NormalizationContext& c) { return generic_to(c, D::Drill); }, ilike_as_call},
     {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; },
      count_if_is_true},
+    {Kind::ToDouble, [](const NormalizationContext& c) { return c.source == D::Snowflake && c.target == D::DuckDB; },
+     lenient_double_as_try_cast},
     {Kind::CountIf, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target != D::DuckDB; },
      count_if_as_truth_sum},
     {Kind::ArrayAgg, [](const NormalizationContext& c) { return c.source == D::DuckDB && c.target == D::DuckDB; },

@@ -498,4 +498,11 @@ bool sqlite_mixed_choice(const Expression& start) {
   return real && other;
 }
 
+std::optional<bool> tsql_round_cuts(const Function& call) {
+  const Expression* flag = call.args.size() == 3 ? without_parens(call.args[2].get()) : nullptr;
+  const auto text = flag ? number_literal_text(*flag) : std::nullopt;
+  if (!text) return std::nullopt;
+  return text->find_first_not_of("0.") != std::string_view::npos;
+}
+
 }  // namespace trelvane::normalization

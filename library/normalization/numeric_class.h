@@ -104,4 +104,8 @@ const ast::Expression* sqlite_integer_rounding(const ast::Expression& expression
 // integer as integers, where PostgreSQL's choice takes one type, a double's here, for all rows.
 bool sqlite_mixed_choice(const ast::Expression& expression);
 
+// T-SQL's ROUND(x, d, f) cuts x to d places where f is a number other than 0 and rounds where it
+// is 0: whether it cuts, none for a flag that is no number literal.
+std::optional<bool> tsql_round_cuts(const ast::Function& call);
+
 }  // namespace trelvane::normalization

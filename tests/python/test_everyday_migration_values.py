@@ -73,6 +73,9 @@ CASES = [
     # T-SQL's TRY_CAST to INT: NULL for a text with a fraction or an exponent, a number cut
     # toward zero; Spark's cuts a text's fraction too.
     ("tsql", "SELECT TRY_CAST('3.5' AS INT), TRY_CAST('12' AS INT), TRY_CAST(' 7 ' AS INT)", [(None, 12, 7)]),
+    # An integer's text within the type is cast alike everywhere, the least INT among them.
+    ("tsql", "SELECT TRY_CAST('-2147483648' AS INT), TRY_CAST('2147483647' AS INT), "
+             "TRY_CAST('-123456789012345678' AS BIGINT)", [(-2147483648, 2147483647, -123456789012345678)]),
     ("tsql", "SELECT id, TRY_CAST(s AS INT) FROM visits ORDER BY id",
      [(1, 3), (2, None), (3, None), (4, None), (5, -7), (6, 12), (7, 0), (8, None)]),
     ("tsql", "SELECT id, TRY_CAST(n * 0.25 AS INT) FROM visits ORDER BY id",

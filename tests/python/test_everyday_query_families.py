@@ -348,6 +348,19 @@ CASES = [
     ("oracle", "SELECT a.id, b.id, TRUNC(SUM(0.05) OVER (ORDER BY a.id, b.id), 1) FROM e a CROSS JOIN e b "
                "WHERE a.id <= 2 AND b.id <= 4 ORDER BY a.id DESC, b.id DESC FETCH FIRST 1 ROWS ONLY", [(2, 4, 0.4)]),
     ("snowflake", "SELECT CEIL(SUM(0.10), 1) FROM e WHERE id <= 3", [(0.3,)]),
+    # T-SQL's ROUND(x, d, 1) cuts as TRUNC does: ten 0.05 are 0.50, cut to 0.5 (SQLite's doubles
+    # sum to just under it), and ten 0.057 are 0.570, cut to two places 0.57.
+    ("tsql", "SELECT ROUND(SUM(0.05), 1, 1), ROUND(SUM(0.057), 2, 1), ROUND(SUM(0.05), 0, 1) "
+             "FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5", [(0.5, 0.57, 0)]),
+    # A decimal cut at places it has keeps them, where SQLite's 0.57 * 100 is just under 57 and
+    # its 0.07 * 100 just over 7; so does a cut of a product of decimals, and of an AVG (six 0.57).
+    ("tsql", "SELECT ROUND(0.57, 2, 1), ROUND(0.579, 2, 1), ROUND(0.29 * 3.00, 2, 1) FROM e", [(0.57, 0.57, 0.87)] * 6),
+    ("tsql", "SELECT ROUND(AVG(0.57), 2, 1) FROM e", [(0.57,)]),
+    ("oracle", "SELECT TRUNC(0.57, 2), TRUNC(SUM(0.057), 2) FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5",
+     [(0.57, 0.57)]),
+    ("mysql", "SELECT TRUNCATE(2.55, 2), TRUNCATE(-2.55, 1) FROM e WHERE id = 1", [(Decimal("2.55"), Decimal("-2.5"))]),
+    ("snowflake", "SELECT FLOOR(0.57, 2), CEIL(0.07, 2), FLOOR(-0.57, 2), CEIL(SUM(0.07), 2) FROM e WHERE id = 1",
+     [(0.57, 0.07, -0.57, 0.07)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),
@@ -1008,6 +1021,9 @@ _TSQL_DEFAULT = ("T-SQL's default of LAG and LEAD, of the value's type, whose pl
 _SUMMED_QUOTIENTS = ("a rounded or cut sum or product of the Hive family's quotients of values whose types do not show, "
                      "exact where they are decimals, divided as doubles,")
 REFUSED = {
+    # T-SQL's AVG of a decimal keeps six places, PostgreSQL's twenty.
+    _case("tsql", "ROUND(AVG(0.57), 2, 1)"): {
+        **noted("TRUNC to places of a value that may be a double, as the source computes it,", "postgres")},
     # PostgreSQL's TRUNC to places takes a NUMERIC only, and Teradata's TRUNC reads as one that may be a double.
     _case("teradata", "TRUNC(SUM(TRUNC(1.25, 1)), 1)"): {
         **noted("TRUNC to places of a value that may be a double, as the source computes it,", "postgres")},

@@ -5,6 +5,8 @@ PostgreSQL refuses it. Each translation gives the source's value on SQLite, Post
 MariaDB, or is noted where the operand's text or type is not known well enough; DuckDB's
 values are those of its documented reading, rounding half away from zero."""
 
+from decimal import Decimal
+
 import pytest
 
 from engines import known_values
@@ -210,3 +212,26 @@ def test_snowflake_try_cast_of_texts_duckdb_reads_more_of_is_null_there(m, duckd
     found = session.server("duckdb").execute(duckdb, text)
     assert [tuple(row) for row in found] == [(None, None), (None, None), (None, None), (-3, -3), (100, 100),
                                              (None, None), (7, 7)]
+
+
+# To a decimal or a double DuckDB reads an underscore anywhere ('1_0.5' is 10.5), where
+# Snowflake's TRY_CAST, TRY_TO_NUMBER and TRY_TO_DOUBLE give NULL; a literal text is decided here.
+SNOWFLAKE_TRY_FRACTIONS = (
+    "SELECT TRY_CAST(s AS NUMBER(10, 2)), TRY_CAST(s AS DOUBLE), TRY_TO_NUMBER(s, 10, 1), TRY_TO_DOUBLE(s), "
+    "TRY_CAST('1_000' AS DECIMAL(10, 2)), TRY_TO_DOUBLE('2_5') FROM (SELECT '1_000' AS s, 1 AS k "
+    "UNION ALL SELECT '1_0.5', 2 UNION ALL SELECT '0x1F', 3 UNION ALL SELECT '1.25', 4 "
+    "UNION ALL SELECT '1e2', 5 UNION ALL SELECT 'abc', 6) AS v ORDER BY k")
+
+
+def test_snowflake_try_cast_of_texts_to_fractions_duckdb_reads_more_of_is_null_there(m, duckdb):
+    from engines import session
+    [text] = m.transpile(SNOWFLAKE_TRY_FRACTIONS, read="snowflake", write="duckdb", unsupported_level="raise")
+    found = session.server("duckdb").execute(duckdb, text)
+    unread = (None, None, None, None, None, None)
+    assert [tuple(row) for row in found] == [
+        unread, unread, unread, (Decimal("1.25"), 1.25, Decimal("1.3"), 1.25, None, None),
+        (Decimal("100.00"), 100.0, Decimal("100.0"), 100.0, None, None), unread]
+    # A value that may draw another cannot be written twice, in the test and in the cast.
+    with pytest.raises(Exception, match="Snowflake's TRY_CAST to a number of a text DuckDB reads more of"):
+        m.transpile("SELECT TRY_CAST(CAST(RANDOM() AS VARCHAR) || '' AS DOUBLE)", read="snowflake", write="duckdb",
+                    unsupported_level="raise")

@@ -233,7 +233,10 @@ Result<ExprPtr> translate_other_call_kind(ExprPtr node, const NormalizationConte
         // SQLite's cast to DECIMAL keeps every place: the rounding is ROUND's, as for a cast.
         if (target == D::SQLite) to_number.this_ = fn("ROUND", std::move(to_number.this_), num(scale));
       }
-      return (to_number.safe ? try_cast_to : cast_to)(std::move(to_number.this_), std::move(type));
+      if (!to_number.safe) return cast_to(std::move(to_number.this_), std::move(type));
+      // Read as TRY_CAST reads the text, which the casts' rule has met before this call.
+      return types::keep_fraction_cast_rounding(try_cast_to(std::move(to_number.this_), std::move(type)), context.source,
+                                                target);
     }
     case Kind::DateDiff: {
       // The typed difference read as DATEDIFF(unit, earlier, later) of the source.

@@ -20,6 +20,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/postgres_interval_literal.h"
 #include "normalization/tsql_date_arithmetic.h"
+#include "normalization/types/duckdb_decimal_widths.h"
 #include "traversal/walks.h"
 
 namespace trelvane::normalization::functions {
@@ -476,6 +477,8 @@ Result<ExprPtr> rewrite_cbrt(ExprPtr node, const NormalizationContext&) {
 // value scaled by a literal power of ten, rounded whole, and scaled back by its inverse, so
 // that a decimal stays a decimal (DuckDB's quotient of decimals is a double). PostgreSQL's
 // ROUND to places takes a NUMERIC only. DuckDB's own rule scales by places that are no literal.
+// SQLite's scaling of an exact value is rounded to its places (CEIL(0.07, 2) is 0.07, where
+// 0.07 * 100 is 7.000000000000001).
 Result<ExprPtr> rounding_to_places(ExprPtr node, const NormalizationContext& context) {
   const bool ceil = node->kind() == Kind::Ceil;
   ExprPtr& value = ceil ? node->as<CeilFunc>().this_ : node->as<FloorFunc>().this_;
@@ -493,7 +496,9 @@ Result<ExprPtr> rounding_to_places(ExprPtr node, const NormalizationContext& con
   if (k == Kind::Add || k == Kind::Sub || k == Kind::Mul || k == Kind::Div) value = make_paren(std::move(value));
   ExprPtr x = context.target == DialectType::PostgreSQL ? cast_to(std::move(value), DataType{DataType::Decimal{}})
                                                         : std::move(value);
-  ExprPtr whole = fn(name, bin(Kind::Mul, std::move(x), num_text(*d < 0 ? tenths : tens)));
+  const bool sqlite_scaled = context.target == DialectType::SQLite && *d > 0;
+  ExprPtr whole = fn(name, sqlite_scaled ? types::sqlite_scaled_by_places(std::move(x), static_cast<std::uint32_t>(*d), context.source)
+                                         : bin(Kind::Mul, std::move(x), num_text(*d < 0 ? tenths : tens)));
   ExprPtr back = bin(Kind::Mul, std::move(whole), num_text(*d < 0 ? tens : tenths));
   return *d < 0 ? back : fn("ROUND", std::move(back), num(*d));
 }
@@ -607,11 +612,9 @@ Result<ExprPtr> normalize_snowflake_round(ExprPtr node, const NormalizationConte
 // none). A flag that is no number literal is noted.
 Result<ExprPtr> tsql_round_function(ExprPtr node, const NormalizationContext& context) {
   auto& args = node->as<Function>().args;
-  const Expression* flag = without_parens(args[2].get());
-  const auto text = flag ? number_literal_text(*flag) : std::nullopt;
-  if (!text) return unkept(context, "T-SQL's ROUND with a cut chosen by a value", std::move(node));
-  const bool cut = std::ranges::any_of(*text, [](char c) { return c != '0' && c != '.'; });
-  if (!cut) return fn("ROUND", std::move(args[0]), std::move(args[1]));
+  const auto cut = tsql_round_cuts(node->as<Function>());
+  if (!cut) return unkept(context, "T-SQL's ROUND with a cut chosen by a value", std::move(node));
+  if (!*cut) return fn("ROUND", std::move(args[0]), std::move(args[1]));
   return translate_function_call(fn("TRUNC", std::move(args[0]), std::move(args[1])), context);
 }
 

@@ -24,6 +24,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/substring_starts.h"
 #include "normalization/operators/operator_builders.h"
+#include "normalization/types/duckdb_decimal_widths.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -774,7 +775,9 @@ bool has_scale(const Call& c) {
 // Targets whose TRUNC takes no scale: x truncated at k places as the whole part of x * 10^k
 // divided back (of x / 10^-k multiplied back, for places left of the point), an integer cast
 // of it (`integer`) or SQLite's TRUNC of it, whose cast to INTEGER stops at 2^63 where its TRUNC
-// keeps a double; a scale that is not a literal cannot be written so.
+// keeps a double; a scale that is not a literal cannot be written so. SQLite's x * 10^k of an
+// exact x is rounded to its places before the cut (TRUNC(0.57, 2) is 0.57, where 0.57 * 100 is
+// 56.99999999999999).
 Result<ExprPtr> truncate_at_scale(Call& c, std::optional<DataType> integer) {
   auto k = literal_scale(c);
   if (!k) return unkept(c.context, "TRUNC with a non-literal scale", std::move(c.node));
@@ -782,7 +785,9 @@ Result<ExprPtr> truncate_at_scale(Call& c, std::optional<DataType> integer) {
   auto whole = [&](ExprPtr v) { return integer ? cast_to(std::move(v), std::move(*integer)) : fn("TRUNC", std::move(v)); };
   ExprPtr x = parenthesized_arithmetic(c.take(1));
   if (*k < 0) return bin(Kind::Mul, whole(bin(Kind::Div, std::move(x), num_text(factor))), num_text(factor));
-  return bin(Kind::Div, whole(bin(Kind::Mul, std::move(x), num_text(factor))), num_text(factor + ".0"));
+  ExprPtr scaled = integer ? bin(Kind::Mul, std::move(x), num_text(factor))
+                           : types::sqlite_scaled_by_places(std::move(x), static_cast<std::uint32_t>(*k), c.source());
+  return bin(Kind::Div, whole(std::move(scaled)), num_text(factor + ".0"));
 }
 Result<ExprPtr> truncate_sqlite(Call& c) { return truncate_at_scale(c, std::nullopt); }
 Result<ExprPtr> truncate_spark(Call& c) { return truncate_at_scale(c, DataType{DataType::BigInt{}}); }

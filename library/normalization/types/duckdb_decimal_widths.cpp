@@ -997,10 +997,13 @@ bool whole_number_places(const ExprPtr& places) {
 }
 
 // The argument FLOOR, CEIL or TRUNC cuts, to a whole number or to literal places (Oracle's
-// TRUNC(x, 1), written for SQLite as a cut of x * 10), or an integer cast cuts toward zero.
-ExprPtr* cut_argument(Expression& e) {
+// TRUNC(x, 1), written for SQLite as a cut of x * 10), T-SQL's ROUND(x, d, 1) as that TRUNC
+// (`tsql_round`), or an integer cast cuts toward zero.
+ExprPtr* cut_argument(Expression& e, bool tsql_round) {
   if (e.kind() == Kind::Cast && numeric_class_of_type(e.as<Cast>().to) == NumericClass::Integer)
     return &e.as<Cast>().this_;
+  if (tsql_round && is_function_named(e, "ROUND") && tsql_round_cuts(e.as<Function>()).value_or(false))
+    return whole_number_places(e.as<Function>().args[1]) ? &e.as<Function>().args.front() : nullptr;
   if (is_function_named_any(e, {"FLOOR", "CEIL", "CEILING", "TRUNC"})) {
     auto& args = e.as<Function>().args;
     return args.size() == 1 || (args.size() == 2 && whole_number_places(args[1])) ? &args.front() : nullptr;
@@ -1083,8 +1086,39 @@ std::optional<std::uint32_t> summed_places(const Expression* value, bool exact_q
 
 bool exact_decimal_results(DialectType source) noexcept { return kHiveFamily.contains(source); }
 
+std::optional<std::uint32_t> sqlite_exact_places(const Expression& value) {
+  const Expression* e = without_parens(&value);
+  const auto of_operand = [](const Expression& agg) {
+    const Expression* operand = agg.as<AggFunc>().this_.get();
+    return operand ? sqlite_exact_places(*operand) : std::nullopt;
+  };
+  if (const Expression* sum = sum_of(*e)) return of_operand(*sum);
+  if (const auto rounding = rounding_to_places(*e); rounding && rounding->places >= 0 && rounding->argument) {
+    const Expression* rounded = without_parens(rounding->argument);
+    const Expression* call = rounded->kind() == Kind::WindowFunction ? rounded->as<WindowFunction>().this_.get() : rounded;
+    const bool average = call && call->kind() == Kind::Avg && call->try_as<AggFunc>();
+    const bool exact = average ? of_operand(*call).has_value() : sqlite_exact_places(*rounded).has_value();
+    return exact ? std::optional{static_cast<std::uint32_t>(rounding->places)} : std::nullopt;
+  }
+  bool unbounded = false;
+  return operand_places(e, unbounded);
+}
+
+bool exact_point_literals(DialectType source) noexcept {
+  return source != D::SQLite && source != D::ClickHouse && source != D::BigQuery;
+}
+
+ExprPtr sqlite_scaled_by_places(ExprPtr x, std::uint32_t k, DialectType source) {
+  std::optional<std::uint32_t> exact;
+  if (exact_point_literals(source)) exact = sqlite_exact_places(*x);
+  ExprPtr scaled = make_binary(Kind::Mul, std::move(x), power_of_ten(k));
+  if (!exact) return scaled;
+  const std::uint32_t places = *exact;
+  return functions::fn("ROUND", std::move(scaled), make_number_literal(places > k ? places - k : 0));
+}
+
 bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
-  ExprPtr* slot = cut_argument(*node);
+  ExprPtr* slot = cut_argument(*node, kTsqlFamily.contains(source));
   if (!slot || !*slot) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
   bool unbounded = false;
@@ -1123,7 +1157,7 @@ bool may_be_decimal_quotient(const BinaryOp& div) {
 
 void note_summed_unknown_quotient(Expression& node) {
   const bool rounding = is_function_named_any(node, {"ROUND", "BROUND"}) && !node.as<Function>().args.empty();
-  const ExprPtr* value = rounding ? &node.as<Function>().args.front() : cut_argument(node);
+  const ExprPtr* value = rounding ? &node.as<Function>().args.front() : cut_argument(node, false);
   if (value && *value && sums_exact_quotient(**value, may_be_decimal_quotient))
     dialects::note_unsupported("a rounded or cut sum or product of the Hive family's quotients of values whose types do "
                                "not show, exact where they are decimals, divided as doubles,");

@@ -4,6 +4,9 @@
 // 0.05) is 0.1). The other engines keep every operand's places.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "ast/ast_records.h"
 #include "ast/expression.h"
 #include "core/dialect_type.h"
@@ -108,6 +111,20 @@ bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_to
 // are exact (exact_decimal_results) a ROUND to d places of a quotient of a DECIMAL is such a
 // decimal too. Changed in place.
 bool summed_decimal_at_its_places(ast::ExprPtr& node, DialectType source);
+// The places an exact value written for SQLite has where they show: a decimal's, an integer's
+// (none), a sum's of such values, a ROUND's to literal places of such a value or of its AVG (the
+// source's AVG of a decimal is one of places of its own), a cut's to literal places written for
+// SQLite. SQLite holds the value
+// as a double near it, whose scaling by a power of ten may fall short of a whole number
+// (0.57 * 100 is 56.99999999999999).
+std::optional<std::uint32_t> sqlite_exact_places(const ast::Expression& value);
+// A source whose number literals with a point are exact (ClickHouse's and BigQuery's are
+// doubles, as SQLite's are).
+bool exact_point_literals(DialectType source) noexcept;
+// x * 10^k, the step of SQLite's cut of x to k > 0 places: rounded to the places the exact
+// product has where x's show and the source's are exact, so that the cut falls where the
+// source's does.
+ast::ExprPtr sqlite_scaled_by_places(ast::ExprPtr x, std::uint32_t k, DialectType source);
 // The Hive family's quotient of a DECIMAL is a DECIMAL of places of its own, and its FLOOR and
 // CEIL of one a DECIMAL of no places, which its rules read (LEAD's default beside one is taken
 // at it): into SQLite such a FLOOR or CEIL of a decimal literal stays a call.

@@ -1551,26 +1551,12 @@ bool text_read_as_decimal(const Cast& cast, DialectType source, DialectType targ
          is_fraction_cast_across_rounding(cast, source, target, lenient);
 }
 
-// A decimal's text of sign, digits and a point, with no blanks nor exponent, rounded half away
-// from zero to an integer within the type's 32 or 64 bits, as its text ('-2.5' is '-3').
+// A decimal's text rounded half away from zero to an integer within the type's 32 or 64 bits,
+// as its text ('-2.5' is '-3').
 std::optional<std::string> rounded_integer_text(std::string_view text, const DataType& to) {
   const int bits = std::holds_alternative<DT::Int>(to.v) ? 32 : std::holds_alternative<DT::BigInt>(to.v) ? 64 : 0;
-  const bool negative = !text.empty() && text.front() == '-';
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  const std::size_t point = std::min(text.find('.'), text.size());
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction = text.substr(std::min(point + 1, text.size()));
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  constexpr std::size_t kMaxDigits = 17;
-  if (bits == 0 || (whole.empty() && fraction.empty()) || whole.size() > kMaxDigits || !std::ranges::all_of(whole, digit) ||
-      !std::ranges::all_of(fraction, digit))
-    return std::nullopt;
-  std::int64_t value = 0;
-  std::from_chars(whole.data(), whole.data() + whole.size(), value);
-  if (!fraction.empty() && fraction.front() >= '5') ++value;
-  const std::int64_t limit = bits == 32 ? (std::int64_t{1} << 31) - (negative ? 0 : 1) : INT64_MAX;
-  if (value > limit) return std::nullopt;
-  return std::to_string(negative ? -value : value);
+  const auto value = bits ? integer_text_within(text, bits, true) : std::nullopt;
+  return value ? std::optional{std::to_string(*value)} : std::nullopt;
 }
 
 // A lenient cast of a literal text to an integer where the source's reading of it is certain:
@@ -1587,6 +1573,15 @@ TextStep lenient_literal_step(const Cast& cast, std::string_view literal, Dialec
   return rounded_integer_text(literal, cast.to) ? TextStep::Rounded : TextStep::None;
 }
 
+// A text DuckDB's cast reads as a number where Snowflake reads none: an underscore anywhere, a
+// 0x, 0b or 0o prefix after blanks and a sign.
+bool duckdb_reads_unread_number(std::string_view text) {
+  if (text.find('_') != std::string_view::npos) return true;
+  text.remove_prefix(std::min(text.find_first_not_of(" \t\n\r\f\v"), text.size()));
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  return text.size() >= 2 && text[0] == '0' && std::string_view("xXbBoO").find(text[1]) != std::string_view::npos;
+}
+
 // What a cast to an integer type needs for its operand's text: read as a number and cut as
 // the source cuts, or a note where the text or the operand's type is not known well enough.
 TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target, bool lenient) {
@@ -1599,11 +1594,15 @@ TextStep text_cast_step(const Cast& cast, DialectType source, DialectType target
     if (const TextStep step = lenient_literal_step(cast, *literal, source); step != TextStep::None) return step;
   if (lenient && own == TextCut::Refuses && reads_fraction(to) && operand && is_integer_type(cast.to))
     return integer_text_step(*operand, source);
-  // DuckDB reads '1_000' as 1000 and '0x1F' as 31, which Snowflake's TRY_CAST gives NULL for.
+  // DuckDB reads '1_000' as 1000 to any number type and '0x1F' as 31 to an integer, which
+  // Snowflake's TRY_CAST gives NULL for.
   if (lenient && target == DialectType::DuckDB && source == DialectType::Snowflake && operand &&
-      is_integer_type(cast.to) && (is_text_operand(*operand) || may_be_text(*operand)))
+      numeric_class_of_type(cast.to) != NumericClass::Unknown && (is_text_operand(*operand) || may_be_text(*operand))) {
+    if (const auto literal = plain_string_literal_text(*operand))
+      return duckdb_reads_unread_number(*literal) ? TextStep::Null : TextStep::None;
     return dialects::copies_affordably(*operand) && dialects::repeats_its_value(*operand) ? TextStep::Plain
                                                                                          : TextStep::Note;
+  }
   // A value that may be a text is read as a decimal number before it is cut there ('3.5' is 3,
   // '1e3' 1000).
   if (text_read_as_decimal(cast, source, target, lenient)) return TextStep::Note;
@@ -1832,7 +1831,11 @@ constexpr std::string_view kManyPlacesTextNote =
 
 namespace {
 
-std::string_view text_cast_note(DialectType source) {
+std::string_view text_cast_note(DialectType source, const DataType& to) {
+  // Only Snowflake's TRY_CAST into DuckDB meets a text to a fraction's type here.
+  if (!is_integer_type(to))
+    return "Snowflake's TRY_CAST to a number of a text DuckDB reads more of ('1_000'), of a value that may draw another "
+           "value,";
   if (kTextCuts[static_cast<std::size_t>(source)] == TextCut::Truncates) return kNullTextNote;
   if (kTextCuts[static_cast<std::size_t>(source)] == TextCut::Refuses) return kIntegerTextNote;
   return text_cut(source) == TextCut::Rounds ? kRoundedTextNote : kLeadingDigitsTextNote;
@@ -1843,7 +1846,7 @@ std::string_view text_cast_note(DialectType source) {
 namespace {
 
 // NULL for a text with an underscore or a hexadecimal prefix, which DuckDB's cast reads as a
-// number; the cast of the value's text elsewhere.
+// number (duckdb_reads_unread_number); the cast of the value's text elsewhere.
 ExprPtr plain_number_text(ExprPtr node) {
   const Expression& value = *node->as<Cast>().this_;
   ExprPtr text = make_cast(copy_node(value), DataType{DT::Text{}});
@@ -1876,10 +1879,10 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
   switch (text_cast_step(cast, source, target, node->kind() != Kind::Cast)) {
     case TextStep::Read: read_text_as_number(*node, source, target); return node;
     case TextStep::ReadNoted:
-      dialects::note_unsupported(text_cast_note(source));
+      dialects::note_unsupported(text_cast_note(source, cast.to));
       read_text_as_number(*node, source, target);
       return node;
-    case TextStep::Note: dialects::note_unsupported(text_cast_note(source)); break;
+    case TextStep::Note: dialects::note_unsupported(text_cast_note(source, cast.to)); break;
     case TextStep::Leading:
       cast.this_ = make_number_literal(*leading_integer(*transpile::string_literal_text(*without_parens(cast.this_.get()))));
       return node;

@@ -419,10 +419,9 @@ struct PlacesCall {
 
 // Whether T-SQL's ROUND(x, d, f) rounds (f the number 0) or cuts (any other number).
 std::optional<bool> tsql_rounds(const Function& call, DialectType source) {
-  if (!kTsqlFamily.contains(source) || call.args.size() != 3) return std::nullopt;
-  const auto flag = number_literal_text(*without_parens(call.args[2].get()));
-  if (!flag) return std::nullopt;
-  return flag->find_first_not_of("0.") == std::string_view::npos;
+  if (!kTsqlFamily.contains(source)) return std::nullopt;
+  const auto cuts = tsql_round_cuts(call);
+  return cuts ? std::optional{!*cuts} : std::nullopt;
 }
 
 PlacesCall places_call(ExprPtr& node, DialectType source) {
