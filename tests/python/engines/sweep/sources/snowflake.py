@@ -159,6 +159,9 @@ FORMS = [
     Form("LAST_DAY", "date", ("date",), "LAST_DAY({0})", _MONTH_END, weight=2),
     Form("LAST_DAY of the year", "date", ("date",), "LAST_DAY({0}, 'year')",
          "CAST(DATE_TRUNC('year', {0}) + INTERVAL '1 year' - INTERVAL '1 day' AS DATE)"),
+    Form("LAST_DAY of the week", "date", ("date",), "LAST_DAY({0}, 'week')",
+         "CAST(DATE_TRUNC('week', {0}) + INTERVAL '6 days' AS DATE)",
+         why="WEEK_START decides: 0, the default, starts a week on Monday"),
     # DATE_FROM_PARTS carries a month or day past its range into the next.
     Form("DATE_FROM_PARTS", "date", (Lit("2024", "2023"), Lit("2", "13", "0"), Lit("1", "30", "0")),
          "DATE_FROM_PARTS({0}, {1}, {2})", "CAST(MAKE_DATE({0}, 1, 1) + MAKE_INTERVAL(months => {1} - 1, days => {2} - 1) "
