@@ -96,6 +96,9 @@ CASES = [
                   "FROM a ORDER BY id",
      by_id([Decimal("0.33333333"), Decimal("0.66666667"), None, Decimal("0.33333333"), Decimal("0.66666667"), None],
            [Decimal("0.666667"), None, Decimal("0.333333"), Decimal("0.375"), Decimal("0.625"), None], [None] * 6)),
+    # Oracle's is its division's, of 38 digits.
+    ("oracle", "SELECT id, RATIO_TO_REPORT(k) OVER (PARTITION BY g) FROM a ORDER BY id",
+     by_id([2 / 3, None, 1 / 3, 0.375, 0.625, None])),
 ]
 
 
@@ -109,6 +112,8 @@ ENGINE_LIMITS = {_case(source, fragment): {"mysql": "MariaDB reads no default in
                  for source, fragment in (("duckdb", "LAG(0.5, 1, 1.25)"), ("snowflake", "LEAD(2.5, 4, 1e5)"))}
 
 REFUSED = {
+    _case("oracle", "RATIO_TO_REPORT(k)"): noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,",
+                                                "mysql"),
     _case("duckdb", "PERCENTILE_DISC(0.5)"): noted(_NO_PERCENTILES, "mysql", "sqlite"),
     _case("duckdb", "PERCENTILE_CONT(0.25)"): noted(_NO_PERCENTILES, "mysql", "sqlite"),
     _case("postgres", "ORDER BY n)"): noted(_NO_PERCENTILES, "mysql", "sqlite"),
