@@ -75,6 +75,16 @@ CASES = [
     ("tsql", "SELECT TRY_CAST('3.5' AS INT), TRY_CAST('12' AS INT), TRY_CAST(' 7 ' AS INT)", [(None, 12, 7)]),
     ("tsql", "SELECT id, TRY_CAST(s AS INT) FROM visits ORDER BY id",
      [(1, 3), (2, None), (3, None), (4, None), (5, -7), (6, 12), (7, 0), (8, None)]),
+    # Of a text: blanks around a sign and digits, blanks alone 0, NULL past the type's range
+    # (TINYINT is 0 to 255).
+    ("tsql", "SELECT TRY_CAST('' AS INT), TRY_CAST(' 12 ' AS INT), TRY_CAST('+1' AS INT), TRY_CAST('1e3' AS INT), "
+             "TRY_CAST('12.5' AS INT), TRY_CAST('2147483648' AS INT), TRY_CAST('-2147483648' AS INT), "
+             "TRY_CAST('256' AS TINYINT), TRY_CONVERT(TINYINT, '-1'), TRY_CONVERT(SMALLINT, ' 32767'), "
+             "TRY_CAST('- 1' AS INT), TRY_CAST('99999999999999999999' AS BIGINT)",
+     [(0, 12, 1, None, None, None, -2147483648, None, None, 32767, None, None)]),
+    ("tsql", "SELECT id, TRY_CAST(CAST(s AS VARCHAR(10)) AS INT), TRY_CONVERT(SMALLINT, TRIM(s)) FROM visits ORDER BY id",
+     [(1, 3, 3), (2, None, None), (3, None, None), (4, None, None), (5, -7, -7), (6, 12, 12), (7, 0, 0),
+      (8, None, None)]),
     ("tsql", "SELECT id, TRY_CAST(n * 0.25 AS INT) FROM visits ORDER BY id",
      [(1, 2), (2, 5), (3, 5), (4, None), (5, 1), (6, 7), (7, 10), (8, 10)]),
     ("spark", "SELECT id, TRY_CAST(s AS INT) FROM visits ORDER BY id",
@@ -152,8 +162,11 @@ REFUSED = {
     ("bigquery", "SELECT id, SAFE_CAST(s AS INT64) FROM visits WHERE id IN (1, 2, 3, 4, 5, 7) ORDER BY id"):
         {**_noted(f"{NO_FRACTION}; {TIE_AWAY}", "duckdb"), **_noted(f"{TIE_AWAY}; {NO_TRY_CAST}", "postgres"),
          **_noted(f"{NO_FRACTION}; {TIE_AWAY}; {NO_TRY_CAST}", "mysql"), **_noted(f"{NO_FRACTION}; {NO_TRY_CAST}", "sqlite")},
-    ("tsql", "SELECT TRY_CAST('3.5' AS INT), TRY_CAST('12' AS INT), TRY_CAST(' 7 ' AS INT)"):
-        _noted(NO_TRY_CAST, *ELSEWHERE),
+    # SQLite's cast of a text past 64 bits is held to them.
+    ("tsql", "SELECT TRY_CAST('' AS INT), TRY_CAST(' 12 ' AS INT), TRY_CAST('+1' AS INT), TRY_CAST('1e3' AS INT), "
+             "TRY_CAST('12.5' AS INT), TRY_CAST('2147483648' AS INT), TRY_CAST('-2147483648' AS INT), "
+             "TRY_CAST('256' AS TINYINT), TRY_CONVERT(TINYINT, '-1'), TRY_CONVERT(SMALLINT, ' 32767'), "
+             "TRY_CAST('- 1' AS INT), TRY_CAST('99999999999999999999' AS BIGINT)"): _noted(NO_TRY_CAST, "sqlite"),
     ("tsql", "SELECT id, TRY_CAST(s AS INT) FROM visits ORDER BY id"):
         {**_noted(NO_FRACTION, "duckdb"), **_noted(NO_TRY_CAST, "postgres"),
          **_noted(f"{NO_FRACTION}; {NO_TRY_CAST}", "mysql", "sqlite")},

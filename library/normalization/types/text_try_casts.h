@@ -1,0 +1,16 @@
+// A lenient cast of a text (TRY_CAST, TRY_CONVERT) into a target without one, as the test of
+// the source's syntax for the type before a cast that cannot fail then.
+#pragma once
+
+#include "ast/expression.h"
+#include "core/dialect_type.h"
+
+namespace trelvane::normalization::types {
+
+// T-SQL's TRY_CAST of a text to TINYINT, SMALLINT, INT or BIGINT, in PostgreSQL, MySQL, SQLite
+// and DuckDB: spaces around a sign and digits within the type's range are the number, spaces alone
+// 0, any other text ('1.5', '1e3', a number past the range) NULL. False, the node as it is,
+// for another type, an operand not known to be a text or one that may read apart twice.
+bool tsql_text_try_cast_guarded(ast::ExprPtr& node, DialectType target);
+
+}  // namespace trelvane::normalization::types
