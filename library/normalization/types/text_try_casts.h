@@ -7,9 +7,10 @@
 
 namespace trelvane::normalization::types {
 
-// T-SQL's TRY_CAST of a text to TINYINT, SMALLINT, INT or BIGINT, in PostgreSQL, MySQL, SQLite
-// and DuckDB: spaces around a sign and digits within the type's range are the number, spaces alone
-// 0, any other text ('1.5', '1e3', a number past the range) NULL. False, the node as it is,
+// T-SQL's TRY_CAST of a text to TINYINT, SMALLINT, INT, BIGINT or DECIMAL, in PostgreSQL, MySQL,
+// SQLite and DuckDB: spaces around a sign and digits (a decimal's with a point) within the
+// type's range are the number, spaces alone an integer's 0, any other text ('1.5' to an integer,
+// '1e3', a number past the range) NULL. False, the node as it is,
 // for another type, an operand not known to be a text or one that may read apart twice.
 bool tsql_text_try_cast_guarded(ast::ExprPtr& node, DialectType target);
 
