@@ -194,6 +194,7 @@ bool truth_cast_keeps_a_number(const NormalizationContext& c) {
          c.source != D::Generic && c.source != c.target;
 }
 bool tsql_to_another(const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); }
+bool snowflake_to_another(const NormalizationContext& c) { return c.source == D::Snowflake && c.target != D::Snowflake; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool to_mysql_arrows(const NormalizationContext& c) {
@@ -1115,6 +1116,9 @@ bool average_of_integer_widened(ExprPtr& node, const NormalizationContext&) {
 // div_precision_increment nor PostgreSQL's sixteen digits or more keeps (1/7 is 0.142857).
 bool tsql_text_try_cast_guarded(ExprPtr& node, const NormalizationContext& c) {
   return types::tsql_text_try_cast_guarded(node, c.target);
+}
+bool snowflake_text_try_cast_guarded(ExprPtr& node, const NormalizationContext& c) {
+  return types::snowflake_text_try_cast_guarded(node, c.target);
 }
 bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
   return c.source == D::Snowflake &&
@@ -3289,6 +3293,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Cast, tsql_timestamp_leaves, compact_date_cast_as_iso},
     {Kind::TryCast, tsql_timestamp_leaves, compact_date_cast_as_iso},
     {Kind::TryCast, tsql_to_another, tsql_text_try_cast_guarded},
+    {Kind::TryCast, snowflake_to_another, snowflake_text_try_cast_guarded},
     {Kind::Interval, quarters_leave_for_postgres, quarter_interval_as_months},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},

@@ -14,4 +14,11 @@ namespace trelvane::normalization::types {
 // for another type, an operand not known to be a text or one that may read apart twice.
 bool tsql_text_try_cast_guarded(ast::ExprPtr& node, DialectType target);
 
+// Snowflake's TRY_CAST of a text to an integer type or NUMBER(p, s), in PostgreSQL and MySQL:
+// spaces around a sign and digits, a point among or before them and an exponent after them, of
+// a number that rounded to the places has at most p - s whole digits, is that number; any other
+// text ('', '0x1F', '1_000', '1e40' to an integer) NULL. False, the node as it is, for another
+// type, an operand not known to be a text or one that may read apart twice.
+bool snowflake_text_try_cast_guarded(ast::ExprPtr& node, DialectType target);
+
 }  // namespace trelvane::normalization::types
