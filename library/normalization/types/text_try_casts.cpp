@@ -114,9 +114,9 @@ ExprPtr integer_within(const Expression& trimmed, const DataType& type, IntegerR
 
 // The trimmed number cast to the type where, rounded to the shape's places, its whole digits
 // fit (the sources round a text's further places away from zero, as the targets' casts do),
-// else NULL. The number is read as an exact one first where the text may hold an exponent,
-// which the targets' integer and MySQL's decimal casts do not read; SQLite's cast reads the text
-// rounded to the places, as its casts to a decimal are written.
+// else NULL. Where the text may hold an exponent, which the targets' integer casts do not read,
+// the number read at the places is cast; SQLite's cast reads the text rounded to the places, as
+// its casts to a decimal are written.
 ExprPtr decimal_within(const Expression& trimmed, const DataType& type, DecimalShape shape, bool exponent, D target) {
   auto rounded = [&] {
     if (target == D::SQLite) return fn("ROUND", copy_node(trimmed), num(shape.scale));

@@ -216,8 +216,12 @@ FORMS = [
          scope="window"),
     Form("LAG default", "ordered", ("same", "same", "order key"), "LAG({0}, 1, {1}) OVER (ORDER BY {2}, id)",
          "LAG({0}, 1, {1}) OVER (ORDER BY {2}, id)", scope="window"),
-    Form("RATIO_TO_REPORT", "num", ("num",), "RATIO_TO_REPORT({0}) OVER ()", "({0} / NULLIF(SUM({0}) OVER (), 0))",
-         scope="window"),
+    # The share is a quotient, at max(s, min(s + 6, 12)) places of the value's s: the reference
+    # states them of the values whose places it knows (n is a NUMBER(12, 2)).
+    Form("RATIO_TO_REPORT", "num",
+         (Lit(("n", "ROUND(n / NULLIF(SUM(n) OVER (), 0), 8)"), ("2.5", "ROUND(2.5 / NULLIF(SUM(2.5) OVER (), 0), 7)"),
+              ("1.25", "ROUND(1.25 / NULLIF(SUM(1.25) OVER (), 0), 8)")),),
+         "RATIO_TO_REPORT({0}) OVER ()", "{0}", scope="window"),
     Form("running SUM", "number", ("same", "order key"), "SUM({0}) OVER (ORDER BY {1}, id)",
          "SUM({0}) OVER (ORDER BY {1}, id)", scope="window"),
     Form("FIRST_VALUE partitioned", "ordered", ("same", "order key", "order key"),
