@@ -43,6 +43,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/type_tests.h"
 #include "normalization/types/float_casts.h"
+#include "normalization/types/text_try_casts.h"
 #include "normalization/types/type_names.h"
 #include "normalization/operators/operator_builders.h"
 #include "normalization/operators/pattern_substring.h"
@@ -193,6 +194,7 @@ bool truth_cast_keeps_a_number(const NormalizationContext& c) {
          c.source != D::Generic && c.source != c.target;
 }
 bool tsql_to_another(const NormalizationContext& c) { return kTsqlFamily.contains(c.source) && !kTsqlFamily.contains(c.target); }
+bool snowflake_to_another(const NormalizationContext& c) { return c.source == D::Snowflake && c.target != D::Snowflake; }
 bool sqlite_to_another(const NormalizationContext& c) { return c.source == D::SQLite && c.target != D::SQLite; }
 bool mysql_to_another(const NormalizationContext& c) { return c.source == D::MySQL && !kMySqlFamily.contains(c.target); }
 bool to_mysql_arrows(const NormalizationContext& c) {
@@ -1122,6 +1124,12 @@ bool average_of_integer_widened(ExprPtr& node, const NormalizationContext&) {
 }
 // Snowflake's quotient has its own places, which neither DuckDB's double, MySQL's
 // div_precision_increment nor PostgreSQL's sixteen digits or more keeps (1/7 is 0.142857).
+bool tsql_text_try_cast_guarded(ExprPtr& node, const NormalizationContext& c) {
+  return types::tsql_text_try_cast_guarded(node, c.target);
+}
+bool snowflake_text_try_cast_guarded(ExprPtr& node, const NormalizationContext& c) {
+  return types::snowflake_text_try_cast_guarded(node, c.target);
+}
 bool snowflake_quotient_elsewhere(const NormalizationContext& c) {
   return c.source == D::Snowflake &&
          (c.target == D::DuckDB || c.target == D::PostgreSQL || kMySqlFamily.contains(c.target));
@@ -3293,6 +3301,8 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Cast, any_scale_decimal_leaves, any_scale_decimal_cast},
     {Kind::Cast, tsql_timestamp_leaves, compact_date_cast_as_iso},
     {Kind::TryCast, tsql_timestamp_leaves, compact_date_cast_as_iso},
+    {Kind::TryCast, tsql_to_another, tsql_text_try_cast_guarded},
+    {Kind::TryCast, snowflake_to_another, snowflake_text_try_cast_guarded},
     {Kind::Interval, quarters_leave_for_postgres, quarter_interval_as_months},
     {Kind::Cast, tsql_timestamp_leaves, fraction_past_target_places},
     {Kind::Cast, source_places_may_drop, source_places_past_target},

@@ -460,6 +460,26 @@ bool is_source_call(const ast::Expression& node, DialectType source, DialectType
   return source_call(node, source, target) != nullptr;
 }
 
+ExprPtr ratio_to_report_as_quotient(ExprPtr node, DialectType source, DialectType target) {
+  constexpr DialectSet kRatioSources{D::Snowflake, D::Oracle};
+  constexpr DialectSet kRatioKept{D::Snowflake, D::Oracle, D::Redshift};
+  if (node->kind() != Kind::WindowFunction || !kRatioSources.contains(source) || kRatioKept.contains(target))
+    return node;
+  auto& window = node->as<ast::WindowFunction>();
+  const ast::Over& over = window.over;
+  if (!is_call_named(*window.this_, "RATIO_TO_REPORT") || window.keep || over.window_name || !over.order_by.empty() ||
+      over.frame)
+    return node;
+  Args& args = dialects::call_args(*window.this_);
+  if (args.size() != 1) return node;
+  ExprPtr value = std::move(args[0]);
+  ExprPtr sum = named_aggregate(Kind::Sum, kSum, copy_node(*value));
+  ast::BinaryFunc guard;
+  guard.this_ = make_window_function(over, std::move(sum));
+  guard.expression = make_number_literal(0);
+  return make_paren(make_binary(Kind::Div, operand(std::move(value)), ast::make_node(Kind::NullIf, std::move(guard))));
+}
+
 ExprPtr source_call_as_node(ExprPtr node, DialectType source, DialectType target) {
   if (source == D::Hive && (node->kind() == Kind::Stddev || node->kind() == Kind::Variance)) {
     ast::AggFunc f = std::move(node->as<ast::AggFunc>());

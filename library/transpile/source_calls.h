@@ -19,4 +19,10 @@ bool is_source_call(const ast::Expression& node, DialectType source, DialectType
 // The node the call says; any other node as it is.
 ast::ExprPtr source_call_as_node(ast::ExprPtr node, DialectType source, DialectType target);
 
+// Snowflake's and Oracle's RATIO_TO_REPORT(x) OVER (PARTITION BY ...) as the quotient it is,
+// x / NULLIF(SUM(x) OVER (PARTITION BY ...), 0), in the source's own division (NULL for a NULL
+// x or a sum of 0), for a target without the function; any other node as it is. A window with
+// an order or a frame is left to be noted.
+ast::ExprPtr ratio_to_report_as_quotient(ast::ExprPtr node, DialectType source, DialectType target);
+
 }  // namespace trelvane::transpile

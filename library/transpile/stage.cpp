@@ -716,6 +716,13 @@ constexpr StageStep kStageSteps[] = {
            });
      },
      kSourceCallKinds},
+    {[](const Ctx& c) { return c.source() != c.target(); },
+     [](const Ctx& c, ExprPtr s) {
+       return walk_kind<Kind::WindowFunction>(std::move(s), [&](ExprPtr n) -> Result<ExprPtr> {
+         return ratio_to_report_as_quotient(std::move(n), c.source(), c.target());
+       });
+     },
+     KindSet{Kind::WindowFunction}},
     // 12-15. Source idioms.
     {[](const Ctx& c) {
        // The MySQL family writes the ISO week as its WEEK in mode 3 already.

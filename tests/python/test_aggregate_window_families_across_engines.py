@@ -88,6 +88,17 @@ CASES = [
     # A double's default, or one of more whole digits, fails at a DECIMAL value's type there.
     ("snowflake", "SELECT id, LEAD(2.5, 4, 1e5) OVER (ORDER BY id), LAG(2.5, 1, 100) OVER (ORDER BY id) "
                   "FROM a ORDER BY id", by_id([2.5, 2.5, 1e5, 1e5, 1e5, 1e5], [100, 2.5, 2.5, 2.5, 2.5, 2.5])),
+    # --- RATIO_TO_REPORT is the value's share of its partition's sum, at a quotient's places
+    # (8 of a NUMBER(10, 2), 6 of an integer); NULL for a NULL value or a sum of 0.
+    ("snowflake", "SELECT id, RATIO_TO_REPORT(CAST(n AS NUMBER(10, 2))) OVER (PARTITION BY g), "
+                  "RATIO_TO_REPORT(CAST(k AS NUMBER(10, 0))) OVER (PARTITION BY g), "
+                  "RATIO_TO_REPORT(CAST(k * 0 AS NUMBER(10, 0))) OVER () "
+                  "FROM a ORDER BY id",
+     by_id([Decimal("0.33333333"), Decimal("0.66666667"), None, Decimal("0.33333333"), Decimal("0.66666667"), None],
+           [Decimal("0.666667"), None, Decimal("0.333333"), Decimal("0.375"), Decimal("0.625"), None], [None] * 6)),
+    # Oracle's is its division's, of 38 digits.
+    ("oracle", "SELECT id, RATIO_TO_REPORT(k) OVER (PARTITION BY g) FROM a ORDER BY id",
+     by_id([2 / 3, None, 1 / 3, 0.375, 0.625, None])),
 ]
 
 
@@ -101,6 +112,8 @@ ENGINE_LIMITS = {_case(source, fragment): {"mysql": "MariaDB reads no default in
                  for source, fragment in (("duckdb", "LAG(0.5, 1, 1.25)"), ("snowflake", "LEAD(2.5, 4, 1e5)"))}
 
 REFUSED = {
+    _case("oracle", "RATIO_TO_REPORT(k)"): noted("a quotient of exact numbers, which MySQL keeps to four places more than the dividend's,",
+                                                "mysql"),
     _case("duckdb", "PERCENTILE_DISC(0.5)"): noted(_NO_PERCENTILES, "mysql", "sqlite"),
     _case("duckdb", "PERCENTILE_CONT(0.25)"): noted(_NO_PERCENTILES, "mysql", "sqlite"),
     _case("postgres", "ORDER BY n)"): noted(_NO_PERCENTILES, "mysql", "sqlite"),

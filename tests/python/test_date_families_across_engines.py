@@ -34,6 +34,15 @@ CASES = [
     ("trino", "SELECT id, LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(ts) FROM t ORDER BY id",
      by_id([day("2024-02-29"), day("2023-12-31"), day("2024-01-31"), None],
            [day("2024-02-29"), day("2023-12-31"), day("2024-03-31"), None])),
+    # A week's last day: BigQuery's WEEK starts on Sunday, WEEK(day) on the day, ISOWEEK on
+    # Monday; Snowflake's week on Monday (WEEK_START's default). A timestamp's is a date.
+    ("bigquery", "SELECT id, LAST_DAY(d, WEEK), LAST_DAY(d, WEEK(SATURDAY)), LAST_DAY(d, ISOWEEK) FROM t ORDER BY id",
+     by_id([day("2024-03-02"), day("2024-01-06"), day("2024-02-03"), None],
+           [day("2024-03-01"), day("2024-01-05"), day("2024-02-02"), None],
+           [day("2024-03-03"), day("2023-12-31"), day("2024-02-04"), None])),
+    ("snowflake", "SELECT id, LAST_DAY(d, 'week'), LAST_DAY(ts, 'WEEK') FROM t ORDER BY id",
+     by_id([day("2024-03-03"), day("2023-12-31"), day("2024-02-04"), None],
+           [day("2024-03-03"), day("2023-12-31"), day("2024-03-03"), None])),
     ("teradata", "SELECT id, OADD_MONTHS(d, 1), OADD_MONTHS(d, -1) FROM t ORDER BY id",
      by_id([day("2024-03-31"), day("2024-01-31"), day("2024-02-29"), None],
            [day("2024-01-31"), day("2023-11-30"), day("2023-12-31"), None])),

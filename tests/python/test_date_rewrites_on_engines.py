@@ -596,11 +596,6 @@ REFUSED = {
     ("snowflake", "SELECT LAST_DAY(d, 'quarter'), LAST_DAY(ts, 'year') FROM days ORDER BY d"): {
         "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
     },
-    ("bigquery", "SELECT LAST_DAY(DATE '2024-02-10', WEEK)"): {
-        "sqlite": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in sqlite",
-        "postgres": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in postgresql",
-        "mysql": "Unsupported: LAST_DAY of a unit other than MONTH is not supported in mysql",
-    },
     ("spark", "SELECT TRUNC(DATE '2024-05-17', 'Q')"): {
         "sqlite": "Unsupported: truncation to 'Q' units is not supported in sqlite",
     },

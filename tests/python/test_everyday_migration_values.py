@@ -4,6 +4,8 @@ rows the source system defines (worked out by hand from its rules, written besid
 or refuses the query with the note its transpile records. A summary prints how many
 translations ran and how many gave the source's rows."""
 
+from decimal import Decimal
+
 import pytest
 
 from engines import known_values
@@ -78,8 +80,41 @@ CASES = [
              "TRY_CAST('-123456789012345678' AS BIGINT)", [(-2147483648, 2147483647, -123456789012345678)]),
     ("tsql", "SELECT id, TRY_CAST(s AS INT) FROM visits ORDER BY id",
      [(1, 3), (2, None), (3, None), (4, None), (5, -7), (6, 12), (7, 0), (8, None)]),
+    # Of a text: blanks around a sign and digits, blanks alone 0, NULL past the type's range
+    # (TINYINT is 0 to 255).
+    ("tsql", "SELECT TRY_CAST('' AS INT), TRY_CAST(' 12 ' AS INT), TRY_CAST('+1' AS INT), TRY_CAST('1e3' AS INT), "
+             "TRY_CAST('12.5' AS INT), TRY_CAST('2147483648' AS INT), TRY_CAST('-2147483648' AS INT), "
+             "TRY_CAST('256' AS TINYINT), TRY_CONVERT(TINYINT, '-1'), TRY_CONVERT(SMALLINT, ' 32767'), "
+             "TRY_CAST('- 1' AS INT), TRY_CAST('99999999999999999999' AS BIGINT)",
+     [(0, 12, 1, None, None, None, -2147483648, None, None, 32767, None, None)]),
+    # To a decimal: a point among the digits or before them, the places past the type's rounded
+    # away from zero, NULL where the whole digits then do not fit (99.995 is 100.00); blanks
+    # alone are NULL. DECIMAL without a precision is DECIMAL(18, 0).
+    ("tsql", "SELECT TRY_CAST(' 12.345' AS DECIMAL(4, 2)), TRY_CAST('99.995' AS DECIMAL(4, 2)), "
+             "TRY_CAST('-.5' AS DECIMAL(4, 2)), TRY_CAST('5.' AS NUMERIC(4, 2)), TRY_CAST('1e3' AS DECIMAL(10, 2)), "
+             "TRY_CAST('' AS DECIMAL(10, 2)), TRY_CAST('2.675' AS DECIMAL(10, 2)), TRY_CAST('.' AS DECIMAL(10, 2)), "
+             "TRY_CONVERT(DECIMAL(10, 2), '1.2.3')",
+     [(Decimal("12.35"), None, Decimal("-0.50"), Decimal("5.00"), None, None, Decimal("2.68"), None, None)]),
+    ("tsql", "SELECT TRY_CAST('+1.5' AS DECIMAL), TRY_CAST(' -2.5' AS NUMERIC)", [(2, -3)]),
+    ("tsql", "SELECT id, TRY_CAST(CAST(s AS VARCHAR(10)) AS DECIMAL(5, 1)) FROM visits ORDER BY id",
+     [(1, Decimal("3.0")), (2, Decimal("3.5")), (3, None), (4, None), (5, Decimal("-7.0")), (6, Decimal("12.0")),
+      (7, Decimal("0.0")), (8, None)]),
+    ("tsql", "SELECT id, TRY_CAST(CAST(s AS VARCHAR(10)) AS INT), TRY_CONVERT(SMALLINT, TRIM(s)) FROM visits ORDER BY id",
+     [(1, 3, 3), (2, None, None), (3, None, None), (4, None, None), (5, -7, -7), (6, 12, 12), (7, 0, 0),
+      (8, None, None)]),
     ("tsql", "SELECT id, TRY_CAST(n * 0.25 AS INT) FROM visits ORDER BY id",
      [(1, 2), (2, 5), (3, 5), (4, None), (5, 1), (6, 7), (7, 10), (8, 10)]),
+    # Snowflake's TRY_CAST of a text to a NUMBER (an integer's is NUMBER(38, 0)) reads blanks, a
+    # sign, a point and an exponent, rounds to the places away from zero and is NULL where the
+    # whole digits do not fit, and for a text of no number ('', a hexadecimal or grouped one).
+    ("snowflake", "SELECT TRY_CAST(' 12 ' AS INT), TRY_CAST('12.5' AS INT), TRY_CAST('1e3' AS INT), TRY_CAST('' AS INT), "
+                  "TRY_CAST('+1' AS INT), TRY_CAST('-2.5' AS INT), TRY_CAST('1e40' AS INT), TRY_CAST('0x1F' AS INT), "
+                  "TRY_CAST('1_000' AS INT), TRY_CAST('12.345' AS NUMBER(10, 2)), TRY_CAST('99.995' AS NUMBER(4, 2)), "
+                  "TRY_CAST('.5e1' AS NUMBER(4, 1))",
+     [(12, 13, 1000, None, 1, -3, None, None, None, Decimal("12.35"), None, Decimal("5.0"))]),
+    ("snowflake", "SELECT id, TRY_CAST(CAST(s AS VARCHAR) AS INT), TRY_CAST(TRIM(s) AS NUMBER(5, 1)) FROM visits ORDER BY id",
+     [(1, 3, Decimal("3.0")), (2, 4, Decimal("3.5")), (3, None, None), (4, None, None), (5, -7, Decimal("-7.0")),
+      (6, 12, Decimal("12.0")), (7, 0, Decimal("0.0")), (8, 1000, Decimal("1000.0"))]),
     ("spark", "SELECT id, TRY_CAST(s AS INT) FROM visits ORDER BY id",
      [(1, 3), (2, 3), (3, None), (4, None), (5, -7), (6, 12), (7, 0), (8, None)]),
     # Snowflake's VARIANT cast to a text is the value itself: ios without its JSON quotes, NULL
@@ -140,6 +175,7 @@ NO_FRACTION = "a cast to an integer of a text or a value of unknown type, which 
 # A column's type is not in the text: a FLOAT64 would round its tie away from zero.
 TIE_AWAY = "BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away from zero)"
 NO_NUMBER = "a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it spells no number,"
+ROUNDED = "a cast to an integer of a text or a value of unknown type, which the source rounds,"
 ORDERED = "an ordered string aggregation"
 # The targets other than DuckDB.
 ELSEWHERE = ("postgres", "mysql", "sqlite")
@@ -155,8 +191,20 @@ REFUSED = {
     ("bigquery", "SELECT id, SAFE_CAST(s AS INT64) FROM visits WHERE id IN (1, 2, 3, 4, 5, 7) ORDER BY id"):
         {**_noted(f"{NO_FRACTION}; {TIE_AWAY}", "duckdb"), **_noted(f"{TIE_AWAY}; {NO_TRY_CAST}", "postgres"),
          **_noted(f"{NO_FRACTION}; {TIE_AWAY}; {NO_TRY_CAST}", "mysql"), **_noted(f"{NO_FRACTION}; {NO_TRY_CAST}", "sqlite")},
-    ("tsql", "SELECT TRY_CAST('3.5' AS INT), TRY_CAST('12' AS INT), TRY_CAST(' 7 ' AS INT)"):
-        _noted(NO_TRY_CAST, *ELSEWHERE),
+    # SQLite has no test of Snowflake's number syntax here.
+    ("snowflake", "SELECT TRY_CAST(' 12 ' AS INT), TRY_CAST('12.5' AS INT), TRY_CAST('1e3' AS INT), TRY_CAST('' AS INT), "
+                  "TRY_CAST('+1' AS INT), TRY_CAST('-2.5' AS INT), TRY_CAST('1e40' AS INT), TRY_CAST('0x1F' AS INT), "
+                  "TRY_CAST('1_000' AS INT), TRY_CAST('12.345' AS NUMBER(10, 2)), TRY_CAST('99.995' AS NUMBER(4, 2)), "
+                  "TRY_CAST('.5e1' AS NUMBER(4, 1))"): _noted(NO_TRY_CAST, "sqlite"),
+    ("snowflake", "SELECT id, TRY_CAST(CAST(s AS VARCHAR) AS INT), TRY_CAST(TRIM(s) AS NUMBER(5, 1)) FROM visits ORDER BY id"):
+        _noted(f"{ROUNDED}; {NO_TRY_CAST}", "sqlite"),
+    # SQLite reads a decimal as a double, exact to fifteen digits.
+    ("tsql", "SELECT TRY_CAST('+1.5' AS DECIMAL), TRY_CAST(' -2.5' AS NUMERIC)"): _noted(NO_TRY_CAST, "sqlite"),
+    # SQLite's cast of a text past 64 bits is held to them.
+    ("tsql", "SELECT TRY_CAST('' AS INT), TRY_CAST(' 12 ' AS INT), TRY_CAST('+1' AS INT), TRY_CAST('1e3' AS INT), "
+             "TRY_CAST('12.5' AS INT), TRY_CAST('2147483648' AS INT), TRY_CAST('-2147483648' AS INT), "
+             "TRY_CAST('256' AS TINYINT), TRY_CONVERT(TINYINT, '-1'), TRY_CONVERT(SMALLINT, ' 32767'), "
+             "TRY_CAST('- 1' AS INT), TRY_CAST('99999999999999999999' AS BIGINT)"): _noted(NO_TRY_CAST, "sqlite"),
     ("tsql", "SELECT id, TRY_CAST(s AS INT) FROM visits ORDER BY id"):
         {**_noted(NO_FRACTION, "duckdb"), **_noted(NO_TRY_CAST, "postgres"),
          **_noted(f"{NO_FRACTION}; {NO_TRY_CAST}", "mysql", "sqlite")},

@@ -605,7 +605,6 @@ REFUSED = {
     _case("tsql", "10 / NULLIF(n,"): {**noted("integer division of values of unknown type", "mysql"),
                                       **noted(_DIVIDED_AS_DOUBLE, "duckdb")},
     _case("tsql", "grp, AVG(n) FROM"): {**noted("T-SQL's AVG of values of unknown type", "sqlite", "mysql")},
-    _case("tsql", "TRY_CAST('' AS INT)"): {**noted(_NO_TRY_CAST, "postgres", "mysql", "sqlite")},
     _case("tsql", "CONVERT(DATE, ts)"): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql")},
     _case("tsql", "CAST(MIN(CAST("): {**noted("T-SQL's text of a DATETIME2, all the places of its type,", "mysql"),
                                       **noted("a timestamp's places of the second, which SQLite's DATETIME drops,",

@@ -216,7 +216,8 @@ NOTED = [
      "MODE of distinct or filtered values"),
     # ClickHouse cuts the places past the scale off, where a cast rounds them.
     ("clickhouse", "duckdb", "SELECT toDecimal64(2.555, 2)", "SELECT TODECIMAL64(2.555, 2)", "TODECIMAL64"),
-    ("tsql", "mysql", "SELECT TRY_CAST('99999999999' AS INT)", "SELECT CAST('99999999999' AS SIGNED)",
+    # SQLite's cast of a text past 64 bits is held to them: its range cannot be tested.
+    ("tsql", "sqlite", "SELECT TRY_CAST('99999999999999999999' AS BIGINT)", "SELECT CAST('99999999999999999999' AS BIGINT)",
      "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
 ]
 

@@ -132,7 +132,8 @@ NOTED = [
     ("postgres", ("sqlite", "mysql", "oracle", "bigquery", "trino", "snowflake"), "TO_HEX(x)"),
     ("snowflake", ("sqlite", "postgres", "mysql", "oracle", "duckdb", "spark", "redshift"), "HAVERSINE(1, 2, 3, 4)"),
     ("snowflake", ("sqlite", "tsql", "oracle", "bigquery", "spark"), "STRTOK(a, ',', 2)"),
-    ("snowflake", ("postgres", "mysql", "bigquery", "spark", "duckdb"), "RATIO_TO_REPORT(x) OVER ()"),
+    # Ordered, it is no share of the partition's sum.
+    ("snowflake", ("postgres", "mysql", "bigquery", "spark", "duckdb"), "RATIO_TO_REPORT(x) OVER (ORDER BY y)"),
     # The others' HASH gives other values.
     ("snowflake", ("postgres", "spark", "hive", "duckdb", "bigquery"), "HASH(a)"),
     ("spark", ("snowflake", "hive", "postgres", "mysql"), "HASH(a)"),
@@ -230,6 +231,7 @@ def test_the_call_is_written_and_warned_once(m, source, target, sql, function):
 KEPT = [
     ("snowflake", "oracle", "SELECT RATIO_TO_REPORT(x) OVER () FROM t"),
     ("snowflake", "redshift", "SELECT RATIO_TO_REPORT(x) OVER () FROM t"),
+    ("snowflake", "bigquery", "SELECT RATIO_TO_REPORT(x) OVER (PARTITION BY y) FROM t"),
     ("snowflake", "spark", "SELECT CONTAINS(a, 'b') FROM t"),
     ("snowflake", "mysql", "SELECT INSERT(a, 2, 1, 'zz') FROM t"),
     ("oracle", "spark", "SELECT NANVL(f, 0) FROM t"),

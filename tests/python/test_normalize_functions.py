@@ -182,8 +182,7 @@ DATE_PARTS = [
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in athena", "raise"),
     ("bigquery", "trino", "SELECT LAST_DAY(d), LAST_DAY(d, MONTH)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
     ("bigquery", "tsql", "SELECT LAST_DAY(d)", "SELECT EOMONTH(d)"),
-    # The targets' LAST_DAY ends a month: BigQuery's end of a week or year is noted, and on
-    # DuckDB the end of an ISO year.
+    # The targets' LAST_DAY ends a month: BigQuery's end of an ISO year is noted.
     ("bigquery", "duckdb", "SELECT LAST_DAY(d, ISOYEAR)",
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in duckdb", "raise"),
     ("bigquery", "postgres", "SELECT LAST_DAY(d, MONTH)",

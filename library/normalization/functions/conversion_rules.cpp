@@ -12,6 +12,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/value_texts.h"
 #include "core/node_builders.h"
+#include "normalization/types/text_try_casts.h"
 #include "normalization/types/clickhouse_timestamp_digits.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/type_actions.h"
@@ -207,6 +208,10 @@ Result<ExprPtr> convert_elsewhere(Call& c) {
       padded.this_ = cast_kind(c, std::move(value), DataType{DataType::Text{}});
       padded.expression = str(std::string(*fixed->length, ' '));
       return fn("SUBSTR", make_node(Kind::DPipe, std::move(padded)), num(1), num(*fixed->length));
+    }
+    if (is_try(c) && (c.source() == D::TSQL || c.source() == D::Fabric)) {
+      ExprPtr guarded = try_cast_to(copy_node(*value), dt);
+      if (types::tsql_text_try_cast_guarded(guarded, t)) return guarded;
     }
     if (c.n() == 2 && (t == D::MySQL || t == D::SingleStore)) {
       if (std::holds_alternative<DataType::TinyInt>(dt.v) || std::holds_alternative<DataType::SmallInt>(dt.v) ||

@@ -633,18 +633,49 @@ std::string week_unit_text(const DateTimeField& unit) {
   return "";
 }
 
-// BigQuery's end of a year or quarter, which DuckDB's own transform writes from the unit, and
-// of a week: the day before the weekday it starts on, (first + 6 - DAYOFWEEK(d)) % 7 days on
-// (DuckDB's DAYOFWEEK counts from Sunday 0). None for another unit.
-ExprPtr duckdb_period_end(LastDayFunc& l) {
-  if (std::holds_alternative<DateTimeField::Year>(l.unit->v) || std::holds_alternative<DateTimeField::Quarter>(l.unit->v))
+// The days from d on to the last day of its week, the week starting on `first` (Sunday 0):
+// (first + 6 - weekday) % 7, in each target's count of weekdays (PostgreSQL's DOW and DuckDB's
+// DAYOFWEEK count from Sunday 0, MySQL's DAYOFWEEK from Sunday 1). None for another target.
+ExprPtr days_to_week_end(const ExprPtr& d, std::int64_t first, D target) {
+  switch (target) {
+    case D::DuckDB:
+    case D::PostgreSQL: {
+      const char* field = target == D::DuckDB ? "DAYOFWEEK" : "DOW";
+      ExprPtr weekday = make_extract(copy_node(*d), DateTimeField{DateTimeField::Custom{field}});
+      return make_paren(bin(Kind::Mod, make_paren(bin(Kind::Sub, num(first + 6), std::move(weekday))), num(7)));
+    }
+    case D::MySQL:
+      return make_paren(bin(Kind::Mod, make_paren(bin(Kind::Sub, num(first + 7), fn("DAYOFWEEK", copy_node(*d)))), num(7)));
+    default: return nullptr;
+  }
+}
+
+// The end of a week starting on `first` as a date: SQLite's next day on or after d of the
+// week's last weekday; the others d moved on by the days to it. None for another target.
+ExprPtr week_end(ExprPtr d, std::int64_t first, D target) {
+  if (target == D::SQLite) return fn("DATE", std::move(d), str("weekday " + std::to_string((first + 6) % 7)));
+  ExprPtr days = days_to_week_end(d, first, target);
+  if (!days) return nullptr;
+  if (target == D::MySQL) return fn("DATE_ADD", fn("DATE", std::move(d)), interval(std::move(days), IntervalUnit::Day));
+  if (target == D::PostgreSQL) return bin(Kind::Add, cast_to(std::move(d), DataType{DataType::Date{}}), cast_to(std::move(days), DataType{DataType::Int{}}));
+  return cast_to(bin(Kind::Add, std::move(d), interval(std::move(days), IntervalUnit::Day)), DataType{DataType::Date{}});
+}
+
+// The weekday a week starts on (Sunday 0): BigQuery's WEEK from Sunday, WEEK(day) from the day,
+// ISOWEEK from Monday; Snowflake's week from Monday, as its default WEEK_START counts it.
+std::optional<std::int64_t> first_weekday(const DateTimeField& unit, D source) {
+  if (source != D::Snowflake) return week_start_day(week_unit_text(unit));
+  return std::holds_alternative<DateTimeField::Week>(unit.v) ? std::optional<std::int64_t>{1} : std::nullopt;
+}
+
+// The end of a week, and DuckDB's of a year or quarter, which its own transform writes from the
+// unit. None for another unit or target.
+ExprPtr period_end(LastDayFunc& l, D source, D target) {
+  if (target == D::DuckDB &&
+      (std::holds_alternative<DateTimeField::Year>(l.unit->v) || std::holds_alternative<DateTimeField::Quarter>(l.unit->v)))
     return make_node(Kind::LastDay, std::move(l));
-  const auto first = week_start_day(week_unit_text(*l.unit));
-  if (!first) return nullptr;
-  ExprPtr weekday = make_extract(copy_node(*l.this_), DateTimeField{DateTimeField::Custom{"DAYOFWEEK"}});
-  ExprPtr days = bin(Kind::Mod, make_paren(bin(Kind::Sub, num(*first + 6), std::move(weekday))), num(7));
-  return cast_to(bin(Kind::Add, std::move(l.this_), interval(make_paren(std::move(days)), IntervalUnit::Day)),
-                 DataType{DataType::Date{}});
+  const auto first = first_weekday(*l.unit, source);
+  return first ? week_end(std::move(l.this_), *first, target) : nullptr;
 }
 
 // Oracle's DATE holds a time of day, which its LAST_DAY keeps: x moved on by the days to its
@@ -696,8 +727,8 @@ Result<ExprPtr> rewrite_last_day(ExprPtr node, const NormalizationContext& conte
   auto& l = node->as<LastDayFunc>();
   if (context.source == D::Oracle && !l.unit && l.this_)
     if (ExprPtr kept = oracle_month_end_kept(l.this_, context.target)) return kept;
-  if (context.target == D::DuckDB && l.unit && l.this_)
-    if (ExprPtr end = duckdb_period_end(l)) return end;
+  if (l.unit && l.this_)
+    if (ExprPtr end = period_end(l, context.source, context.target)) return end;
   if (l.unit && l.this_)
     if (ExprPtr end = year_or_quarter_end(l, context.target)) return end;
   // The targets' LAST_DAY ends a month: the end of a week, quarter or year is not kept.

@@ -159,6 +159,9 @@ FORMS = [
     Form("LAST_DAY", "date", ("date",), "LAST_DAY({0})", _MONTH_END, weight=2),
     Form("LAST_DAY of the year", "date", ("date",), "LAST_DAY({0}, 'year')",
          "CAST(DATE_TRUNC('year', {0}) + INTERVAL '1 year' - INTERVAL '1 day' AS DATE)"),
+    Form("LAST_DAY of the week", "date", ("date",), "LAST_DAY({0}, 'week')",
+         "CAST(DATE_TRUNC('week', {0}) + INTERVAL '6 days' AS DATE)",
+         why="WEEK_START decides: 0, the default, starts a week on Monday"),
     # DATE_FROM_PARTS carries a month or day past its range into the next.
     Form("DATE_FROM_PARTS", "date", (Lit("2024", "2023"), Lit("2", "13", "0"), Lit("1", "30", "0")),
          "DATE_FROM_PARTS({0}, {1}, {2})", "CAST(MAKE_DATE({0}, 1, 1) + MAKE_INTERVAL(months => {1} - 1, days => {2} - 1) "
@@ -213,8 +216,12 @@ FORMS = [
          scope="window"),
     Form("LAG default", "ordered", ("same", "same", "order key"), "LAG({0}, 1, {1}) OVER (ORDER BY {2}, id)",
          "LAG({0}, 1, {1}) OVER (ORDER BY {2}, id)", scope="window"),
-    Form("RATIO_TO_REPORT", "num", ("num",), "RATIO_TO_REPORT({0}) OVER ()", "({0} / NULLIF(SUM({0}) OVER (), 0))",
-         scope="window"),
+    # The share is a quotient, at max(s, min(s + 6, 12)) places of the value's s: the reference
+    # states them of the values whose places it knows (n is a NUMBER(12, 2)).
+    Form("RATIO_TO_REPORT", "num",
+         (Lit(("n", "ROUND(n / NULLIF(SUM(n) OVER (), 0), 8)"), ("2.5", "ROUND(2.5 / NULLIF(SUM(2.5) OVER (), 0), 7)"),
+              ("1.25", "ROUND(1.25 / NULLIF(SUM(1.25) OVER (), 0), 8)")),),
+         "RATIO_TO_REPORT({0}) OVER ()", "{0}", scope="window"),
     Form("running SUM", "number", ("same", "order key"), "SUM({0}) OVER (ORDER BY {1}, id)",
          "SUM({0}) OVER (ORDER BY {1}, id)", scope="window"),
     Form("FIRST_VALUE partitioned", "ordered", ("same", "order key", "order key"),
