@@ -150,3 +150,22 @@ def test_oracle_power_references_are_exact_to_38_digits(engines, base, powers, t
     for power in powers:
         reference = power.reference.format(reference)
     assert list(engines["postgres"].execute(f"SELECT CAST(TRIM_SCALE({reference}) AS TEXT)")) == [(text,)]
+
+
+# PostgreSQL's planner works out a SET value of constants in its column's type before it reads a
+# row, so that one past the column's range fails where no row changes; Oracle (and the reference,
+# which computes the value per row) changes nothing and fails on nothing.
+def test_postgres_works_out_a_constant_set_value_before_any_row(engines):
+    constant = "UPDATE t_copy SET n = (12345678.90 * 12345678.90) WHERE 1 = 0"
+    per_row = "UPDATE t_copy SET n = (12345678.90 * 12345678.90) + 0 * id WHERE 1 = 0"
+    postgres = engines["postgres"]
+    postgres.run("DROP TABLE IF EXISTS t_copy")
+    postgres.run("CREATE TABLE t_copy AS SELECT * FROM t")
+    try:
+        with pytest.raises(Exception, match="overflow") as error:
+            postgres.run(constant)
+        postgres.run(per_row)
+        assert runner._overflow_folded("postgres", [constant], error.value)
+        assert not runner._overflow_folded("postgres", [per_row], error.value)
+    finally:
+        postgres.run("DROP TABLE IF EXISTS t_copy")
