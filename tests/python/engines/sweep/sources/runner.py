@@ -324,7 +324,8 @@ def _overflow_folded(target, texts, error):
     if target != "postgres" or not _OVERFLOW.search(str(error)):
         return None
     if any(not base._COLUMN_WORD.search(value) for text in texts for value in _CONSTANT_SET.findall(text)):
-        return "a SET value of constants past its column's range, which PostgreSQL's planner works out though no row changes"
+        return ("a SET value of constants past its column's range, which PostgreSQL's planner works out though no "
+                "row changes")
     return None
 
 
