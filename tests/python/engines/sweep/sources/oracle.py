@@ -153,8 +153,9 @@ FORMS = [
     Form("FLOOR", "num", ("num",), "FLOOR({0})", "FLOOR({0})"),
     Form("ROUND", "num", ("num", Lit("0", "1", "-1")), "ROUND({0}, {1})", "ROUND({0}, {1})", weight=2),
     Form("TRUNC of a number", "num", ("num", Lit("0", "1", "-2")), "TRUNC({0}, {1})", "TRUNC({0}, {1})", weight=2),
-    Form("POWER", "num", ("num",), "POWER({0}, 2)", _power(2)),
-    Form("POWER cubed", "num", ("num",), "POWER({0}, 3)", _power(3)),
+    # A square and a cube, drawn as often as one POWER.
+    Form("POWER", "num", ("num",), "POWER({0}, 2)", _power(2), weight=0.5),
+    Form("POWER cubed", "num", ("num",), "POWER({0}, 3)", _power(3), weight=0.5),
     # GREATEST and LEAST are NULL where an argument is.
     Form("GREATEST", "ordered", ("same", "same"), "GREATEST({0}, {1})",
          "CASE WHEN {0} IS NOT NULL AND {1} IS NOT NULL THEN GREATEST({0}, {1}) END", weight=2),
