@@ -14,7 +14,7 @@ import pytest
 
 from engines import servers
 from engines.sweep import report
-from engines.sweep.sources import families, runner
+from engines.sweep.sources import families, oracle, runner
 
 SEED = "ci-1"
 # Queries per part, each moved to the four targets: a part is some seconds of one worker.
@@ -125,3 +125,47 @@ def test_duckdb_sums_doubles_compensated_as_an_aggregate(engines):
     assert list(engines["duckdb"].execute(faulty)) == [(28,)]
     assert list(engines["postgres"].execute(in_postgres)) == [(27,)]
     assert list(engines["duckdb"].execute(running))[-1] == (12, 27)
+
+
+
+# Oracle's POWER of a NUMBER to a whole power is exact to NUMBER's 38 significant digits, where
+# PostgreSQL's POWER of a NUMERIC keeps about 16 places: the reference multiplies out. Each case
+# is a base and the powers taken of it in turn.
+_SQUARE, _CUBE = (next(form for form in oracle.FORMS if form.name == name) for name in ("POWER", "POWER cubed"))
+ORACLE_POWERS = [
+    ("1.25", (_CUBE, _CUBE), "7.450580596923828125"),
+    ("12345678.90", (_CUBE,), "1881676371789154860897.069"),
+    ("-0.05", (_CUBE,), "-0.000125"),
+    ("0.00", (_SQUARE,), "0"),
+    # 1.25 ** 27 has 57 significant digits; 0.99999999999999999999 ** 2 has 40.
+    ("1.25", (_CUBE, _CUBE, _CUBE), "413.59030627651383743570434603498142678"),
+    ("0.99999999999999999999", (_SQUARE,), "0.99999999999999999998"),
+    ("CAST(1000000 AS NUMERIC(76, 38)) / 3", (_SQUARE,), "111111111111.11111111111111111111111111"),
+]
+
+
+@pytest.mark.parametrize("base, powers, text", ORACLE_POWERS)
+def test_oracle_power_references_are_exact_to_38_digits(engines, base, powers, text):
+    reference = base
+    for power in powers:
+        reference = power.reference.format(reference)
+    assert list(engines["postgres"].execute(f"SELECT CAST(TRIM_SCALE({reference}) AS TEXT)")) == [(text,)]
+
+
+# PostgreSQL's planner works out a SET value of constants in its column's type before it reads a
+# row, so that one past the column's range fails where no row changes; Oracle (and the reference,
+# which computes the value per row) changes nothing and fails on nothing.
+def test_postgres_works_out_a_constant_set_value_before_any_row(engines):
+    constant = "UPDATE t_copy SET n = (12345678.90 * 12345678.90) WHERE 1 = 0"
+    per_row = "UPDATE t_copy SET n = (12345678.90 * 12345678.90) + 0 * id WHERE 1 = 0"
+    postgres = engines["postgres"]
+    postgres.run("DROP TABLE IF EXISTS t_copy")
+    postgres.run("CREATE TABLE t_copy AS SELECT * FROM t")
+    try:
+        with pytest.raises(Exception, match="overflow") as error:
+            postgres.run(constant)
+        postgres.run(per_row)
+        assert runner._overflow_folded("postgres", [constant], error.value)
+        assert not runner._overflow_folded("postgres", [per_row], error.value)
+    finally:
+        postgres.run("DROP TABLE IF EXISTS t_copy")

@@ -53,6 +53,24 @@ def _months_between(a, b):
     return f"CASE WHEN {same} THEN {whole} ELSE {whole} + {days} END"
 
 
+# A NUMBER's result rounded half away from zero at its 38th significant digit: PostgreSQL's
+# scientific form of a NUMERIC rounds its mantissa exactly.
+_38_DIGITS = "'9." + "9" * 37 + "EEEE'"
+
+
+def _to_38_digits(value):
+    return f"CAST(TO_CHAR({value}, {_38_DIGITS}) AS NUMERIC)"
+
+
+def _power(times):
+    """POWER of a NUMBER to a whole power: the product of its factors, exact to NUMBER's 38
+    significant digits (PostgreSQL's POWER of a NUMERIC keeps about 16 places, 1.25 ** 9 would
+    lose its last three). We take Oracle to round the exact product at the 38th digit, as its
+    arithmetic rounds any result; a power of a power is rounded at each step, as Oracle computes
+    it. Only NUMBER bases and whole exponents are drawn (a BINARY_DOUBLE's POWER is a double's)."""
+    return _to_38_digits("(" + " * ".join(["CAST({0} AS NUMERIC)"] * times) + ")")
+
+
 # ADD_MONTHS of a month's last day is the last day of the month it comes to.
 _ADD_MONTHS = (f"CASE WHEN CAST({{0}} AS DATE) = {_MONTH_END} THEN DATE_TRUNC('month', {{0}}) + "
                f"MAKE_INTERVAL(months => {{1}} + 1) - INTERVAL '1 day' + {_TIME} "
@@ -135,7 +153,9 @@ FORMS = [
     Form("FLOOR", "num", ("num",), "FLOOR({0})", "FLOOR({0})"),
     Form("ROUND", "num", ("num", Lit("0", "1", "-1")), "ROUND({0}, {1})", "ROUND({0}, {1})", weight=2),
     Form("TRUNC of a number", "num", ("num", Lit("0", "1", "-2")), "TRUNC({0}, {1})", "TRUNC({0}, {1})", weight=2),
-    Form("POWER", "num", ("num", Lit("2", "3")), "POWER({0}, {1})", "POWER({0}, {1})"),
+    # A square and a cube, drawn as often as one POWER.
+    Form("POWER", "num", ("num",), "POWER({0}, 2)", _power(2), weight=0.5),
+    Form("POWER cubed", "num", ("num",), "POWER({0}, 3)", _power(3), weight=0.5),
     # GREATEST and LEAST are NULL where an argument is.
     Form("GREATEST", "ordered", ("same", "same"), "GREATEST({0}, {1})",
          "CASE WHEN {0} IS NOT NULL AND {1} IS NOT NULL THEN GREATEST({0}, {1}) END", weight=2),

@@ -314,6 +314,21 @@ _LAZY_WINDOW_VALUE = re.compile(r"\b(LAG|LEAD|FIRST_VALUE|LAST_VALUE|NTH_VALUE)\
 _COALESCE_PAST_CONSTANT = re.compile(r"\bCOALESCE\(.*?, ('[^']*'|-?\d+(\.\d+)?),", re.IGNORECASE)
 
 
+# PostgreSQL's planner works out a SET value of constants, cast to its column's type, before it
+# reads a row: a value past the column's range fails there though no row is changed, where the
+# sources (and the reference, which ran) compute it only for the rows they change.
+_CONSTANT_SET = re.compile(r"\bSET \w+ = (.*?)(?: WHERE |;|$)", re.IGNORECASE)
+
+
+def _overflow_folded(target, texts, error):
+    if target != "postgres" or not _OVERFLOW.search(str(error)):
+        return None
+    if any(not base._COLUMN_WORD.search(value) for text in texts for value in _CONSTANT_SET.findall(text)):
+        return ("a SET value of constants past its column's range, which PostgreSQL's planner works out though no "
+                "row changes")
+    return None
+
+
 def _overflow_unread(reference_sql, error):
     if not _OVERFLOW.search(str(error)):
         return None
@@ -370,7 +385,7 @@ def outcome(m, engines, source, grammar, shape, node, target, reference=None):
             return dataclasses.replace(found, status="engine limit", detail=why)
         # MySQL's strict UPDATE refuses the digits a day step of d makes, which a SELECT shows.
         if why := (_known_limit(target, sql) or _overflow_unread(reference.sql, error)
-                   or _overflow_past_limit(engines, reference, shape, error)):
+                   or _overflow_folded(target, texts, error) or _overflow_past_limit(engines, reference, shape, error)):
             return dataclasses.replace(found, status="known limit", detail=why)
         return dataclasses.replace(found, status="silent difference", detail=f"{target} rejects it: {_first_line(error)}")
     order = query_shape.shape_of(m, statements(reference.sql)[-1], grammar.engine)
