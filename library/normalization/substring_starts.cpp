@@ -159,7 +159,9 @@ bool substring_start_from_end(ExprPtr& node, const NormalizationContext& context
     else node = past == PastFirst::Unknown ? noted_start(sub, first) : literal_past_first(sub, past, first);
     return true;
   }
-  if (past == PastFirst::Unknown) dialects::note_unsupported("SUBSTRING of a negative start past the first character");
+  // A start of -1 lies past the first character of '' alone, whose every substring is ''.
+  if (past == PastFirst::Unknown && back > 1)
+    dialects::note_unsupported("SUBSTRING of a negative start past the first character");
   node = counted_from_length(sub, past, back);
   return true;
 }

@@ -30,6 +30,9 @@ CASES = [
     ("mysql", "SELECT SUBSTRING(s, -2, 2), SUBSTRING('hello', -9, 2) FROM vals ORDER BY id",
      [("bc", ""), ("", ""), (None, ""), ("  ", ""), ("ld", "")]),
     ("sqlite", "SELECT substr(s, -3) FROM vals ORDER BY id", ["abc", "", None, "b  ", "rld"]),
+    # A start of -1 is the last character of any text but '', where every dialect gives ''.
+    ("snowflake", "SELECT SUBSTR(s, -1, 1), SUBSTR(s, -1) FROM vals ORDER BY id",
+     [("c", "c"), ("", ""), (None, None), (" ", " "), ("d", "d")]),
     # SQLite's and DuckDB's start of 0 counts the length from before the first character, as
     # PostgreSQL's does; MySQL's gives ''.
     ("sqlite", "SELECT substr('abc', 0, 2), substr(s, 0, 3) FROM vals ORDER BY id",
