@@ -1,5 +1,6 @@
 #include "dialects/transform_rules.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -321,9 +322,37 @@ ExprPtr safe_cast_to_try_cast(ExprPtr node) {
 
 namespace {
 
+// The digits of a whole number's text past its sign and leading zeros, or none where it is no
+// whole number.
+std::optional<std::size_t> whole_number_digits(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const auto first = text.find_first_not_of('0');
+  return first == std::string_view::npos ? 0 : text.size() - first;
+}
+
+// A whole number's text fits a DECIMAL of the given precision and scale, or a double (whose 15
+// digits hold it exactly; 7 for a FLOAT, which is single precision in some dialects), in every
+// dialect's cast.
+bool whole_number_text_fits(std::string_view text, const ast::DataType& to) {
+  using DT = ast::DataType;
+  const auto digits = whole_number_digits(text);
+  if (!digits) return false;
+  if (const auto* decimal = std::get_if<DT::Decimal>(&to.v))
+    return decimal->precision && *digits + decimal->scale.value_or(0) <= *decimal->precision;
+  if (std::holds_alternative<DT::Float>(to.v)) return *digits <= 7;
+  if (std::holds_alternative<DT::Double>(to.v)) return *digits <= 15;
+  // A type already spelled as the target's own name.
+  static constexpr std::pair<std::string_view, std::size_t> kFloatNames[] = {{"DOUBLE PRECISION", 15}, {"REAL", 7}};
+  const auto* custom = std::get_if<DT::Custom>(&to.v);
+  return custom && std::ranges::any_of(kFloatNames, [&](const auto& row) {
+    return ascii_iequals(custom->name, row.first) && *digits <= row.second;
+  });
+}
+
 // A value every dialect's cast converts alike, so that TRY_CAST and CAST give the same: NULL,
-// a whole number or its text to an integer type that holds it, and a day's ISO text to DATE
-// where the target's CAST reads it as its day.
+// a whole number or its text to an integer, DECIMAL or double type that holds it, and a day's
+// ISO text to DATE where the target's CAST reads it as its day.
 bool converts_alike(const ast::Cast& cast, bool dates_alike) {
   const ast::Expression* value = cast.this_.get();
   if (!value || value->kind() == Kind::Null) return value != nullptr;
@@ -336,7 +365,8 @@ bool converts_alike(const ast::Cast& cast, bool dates_alike) {
   if (!text) text = number_literal_text(*value);
   if (!text) return false;
   if (std::holds_alternative<DT::Int>(cast.to.v)) return normalization::integer_text_within(*text, 32, false).has_value();
-  return std::holds_alternative<DT::BigInt>(cast.to.v) && normalization::integer_text_within(*text, 64, false).has_value();
+  if (std::holds_alternative<DT::BigInt>(cast.to.v)) return normalization::integer_text_within(*text, 64, false).has_value();
+  return whole_number_text_fits(*text, cast.to);
 }
 
 // A lenient cast to DATE of a date's text that names no day is the NULL it gives.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -159,7 +160,9 @@ bool substring_start_from_end(ExprPtr& node, const NormalizationContext& context
     else node = past == PastFirst::Unknown ? noted_start(sub, first) : literal_past_first(sub, past, first);
     return true;
   }
-  if (past == PastFirst::Unknown) dialects::note_unsupported("SUBSTRING of a negative start past the first character");
+  // A start of -1 lies past the first character of '' alone, whose every substring is ''.
+  if (past == PastFirst::Unknown && back > 1)
+    dialects::note_unsupported("SUBSTRING of a negative start past the first character");
   node = counted_from_length(sub, past, back);
   return true;
 }
@@ -439,6 +442,46 @@ std::optional<ExprPtr> written_search(ExprPtr search, const NormalizationContext
   return std::move(*written);
 }
 
+// A value written for the target: the rules of its kind run on it here. None where they fail.
+std::optional<ExprPtr> written_value(ExprPtr value, const NormalizationContext& context) {
+  auto action = plan_action(*value, context);
+  if (!action) return value;
+  auto written = run_planned_action(*action, std::move(value), context);
+  if (!written || !*written) return std::nullopt;
+  return std::move(*written);
+}
+
+ExprPtr search_of(ExprPtr text, ExprPtr needle) {
+  StrPosition search;
+  search.this_ = std::move(text);
+  search.substr = std::move(needle);
+  return make_node(Kind::StrPosition, std::move(search));
+}
+
+// Oracle's and BigQuery's search from -1 goes back from the last character: the last
+// occurrence of an ASCII needle, the first of it reversed in the reversed text. None for
+// another start, needle or occurrence.
+std::optional<ExprPtr> last_occurrence(const StrPosition& p, const NormalizationContext& context) {
+  const auto needle = functions::plain_string_text(p.substr.get());
+  const bool first_occurrence = !p.occurrence || functions::integer_value(p.occurrence.get()) == 1;
+  if (functions::integer_value(p.position.get()) != -1 || !needle || needle->empty() || !first_occurrence ||
+      !std::ranges::all_of(*needle, [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
+      !dialects::copies_affordably(*p.this_))
+    return std::nullopt;
+  std::string reversed(needle->rbegin(), needle->rend());
+  auto found = written_search(search_of(copy_node(*p.this_), functions::str(std::string(*needle))), context);
+  auto text = written_value(dialects::unary_func_node(Kind::Reverse, copy_node(*p.this_)), context);
+  auto back = text ? written_search(search_of(std::move(*text), functions::str(reversed)), context) : std::nullopt;
+  if (!found || !back) return std::nullopt;
+  // The last occurrence starts LENGTH(needle) - 1 characters before the end of the first one
+  // found from the end.
+  ExprPtr last = bin(Kind::Add, bin(Kind::Sub, character_length(copy_node(*p.this_)), std::move(*back)),
+                     num(2 - static_cast<std::int64_t>(needle->size())));
+  CaseBranches whens;
+  whens.emplace_back(bin(Kind::Eq, std::move(*found), num(0)), num(0));
+  return make_case(std::move(whens), std::move(last));
+}
+
 }  // namespace
 
 bool search_as_source(ExprPtr& node, const NormalizationContext& context) {
@@ -475,6 +518,10 @@ bool search_start_as_source(ExprPtr& node, const NormalizationContext& context) 
   // A start of 0 finds nothing in Oracle and BigQuery, as in MySQL: only a negative one differs.
   const auto least = least_start(*p.position);
   if (source == SearchBefore::Backward && least && *least == 0) return false;
+  if (auto last = source == SearchBefore::Backward ? last_occurrence(p, context) : std::nullopt) {
+    node = std::move(*last);
+    return true;
+  }
   dialects::note_unsupported(source == SearchBefore::Backward
                                  ? "a substring search from a start that may count back from the end"
                                  : "a substring search from a start that may be before the first character");

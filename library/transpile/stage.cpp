@@ -743,6 +743,10 @@ constexpr StageStep kStageSteps[] = {
        return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_as_full_match);
      },
      KindSet{Kind::Like}},
+    {[](const Ctx& c) {
+       return kTsqlFamily.contains(c.source()) && (target_is(c, {D::PostgreSQL, D::SQLite}) || kMySqlFamily.contains(c.target()));
+     },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_single_sets_escaped); }, KindSet{Kind::Like}},
     {[](const Ctx& c) { return kTsqlFamily.contains(c.source()) && !kTsqlFamily.contains(c.target()); },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Like>(std::move(s), dialects::tsql::like_character_set_noted); }, KindSet{Kind::Like}},
     {[](const Ctx& c) {

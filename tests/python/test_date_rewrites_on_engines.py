@@ -516,6 +516,9 @@ CASES = [
      ["2021-01-31", "2021-02-03", "2024-02-29", "2024-03-31"]),
     ("oracle", "SELECT TRUNC(CAST(ts AS DATE)) FROM days ORDER BY d",
      ["2020-12-31", "2021-01-03", "2024-01-31", "2024-02-29"]),
+    # NULLIF is of its first value's type: the TRUNC of a date's.
+    ("oracle", "SELECT TRUNC(NULLIF(ADD_MONTHS(d, 0), DATE '2024-02-29')) FROM days ORDER BY d",
+     ["2020-12-31", "2021-01-03", "2024-01-31", None]),
     ("oracle", "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d",
      [("2020-12-28", "2020-12-31"), ("2020-12-28", "2021-01-31"), ("2024-01-29", "2024-01-31"),
       ("2024-02-26", "2024-02-29")]),

@@ -572,7 +572,6 @@ _ROUND_PLACES = "ROUND to places of a value that may be a double, as the source 
 _ROUNDED_INTEGER = "a cast to an integer of a text or a value of unknown type, which the source rounds,"
 _NO_NUMBER = ("a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it "
               "spells no number,")
-_FROM_THE_END = "a substring search from a start that may count back from the end"
 _IGNORED_NULLS = "IGNORE NULLS in LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE"
 _DAYS_ADDED = "Oracle's + of a number and a value of unknown type (days added where that value is a DATE)"
 _DAYS_TAKEN = "Oracle's - of a number from a value of unknown type (days taken where that value is a DATE)"
@@ -675,8 +674,7 @@ REFUSED = {
     _case("oracle", "n, LAG(n) IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
     _case("oracle", "grp, MAX(n) KEEP"): noted("Oracle's KEEP (DENSE_RANK FIRST | LAST ...)", *TARGETS),
     _case("oracle", "REGEXP_SUBSTR("): {**noted("REGEXP_SUBSTR", "sqlite")},
-    _case("oracle", "SUBSTR(name, 0"): {**noted(f"{_FROM_THE_END}; REVERSE", "sqlite"),
-        **noted(_FROM_THE_END, "postgres", "mysql", "duckdb")},
+    _case("oracle", "SUBSTR(name, 0"): {**noted("REVERSE", "sqlite")},
     _case("oracle", "grp, LISTAGG(name"): {**noted(_ORDERED, "sqlite")},
     # A value of unknown type may be a number or a DATE, which Oracle adds days to and cuts to its day.
     _case("oracle", "d + 1, d - 1"): {**noted(f"{_DAYS_ADDED}; {_DAYS_TAKEN}", "postgres", "mysql", "duckdb"),

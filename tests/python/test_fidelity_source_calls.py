@@ -104,6 +104,10 @@ CASES = [
     # is the cast; one that fails is NULL where the target's cast would fail.
     ("tsql", "SELECT TRY_CAST('12' AS INT), TRY_CAST('-7' AS BIGINT), TRY_CAST('1.5' AS INT) FROM vals WHERE id = 1",
      [(12, -7, None)]),
+    # A whole number's text fits a DECIMAL with room for its digits and a FLOAT alike everywhere.
+    ("tsql", "SELECT TRY_CAST('12' AS DECIMAL(5, 2)), TRY_CAST('-0042' AS FLOAT), TRY_CAST('7' AS DECIMAL(1, 0)) "
+             "FROM vals WHERE id = 1", [(12, -42, 7)]),
+    ("snowflake", "SELECT TRY_TO_NUMBER('12'), TRY_TO_NUMBER('-3') FROM vals WHERE id = 1", [(12, -3)]),
 ]
 
 
@@ -130,6 +134,9 @@ REFUSED = {
         _noted("T-SQL's SYSDATETIMEOFFSET, the time with the server's offset", "sqlite", "mysql"),
     ("trino", "SELECT JSON_ARRAY_LENGTH(JSON_PARSE('[1, 2, 3]')) FROM vals WHERE id = 1"): _noted("JSON_ARRAY_LENGTH", "mysql"),
     # PostgreSQL's cast of '1.5' to an integer fails.
+    # SQLite's cast of Snowflake's rounded number is of a ROUND, no longer the text itself.
+    ("snowflake", "SELECT TRY_TO_NUMBER('12'), TRY_TO_NUMBER('-3') FROM vals WHERE id = 1"):
+        _noted("TRY_CAST (CAST does not give NULL for values it cannot convert)", "sqlite"),
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,

@@ -30,6 +30,13 @@ CASES = [
     ("mysql", "SELECT SUBSTRING(s, -2, 2), SUBSTRING('hello', -9, 2) FROM vals ORDER BY id",
      [("bc", ""), ("", ""), (None, ""), ("  ", ""), ("ld", "")]),
     ("sqlite", "SELECT substr(s, -3) FROM vals ORDER BY id", ["abc", "", None, "b  ", "rld"]),
+    # Oracle's and BigQuery's INSTR from -1 is the last occurrence (of a needle that may overlap itself).
+    *[(source, "SELECT INSTR(s, 'b', -1), INSTR(s, 'l', -1), INSTR(s, 'o W', -1), INSTR('aaa', 'aa', -1) "
+               "FROM vals ORDER BY id", [(2, 0, 0, 2), (0, 0, 0, 2), (None, None, None, 2), (2, 0, 0, 2), (0, 10, 5, 2)])
+      for source in ("bigquery", "oracle")],
+    # A start of -1 is the last character of any text but '', where every dialect gives ''.
+    ("snowflake", "SELECT SUBSTR(s, -1, 1), SUBSTR(s, -1) FROM vals ORDER BY id",
+     [("c", "c"), ("", ""), (None, None), (" ", " "), ("d", "d")]),
     # SQLite's and DuckDB's start of 0 counts the length from before the first character, as
     # PostgreSQL's does; MySQL's gives ''.
     ("sqlite", "SELECT substr('abc', 0, 2), substr(s, 0, 3) FROM vals ORDER BY id",
@@ -268,6 +275,9 @@ REFUSED = {
      "'a' || CHR(10) || 'c' SIMILAR TO '(a|b)_c+'"): {"sqlite": "Unsupported: SIMILAR TO is not supported in sqlite"},
     ("duckdb", "SELECT 'abc' SIMILAR TO 'a.*', 'abc' SIMILAR TO 'b', 'xay' NOT SIMILAR TO '.a.', 'ab' SIMILAR TO 'a|ab'"):
         _NO_REGEXP,
+    **{(source, "SELECT INSTR(s, 'b', -1), INSTR(s, 'l', -1), INSTR(s, 'o W', -1), INSTR('aaa', 'aa', -1) "
+                "FROM vals ORDER BY id"): {"sqlite": "Unsupported: REVERSE is not supported in sqlite"}
+       for source in ("bigquery", "oracle")},
     ("postgres", "SELECT LPAD(s, 5, ''), RPAD(s, 2, ''), LPAD('ab', -1, '') FROM vals ORDER BY id"): {
         "mysql": "Unsupported: LPAD and RPAD of a fill that may be empty is not supported in mysql"},
     ("sqlite", "SELECT substr(s, instr(s, 'b'), 2) FROM vals ORDER BY id"): {
@@ -576,7 +586,8 @@ NOTED = [
     ("mysql", "postgres", "SELECT RPAD(s, 3, '')", "LPAD and RPAD of a fill that may be empty"),
     # Oracle's and BigQuery's INSTR search back from the end from a negative start.
     ("oracle", "duckdb", "SELECT INSTR(s, 'b', n) FROM t", "a substring search from a start that may count back from the end"),
-    ("bigquery", "mysql", "SELECT INSTR(s, 'b', -1)", "a substring search from a start that may count back from the end"),
+    ("bigquery", "mysql", "SELECT INSTR(s, 'b', -2)", "a substring search from a start that may count back from the end"),
+    ("oracle", "postgres", "SELECT INSTR(s, 'é', -1)", "a substring search from a start that may count back from the end"),
     ("duckdb", "postgres", "SELECT SPLIT_PART(s, '', n)", "DuckDB's SPLIT_PART of an empty separator and a part that is no literal"),
     ("redshift", "postgres", "SELECT REGEXP_SUBSTR((SELECT s FROM t), 'x')",
      "Redshift's REGEXP_SUBSTR, '' where nothing matches, of a text that may draw another value"),

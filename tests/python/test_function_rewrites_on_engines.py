@@ -51,6 +51,10 @@ CASES = [
     ("tsql", "SELECT CAST(2 AS BIT), CAST(0 AS BIT), CAST('TRUE' AS BIT)", [(1, 0, 1)]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE '[a-c]%' ORDER BY id", [1, 4]),
     ("tsql", "SELECT id FROM vals WHERE s LIKE 'a![%' ESCAPE '!' ORDER BY id", []),
+    # A set of one character is that character, escaped where it is % or _.
+    ("tsql", "SELECT IIF(s LIKE '%[_]%', 1, 0), IIF(s LIKE '%[ ]', 1, 0), IIF('a_b%!' LIKE 'a[_]b[%]!', 1, 0), "
+             "IIF('axb' LIKE 'a[_]b', 1, 0) FROM vals ORDER BY id",
+     [(0, 0, 1, 0), (0, 0, 1, 0), (0, 0, 1, 0), (0, 1, 1, 0), (0, 0, 1, 0)]),
     ("tsql", "SELECT IIF(s LIKE '[^a]%', 1, 0), IIF(s LIKE '%[ ]', 1, 0), IIF(s LIKE '_[a-c]%', 1, 0) FROM vals ORDER BY id",
      [(0, 0, 1), (0, 0, 0), (0, 0, 0), (0, 1, 1), (1, 0, 0)]),
     # A backslash in a pattern is itself.

@@ -913,6 +913,43 @@ ExprPtr bit_cast_as_number(ExprPtr node) {
   return make_case(std::move(branches), nullptr);
 }
 
+namespace {
+
+// A pattern whose every [ opens a set of one character ([_], [%], [a]) as that character, an
+// escape put before % and _: none where a set holds more, or no escape is free.
+std::optional<std::pair<std::string, char>> single_sets_escaped(std::string_view pattern) {
+  constexpr std::string_view kEscapes = "!#~";
+  const auto free = std::ranges::find_if(kEscapes, [&](char c) { return pattern.find(c) == std::string_view::npos; });
+  if (free == kEscapes.end()) return std::nullopt;
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '[') {
+      out += pattern[i];
+      continue;
+    }
+    if (i + 2 >= pattern.size() || pattern[i + 2] != ']' || std::string_view("[]^").find(pattern[i + 1]) != std::string_view::npos)
+      return std::nullopt;
+    if (pattern[i + 1] == '%' || pattern[i + 1] == '_') out += *free;
+    out += pattern[i + 1];
+    i += 2;
+  }
+  return std::pair{std::move(out), *free};
+}
+
+}  // namespace
+
+ExprPtr like_single_sets_escaped(ExprPtr node) {
+  if (node->kind() != Kind::Like) return node;
+  auto& like = payload<ast::LikeOp>(node);
+  const auto pattern = like.right && !like.escape && !like.quantifier ? plain_string_literal_text(*like.right) : std::nullopt;
+  if (!pattern || pattern->find('[') == std::string_view::npos) return node;
+  auto escaped = single_sets_escaped(*pattern);
+  if (!escaped) return node;
+  like.right = make_string_literal(std::move(escaped->first));
+  like.escape = make_string_literal(std::string(1, escaped->second));
+  return node;
+}
+
 // T-SQL's LIKE reads [abc] and [a-c] in a pattern as one character of a set; other engines'
 // LIKE reads the brackets as themselves.
 ExprPtr like_character_set_noted(ExprPtr node) {

@@ -50,6 +50,9 @@ ast::ExprPtr tsql_source_unit_word(ast::ExprPtr node);
 ast::ExprPtr tsql_weekday_part(ast::ExprPtr node);
 // AT TIME ZONE of a zone by its Windows name, noted for targets outside the family.
 ast::ExprPtr windows_zone_name_noted(ast::ExprPtr node);
+// A LIKE pattern whose sets are each of one character ([_], [%]) as that character, escaped
+// where it is % or _, for a target whose LIKE takes an ESCAPE.
+ast::ExprPtr like_single_sets_escaped(ast::ExprPtr node);
 // LIKE whose pattern holds a [character set], noted for targets outside the family.
 ast::ExprPtr like_character_set_noted(ast::ExprPtr node);
 // The same LIKE, for DuckDB, as the whole-text match of the regular expression it reads as;

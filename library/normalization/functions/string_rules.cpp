@@ -881,12 +881,17 @@ bool known_datetime(const Expression& e) {
       if (const auto* custom = std::get_if<DataType::Custom>(&to)) return custom->name.starts_with("DATETIME");
       return std::holds_alternative<DataType::Timestamp>(to);
     }
-    case Kind::Function:
+    case Kind::Function: {
+      // NULLIF is of its first value's type.
+      const auto& args = e.as<Function>().args;
+      if (is_function_named_any(e, {"NULLIF"}))
+        return args.size() == 2 && args.front() && with_stack_growth([&] { return known_datetime(*args.front()); });
       // SQLite's date calls stand for the date steps already rewritten (ADD_MONTHS, date + n).
       return is_function_named_any(e, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TO_DATE",
                                        "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD",
                                        "GETDATE", "CONVERT_TIMEZONE", "DATE_TRUNC", "STR_TO_DATE"}) ||
              is_sqlite_stored_date_call(e);
+    }
     default: return false;
   }
 }
