@@ -96,6 +96,16 @@ TruthText truth_text(D dialect, bool in_concat_call) {
   return TruthText::Unknown;
 }
 
+// ClickHouse's comparisons and logic are UInt8s, written 1 and 0; its Bool (TRUE, FALSE, a cast
+// to Bool) is written true and false. A choice among them is of a type not told here.
+TruthText clickhouse_truth_text(const Expression& value) {
+  const Expression& inner = *without_parens(&value);
+  if (inner.kind() == Kind::Boolean) return TruthText::Words;
+  if (is_truth_valued(inner)) return TruthText::Digits;
+  const DataType* type = inferred_type_of(inner);
+  return type && std::holds_alternative<DataType::Boolean>(type->v) ? TruthText::Words : TruthText::Unknown;
+}
+
 // A truth value's shape or type: a truth aggregate also where it is read as a call by its name,
 // a filtered aggregate by its aggregate (BOOL_OR(b) FILTER (...)).
 bool typed_or_shaped_truth_value(const Expression& e) {
@@ -235,10 +245,16 @@ bool cast_may_write_truth_words(const Cast& cast, const NormalizationContext& co
 
 bool truth_values_as_source_text(ExprPtr& node, const NormalizationContext& context) {
   const bool concat_call = node->kind() == Kind::Function && is_function_named_any(*node, {"CONCAT", "CONCAT_WS"});
+  const TruthText target = truth_text(context.target, concat_call);
+  const bool by_value = context.source == D::ClickHouse && context.target != D::ClickHouse;
   const TruthText source = truth_text(context.source, concat_call);
-  if (source == TruthText::Unknown || source == truth_text(context.target, concat_call)) return false;
+  if (!by_value && (source == TruthText::Unknown || source == target)) return false;
   auto rewrite = [&](ExprPtr& value) {
-    if (names_truth_value(value)) as_source_text(value, source);
+    if (!names_truth_value(value)) return false;
+    const TruthText text = by_value ? clickhouse_truth_text(*value) : source;
+    if (text == TruthText::Unknown || text == target) return false;
+    as_source_text(value, text);
+    return true;
   };
   switch (node->kind()) {
     case Kind::Cast: {
@@ -246,8 +262,7 @@ bool truth_values_as_source_text(ExprPtr& node, const NormalizationContext& cont
       if (cast_may_write_truth_words(cast, context))
         dialects::note_unsupported("a cast to text of a value of unknown type, which the source writes as true or false "
                                    "where it is a truth value,");
-      if (!is_text_type(cast.to) || !names_truth_value(cast.this_)) break;
-      rewrite(cast.this_);
+      if (!is_text_type(cast.to) || !rewrite(cast.this_)) break;
       // A text of no length is the text itself.
       if (std::holds_alternative<DataType::Text>(cast.to.v) || std::holds_alternative<DataType::String>(cast.to.v))
         node = std::move(cast.this_);

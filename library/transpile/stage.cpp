@@ -49,6 +49,7 @@
 #include "transpile/clickhouse_alter_columns.h"
 #include "transpile/clickhouse_empty_aggregates.h"
 #include "transpile/clickhouse_group_aliases.h"
+#include "transpile/clickhouse_limit_by.h"
 #include "transpile/clickhouse_with_values.h"
 #include "transpile/column_matchers.h"
 #include "transpile/list_comprehensions.h"
@@ -624,6 +625,8 @@ constexpr StageStep kStageSteps[] = {
      kQueryKinds},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_group_aliases_spelled_out); }, KindSet{Kind::Select}},
+    {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
+     [](const Ctx&, ExprPtr s) { return walk_kind<Kind::Select>(std::move(s), clickhouse_limit_by_as_qualify); }, KindSet{Kind::Select}},
     {[](const Ctx& c) { return c.source() == D::ClickHouse && c.target() != D::ClickHouse; },
      [](const Ctx&, ExprPtr s) {
        if (!s) return Result<ExprPtr>(std::move(s));

@@ -172,3 +172,33 @@ def test_redshifts_convert_gives_the_cast_value_on_every_engine(m, value_table):
     for engine in ("postgres", "duckdb", "mysql", "sqlite"):
         [text] = m.transpile(sql, read="redshift", write=engine, unsupported_level="raise")
         assert known_values.normal_rows(value_table[engine].execute(text)) == [(19.0, "1")], (engine, text)
+
+
+# ClickHouse's LIMIT n BY keys keeps the first n rows of each key in the query's order (NULLs
+# last either way), before an overall LIMIT: elsewhere those a ROW_NUMBER() numbers n or less.
+LIMIT_BY = [
+    ("SELECT id, s FROM vals ORDER BY x DESC, id LIMIT 1 BY n > 0", [(1, "abc"), (4, "ab  "), (3, None)]),
+    ("SELECT id, n * 2 AS k FROM vals ORDER BY k, id LIMIT 2 BY id % 2 LIMIT 3", [(2, -14), (4, 0), (5, 6)]),
+    ("SELECT n > 0 AS p, COUNT(*) AS c FROM vals GROUP BY p ORDER BY c DESC, p LIMIT 1 BY c", [(0, 2), (None, 1)]),
+]
+
+
+@pytest.mark.parametrize("sql, expected", LIMIT_BY)
+def test_clickhouse_limit_by_keeps_the_first_rows_of_each_key_on_every_engine(m, value_table, sql, expected):
+    for engine in ("postgres", "duckdb", "mysql", "sqlite"):
+        [text] = m.transpile(sql, read="clickhouse", write=engine, unsupported_level="raise")
+        assert known_values.normal_rows(value_table[engine].execute(text)) == known_values.normal_rows(expected), (
+            engine, text)
+
+
+# Rows DISTINCT or the select's own QUALIFY leave out before LIMIT BY, a per-key offset and an
+# order by position would be numbered otherwise: the clause stays noted.
+@pytest.mark.parametrize("sql", [
+    "SELECT DISTINCT n FROM vals ORDER BY n LIMIT 1 BY n % 2",
+    "SELECT id FROM vals QUALIFY ROW_NUMBER() OVER (ORDER BY id) > 1 ORDER BY id LIMIT 1 BY n",
+    "SELECT id FROM vals ORDER BY id LIMIT 1 OFFSET 1 BY n",
+    "SELECT id, n FROM vals ORDER BY 2 LIMIT 1 BY id % 2",
+])
+def test_clickhouse_limit_by_the_rows_would_number_otherwise_stays_noted(sql):
+    assert written_and_notes("clickhouse", "postgres", sql)[1] == [
+        "ClickHouse LIMIT BY has no form in this target; it was left out"]

@@ -166,6 +166,9 @@ CASES = [
      [("true|", "false"), ("false|", "true"), ("|", None), ("false|", "true"), ("true|", "false")]),
     ("sqlite", "SELECT 'x' || (n > 1), CAST(n IS NULL AS TEXT) FROM vals ORDER BY id",
      [("x1", "0"), ("x0", "0"), (None, "1"), ("x0", "0"), ("x1", "0")]),
+    # ClickHouse's comparisons are UInt8s, written 1 or 0; its Bool TRUE is written true.
+    ("clickhouse", "SELECT CAST(n > 1 AS String), 'x' || (n IS NULL), CAST(TRUE AS String) FROM vals WHERE id <> 3 ORDER BY id",
+     [("1", "x0", "true"), ("0", "x0", "true"), ("0", "x0", "true"), ("1", "x0", "true")]),
     # So is a truth aggregate, filtered or not, and a NOT written under || (a prefix there).
     ("postgres", "SELECT CAST(BOOL_OR(n > 1) AS TEXT), CONCAT(BOOL_AND(n > 1), '|'), "
                  "CONCAT(BOOL_OR(n > 1) FILTER (WHERE id = 2), '|'), 'x' || NOT (MAX(n) > 9) FROM vals",
