@@ -218,6 +218,14 @@ CASES = [
     ("bigquery", "SELECT id, ROW_NUMBER() OVER (ORDER BY (7 - id) / 3 + id / 3 DESC, id), "
                  "ROW_NUMBER() OVER (ORDER BY SAFE_DIVIDE(7 - id, 3) + SAFE_DIVIDE(id, 3) DESC, id) FROM e ORDER BY id",
      by_id([1, 2, 5, 6, 3, 4], [1, 2, 5, 6, 3, 4])),
+    # A window sorted by a constant ranks every row equal, and leaves another window's partitions
+    # whole (MariaDB, as MySQL, summed each row of them alone beside it). CHARINDEX('', g) is 0.
+    ("tsql", "SELECT id, RANK() OVER (ORDER BY CHARINDEX('', g)), SUM(amt) OVER (PARTITION BY g) FROM e ORDER BY id",
+     by_id([1] * 6, [0.5] * 3 + [1.25] * 3)),
+    ("tsql", "SELECT id, COUNT(*) OVER (ORDER BY (SELECT NULL)), SUM(amt) OVER (PARTITION BY g) FROM e ORDER BY id",
+     by_id([6] * 6, [0.5] * 3 + [1.25] * 3)),
+    ("postgres", "SELECT id, DENSE_RANK() OVER (ORDER BY 1, g DESC), COUNT(*) OVER (PARTITION BY g) FROM e ORDER BY id",
+     by_id([2] * 3 + [1] * 3, [3] * 6)),
     # DuckDB's quotient is a double, whose tie ROUND takes away from zero; beside a SUM's
     # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
     ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",

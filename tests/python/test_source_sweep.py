@@ -85,6 +85,8 @@ MARIADB_LARGE_DOUBLE_CUTS = [
     ("CEIL", "SUM(CASE WHEN id < 0 THEN f ELSE POWER(f, 3) END) OVER (ORDER BY id, id)", None),
     # A product of f by a constant, times a power.
     ("FLOOR", "SUM((f * 2.5e0) * POWER(i, 2)) OVER (ORDER BY id)", None),
+    # A NULLIF whose value is a power, as BigQuery's ROUND of a running SUM writes it.
+    ("FLOOR", "ABS(SUM(NULLIF(POWER(f, 3), -0.5)) OVER (ORDER BY id))", None),
 ]
 
 

@@ -22,6 +22,7 @@
 #include "dialects/transform_helpers.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
+#include "traversal/children.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -419,6 +420,45 @@ struct KindRule {
 
 ExprPtr random_uuid(ExprPtr) { return random_uuid_text(DialectType::MySQL); }
 
+// ---- Window order -------------------------------------------------------------------------
+
+// What a value the same on every row is made of: literals, their casts, arithmetic and tests,
+// a query of no table.
+constexpr KindSet kRowlessKinds{Kind::Literal, Kind::Boolean, Kind::Null, Kind::Paren, Kind::Neg,
+                                Kind::Cast,    Kind::Add,     Kind::Sub,  Kind::Mul,   Kind::Div,
+                                Kind::Case,    Kind::Is,      Kind::Not,  Kind::Eq,    Kind::Subquery,
+                                Kind::Select};
+
+bool constant_key(const Ordered& key) {
+  std::vector<const Expression*> stack{key.this_.get()};
+  while (!stack.empty()) {
+    const Expression* e = stack.back();
+    stack.pop_back();
+    if (!e) continue;
+    if (!kRowlessKinds.contains(e->kind())) return false;
+    traversal::push_child_refs(*e, stack);
+  }
+  return true;
+}
+
+// MariaDB, which the tests run as MySQL, reads a window sorted by constants alone as unsorted
+// and then splits another window's partitions row by row (SUM(n) OVER (PARTITION BY d) beside
+// RANK() OVER (ORDER BY 0) sums each row alone). A constant key sorts nothing: it goes where
+// other keys remain; alone it is RAND() * 0, as equal on every row (all rows peers, as under
+// the constant), which MariaDB does not fold. RANK and its kin take no window without an order.
+ExprPtr window_function(ExprPtr n) {
+  auto& order = n->as<WindowFunction>().over.order_by;
+  if (!std::ranges::any_of(order, constant_key)) return n;
+  if (!std::ranges::all_of(order, constant_key)) {
+    std::erase_if(order, constant_key);
+    return n;
+  }
+  order.resize(1);
+  order[0] = Ordered{};
+  order[0].this_ = make_binary(Kind::Mul, make_node(Kind::Rand, Rand{}), make_number_literal(0));
+  return n;
+}
+
 constexpr KindRule kKindRules[] = {
     {Kind::Cast, casts},
     {Kind::Uuid, random_uuid},
@@ -486,6 +526,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::UnixToTime, unix_to_time},
     {Kind::Extract, extract},
     {Kind::TimeToStr, time_to_str},
+    {Kind::WindowFunction, window_function},
 };
 
 }  // namespace

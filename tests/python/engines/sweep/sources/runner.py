@@ -240,8 +240,9 @@ def sliding_sum(text):
     return False
 
 
-# A power or a product of doubles (FLOOR(f) one too, and a product of f by a constant), COALESCE's of one.
-_LARGE_DOUBLE = (r"\(*((COALESCE|IFNULL)\()?"
+# A power or a product of doubles (FLOOR(f) one too, and a product of f by a constant), COALESCE's
+# of one, or a NULLIF of one and another value.
+_LARGE_DOUBLE = (r"\(*((COALESCE|IFNULL|NULLIF)\()?"
                  r"((POWER|EXP)\(|(f|FLOOR\(f\)|\(f \* [^()]*(\([^()]*\))?[^()]*\)) \* \(*(f\b|POWER\(|EXP\())")
 # A rounding of such a value, or of an aggregate's or a window's value of one, or GREATEST's or
 # LEAST's of one and another.
@@ -278,7 +279,8 @@ MARIADB_DEVIATIONS = [
      "MariaDB's FLOOR, CEIL, ROUND or TRUNCATE of a large double is 1e+17 in a query with a window or groups "
      "(FLOOR(POWER(f, 3)) or FLOOR(FLOOR(f) * POWER(i, 2)) beside ROW_NUMBER() OVER () or under GROUP BY f "
      "for f = 123456789.25, FLOOR(ABS(SUM(POWER(f, 3)) OVER (...))), FLOOR(LAG(f * POWER(i, 2)) OVER (...)), "
-     "FLOOR(ABS(LAG(COALESCE(POWER(f, 3), f)) OVER (...))), CEIL(SUM(IF(b, f, POWER(f, 3))) OVER (...)))"),
+     "FLOOR(ABS(LAG(COALESCE(POWER(f, 3), f)) OVER (...))), CEIL(SUM(IF(b, f, POWER(f, 3))) OVER (...)), "
+     "FLOOR(ABS(SUM(NULLIF(POWER(f, 3), -0.5)) OVER (...))))"),
     # MySQL 8 sums each frame anew (windowing_use_high_precision is on by default).
     (sliding_sum, "MariaDB's SUM and AVG over a sliding frame add each row and take it off again, so a double long "
                   "left the frame still rounds the sum by its magnitude"),
