@@ -45,6 +45,13 @@ class KindSet {
   std::array<std::uint64_t, (ast::kKindCount + 63) / 64> bits_{};
 };
 
+// The kinds a rule table's rows name (each row's `kind`), beside those given.
+template <class Rows>
+constexpr KindSet kinds_of(const Rows& rows, KindSet set = {}) {
+  for (const auto& row : rows) set.add(row.kind);
+  return set;
+}
+
 // Aggregate functions: kinds that fold the rows of a group into one value.
 inline constexpr KindSet kAggregateKinds{
     ast::Kind::AggregateFunction, ast::Kind::Count, ast::Kind::Sum, ast::Kind::Avg, ast::Kind::Min, ast::Kind::Max, ast::Kind::GroupConcat,

@@ -509,23 +509,19 @@ Result<ExprPtr> transform_duckdb_node(ExprPtr node) {
 // The kinds `transform_kind` names, its calls' and its switch's: it hands back a node of any
 // other kind as it came, so the walk into DuckDB offers it only these.
 const KindSet& duckdb_transform_kinds() {
-  static const KindSet kinds = [] {
-    KindSet set{
-        Kind::Function, Kind::DataType, Kind::Interval, Kind::AggregateFunction, Kind::Select, Kind::WindowFunction,
-        Kind::WithinGroup, Kind::TableArgument, Kind::CreateFunction, Kind::Year, Kind::Quarter, Kind::Month, Kind::Day,
-        Kind::Hour, Kind::Minute, Kind::Second, Kind::Epoch, Kind::Extract, Kind::TimestampDiff, Kind::DateDiff,
-        Kind::SHA1Digest, Kind::MD5Digest, Kind::SHA2Digest, Kind::AddMonths, Kind::NextDay, Kind::LastDay,
-        Kind::CurrentTime, Kind::Dayname, Kind::Monthname, Kind::LogicalAnd, Kind::LogicalOr, Kind::IfNull, Kind::Nvl,
-        Kind::Coalesce, Kind::IfFunc, Kind::Nvl2, Kind::SafeCast, Kind::GroupConcat, Kind::StringAgg,
-        Kind::ArrayUniqueAgg, Kind::Explode, Kind::ExplodeOuter, Kind::Rand, Kind::DateAdd, Kind::DateSub,
-        Kind::CommentColumnConstraint, Kind::ReturnStmt, Kind::Literal, Kind::Cast, Kind::And, Kind::Or, Kind::Add,
-        Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte,
-        Kind::Concat, Kind::NullSafeEq, Kind::NullSafeNeq, Kind::Is, Kind::Glob, Kind::Like, Kind::ILike, Kind::Between,
-        Kind::IsNull, Kind::IsTrue, Kind::IsFalse, Kind::SimilarTo, Kind::Not, Kind::In, Kind::JsonExtract,
-        Kind::JsonExtractScalar, Kind::JSONExtract, Kind::ArrayFunc, Kind::GenerateSeries, Kind::Floor, Kind::Ceil};
-    for (const CallRow& row : kCalls) set.add(row.kind);
-    return set;
-  }();
+  static const KindSet kinds = kinds_of(kCalls, KindSet{
+      Kind::Function, Kind::DataType, Kind::Interval, Kind::AggregateFunction, Kind::Select, Kind::WindowFunction,
+      Kind::WithinGroup, Kind::TableArgument, Kind::CreateFunction, Kind::Year, Kind::Quarter, Kind::Month, Kind::Day,
+      Kind::Hour, Kind::Minute, Kind::Second, Kind::Epoch, Kind::Extract, Kind::TimestampDiff, Kind::DateDiff,
+      Kind::SHA1Digest, Kind::MD5Digest, Kind::SHA2Digest, Kind::AddMonths, Kind::NextDay, Kind::LastDay,
+      Kind::CurrentTime, Kind::Dayname, Kind::Monthname, Kind::LogicalAnd, Kind::LogicalOr, Kind::IfNull, Kind::Nvl,
+      Kind::Coalesce, Kind::IfFunc, Kind::Nvl2, Kind::SafeCast, Kind::GroupConcat, Kind::StringAgg,
+      Kind::ArrayUniqueAgg, Kind::Explode, Kind::ExplodeOuter, Kind::Rand, Kind::DateAdd, Kind::DateSub,
+      Kind::CommentColumnConstraint, Kind::ReturnStmt, Kind::Literal, Kind::Cast, Kind::And, Kind::Or, Kind::Add,
+      Kind::Sub, Kind::Mul, Kind::Div, Kind::Mod, Kind::Eq, Kind::Neq, Kind::Lt, Kind::Lte, Kind::Gt, Kind::Gte,
+      Kind::Concat, Kind::NullSafeEq, Kind::NullSafeNeq, Kind::Is, Kind::Glob, Kind::Like, Kind::ILike, Kind::Between,
+      Kind::IsNull, Kind::IsTrue, Kind::IsFalse, Kind::SimilarTo, Kind::Not, Kind::In, Kind::JsonExtract,
+      Kind::JsonExtractScalar, Kind::JSONExtract, Kind::ArrayFunc, Kind::GenerateSeries, Kind::Floor, Kind::Ceil});
   return kinds;
 }
 

@@ -635,11 +635,7 @@ Result<ExprPtr> transform_mysql_node(ExprPtr node) {
 }
 
 const KindSet& mysql_transform_kinds() {
-  static constexpr KindSet kinds = [] {
-    KindSet set{Kind::Function};
-    for (const KindRule& rule : kKindRules) set.add(rule.kind);
-    return set;
-  }();
+  static constexpr KindSet kinds = kinds_of(kKindRules, KindSet{Kind::Function});
   return kinds;
 }
 

@@ -542,11 +542,7 @@ Result<ExprPtr> transform_postgres_node(ExprPtr node) {
 }
 
 const KindSet& postgres_transform_kinds() {
-  static constexpr KindSet kinds = [] {
-    KindSet set{};
-    for (const KindRule& rule : kKindRules) set.add(rule.kind);
-    return set;
-  }();
+  static constexpr KindSet kinds = kinds_of(kKindRules);
   return kinds;
 }
 

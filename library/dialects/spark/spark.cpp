@@ -328,11 +328,7 @@ ExprPtr colon_path_as_get_json_object(ExprPtr node) {
 }
 
 const KindSet& spark_transform_kinds() {
-  static constexpr KindSet kinds = [] {
-    KindSet set{};
-    for (const KindRow& row : kSparkKinds) set.add(row.kind);
-    return set;
-  }();
+  static constexpr KindSet kinds = kinds_of(kSparkKinds);
   return kinds;
 }
 

@@ -482,11 +482,7 @@ Result<ExprPtr> transform_sqlite_node(ExprPtr node) {
 }
 
 const KindSet& sqlite_transform_kinds() {
-  static constexpr KindSet kinds = [] {
-    KindSet set{};
-    for (const KindRule& rule : kKindRules) set.add(rule.kind);
-    return set;
-  }();
+  static constexpr KindSet kinds = kinds_of(kKindRules);
   return kinds;
 }
 

@@ -695,11 +695,7 @@ ast::DataType mapped_decimal(const ast::DataType::Decimal& decimal) {
 
 const KindSet& tsql_transform_kinds() {
   // A SELECT has its own rewrite; a boolean, once out, makes every later node's children numbers.
-  static constexpr KindSet kinds = [] {
-    KindSet set{Kind::Select, Kind::Boolean};
-    for (const KindRow& row : kKindRows) set.add(row.kind);
-    return set;
-  }();
+  static constexpr KindSet kinds = kinds_of(kKindRows, KindSet{Kind::Select, Kind::Boolean});
   return kinds;
 }
 
