@@ -27,6 +27,7 @@
 #include "dialects/mysql/mysql.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/postgres/postgres.h"
+#include "dialects/postgres/postgres_family.h"
 #include "dialects/presto/presto.h"
 #include "dialects/redshift/redshift.h"
 #include "dialects/snowflake/snowflake_transform.h"
@@ -300,6 +301,8 @@ constexpr KindedTransform kKindedTransforms[] = {
     {dialects::transform_spark_node, dialects::spark_transform_kinds},
     {duckdb::transform_duckdb_node, duckdb::duckdb_transform_kinds},
     {dialects::transform_postgres_node, dialects::postgres_transform_kinds},
+    {dialects::transform_risingwave_node, dialects::risingwave_transform_kinds},
+    {dialects::transform_cockroachdb_node, dialects::cockroachdb_transform_kinds},
     {dialects::transform_mysql_node, dialects::mysql_transform_kinds},
     {dialects::transform_sqlite_node, dialects::sqlite_transform_kinds},
     {dialects::transform_oracle_node, dialects::oracle_transform_kinds},
