@@ -25,6 +25,7 @@
 #include "dialects/fabric/fabric.h"
 #include "dialects/hive/hive.h"
 #include "dialects/mysql/mysql.h"
+#include "dialects/mysql/mysql_family.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
@@ -304,6 +305,9 @@ constexpr KindedTransform kKindedTransforms[] = {
     {dialects::transform_risingwave_node, dialects::risingwave_transform_kinds},
     {dialects::transform_cockroachdb_node, dialects::cockroachdb_transform_kinds},
     {dialects::transform_mysql_node, dialects::mysql_transform_kinds},
+    {dialects::transform_tidb_node, dialects::tidb_doris_transform_kinds},
+    {dialects::transform_doris_node, dialects::tidb_doris_transform_kinds},
+    {dialects::transform_starrocks_node, dialects::starrocks_transform_kinds},
     {dialects::transform_sqlite_node, dialects::sqlite_transform_kinds},
     {dialects::transform_oracle_node, dialects::oracle_transform_kinds},
     {dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},

@@ -17,6 +17,7 @@
 #include "dialects/fabric/fabric.h"
 #include "dialects/hive/hive.h"
 #include "dialects/mysql/mysql.h"
+#include "dialects/mysql/mysql_family.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/postgres/postgres.h"
 #include "dialects/postgres/postgres_family.h"
@@ -48,6 +49,9 @@ constexpr KindedTransform kTransforms[] = {
     {"risingwave", dialects::transform_risingwave_node, dialects::risingwave_transform_kinds},
     {"cockroachdb", dialects::transform_cockroachdb_node, dialects::cockroachdb_transform_kinds},
     {"mysql", dialects::transform_mysql_node, dialects::mysql_transform_kinds},
+    {"tidb", dialects::transform_tidb_node, dialects::tidb_doris_transform_kinds},
+    {"doris", dialects::transform_doris_node, dialects::tidb_doris_transform_kinds},
+    {"starrocks", dialects::transform_starrocks_node, dialects::starrocks_transform_kinds},
     {"sqlite", dialects::transform_sqlite_node, dialects::sqlite_transform_kinds},
     {"oracle", dialects::transform_oracle_node, dialects::oracle_transform_kinds},
     {"clickhouse", dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},
