@@ -23,10 +23,14 @@
 #include "dialects/druid/druid.h"
 #include "dialects/exasol/exasol.h"
 #include "dialects/fabric/fabric.h"
+#include "dialects/hana/hana.h"
 #include "dialects/hive/hive.h"
 #include "dialects/mysql/mysql.h"
+#include "dialects/mysql/mysql_family.h"
+#include "dialects/mysql/singlestore.h"
 #include "dialects/oracle/oracle.h"
 #include "dialects/postgres/postgres.h"
+#include "dialects/postgres/postgres_family.h"
 #include "dialects/presto/presto.h"
 #include "dialects/redshift/redshift.h"
 #include "dialects/snowflake/snowflake_transform.h"
@@ -36,6 +40,7 @@
 #include "dialects/tableau/tableau.h"
 #include "dialects/teradata/teradata.h"
 #include "dialects/trino/trino.h"
+#include "dialects/vertica/vertica.h"
 #include "dialects/tsql/tsql.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/statement_passes.h"
@@ -300,7 +305,15 @@ constexpr KindedTransform kKindedTransforms[] = {
     {dialects::transform_spark_node, dialects::spark_transform_kinds},
     {duckdb::transform_duckdb_node, duckdb::duckdb_transform_kinds},
     {dialects::transform_postgres_node, dialects::postgres_transform_kinds},
+    {dialects::transform_risingwave_node, dialects::risingwave_transform_kinds},
+    {dialects::transform_cockroachdb_node, dialects::cockroachdb_transform_kinds},
     {dialects::transform_mysql_node, dialects::mysql_transform_kinds},
+    {dialects::transform_tidb_node, dialects::tidb_doris_transform_kinds},
+    {dialects::transform_doris_node, dialects::tidb_doris_transform_kinds},
+    {dialects::transform_starrocks_node, dialects::starrocks_transform_kinds},
+    {dialects::transform_singlestore_node, dialects::singlestore_transform_kinds},
+    {dialects::transform_vertica_node, dialects::vertica_transform_kinds},
+    {dialects::transform_hana_node, dialects::hana_transform_kinds},
     {dialects::transform_sqlite_node, dialects::sqlite_transform_kinds},
     {dialects::transform_oracle_node, dialects::oracle_transform_kinds},
     {dialects::transform_clickhouse_node, dialects::clickhouse_transform_kinds},

@@ -171,4 +171,14 @@ Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node) {
   return make_function_expr("ADD_SECONDS", std::move(args));
 }
 
+const KindSet& hana_transform_kinds() {
+  static constexpr KindSet kinds = [] {
+    KindSet set = row_kinds({kHanaBitRows});
+    set.add(KindSet{Kind::IntDiv, Kind::Function, Kind::DateAdd, Kind::DateSub, Kind::Add, Kind::Sub, Kind::RegexpLike,
+                    Kind::RegexpILike, Kind::UnixToTime});
+    return set;
+  }();
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

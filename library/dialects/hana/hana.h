@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/dialect_type.h"
 #include "core/sql_error.h"
 
@@ -15,5 +16,7 @@ Result<void> check_hana_dummy_references(ast::Expression& node, DialectType targ
 // HANA as the target: a count of seconds since 1970 (scaled) is added to the epoch with
 // ADD_SECONDS, since its TO_TIMESTAMP parses text; one with a zone or format is noted.
 Result<ast::ExprPtr> transform_hana_node(ast::ExprPtr node);
+// The kinds of node it may change or note: its bitwise rows' kinds and those it tests for.
+const KindSet& hana_transform_kinds();
 
 }  // namespace trelvane::dialects

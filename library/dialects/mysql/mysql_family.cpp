@@ -199,6 +199,14 @@ Result<ExprPtr> locate_call(ExprPtr n) {
   return make_function_expr("LOCATE", present_args(std::move(p.substr), std::move(p.this_), std::move(p.position)));
 }
 
+// The kinds of the switch below (a kind added there is added here).
+constexpr KindSet kFamilyKinds{Kind::Function,    Kind::AggregateFunction, Kind::IfNull,      Kind::Nvl,
+                               Kind::GroupConcat, Kind::StringAgg,         Kind::ListAgg,     Kind::WithinGroup,
+                               Kind::TryCast,     Kind::SafeCast,          Kind::CountIf,     Kind::CreateTable,
+                               Kind::ColumnDef,   Kind::AlterTable,        Kind::StrPosition, Kind::RegexpLike,
+                               Kind::RegexpILike, Kind::UnixToTime,        Kind::Extract,     Kind::DateDiff,
+                               Kind::TimeToStr,   Kind::AtTimeZone};
+
 Result<ExprPtr> transform_with(const FamilyRules& rules, ExprPtr node) {
   switch (node->kind()) {
     case Kind::Function: return apply_named_rules(rules.functions, std::move(node));
@@ -269,6 +277,18 @@ Result<ExprPtr> transform_starrocks_node(ExprPtr node) {
   static const NamedRules functions(rows);
   static const NamedRules aggregates(kCountIfAggregates);
   return transform_with({functions, aggregates, Variant::StarRocks}, std::move(node));
+}
+
+const KindSet& tidb_doris_transform_kinds() { return kFamilyKinds; }
+
+const KindSet& starrocks_transform_kinds() {
+  // And those of `starrocks_node`.
+  static constexpr KindSet kinds = [] {
+    KindSet set = kFamilyKinds;
+    set.add(KindSet{Kind::Cast, Kind::JsonExtract, Kind::JsonExtractScalar, Kind::Lateral});
+    return set;
+  }();
+  return kinds;
 }
 
 }  // namespace trelvane::dialects

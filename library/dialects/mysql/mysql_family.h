@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
@@ -14,5 +15,8 @@ void mysql_column_types(ast::Expression& statement);
 Result<ast::ExprPtr> transform_tidb_node(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_doris_node(ast::ExprPtr node);
 Result<ast::ExprPtr> transform_starrocks_node(ast::ExprPtr node);
+// The kinds of node they may change: TiDB's and Doris's the same, StarRocks's a few more.
+const KindSet& tidb_doris_transform_kinds();
+const KindSet& starrocks_transform_kinds();
 
 }  // namespace trelvane::dialects

@@ -212,4 +212,15 @@ Result<ExprPtr> transform_singlestore_node(ExprPtr node) {
   }
 }
 
+const KindSet& singlestore_transform_kinds() {
+  // The kinds of the switch above (a kind added there is added here).
+  static constexpr KindSet kinds{Kind::Cast,        Kind::Collation,  Kind::CreateTable, Kind::ColumnDef,
+                                 Kind::AlterTable,  Kind::Function,   Kind::AggregateFunction, Kind::DateDiff,
+                                 Kind::IfNull,      Kind::Nvl,        Kind::TryCast,     Kind::SafeCast,
+                                 Kind::UnixToTime,  Kind::Extract,    Kind::TimeToStr,   Kind::AtTimeZone,
+                                 Kind::CountIf,     Kind::Hour,       Kind::Minute,      Kind::Second,
+                                 Kind::Show,        Kind::Literal,    Kind::RegexpLike,  Kind::RegexpILike};
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

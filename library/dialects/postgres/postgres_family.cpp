@@ -112,7 +112,15 @@ Result<ExprPtr> count_if_aggregate(ExprPtr n) {
 
 constexpr NamedRule kAggregateRules[] = {at_least("COUNT_IF", 1, count_if_aggregate)};
 
-// The node kinds, the same in the three dialects.
+// The node kinds, the same in the three dialects: those of the switch below and of the
+// interval rules it ends in (a kind added there is added here).
+constexpr KindSet kSharedKinds{Kind::Function,    Kind::Coalesce,    Kind::IfNull,     Kind::Nvl,
+                               Kind::TryCast,     Kind::SafeCast,    Kind::CountIf,    Kind::AggregateFunction,
+                               Kind::Rand,        Kind::IfFunc,      Kind::GroupConcat, Kind::StringAgg,
+                               Kind::ListAgg,     Kind::WithinGroup, Kind::StrPosition, Kind::Position,
+                               Kind::UnixToTime,  Kind::TimeToStr,   Kind::DateAdd,    Kind::DateSub,
+                               Kind::Interval};
+
 Result<ExprPtr> shared_node(ExprPtr node) {
   switch (node->kind()) {
     case Kind::Coalesce: node->as<VarArgFunc>().original_name.reset(); return node;
@@ -174,5 +182,16 @@ Result<ExprPtr> transform_cockroachdb_node(ExprPtr node) {
   static const NamedRules rules(rows);
   return transform_with(rules, std::move(node));
 }
+
+const KindSet& risingwave_transform_kinds() {
+  static constexpr KindSet kinds = [] {
+    KindSet set = kSharedKinds;
+    set.add(Kind::IntDiv);
+    return set;
+  }();
+  return kinds;
+}
+
+const KindSet& cockroachdb_transform_kinds() { return kSharedKinds; }
 
 }  // namespace trelvane::dialects

@@ -147,4 +147,13 @@ Result<ExprPtr> transform_vertica_node(ExprPtr node) {
   }
 }
 
+const KindSet& vertica_transform_kinds() {
+  static constexpr KindSet kinds = [] {
+    KindSet set = row_kinds({kVerticaKinds});
+    set.add(KindSet{Kind::TryCast, Kind::SafeCast, Kind::ApproxDistinct, Kind::ApproxCountDistinct});
+    return set;
+  }();
+  return kinds;
+}
+
 }  // namespace trelvane::dialects

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "ast/expression.h"
+#include "core/kind_set.h"
 #include "core/sql_error.h"
 
 namespace trelvane::dialects {
 
 Result<ast::ExprPtr> transform_vertica_node(ast::ExprPtr node);
+// The kinds of node it may change: its rows' kinds and those of its switch.
+const KindSet& vertica_transform_kinds();
 
 // The first argument, a unit word, in upper case: an unquoted identifier's name, or an
 // unqualified unquoted column as an identifier. Anything else is left alone.
