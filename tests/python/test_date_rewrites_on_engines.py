@@ -519,6 +519,12 @@ CASES = [
     # NULLIF is of its first value's type: the TRUNC of a date's.
     ("oracle", "SELECT TRUNC(NULLIF(ADD_MONTHS(d, 0), DATE '2024-02-29')) FROM days ORDER BY d",
      ["2020-12-31", "2021-01-03", "2024-01-31", None]),
+    # A bare value beside a DATE in NULLIF, or in a COALESCE, is one too, as is MIN, MAX or LAG
+    # of one: their difference counts days.
+    ("oracle", "SELECT MIN(NULLIF(d, DATE '2020-12-31')) - MAX(NULLIF(DATE '2024-02-29', d)), "
+               "MAX(COALESCE(d, DATE '2020-01-01')) - MIN(NULLIF(d, DATE '2020-12-31')) FROM days", [(-1152, 1152)]),
+    ("oracle", "SELECT LAG(NULLIF(d, DATE '2020-12-31')) OVER (ORDER BY d) - NULLIF(d, DATE '2020-12-31') FROM days "
+               "ORDER BY d", [None, None, -1123, -29]),
     ("oracle", "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d",
      [("2020-12-28", "2020-12-31"), ("2020-12-28", "2021-01-31"), ("2024-01-29", "2024-01-31"),
       ("2024-02-26", "2024-02-29")]),
