@@ -173,7 +173,9 @@ bool is_oracle_date_like(const Expression& e, int depth = 0) {
     case Kind::Function: {
       const auto& args = v.as<Function>().args;
       if (is_function_named_any(v, {"GREATEST", "LEAST", "NVL", "COALESCE"})) return std::ranges::any_of(args, date);
-      return is_function_named_any(v, {"TRUNC", "NULLIF"}) && !args.empty() && date(args.front());
+      // Oracle refuses NULLIF of a date and a number: a date beside either makes the other one.
+      if (is_function_named(v, "NULLIF")) return std::ranges::any_of(args, date);
+      return is_function_named(v, "TRUNC") && !args.empty() && date(args.front());
     }
     default: return false;
   }

@@ -519,6 +519,15 @@ CASES = [
     # NULLIF is of its first value's type: the TRUNC of a date's.
     ("oracle", "SELECT TRUNC(NULLIF(ADD_MONTHS(d, 0), DATE '2024-02-29')) FROM days ORDER BY d",
      ["2020-12-31", "2021-01-03", "2024-01-31", None]),
+    # A bare value beside a DATE in NULLIF, or in a COALESCE, is one too, as is MIN, MAX or LAG
+    # of one: their difference counts days.
+    ("oracle", "SELECT MIN(NULLIF(d, DATE '2020-12-31')) - MAX(NULLIF(DATE '2024-02-29', d)), "
+               "MAX(COALESCE(d, DATE '2020-01-01')) - MIN(NULLIF(d, DATE '2020-12-31')) FROM days", [(-1152, 1152)]),
+    ("oracle", "SELECT LAG(NULLIF(d, DATE '2020-12-31')) OVER (ORDER BY d) - NULLIF(d, DATE '2020-12-31') FROM days "
+               "ORDER BY d", [None, None, -1123, -29]),
+    ("oracle", "SELECT TRUNC(NULLIF(ts, TIMESTAMP '2021-01-03 13:05:09')), TRUNC(MAX(COALESCE(ts, DATE '2020-01-01')) "
+               "OVER (ORDER BY d)) FROM days ORDER BY d",
+     [("2020-12-31", "2020-12-31"), (None, "2021-01-03"), ("2024-01-31", "2024-01-31"), ("2024-02-29", "2024-02-29")]),
     ("oracle", "SELECT TRUNC(d, 'IW'), LAST_DAY(d) FROM days ORDER BY d",
      [("2020-12-28", "2020-12-31"), ("2020-12-28", "2021-01-31"), ("2024-01-29", "2024-01-31"),
       ("2024-02-26", "2024-02-29")]),
@@ -669,6 +678,11 @@ REFUSED = {
 }
 
 
+# SQLite's NULLIF is a CASE by then, whose type no longer shows.
+REFUSED[("oracle", "SELECT TRUNC(NULLIF(ts, TIMESTAMP '2021-01-03 13:05:09')), TRUNC(MAX(COALESCE(ts, DATE '2020-01-01')) "
+                   "OVER (ORDER BY d)) FROM days ORDER BY d")] = {
+    "sqlite": "Unsupported: TRUNC of a value of unknown type, which Oracle cuts to its day where it is a date, is not "
+              "supported in sqlite"}
 _PRODUCT_OF_DAYS = "SELECT ROUND((CAST(TIMESTAMP '2024-02-29 23:00:00' AS DATE) - DATE '2023-12-31') * -3, 2)"
 REFUSED[("oracle", _PRODUCT_OF_DAYS)] = {
     target: f"Unsupported: a sum or product of Oracle's exact quotients rounded to a whole number or to places, which "

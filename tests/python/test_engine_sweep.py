@@ -142,6 +142,30 @@ def test_mariadb_compares_a_nullif_of_aggregates_over_groups_wrong(engines, firs
                                                             "STRPOS(LOWER(COALESCE(s, 'x')), 'a')"))
 
 
+# MariaDB sorts a window by another's order where a window over all rows stands beside a
+# partitioned one with an order: ids 1 and 11 share f, and 11's ts is earlier, so MariaDB numbers
+# 11 first. Without the window over all rows, or with it held in an outer query, each window is
+# sorted, as PostgreSQL sorts them. The day a MariaDB mends it, the deviation goes.
+MARIADB_WINDOWS_BESIDE_ONE_OVER_ALL = [
+    ("ROW_NUMBER() OVER (ORDER BY id)", "FIRST_VALUE(n) OVER (PARTITION BY f ORDER BY ts)"),
+    ("SUM(n) OVER (ORDER BY f, id)", "FIRST_VALUE(n) OVER (PARTITION BY f ORDER BY ts, id)"),
+    ("SUM(n) OVER (ORDER BY id)", "MAX(n) OVER (PARTITION BY f ORDER BY i)"),
+]
+
+
+@pytest.mark.parametrize("running, partitioned", MARIADB_WINDOWS_BESIDE_ONE_OVER_ALL)
+def test_mariadb_sorts_a_window_by_another_beside_one_over_all_rows(engines, running, partitioned):
+    rows = "FROM t WHERE id IN (1, 11)"
+    faulty = f"SELECT id, {running} AS w0, COUNT(*) OVER () AS c, {partitioned} AS w1 {rows} ORDER BY id"
+    held = (f"SELECT id, w0, COUNT(*) OVER () AS c, w1 FROM (SELECT id, {running} AS w0, {partitioned} AS w1 {rows}) x "
+            "ORDER BY id")
+    alone = f"SELECT id, {running} AS w0, {partitioned} AS w1 {rows} ORDER BY id"
+    assert [bool(runner.engine_deviation("mysql", text)) for text in (faulty, alone)] == [True, False]
+    mariadb = [list(engines["mysql"].execute(text)) for text in (faulty, held)]
+    assert mariadb[0] != mariadb[1]
+    assert mariadb[1] == list(engines["postgres"].execute(faulty))
+
+
 # MariaDB's AVG of a DIV has too few whole digits, which a temporary table holding the value (of
 # a GROUP_CONCAT, a window, a UNION) clips to 9.999999999999; alone it is right, as PostgreSQL's
 # average of the same quotients. The sweep counts the held ones as the engine's.

@@ -369,6 +369,13 @@ CASES = [
     ("mysql", "SELECT TRUNCATE(2.55, 2), TRUNCATE(-2.55, 1) FROM e WHERE id = 1", [(Decimal("2.55"), Decimal("-2.5"))]),
     ("snowflake", "SELECT FLOOR(0.57, 2), CEIL(0.07, 2), FLOOR(-0.57, 2), CEIL(SUM(0.07), 2) FROM e WHERE id = 1",
      [(0.57, 0.07, -0.57, 0.07)]),
+    # A cast to an integer of a sum of exact differences or products rounds the exact sum: ten
+    # 0.05 - 2.5 are -24.5, -25 away from zero, where SQLite's doubles sum to just above it.
+    ("bigquery", "SELECT CAST(SUM(NUMERIC '0.05' - NUMERIC '2.5') OVER (ORDER BY a.id, b.id) AS INT64), "
+                 "CAST(SUM(NUMERIC '0.05' - NUMERIC '2.5') OVER () AS INT64) FROM e a CROSS JOIN e b "
+                 "WHERE a.id <= 2 AND b.id <= 5 ORDER BY a.id DESC, b.id DESC LIMIT 1", [(-25, -25)]),
+    ("snowflake", "SELECT CAST(SUM(0.05 - 2.5) AS INT), CAST(SUM(-0.05 * 49) AS INT) FROM e a CROSS JOIN e b "
+                  "WHERE a.id <= 2 AND b.id <= 5", [(-25, -25)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),

@@ -833,6 +833,9 @@ Result<ExprPtr> trunc_date_sqlite(Call& c) {
 // Oracle's TRUNC of one argument cuts a date to its day, Redshift's a timestamp to its date,
 // and both a number to its integer; only a value known to be a date or timestamp is read as
 // the former.
+bool known_datetime(const Expression& e);
+bool known_value(const ExprPtr& x) { return x && with_stack_growth([&] { return known_datetime(*x); }); }
+bool any_known_datetime(const std::vector<ExprPtr>& values) { return std::ranges::any_of(values, known_value); }
 bool known_datetime(const Expression& e) {
   if (is_date_typed(e) || is_literal_of<Literal::Timestamp>(e)) return true;
   switch (e.kind()) {
@@ -861,11 +864,16 @@ bool known_datetime(const Expression& e) {
       };
       return interval(op.right) || (op.left && with_stack_growth([&] { return known_datetime(*op.left); }));
     }
-    // The first value of a COALESCE or NVL gives the type of all.
-    case Kind::Coalesce: {
-      const auto& args = e.as<VarArgFunc>().expressions;
-      return !args.empty() && args.front() && with_stack_growth([&] { return known_datetime(*args.front()); });
-    }
+    // The values of a COALESCE or NVL share a type: a date among them makes all dates.
+    case Kind::Coalesce: return any_known_datetime(e.as<VarArgFunc>().expressions);
+    // A window's or an aggregate's value of dates.
+    case Kind::WindowFunction: return known_value(e.as<WindowFunction>().this_);
+    case Kind::Lag:
+    case Kind::Lead: return known_value(e.as<LeadLagFunc>().this_);
+    case Kind::FirstValue:
+    case Kind::LastValue: return known_value(e.as<ValueFunc>().this_);
+    case Kind::Min:
+    case Kind::Max: return known_value(e.as<AggFunc>().this_);
     // The branches of a CASE share a type: ADD_MONTHS is carried as one that keeps month ends.
     case Kind::Case: {
       const auto& c = e.as<Case>();
@@ -882,10 +890,9 @@ bool known_datetime(const Expression& e) {
       return std::holds_alternative<DataType::Timestamp>(to);
     }
     case Kind::Function: {
-      // NULLIF is of its first value's type.
+      // NULLIF is of its first value's type, which a date beside it must share.
       const auto& args = e.as<Function>().args;
-      if (is_function_named_any(e, {"NULLIF"}))
-        return args.size() == 2 && args.front() && with_stack_growth([&] { return known_datetime(*args.front()); });
+      if (is_function_named_any(e, {"NULLIF"})) return args.size() == 2 && any_known_datetime(args);
       // SQLite's date calls stand for the date steps already rewritten (ADD_MONTHS, date + n).
       return is_function_named_any(e, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TO_DATE",
                                        "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD",

@@ -388,23 +388,39 @@ ExprPtr rounded(ExprPtr x) {
   return make_node(Kind::Round, std::move(round));
 }
 
-// The places of a SUM of a cast to a DECIMAL, or of a number literal the source reads as a
-// decimal (SUM(0.05)), plain or over a window; none for another node.
+// The places of an exact summand: a cast to a DECIMAL, a number literal the source reads as a
+// decimal (or an integer literal), or a sum, difference or product of them (NUMERIC '0.05' -
+// NUMERIC '2.5' has nine); none for another node, whose type does not show.
+std::optional<std::uint32_t> exact_summand_places(const Expression* e, bool exact_literal) {
+  e = without_parens(e);
+  if (!e) return std::nullopt;
+  if (e->kind() == Kind::Neg) return exact_summand_places(e->as<UnaryOp>().this_.get(), exact_literal);
+  if (e->kind() == Kind::Add || e->kind() == Kind::Sub || e->kind() == Kind::Mul) {
+    const auto& op = e->as<BinaryOp>();
+    const auto left = exact_summand_places(op.left.get(), exact_literal);
+    const auto right = left ? exact_summand_places(op.right.get(), exact_literal) : std::nullopt;
+    if (!right) return std::nullopt;
+    return e->kind() == Kind::Mul ? *left + *right : std::max(*left, *right);
+  }
+  if (const auto text = number_literal_text(*e)) {
+    if (text->find_first_of("eE") != std::string_view::npos) return std::nullopt;
+    const std::size_t point = text->find('.');
+    if (point == std::string_view::npos) return 0;
+    return exact_literal ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(text->size() - point - 1)) : std::nullopt;
+  }
+  if (!is_cast_like(*e)) return std::nullopt;
+  const auto* decimal = std::get_if<DT::Decimal>(&e->as<Cast>().to.v);
+  return decimal && decimal->scale ? decimal->scale : std::nullopt;
+}
+
+// The places of a SUM of exact summands, plain or over a window; none for another node, or for
+// more places than a double keeps.
 std::optional<std::uint32_t> summed_decimal_places(const Expression& e, bool exact_literal) {
   const Expression* call = without_parens(&e);
   if (call && call->kind() == Kind::WindowFunction) call = call->as<WindowFunction>().this_.get();
   if (!call || call->kind() != Kind::Sum || !call->try_as<AggFunc>()) return std::nullopt;
-  const Expression* summed = without_parens(call->as<AggFunc>().this_.get());
-  while (exact_literal && summed && summed->kind() == Kind::Neg) summed = without_parens(summed->as<UnaryOp>().this_.get());
-  const auto text = exact_literal && summed ? number_literal_text(*summed) : std::nullopt;
-  if (text && text->find_first_of("eE") == std::string_view::npos && text->find('.') != std::string_view::npos) {
-    const std::size_t places = text->size() - text->find('.') - 1;
-    return places > 0 && places <= 15 ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(places)) : std::nullopt;
-  }
-  if (!summed || !is_cast_like(*summed)) return std::nullopt;
-  const auto* decimal = std::get_if<DT::Decimal>(&summed->as<Cast>().to.v);
-  if (!decimal || !decimal->scale || *decimal->scale > 15) return std::nullopt;
-  return decimal->scale;
+  const auto places = exact_summand_places(call->as<AggFunc>().this_.get(), exact_literal);
+  return places && *places > 0 && *places <= 15 ? places : std::nullopt;
 }
 
 // SQLite's ROUND(x) adds a half and cuts, which takes the double just below a half up to 1: a

@@ -158,6 +158,16 @@ def _constant_window_among_others(text):
     return False
 
 
+def _window_over_all_beside_sorts(text):
+    """Whether a window over all rows (OVER ()) stands beside a partitioned window with an order
+    and another window with an order."""
+    specs = [text[window.end():families.closing(text, window.end()) - 1].strip()
+             for window in re.finditer(r"\bOVER \(", text, re.IGNORECASE)]
+    partitioned = [spec for spec in specs if re.match(r"PARTITION BY\b.*\bORDER BY\b", spec, re.IGNORECASE | re.DOTALL)]
+    sorted_ones = [spec for spec in specs if re.search(r"\bORDER BY\b", spec, re.IGNORECASE)]
+    return "" in specs and bool(partitioned) and len(sorted_ones) > 1
+
+
 _AGGREGATE = r"(COUNT|SUM|AVG|MIN|MAX)\("
 
 
@@ -208,6 +218,10 @@ MARIADB_DEVIATIONS = [
     (_constant_window_among_others,
      "MariaDB ranks the rows of another window wrong where one window of three or more sorts by a constant "
      "(RANK() OVER (ORDER BY -1) beside DENSE_RANK() OVER (ORDER BY d DESC)); MySQL 8 ranks them"),
+    (_window_over_all_beside_sorts,
+     "MariaDB sorts a window by another window's order where a window over all rows stands beside a partitioned "
+     "one with an order (ROW_NUMBER() OVER (ORDER BY id) follows FIRST_VALUE(n) OVER (PARTITION BY f ORDER BY ts) "
+     "beside COUNT(*) OVER ()); MySQL 8 sorts each"),
     (_average_of_integer_quotient_held,
      "MariaDB types the AVG of a DIV with too few whole digits, so a temporary table (of a GROUP_CONCAT, a "
      "DISTINCT aggregate, a window, a UNION) clips it: AVG(DAY(d) DIV 2) is 9.999999999999 for the 31st beside a "
