@@ -4113,9 +4113,11 @@ bool decimal_division(ExprPtr& node, const NormalizationContext& context) {
   auto& d = node->as<BinaryOp>();
   if (!d.left || !d.right) return false;
   const bool widens_decimals = kTsqlFamily.contains(context.target);
+  const bool oracle_places = context.source == D::Oracle && context.target == D::PostgreSQL;
+  // A literal's quotient has Oracle's 38 places too, or it would not tie with a column's.
   auto keeps_quotient = [&](const Expression& e) {
     const NumericClass c = division_operand_class(e);
-    return c == NumericClass::Float || (c == NumericClass::Decimal && !widens_decimals);
+    return c == NumericClass::Float || (c == NumericClass::Decimal && !widens_decimals && !oracle_places);
   };
   if (keeps_quotient(*d.left) || keeps_quotient(*d.right)) return false;
   auto type = decimal_quotient_type(context.target, *d.left);
@@ -4125,7 +4127,6 @@ bool decimal_division(ExprPtr& node, const NormalizationContext& context) {
   const std::uint32_t divisor_digits = widens_decimals ? divisor_scale(*d.right) : 0;
   if (divisor_digits > 0 && dividend_whole_digits(*d.left) + divisor_digits >= 32)
     dialects::note_unsupported("a decimal quotient cut to six digits of its fraction");
-  const bool oracle_places = context.source == D::Oracle && context.target == D::PostgreSQL;
   d.left = oracle_places ? dividend_of_38_places(std::move(d.left)) : make_cast(std::move(d.left), std::move(*type));
   return true;
 }

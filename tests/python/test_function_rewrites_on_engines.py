@@ -126,6 +126,9 @@ CASES = [
      [(decimal.Decimal("-1881676371789154859897.069"), -0.1)]),
     # A NUMBER's places do not set its quotient's: 2.50 / 3 and 2.5 / 3 are one value.
     ("oracle", "SELECT COUNT(DISTINCT GREATEST(x, 2.5) / 3), COUNT(DISTINCT x / 3) FROM vals", [(1, 4)]),
+    # Nor a literal's: its quotient ties with a column's of the same value, and cancels it.
+    ("oracle", "SELECT COUNT(CASE WHEN x / 3 = -2.5 / 3 THEN 1 END), COUNT(CASE WHEN x / 3 < -2.5 / 3 THEN 1 END), "
+               "SUM(CASE WHEN 2.5 / 3 + x / 3 = 0 THEN id END) FROM vals", [(1, 0, 2)]),
     # So does its ROUND of a power; a NULL number joined to a text adds nothing.
     ("oracle", "SELECT ROUND(POWER(2.5, 2), 1), 'a' || NULLIF(-2.5, -2.5)", [(6.3, "a")]),
     # A word starts after any character but a letter or a digit.
@@ -499,15 +502,20 @@ def _snowflake_own_places(name):
             f"in {name}")
 
 
+# MySQL keeps four places of a quotient more than its dividend's; DuckDB's and SQLite's doubles
+# of such sums may be a last place apart (here they tie).
+_COMPARED_QUOTIENTS = {
+    "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
+             "is not supported in mysql",
+    **{target: "Unsupported: a sum or product of Oracle's exact quotients taken as a key or compared for equality, "
+               f"which {name} divides as doubles, is not supported in {target}"
+       for target, name in (("duckdb", "DuckDB"), ("sqlite", "SQLite"))}}
+
 REFUSED = {
-    # MySQL keeps four places of a quotient more than its dividend's; DuckDB's and SQLite's doubles
-    # of such sums may be a last place apart (here they tie).
-    ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id"): {
-        "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
-                 "is not supported in mysql",
-        **{target: "Unsupported: a sum or product of Oracle's exact quotients taken as a key or compared for equality, "
-                   f"which {name} divides as doubles, is not supported in {target}"
-           for target, name in (("duckdb", "DuckDB"), ("sqlite", "SQLite"))}},
+    ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id"):
+        _COMPARED_QUOTIENTS,
+    ("oracle", "SELECT COUNT(CASE WHEN x / 3 = -2.5 / 3 THEN 1 END), COUNT(CASE WHEN x / 3 < -2.5 / 3 THEN 1 END), "
+               "SUM(CASE WHEN 2.5 / 3 + x / 3 = 0 THEN id END) FROM vals"): _COMPARED_QUOTIENTS,
     ("oracle", "SELECT COUNT(DISTINCT GREATEST(x, 2.5) / 3), COUNT(DISTINCT x / 3) FROM vals"): {
         "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
                  "is not supported in mysql"},
