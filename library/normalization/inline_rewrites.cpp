@@ -487,11 +487,11 @@ bool oracle_into_exact_product(const NormalizationContext& c) {
 // decimals of up to 18 digits in 18 (12345678.90 squared overflows), PostgreSQL two INTEGERs in
 // an INTEGER: the first factor of a column's or a choice's is a 1 of a wide DECIMAL (whose
 // product keeps the value's places, and a double's stays a double's, which a cast of it to
-// NUMERIC would cut to 15 digits), DuckDB's of a literal that literal cast to such a DECIMAL
-// of its places. DuckDB's is of 19 digits, from which it multiplies in 128 bits: its product's
-// width is its factors' together up to 38, and a GREATEST or a CASE of a DECIMAL of 38 digits
-// keeps only the fewest places of its operands (GREATEST(2.5, FLOOR(x)) would be 3). A value
-// past 38 digits is DuckDB's overflow error.
+// NUMERIC would cut to 15 digits), DuckDB's of a literal that literal cast to DECIMAL(38, s),
+// whose places a choice beside it keeps. DuckDB's 1 is of 19 digits, from which it multiplies in
+// 128 bits: its product's width is its factors' together up to 38, and a GREATEST or a CASE of
+// a DECIMAL of 38 digits keeps only the fewest places of its operands (GREATEST(2.5, FLOOR(x))
+// would be 3). A value past 38 digits is DuckDB's overflow error.
 ExprPtr widest_first_factor(const Expression& base, D target) {
   constexpr std::uint32_t kWholeDigits = 19;
   if (target != D::DuckDB && target != D::PostgreSQL) return copy_node(base);
@@ -503,7 +503,7 @@ ExprPtr widest_first_factor(const Expression& base, D target) {
   }
   const std::size_t point = literal->find('.');
   const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
-  return make_cast(copy_node(base), DataType{DataType::Decimal{std::min<std::uint32_t>(38, kWholeDigits + places), places}});
+  return make_cast(copy_node(base), DataType{DataType::Decimal{38, places}});
 }
 bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
   const std::optional<int> factors = types::oracle_power_as_exact_product(*node, c.target);

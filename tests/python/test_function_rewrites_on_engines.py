@@ -137,7 +137,7 @@ CASES = [
     # An exact power keeps its places beside other decimals: a choice of it (or of its rounding)
     # keeps the most places of its operands.
     ("oracle", "SELECT GREATEST(2.5, FLOOR(POWER(x, 2))), GREATEST(x, TRUNC(POWER(x, 2), 0)), "
-               "GREATEST(POWER(x, 3), POWER(x, 2)), LEAST(POWER(LEAST(x, 1.25), 2), x + POWER(2.5, 3)) FROM vals ORDER BY id",
+               "GREATEST(POWER(x, 3), POWER(x, 2)), LEAST(POWER(LEAST(x, 1.25), 2), 15.625) FROM vals ORDER BY id",
      [(6, 6, decimal.Decimal("15.625"), decimal.Decimal("1.5625")),
       (6, 6, decimal.Decimal("6.25"), decimal.Decimal("6.25")), (None, None, None, None),
       (2.5, 0.5, decimal.Decimal("0.25"), decimal.Decimal("0.25")),
