@@ -485,16 +485,20 @@ bool oracle_into_exact_product(const NormalizationContext& c) {
 // loses its last two), where Oracle's of a NUMBER is exact: the power is the target's exact
 // product where it holds it (types::oracle_power_as_exact_product). DuckDB multiplies two
 // decimals of up to 18 digits in 18 (12345678.90 squared overflows), PostgreSQL two INTEGERs in
-// an INTEGER: the first factor of a column's or a choice's is a 1 of the widest DECIMAL (whose
+// an INTEGER: the first factor of a column's or a choice's is a 1 of a wide DECIMAL (whose
 // product keeps the value's places, and a double's stays a double's, which a cast of it to
-// NUMERIC would cut to 15 digits), DuckDB's of a literal that literal cast to DECIMAL(38, s). A
-// value past 38 digits is DuckDB's overflow error.
+// NUMERIC would cut to 15 digits), DuckDB's of a literal that literal cast to DECIMAL(38, s),
+// whose places a choice beside it keeps. DuckDB's 1 is of 19 digits, from which it multiplies in
+// 128 bits: its product's width is its factors' together up to 38, and a GREATEST or a CASE of
+// a DECIMAL of 38 digits keeps only the fewest places of its operands (GREATEST(2.5, FLOOR(x))
+// would be 3). A value past 38 digits is DuckDB's overflow error.
 ExprPtr widest_first_factor(const Expression& base, D target) {
+  constexpr std::uint32_t kWholeDigits = 19;
   if (target != D::DuckDB && target != D::PostgreSQL) return copy_node(base);
   const auto literal = number_literal_text(base);
-  if (literal && target == D::PostgreSQL) return copy_node(base);
+  if (target == D::PostgreSQL && (literal || types::literal_product_digits(base))) return copy_node(base);
   if (!literal) {
-    DataType widest{target == D::DuckDB ? DataType::Decimal{38, 0} : DataType::Decimal{}};
+    DataType widest{target == D::DuckDB ? DataType::Decimal{kWholeDigits, 0} : DataType::Decimal{}};
     return make_binary(Kind::Mul, make_cast(make_number_literal(1), std::move(widest)), copy_node(base));
   }
   const std::size_t point = literal->find('.');
@@ -510,6 +514,16 @@ bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
   ExprPtr product = widest_first_factor(base, c.target);
   for (int i = 1; i < *factors; ++i) product = make_binary(Kind::Mul, std::move(product), copy_node(base));
   node = make_paren(std::move(product));
+  // Oracle rounds its NUMBER at 38 significant digits, which PostgreSQL's text of the product's
+  // exponent form does; MySQL's DECIMAL keeps the product's all.
+  const auto shape = types::literal_product_digits(*node);
+  if (!shape || shape->digits <= 38) return true;
+  if (c.target == D::MySQL)
+    dialects::note_unsupported("Oracle's exact power of more than 38 significant digits, which Oracle rounds and MySQL's "
+                               "DECIMAL keeps");
+  if (c.target == D::PostgreSQL)
+    node = make_cast(functions::fn("TO_CHAR", std::move(node), make_string_literal(std::string(types::kThirtyEightDigitsFormat))),
+                     DataType{DataType::Decimal{}});
   return true;
 }
 bool moments_compared_as_datetimes(ExprPtr& node, const NormalizationContext&) {
@@ -4113,9 +4127,11 @@ bool decimal_division(ExprPtr& node, const NormalizationContext& context) {
   auto& d = node->as<BinaryOp>();
   if (!d.left || !d.right) return false;
   const bool widens_decimals = kTsqlFamily.contains(context.target);
+  const bool oracle_places = context.source == D::Oracle && context.target == D::PostgreSQL;
+  // A literal's quotient has Oracle's 38 places too, or it would not tie with a column's.
   auto keeps_quotient = [&](const Expression& e) {
     const NumericClass c = division_operand_class(e);
-    return c == NumericClass::Float || (c == NumericClass::Decimal && !widens_decimals);
+    return c == NumericClass::Float || (c == NumericClass::Decimal && !widens_decimals && !oracle_places);
   };
   if (keeps_quotient(*d.left) || keeps_quotient(*d.right)) return false;
   auto type = decimal_quotient_type(context.target, *d.left);
@@ -4125,7 +4141,6 @@ bool decimal_division(ExprPtr& node, const NormalizationContext& context) {
   const std::uint32_t divisor_digits = widens_decimals ? divisor_scale(*d.right) : 0;
   if (divisor_digits > 0 && dividend_whole_digits(*d.left) + divisor_digits >= 32)
     dialects::note_unsupported("a decimal quotient cut to six digits of its fraction");
-  const bool oracle_places = context.source == D::Oracle && context.target == D::PostgreSQL;
   d.left = oracle_places ? dividend_of_38_places(std::move(d.left)) : make_cast(std::move(d.left), std::move(*type));
   return true;
 }

@@ -126,8 +126,22 @@ CASES = [
      [(decimal.Decimal("-1881676371789154859897.069"), -0.1)]),
     # A NUMBER's places do not set its quotient's: 2.50 / 3 and 2.5 / 3 are one value.
     ("oracle", "SELECT COUNT(DISTINCT GREATEST(x, 2.5) / 3), COUNT(DISTINCT x / 3) FROM vals", [(1, 4)]),
+    # Nor a literal's: its quotient ties with a column's of the same value, and cancels it.
+    ("oracle", "SELECT COUNT(CASE WHEN x / 3 = -2.5 / 3 THEN 1 END), COUNT(CASE WHEN x / 3 < -2.5 / 3 THEN 1 END), "
+               "SUM(CASE WHEN 2.5 / 3 + x / 3 = 0 THEN id END) FROM vals", [(1, 0, 2)]),
     # So does its ROUND of a power; a NULL number joined to a text adds nothing.
     ("oracle", "SELECT ROUND(POWER(2.5, 2), 1), 'a' || NULLIF(-2.5, -2.5)", [(6.3, "a")]),
+    # Each power is rounded at 38 significant digits, a power of a power too.
+    ("oracle", "SELECT TO_CHAR(POWER(POWER(12345678.90, 2), 3)), TO_CHAR(POWER(POWER(POWER(1.25, 3), 3), 3))",
+     [("3540705968149597751242378595390670323000000", "413.59030627651383743570434603498142678")]),
+    # An exact power keeps its places beside other decimals: a choice of it (or of its rounding)
+    # keeps the most places of its operands.
+    ("oracle", "SELECT GREATEST(2.5, FLOOR(POWER(x, 2))), GREATEST(x, TRUNC(POWER(x, 2), 0)), "
+               "GREATEST(POWER(x, 3), POWER(x, 2)), LEAST(POWER(LEAST(x, 1.25), 2), 15.625) FROM vals ORDER BY id",
+     [(6, 6, decimal.Decimal("15.625"), decimal.Decimal("1.5625")),
+      (6, 6, decimal.Decimal("6.25"), decimal.Decimal("6.25")), (None, None, None, None),
+      (2.5, 0.5, decimal.Decimal("0.25"), decimal.Decimal("0.25")),
+      (2.5, 2, decimal.Decimal("2.25"), decimal.Decimal("2.25"))]),
     # A word starts after any character but a letter or a digit.
     ("postgres", "SELECT INITCAP('don''t a-b3c éLAN x_y')", "Don'T A-B3c Élan X_Y"),
     ("oracle", "SELECT LTRIM('xxabxx', 'x'), RTRIM('xxabxx', 'x'), TRIM(BOTH 'x' FROM 'xxabxx')",
@@ -499,15 +513,29 @@ def _snowflake_own_places(name):
             f"in {name}")
 
 
+# MySQL keeps four places of a quotient more than its dividend's; DuckDB's and SQLite's doubles
+# of such sums may be a last place apart (here they tie).
+_COMPARED_QUOTIENTS = {
+    "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
+             "is not supported in mysql",
+    **{target: "Unsupported: a sum or product of Oracle's exact quotients taken as a key or compared for equality, "
+               f"which {name} divides as doubles, is not supported in {target}"
+       for target, name in (("duckdb", "DuckDB"), ("sqlite", "SQLite"))}}
+
+_POWER_TEXT = "Oracle's text of a quotient, an average, a median, a power or a deviation, of up to 40 digits"
+_PAST_DECIMAL = "Oracle's exact power of more digits than the target's DECIMAL holds"
+
 REFUSED = {
-    # MySQL keeps four places of a quotient more than its dividend's; DuckDB's and SQLite's doubles
-    # of such sums may be a last place apart (here they tie).
-    ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id"): {
-        "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
-                 "is not supported in mysql",
-        **{target: "Unsupported: a sum or product of Oracle's exact quotients taken as a key or compared for equality, "
-                   f"which {name} divides as doubles, is not supported in {target}"
-           for target, name in (("duckdb", "DuckDB"), ("sqlite", "SQLite"))}},
+    # Only PostgreSQL holds these exact powers and rounds them as Oracle does.
+    ("oracle", "SELECT TO_CHAR(POWER(POWER(12345678.90, 2), 3)), TO_CHAR(POWER(POWER(POWER(1.25, 3), 3), 3))"): {
+        "sqlite": f"Unsupported: {_POWER_TEXT}, is not supported in sqlite",
+        "mysql": "Unsupported: Oracle's exact power of more than 38 significant digits, which Oracle rounds and MySQL's "
+                 f"DECIMAL keeps; {_PAST_DECIMAL}; {_POWER_TEXT}, is not supported in mysql",
+        "duckdb": f"Unsupported: {_PAST_DECIMAL}; {_POWER_TEXT}, is not supported in duckdb"},
+    ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id"):
+        _COMPARED_QUOTIENTS,
+    ("oracle", "SELECT COUNT(CASE WHEN x / 3 = -2.5 / 3 THEN 1 END), COUNT(CASE WHEN x / 3 < -2.5 / 3 THEN 1 END), "
+               "SUM(CASE WHEN 2.5 / 3 + x / 3 = 0 THEN id END) FROM vals"): _COMPARED_QUOTIENTS,
     ("oracle", "SELECT COUNT(DISTINCT GREATEST(x, 2.5) / 3), COUNT(DISTINCT x / 3) FROM vals"): {
         "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
                  "is not supported in mysql"},

@@ -379,7 +379,7 @@ POSTGRES.append(("mysql", "SELECT TIMESTAMPDIFF(HOUR, a, b), TIMESTAMPDIFF(QUART
 # of 38 places, a value of unknown size rounded to 38 places (PostgreSQL keeps the dividend's).
 POSTGRES.append(("oracle", "SELECT 7 / 2, a / b, CAST(a AS NUMBER(5)) / b, 7.5 / 2 FROM t",
                  "SELECT CAST(7 AS DECIMAL(76, 38)) / 2, ROUND(CAST(a AS DECIMAL), 38) / b, "
-                 "CAST(CAST(a AS INT) AS DECIMAL(76, 38)) / b, 7.5 / 2 FROM t"))
+                 "CAST(CAST(a AS INT) AS DECIMAL(76, 38)) / b, ROUND(CAST(7.5 AS DECIMAL), 38) / 2 FROM t"))
 
 # DATE_PART keeps its unit text: its double precision is not EXTRACT's numeric.
 POSTGRES.append(("mysql", "SELECT UNIX_TIMESTAMP(), UNIX_TIMESTAMP(d)",

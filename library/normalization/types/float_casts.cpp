@@ -870,9 +870,14 @@ std::optional<LiteralDigits> literal_product_digits(const Expression& e) {
     if (!right) return std::nullopt;
     return LiteralDigits{left->digits + right->digits, left->places + right->places};
   }
-  // A literal cast to a DECIMAL that holds it (DuckDB's widened first factor) is that literal.
+  // A literal cast to a DECIMAL that holds it (DuckDB's widened first factor) is that literal,
+  // a product rounded at 38 significant digits has no more digits than it.
   if (v->kind() == Kind::Cast && v->as<Cast>().this_) {
     const auto* decimal = std::get_if<DataType::Decimal>(&v->as<Cast>().to.v);
+    const Expression* text = without_parens(v->as<Cast>().this_.get());
+    if (decimal && !decimal->precision && is_function_named(*text, "TO_CHAR") && text->as<Function>().args.size() == 2 &&
+        text->as<Function>().args[0] && functions::plain_string_text(text->as<Function>().args[1].get()) == kThirtyEightDigitsFormat)
+      return with_stack_growth([&] { return literal_product_digits(*text->as<Function>().args[0]); });
     const auto literal =
         decimal ? with_stack_growth([&] { return literal_product_digits(*v->as<Cast>().this_); }) : std::nullopt;
     if (!literal || !decimal->precision || !decimal->scale) return std::nullopt;

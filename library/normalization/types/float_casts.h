@@ -57,6 +57,9 @@ struct LiteralDigits {
   int places = 0;
 };
 std::optional<LiteralDigits> literal_product_digits(const ast::Expression& e);
+// PostgreSQL's TO_CHAR format of a number's 38 significant digits, whose text cast back to
+// NUMERIC is the number rounded as Oracle's NUMBER is.
+inline constexpr std::string_view kThirtyEightDigitsFormat = "9.9999999999999999999999999999999999999EEEE";
 // Oracle's POWER of a NUMBER to a whole exponent is exact, which the target's product of as many
 // factors is where the base is a product of decimal literals whose power its DECIMAL holds
 // (MySQL's 65 digits with 30 places, DuckDB's 38, PostgreSQL's NUMERIC far more), or, squared
