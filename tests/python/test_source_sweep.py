@@ -159,15 +159,20 @@ def test_oracle_power_references_are_exact_to_38_digits(engines, base, powers, t
 # which computes the value per row) changes nothing and fails on nothing.
 def test_postgres_works_out_a_constant_set_value_before_any_row(engines):
     constant = "UPDATE t_copy SET n = (12345678.90 * 12345678.90) WHERE 1 = 0"
+    # The planner takes a COALESCE whose first value is a constant as that constant.
+    chosen = "UPDATE t_copy SET n = COALESCE((12345678.90 * 12345678.90), n) WHERE 1 = 0"
     per_row = "UPDATE t_copy SET n = (12345678.90 * 12345678.90) + 0 * id WHERE 1 = 0"
+    chosen_per_row = "UPDATE t_copy SET n = COALESCE(n, (12345678.90 * 12345678.90)) WHERE 1 = 0"
     postgres = engines["postgres"]
     postgres.run("DROP TABLE IF EXISTS t_copy")
     postgres.run("CREATE TABLE t_copy AS SELECT * FROM t")
     try:
-        with pytest.raises(Exception, match="overflow") as error:
-            postgres.run(constant)
-        postgres.run(per_row)
-        assert runner._overflow_folded("postgres", [constant], error.value)
-        assert not runner._overflow_folded("postgres", [per_row], error.value)
+        for folded in (constant, chosen):
+            with pytest.raises(Exception, match="overflow") as error:
+                postgres.run(folded)
+            assert runner._overflow_folded("postgres", [folded], error.value)
+        for computed in (per_row, chosen_per_row):
+            postgres.run(computed)
+            assert not runner._overflow_folded("postgres", [computed], error.value)
     finally:
         postgres.run("DROP TABLE IF EXISTS t_copy")

@@ -320,12 +320,21 @@ _COALESCE_PAST_CONSTANT = re.compile(r"\bCOALESCE\(.*?, ('[^']*'|-?\d+(\.\d+)?),
 # reads a row: a value past the column's range fails there though no row is changed, where the
 # sources (and the reference, which ran) compute it only for the rows they change.
 _CONSTANT_SET = re.compile(r"\bSET \w+ = (.*?)(?: WHERE |;|$)", re.IGNORECASE)
+# A COALESCE whose first value is a constant is that constant to the planner.
+_LEADING_CONSTANT_CHOICE = re.compile(r"^COALESCE\(([^,]*?), .*\)$", re.IGNORECASE)
+
+
+def _planned_value(value):
+    if m := _LEADING_CONSTANT_CHOICE.match(value):
+        if not base._COLUMN_WORD.search(m.group(1)):
+            return m.group(1)
+    return value
 
 
 def _overflow_folded(target, texts, error):
     if target != "postgres" or not _OVERFLOW.search(str(error)):
         return None
-    if any(not base._COLUMN_WORD.search(value) for text in texts for value in _CONSTANT_SET.findall(text)):
+    if any(not base._COLUMN_WORD.search(_planned_value(value)) for text in texts for value in _CONSTANT_SET.findall(text)):
         return ("a SET value of constants past its column's range, which PostgreSQL's planner works out though no "
                 "row changes")
     return None
