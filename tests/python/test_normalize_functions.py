@@ -182,6 +182,9 @@ DATE_PARTS = [
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in athena", "raise"),
     ("bigquery", "trino", "SELECT LAST_DAY(d), LAST_DAY(d, MONTH)", "SELECT LAST_DAY_OF_MONTH(d), LAST_DAY_OF_MONTH(d)"),
     ("bigquery", "tsql", "SELECT LAST_DAY(d)", "SELECT EOMONTH(d)"),
+    # A week's end, written into four targets only, keeps its value in the others' noted call.
+    ("bigquery", "tsql", "SELECT LAST_DAY(d, WEEK)", "SELECT EOMONTH(d)"),
+    ("snowflake", "oracle", "SELECT LAST_DAY(d, 'WEEK')", "SELECT LAST_DAY(d)"),
     # The targets' LAST_DAY ends a month: BigQuery's end of an ISO year is noted.
     ("bigquery", "duckdb", "SELECT LAST_DAY(d, ISOYEAR)",
      "!Unsupported: LAST_DAY of a unit other than MONTH is not supported in duckdb", "raise"),

@@ -674,8 +674,10 @@ ExprPtr period_end(LastDayFunc& l, D source, D target) {
   if (target == D::DuckDB &&
       (std::holds_alternative<DateTimeField::Year>(l.unit->v) || std::holds_alternative<DateTimeField::Quarter>(l.unit->v)))
     return make_node(Kind::LastDay, std::move(l));
+  // Taken only where it is written: the value stays for the targets' own LAST_DAY.
+  static constexpr DialectSet kWeekEndTargets{D::DuckDB, D::PostgreSQL, D::MySQL, D::SQLite};
   const auto first = first_weekday(*l.unit, source);
-  return first ? week_end(std::move(l.this_), *first, target) : nullptr;
+  return first && kWeekEndTargets.contains(target) ? week_end(std::move(l.this_), *first, target) : nullptr;
 }
 
 // Oracle's DATE holds a time of day, which its LAST_DAY keeps: x moved on by the days to its
