@@ -381,4 +381,13 @@ std::vector<const Expression*> chosen_values(const Expression& e) {
   return out;
 }
 
+std::vector<const Expression*> same_typed_values(const Expression& e) {
+  std::vector<const Expression*> out = chosen_values(e);
+  const Expression* second = nullptr;
+  if (e.kind() == Kind::NullIf) second = e.as<BinaryFunc>().expression.get();
+  if (is_function_named_any(e, {"NULLIF"}) && e.as<Function>().args.size() == 2) second = e.as<Function>().args[1].get();
+  if (second) out.push_back(second);
+  return out;
+}
+
 }  // namespace trelvane

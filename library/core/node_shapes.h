@@ -141,6 +141,9 @@ bool json_value_reads_again_alike(const ast::Expression& value);
 // ANY_VALUE's argument, over a window too) and a window takes from another row (FIRST_VALUE's, LAG's and its
 // default), each of the expression's own type; nothing for another expression.
 std::vector<const ast::Expression*> chosen_values(const ast::Expression& e);
+// The chosen values and NULLIF's second operand too: a typed value beside either operand of a NULLIF
+// makes the other one of its type (Oracle refuses NULLIF of a date and a number).
+std::vector<const ast::Expression*> same_typed_values(const ast::Expression& e);
 
 template <class Variant>
 bool is_literal_of(const ast::Expression& node) noexcept {

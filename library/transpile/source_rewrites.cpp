@@ -130,10 +130,10 @@ bool is_oracle_date_operand(const Expression& value) {
          dialects::is_oracle_date_valued(value);
 }
 
-// An Oracle date, or a value made of one: ADD_MONTHS and LAST_DAY, moved by a number of days,
-// a window's or MIN's or MAX's value of one, a CASE or NVL2 one of whose values is one, the choice among values one of which is a date (GREATEST, LEAST, NVL, COALESCE: a number or a date beside a date is
-// refused, and a text one beside a date is rare), its NULLIF and its TRUNC to a model. Nested
-// deeper than kDateDepth it is not looked into, so the stack stays bounded.
+// An Oracle date, or a value made of one: ADD_MONTHS and LAST_DAY, moved by a number of days, its
+// TRUNC to a model, an NVL2 or any choice, aggregate or window whose values share its type one of
+// whose values is one (a number beside a date is refused, a text one rare). Nested deeper than
+// kDateDepth it is not looked into, so the stack stays bounded.
 constexpr int kDateDepth = 16;
 bool is_oracle_date_like(const Expression& e, int depth = 0) {
   const Expression& v = *without_parens(&e);
@@ -150,35 +150,19 @@ bool is_oracle_date_like(const Expression& e, int depth = 0) {
       return (date(op.left) && days(op.right)) || (days(op.left) && date(op.right));
     }
     case Kind::Sub: return date(v.as<BinaryOp>().left) && days(v.as<BinaryOp>().right);
-    case Kind::Greatest:
-    case Kind::Least:
-    case Kind::Coalesce: return std::ranges::any_of(v.as<VarArgFunc>().expressions, date);
-    case Kind::Nvl: return date(v.as<BinaryFunc>().this_) || date(v.as<BinaryFunc>().expression);
     // Oracle's ADD_MONTHS and LAST_DAY give a DATE.
     case Kind::AddMonths:
     case Kind::LastDay: return true;
     case Kind::Nvl2: return date(v.as<Nvl2Func>().true_value) || date(v.as<Nvl2Func>().false_value);
-    case Kind::Case: {
-      const auto& c = v.as<Case>();
-      return date(c.else_) || std::ranges::any_of(c.whens, [&](const auto& when) { return date(std::get<1>(when)); });
-    }
-    // A window's or an aggregate's value of dates.
-    case Kind::WindowFunction: return date(v.as<WindowFunction>().this_);
-    case Kind::Lag:
-    case Kind::Lead: return date(v.as<LeadLagFunc>().this_);
-    case Kind::FirstValue:
-    case Kind::LastValue: return date(v.as<ValueFunc>().this_);
-    case Kind::Min:
-    case Kind::Max: return date(v.as<AggFunc>().this_);
-    case Kind::Function: {
-      const auto& args = v.as<Function>().args;
-      if (is_function_named_any(v, {"GREATEST", "LEAST", "NVL", "COALESCE"})) return std::ranges::any_of(args, date);
-      // Oracle refuses NULLIF of a date and a number: a date beside either makes the other one.
-      if (is_function_named(v, "NULLIF")) return std::ranges::any_of(args, date);
-      return is_function_named(v, "TRUNC") && !args.empty() && date(args.front());
-    }
-    default: return false;
+    case Kind::Function:
+      if (is_function_named(v, "TRUNC")) {
+        const auto& args = v.as<Function>().args;
+        return !args.empty() && date(args.front());
+      }
+      break;
+    default: break;
   }
+  return std::ranges::any_of(same_typed_values(v), [&](const Expression* x) { return is_oracle_date_like(*x, depth + 1); });
 }
 
 // Oracle's DATE holds a time of day, and the difference of two is a fraction of days: only a

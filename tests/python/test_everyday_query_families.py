@@ -887,6 +887,10 @@ CASES = [
      by_id(_TS_DAYS, _TS_MONTH_STARTS)),
     ("oracle", "SELECT TRUNC(TO_DATE('2024-02-29 23:59', 'YYYY-MM-DD HH24:MI')), "
                "TRUNC(TIMESTAMP '2024-02-29 23:59:59', 'YYYY'), TRUNC(-2.75) FROM dual", [("2024-02-29", "2024-01-01", -2)]),
+    # A choice among dates is a date, which TRUNC cuts to its day.
+    ("oracle", "SELECT TRUNC(GREATEST(DATE '2024-03-31' + 0.75, DATE '2024-01-01')), "
+               "TRUNC(LEAST(TIMESTAMP '2024-03-01 12:00:00', TIMESTAMP '2024-03-02 00:00:00')) FROM dual",
+     [("2024-03-31", "2024-03-01")]),
     # NULLIF of a TRUNC'd date and another date: the same day at midnight is the same moment.
     ("oracle", "SELECT id, NULLIF(TRUNC(d, 'MM'), NULLIF(DATE '2024-02-01', d)) FROM e ORDER BY id",
      by_id(["2024-01-01", None, "2023-12-01", "2024-03-01", "2024-12-01", None])),
@@ -1191,8 +1195,6 @@ REFUSED = {
         **noted("a SUM of a BIGINT and a value of unknown type (a NUMERIC in PostgreSQL, a BIGINT for integers)",
                 "postgres")},
     _case("trino", "NULLIF(DAY_OF_WEEK(d), 7) / 2,"): {**noted("integer division of values of unknown type", "mysql")},
-    _case("redshift", "TRUNC(DATEADD(month"): {
-        **noted("TRUNC of a value of unknown type, which Redshift cuts to its date where it is a timestamp,", "sqlite")},
     _case("teradata", "d - ADD_MONTHS(d, -1)"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "MAX(COALESCE(ADD_MONTHS(d, -1), d))"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("teradata", "SUM(SIGN(id)) / 4"): {**noted("integer division of values of unknown type", "mysql")},

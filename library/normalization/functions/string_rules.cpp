@@ -834,8 +834,7 @@ Result<ExprPtr> trunc_date_sqlite(Call& c) {
 // and both a number to its integer; only a value known to be a date or timestamp is read as
 // the former.
 bool known_datetime(const Expression& e);
-bool known_value(const ExprPtr& x) { return x && with_stack_growth([&] { return known_datetime(*x); }); }
-bool any_known_datetime(const std::vector<ExprPtr>& values) { return std::ranges::any_of(values, known_value); }
+bool known_value(const Expression* x) { return x && with_stack_growth([&] { return known_datetime(*x); }); }
 bool known_datetime(const Expression& e) {
   if (is_date_typed(e) || is_literal_of<Literal::Timestamp>(e)) return true;
   switch (e.kind()) {
@@ -862,23 +861,7 @@ bool known_datetime(const Expression& e) {
         const auto& m = x->as<BinaryOp>();
         return (m.left && m.left->kind() == Kind::Interval) || (m.right && m.right->kind() == Kind::Interval);
       };
-      return interval(op.right) || (op.left && with_stack_growth([&] { return known_datetime(*op.left); }));
-    }
-    // The values of a COALESCE or NVL share a type: a date among them makes all dates.
-    case Kind::Coalesce: return any_known_datetime(e.as<VarArgFunc>().expressions);
-    // A window's or an aggregate's value of dates.
-    case Kind::WindowFunction: return known_value(e.as<WindowFunction>().this_);
-    case Kind::Lag:
-    case Kind::Lead: return known_value(e.as<LeadLagFunc>().this_);
-    case Kind::FirstValue:
-    case Kind::LastValue: return known_value(e.as<ValueFunc>().this_);
-    case Kind::Min:
-    case Kind::Max: return known_value(e.as<AggFunc>().this_);
-    // The branches of a CASE share a type: ADD_MONTHS is carried as one that keeps month ends.
-    case Kind::Case: {
-      const auto& c = e.as<Case>();
-      if (c.else_ && known_datetime(*c.else_)) return true;
-      return std::ranges::any_of(c.whens, [](const auto& when) { return std::get<1>(when) && known_datetime(*std::get<1>(when)); });
+      return interval(op.right) || known_value(op.left.get());
     }
     case Kind::Cast: {
       const auto& to = e.as<Cast>().to.v;
@@ -889,18 +872,18 @@ bool known_datetime(const Expression& e) {
       if (const auto* custom = std::get_if<DataType::Custom>(&to)) return custom->name.starts_with("DATETIME");
       return std::holds_alternative<DataType::Timestamp>(to);
     }
-    case Kind::Function: {
-      // NULLIF is of its first value's type, which a date beside it must share.
-      const auto& args = e.as<Function>().args;
-      if (is_function_named_any(e, {"NULLIF"})) return args.size() == 2 && any_known_datetime(args);
+    case Kind::Function:
       // SQLite's date calls stand for the date steps already rewritten (ADD_MONTHS, date + n).
-      return is_function_named_any(e, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TO_DATE",
-                                       "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD",
-                                       "GETDATE", "CONVERT_TIMEZONE", "DATE_TRUNC", "STR_TO_DATE"}) ||
-             is_sqlite_stored_date_call(e);
-    }
-    default: return false;
+      if (is_function_named_any(e, {"SYSDATE", "SYSTIMESTAMP", "CURRENT_TIMESTAMP", "LOCALTIMESTAMP", "TO_DATE",
+                                    "TO_TIMESTAMP", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "DATEADD", "DATE_ADD",
+                                    "GETDATE", "CONVERT_TIMEZONE", "DATE_TRUNC", "STR_TO_DATE"}) ||
+          is_sqlite_stored_date_call(e))
+        return true;
+      break;
+    default: break;
   }
+  // A choice's, an aggregate's or a window's value of dates: ADD_MONTHS is carried as a CASE that keeps month ends.
+  return std::ranges::any_of(same_typed_values(e), known_value);
 }
 bool cuts_datetimes(const Call& c) {
   return (c.source() == D::Oracle || c.source() == D::Redshift) && c.target() != c.source() && c.n() == 1;
