@@ -182,7 +182,8 @@ bool ties_kept_by_rank(const Expression& node) {
   // T-SQL's TOP n WITH TIES is the same count.
   const bool fetch_ties = s.fetch && s.fetch->with_ties && !s.fetch->percent && !s.top;
   const bool top_ties = s.top && s.top->with_ties && !s.top->percent && !s.fetch;
-  if ((!fetch_ties && !top_ties) || !s.order_by || s.offset || s.limit || s.qualify || s.distinct || s.distinct_on ||
+  if ((!fetch_ties && !top_ties) || !s.order_by || (s.offset && top_ties) || s.limit || s.qualify || s.distinct ||
+      s.distinct_on ||
       orders_by_window(s))
     return false;
   // The outer query names each output; two of one name, or one of the filter's, are ambiguous there.
@@ -197,21 +198,37 @@ bool ties_kept_by_rank(const Expression& node) {
   return !names.empty();
 }
 
+// The rows past the offset that rank within offset + n: the last one taken and every row tied with it.
+// The offset's rows are numbered in the same order, so that it skips as many rows as the source does.
 Result<ExprPtr> ties_as_rank_filter(ExprPtr statement) {
   if (!ties_kept_by_rank(*statement)) return statement;
   Select& select = statement->as<Select>();
-  WindowFunction rank;
-  rank.this_ = make_node(Kind::Rank, Rank{});
+  std::vector<Ordered> order;
   for (const Ordered& term : select.order_by->expressions) {
     Ordered item = term;
     item.this_ = copy_node(ordered_value(*term.this_, select.expressions));
-    rank.over.order_by.push_back(std::move(item));
+    order.push_back(std::move(item));
   }
+  const auto window = [&](ExprPtr function) {
+    WindowFunction w;
+    w.this_ = std::move(function);
+    w.over.order_by = order;
+    return make_node(Kind::WindowFunction, std::move(w));
+  };
   ExprPtr count = select.top ? std::move(select.top->this_)
                  : select.fetch->count ? std::move(select.fetch->count) : make_number_text("1");
+  ExprPtr offset = select.offset ? std::move(select.offset->this_) : nullptr;
   select.fetch = std::nullopt;
   select.top = std::nullopt;
-  select.qualify = Qualify{make_binary(Kind::Lte, make_node(Kind::WindowFunction, std::move(rank)), std::move(count))};
+  select.offset = std::nullopt;
+  if (!offset) {
+    select.qualify = Qualify{make_binary(Kind::Lte, window(make_node(Kind::Rank, Rank{})), std::move(count))};
+    return rewrite_qualify_as_subquery(std::move(statement));
+  }
+  ExprPtr last = make_binary(Kind::Add, copy_node(*offset), std::move(count));
+  ExprPtr ranked = make_binary(Kind::Lte, window(make_node(Kind::Rank, Rank{})), std::move(last));
+  ExprPtr past = make_binary(Kind::Gt, window(make_node(Kind::RowNumber, RowNumber{})), std::move(offset));
+  select.qualify = Qualify{make_binary(Kind::And, std::move(ranked), std::move(past))};
   return rewrite_qualify_as_subquery(std::move(statement));
 }
 

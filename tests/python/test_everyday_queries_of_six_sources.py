@@ -521,6 +521,11 @@ CASES = [
     ("oracle", "SELECT id FROM t ORDER BY n OFFSET 1 ROWS FETCH NEXT 2 ROWS ONLY", [4, 2]),
     ("oracle", "SELECT * FROM (SELECT grp, id FROM t ORDER BY grp FETCH FIRST 1 ROWS WITH TIES) s ORDER BY id",
      [("a", 1), ("a", 2), ("a", 3)]),
+    # Past an offset, the rows tied with the last one taken, where the offset ends inside a tie or before one.
+    ("oracle", "SELECT grp FROM (SELECT grp, id FROM t ORDER BY grp OFFSET 2 ROWS FETCH NEXT 2 ROWS WITH TIES) s "
+               "ORDER BY grp", [("a",), ("b",), ("b",)]),
+    ("oracle", "SELECT * FROM (SELECT grp, id FROM t ORDER BY grp DESC OFFSET 1 ROWS FETCH NEXT 1 ROWS WITH TIES) s "
+               "ORDER BY id", [("b", 4), ("b", 5)]),
     ("oracle", "SELECT id, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY n DESC) FROM t ORDER BY id",
      by_id([2, 3, 1, 1, 2, 1])),
     ("oracle", "SELECT id, LAG(n, 1, 0) OVER (ORDER BY id), SUM(n) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED "

@@ -24,9 +24,9 @@ def test_fetch_is_limit_where_the_target_limits_by_limit(m, sql, limit):
 
 
 # The ties are the rows whose RANK() over the ORDER BY is within the count, in a derived table
-# ordered outside as before; Solr and Tableau rank no rows, and an OFFSET before the ties (rows
-# counted past the first ones, which a rank does not tell) and an order by a window's value
-# (which no window ranks by) are noted too.
+# ordered outside as before; past an OFFSET, within offset + count and numbered past the offset
+# in the same order. Solr and Tableau rank no rows, and an order by a window's value (which no
+# window ranks by) is noted too.
 def test_fetch_with_ties_is_a_rank_filter_where_the_target_limits_by_limit(m):
     sql = "SELECT a FROM t ORDER BY a FETCH FIRST 5 ROWS WITH TIES"
     for target in LIMIT_TARGETS:
@@ -36,9 +36,12 @@ def test_fetch_with_ties_is_a_rank_filter_where_the_target_limits_by_limit(m):
             continue
         assert notes == [] and "RANK() OVER (ORDER BY " in text and ") AS _t WHERE _w <= 5 ORDER BY " in text, target
         assert fault(m, "oracle", sql, target) is None, target
-    for unranked in ("SELECT a FROM t ORDER BY a OFFSET 1 ROWS FETCH FIRST 5 ROWS WITH TIES",
-                     "SELECT a, ROW_NUMBER() OVER (ORDER BY a) AS r FROM t ORDER BY r FETCH FIRST 5 ROWS WITH TIES"):
-        assert "Target dialect does not support FETCH WITH TIES" in written_and_notes("oracle", "drill", unranked)[1]
+    past_offset = "SELECT a FROM t ORDER BY a OFFSET 1 ROWS FETCH FIRST 5 ROWS WITH TIES"
+    [text], notes = written_and_notes("oracle", "drill", past_offset)
+    assert notes == [] and "<= 1 + 5 AND ROW_NUMBER() OVER (ORDER BY " in text and "> 1 AS _w" in text
+    assert fault(m, "oracle", past_offset, "drill") is None
+    by_window = "SELECT a, ROW_NUMBER() OVER (ORDER BY a) AS r FROM t ORDER BY r FETCH FIRST 5 ROWS WITH TIES"
+    assert "Target dialect does not support FETCH WITH TIES" in written_and_notes("oracle", "drill", by_window)[1]
 
 
 TERADATA = [
