@@ -7,6 +7,7 @@
 #include "ast/ast_records.h"
 #include "core/compound_builders.h"
 #include "core/node_builders.h"
+#include "core/node_shapes.h"
 #include "traversal/rewrite_walk.h"
 #include "transforms/library_rewrites.h"
 
@@ -198,6 +199,17 @@ bool ties_kept_by_rank(const Expression& node) {
   return !names.empty();
 }
 
+namespace {
+
+// A count written as a whole number of one or more.
+bool positive_count(const Expression& count) {
+  const auto text = number_literal_text(count);
+  return text && !text->empty() && std::ranges::all_of(*text, [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+         text->find_first_not_of('0') != std::string_view::npos;
+}
+
+}  // namespace
+
 // The rows past the offset that rank within offset + n: the last one taken and every row tied with it.
 // The offset's rows are numbered in the same order, so that it skips as many rows as the source does.
 Result<ExprPtr> ties_as_rank_filter(ExprPtr statement) {
@@ -225,10 +237,14 @@ Result<ExprPtr> ties_as_rank_filter(ExprPtr statement) {
     select.qualify = Qualify{make_binary(Kind::Lte, window(make_node(Kind::Rank, Rank{})), std::move(count))};
     return rewrite_qualify_as_subquery(std::move(statement));
   }
+  // No row is taken of a count of 0, so none is tied with the last one taken.
+  ExprPtr some = positive_count(*count) ? nullptr : make_binary(Kind::Gt, copy_node(*count), make_number_text("0"));
   ExprPtr last = make_binary(Kind::Add, copy_node(*offset), std::move(count));
   ExprPtr ranked = make_binary(Kind::Lte, window(make_node(Kind::Rank, Rank{})), std::move(last));
   ExprPtr past = make_binary(Kind::Gt, window(make_node(Kind::RowNumber, RowNumber{})), std::move(offset));
-  select.qualify = Qualify{make_binary(Kind::And, std::move(ranked), std::move(past))};
+  ExprPtr condition = make_binary(Kind::And, std::move(ranked), std::move(past));
+  if (some) condition = make_binary(Kind::And, std::move(condition), std::move(some));
+  select.qualify = Qualify{std::move(condition)};
   return rewrite_qualify_as_subquery(std::move(statement));
 }
 

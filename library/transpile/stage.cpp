@@ -452,10 +452,17 @@ Result<ExprPtr> ties_without_order_as_only(ExprPtr statement) {
 
 // FETCH ... WITH TIES where the target has none keeps its rows as a RANK() filter, before the
 // target's rules write the window's ordering as they write the query's. Solr and Tableau have
-// no window to rank in.
-bool ranks_ties(const Ctx& c) { return kNoFetchWithTies.without(DialectSet{D::Solr, D::Tableau}).contains(c.target()); }
-Result<ExprPtr> ties_as_rank_filters(ExprPtr statement) {
-  return traversal::walk_if(std::move(statement), KindSet{Kind::Select}, transforms::ties_kept_by_rank,
+// no window to rank in; T-SQL's TOP n WITH TIES takes no OFFSET.
+bool ranks_ties(const Ctx& c) {
+  return kNoFetchWithTies.without(DialectSet{D::Solr, D::Tableau}).contains(c.target()) || kTsqlFamily.contains(c.target());
+}
+bool ranked_ties(const ast::Expression& node, bool past_offset_only) {
+  return transforms::ties_kept_by_rank(node) && (!past_offset_only || node.as<ast::Select>().offset);
+}
+Result<ExprPtr> ties_as_rank_filters(const Ctx& c, ExprPtr statement) {
+  const bool past_offset_only = kTsqlFamily.contains(c.target());
+  return traversal::walk_if(std::move(statement), KindSet{Kind::Select},
+                            [&](const ast::Expression& node) { return ranked_ties(node, past_offset_only); },
                             transforms::ties_as_rank_filter);
 }
 
@@ -472,7 +479,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx&) { return true; }, note_arguments_past_bounds, KindSet{Kind::Function, Kind::AggregateFunction, Kind::Rand}},
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) { return ties_without_order_as_only(std::move(s)); }, KindSet{Kind::Select}},
-    {ranks_ties, [](const Ctx&, ExprPtr s) { return ties_as_rank_filters(std::move(s)); }, KindSet{Kind::Select}},
+    {ranks_ties, [](const Ctx& c, ExprPtr s) { return ties_as_rank_filters(c, std::move(s)); }, KindSet{Kind::Select}},
     // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's and DuckDB's 0x1F as the decimal integers they
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.

@@ -526,6 +526,7 @@ CASES = [
                "ORDER BY grp", [("a",), ("b",), ("b",)]),
     ("oracle", "SELECT * FROM (SELECT grp, id FROM t ORDER BY grp DESC OFFSET 1 ROWS FETCH NEXT 1 ROWS WITH TIES) s "
                "ORDER BY id", [("b", 4), ("b", 5)]),
+    ("oracle", "SELECT grp FROM (SELECT grp, id FROM t ORDER BY grp OFFSET 1 ROWS FETCH NEXT 0 ROWS WITH TIES) s", []),
     ("oracle", "SELECT id, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY n DESC) FROM t ORDER BY id",
      by_id([2, 3, 1, 1, 2, 1])),
     ("oracle", "SELECT id, LAG(n, 1, 0) OVER (ORDER BY id), SUM(n) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED "

@@ -40,6 +40,10 @@ def test_fetch_with_ties_is_a_rank_filter_where_the_target_limits_by_limit(m):
     [text], notes = written_and_notes("oracle", "drill", past_offset)
     assert notes == [] and "<= 1 + 5 AND ROW_NUMBER() OVER (ORDER BY " in text and "> 1 AS _w" in text
     assert fault(m, "oracle", past_offset, "drill") is None
+    # T-SQL's TOP n WITH TIES takes no OFFSET: past one, the ties are ranked there too.
+    for target in ("tsql", "fabric"):
+        [text], notes = written_and_notes("oracle", target, past_offset)
+        assert notes == [] and "<= 1 + 5 AND ROW_NUMBER() OVER (ORDER BY " in text, target
     by_window = "SELECT a, ROW_NUMBER() OVER (ORDER BY a) AS r FROM t ORDER BY r FETCH FIRST 5 ROWS WITH TIES"
     assert "Target dialect does not support FETCH WITH TIES" in written_and_notes("oracle", "drill", by_window)[1]
 
