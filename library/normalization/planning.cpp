@@ -1678,7 +1678,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
     // A value read with RETURNING keeps its call: the target's spelling would drop the type.
     case Kind::JsonValue: return node.as<JsonExtractFunc>().returning ? std::nullopt : json(5);
     case Kind::JsonKeys: return p.target({D::Snowflake, D::Spark, D::Databricks}) ? json(23) : std::nullopt;
-    case Kind::JsonType: return json::json_kinds_move(p.s, p.t) ? json(29) : std::nullopt;
+    case Kind::JsonType: return json::json_type_names_move(p.s, p.t) ? json(29) : std::nullopt;
     case Kind::JsonArrayLength: return json::json_kinds_move(p.s, p.t) ? json(30) : std::nullopt;
     case Kind::ToJson: return p.s != p.t && p.target({D::BigQuery, D::DuckDB, D::Trino, D::Presto}) ? json(13) : std::nullopt;
     case Kind::Parameter: {

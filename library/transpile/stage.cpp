@@ -28,6 +28,7 @@
 #include "normalization/later_passes.h"
 #include "parser/expressions/date_parts.h"
 #include "normalization/normalize.h"
+#include "normalization/json/json_navigation.h"
 #include "normalization/json/tsql_extraction.h"
 #include "normalization/types/duckdb_decimal_widths.h"
 #include "normalization/types/float_casts.h"
@@ -466,6 +467,21 @@ Result<ExprPtr> ties_as_rank_filters(const Ctx& c, ExprPtr statement) {
                             transforms::ties_as_rank_filter);
 }
 
+// A field or subscript of a parsed JSON document as its path, on the statement as read: the
+// engines read a document by a path (DuckDB's subscripts of a list count from 1).
+constexpr DialectSet kJsonPathEngines{D::PostgreSQL, D::DuckDB, D::MySQL, D::SQLite};
+bool paths_json_navigation(const Ctx& c) {
+  return normalization::json::navigates_json(c.source()) && kJsonPathEngines.contains(c.target());
+}
+bool navigates_document(const ast::Expression& node) {
+  const ExprPtr& base = node.kind() == Kind::Dot ? node.as<ast::DotAccess>().this_ : node.as<ast::Subscript>().this_;
+  return base && (base->kind() == Kind::ParseJson || base->kind() == Kind::Function || base->kind() == Kind::Cast);
+}
+Result<ExprPtr> json_navigation_as_paths(const Ctx& c, ExprPtr statement) {
+  return traversal::walk_if(std::move(statement), KindSet{Kind::Dot, Kind::Subscript}, navigates_document,
+                            [&](ExprPtr node) { return normalization::json::json_navigation_as_path(std::move(node), c.source()); });
+}
+
 // A query with a WINDOW clause.
 bool names_windows(const ast::Expression& node) { return static_cast<bool>(node.as<ast::Select>().windows); }
 
@@ -480,6 +496,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) { return ties_without_order_as_only(std::move(s)); }, KindSet{Kind::Select}},
     {ranks_ties, [](const Ctx& c, ExprPtr s) { return ties_as_rank_filters(c, std::move(s)); }, KindSet{Kind::Select}},
+    {paths_json_navigation, json_navigation_as_paths, KindSet{Kind::Dot, Kind::Subscript}},
     // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's and DuckDB's 0x1F as the decimal integers they
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.

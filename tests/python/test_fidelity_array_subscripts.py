@@ -71,10 +71,10 @@ def test_subscripts_give_the_sources_element_on_postgres(m, postgres, source, sq
     # BigQuery's JSON), and its key is a key.
     ("postgres", "snowflake", "SELECT CAST(j AS JSONB)[0], CAST(j AS JSONB)['k'] FROM t",
      "SELECT CAST(j AS VARIANT)[0], CAST(j AS VARIANT)['k'] FROM t"),
-    ("snowflake", "postgres", "SELECT PARSE_JSON(j)[0], v[0] FROM t", "SELECT (CAST(j AS JSONB))[0], v[1] FROM t"),
+    ("snowflake", "postgres", "SELECT PARSE_JSON(j)[0], v[0] FROM t", "SELECT JSON_EXTRACT_PATH(CAST(j AS JSON), '0'), v[1] FROM t"),
     ("bigquery", "snowflake", "SELECT PARSE_JSON(j)[0], JSON_QUERY(j, '$.a')[1] FROM t",
      "SELECT PARSE_JSON(j)[0], GET_PATH(PARSE_JSON(j), 'a')[1] FROM t"),
-    ("bigquery", "postgres", "SELECT PARSE_JSON(j)[0], a[0] FROM t", "SELECT (CAST(j AS JSONB))[0], a[1] FROM t"),
+    ("bigquery", "postgres", "SELECT PARSE_JSON(j)[0], a[0] FROM t", "SELECT JSON_EXTRACT_PATH(CAST(j AS JSON), '0'), a[1] FROM t"),
     # A negative key is no position from the end.
     ("bigquery", "spark", "SELECT a[OFFSET(1)], a[ORDINAL(1)], a[i] FROM t", "SELECT a[1], a[0], a[i] FROM t"),
     ("hive", "spark", "SELECT a[0], a[i] FROM t", "SELECT a[0], a[i] FROM t"),

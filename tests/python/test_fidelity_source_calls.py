@@ -85,6 +85,17 @@ CASES = [
     # Redshift's IS_ARRAY of a SUPER value is the target's test of its JSON type.
     ("redshift", "SELECT IS_ARRAY(JSON_PARSE('[1, 2]')), IS_ARRAY(JSON_PARSE('{\"a\": [1]}')), IS_ARRAY(JSON_PARSE('3')), "
                  "IS_ARRAY(JSON_PARSE('\"[1]\"')) FROM vals WHERE id = 1", [(True, False, False, False)]),
+    # A parsed document's fields and subscripts (from 0) are its path's: NULL where none is there.
+    ("redshift", "SELECT JSON_PARSE('{\"a\": [10, 20]}').a[1] IS NULL, JSON_PARSE('{\"a\": [10, 20]}').a[2] IS NULL, "
+                 "JSON_PARSE('{\"b\": {\"c\": 3}}').b.c IS NULL, JSON_PARSE('{\"b\": 1}').x IS NULL, "
+                 "IS_ARRAY(JSON_PARSE('[[5], 6]')[0]), IS_ARRAY(JSON_PARSE('{\"a\": [[5], 6]}').a[1]) FROM vals WHERE id = 1",
+     [(False, True, False, True, True, False)]),
+    ("bigquery", "SELECT PARSE_JSON('{\"a\": [10, 20]}').a[1] IS NULL, PARSE_JSON('{\"a\": [10, 20]}')['a'][2] IS NULL, "
+                 "PARSE_JSON('[{\"c\": 3}]')[0].c IS NULL, PARSE_JSON('{\"b\": 1}').x IS NULL, "
+                 "JSON_TYPE(PARSE_JSON('{\"a\": [10, \"x\"]}').a[1]) FROM vals WHERE id = 1",
+     [(False, True, False, True, "string")]),
+    ("snowflake", "SELECT PARSE_JSON('[10, 20]')[1] IS NULL, PARSE_JSON('{\"a\": [10]}')['a'][1] IS NULL FROM vals "
+                  "WHERE id = 1", [(False, True)]),
     # ClickHouse's toDecimal of a literal of no more places than the scale is the cast to it.
     ("clickhouse", "SELECT toDecimal64(-1, 2), toDecimal64(2.5, 2), toDecimal32(0.125, 3) FROM vals WHERE id = 1",
      [(-1.0, 2.5, 0.125)]),

@@ -66,6 +66,10 @@ const JsonEngine* engine_of(D dialect) {
   return nullptr;
 }
 
+// The engine whose JSON type names are the source's: BigQuery's JSON_TYPE names a value as
+// PostgreSQL's JSON_TYPEOF does.
+const JsonEngine* type_names_of(D source) { return engine_of(source == D::BigQuery ? D::PostgreSQL : source); }
+
 // A call written for the target, which no later rule reads as the source's.
 template <class... A>
 ExprPtr own_call(D target, std::string name, A&&... args) {
@@ -249,6 +253,8 @@ ExprPtr is_kind(const JsonEngine& target, const Expression& value, JsonKind kind
 
 bool json_kinds_move(D source, D target) { return source != target && engine_of(source) && engine_of(target); }
 
+bool json_type_names_move(D source, D target) { return source != target && type_names_of(source) && engine_of(target); }
+
 bool json_type_names_known(D dialect) { return engine_of(dialect) != nullptr; }
 
 ExprPtr json_is_array(ExprPtr value, D target) {
@@ -274,7 +280,7 @@ Result<ExprPtr> json_value_at(ExprPtr doc, ExprPtr path, const NormalizationCont
 }
 
 Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationContext& context) {
-  const JsonEngine& source = *engine_of(context.source);
+  const JsonEngine& source = *type_names_of(context.source);
   const JsonEngine& target = *engine_of(context.target);
   const bool copies = json_value_reads_again_alike(*value);
   Case mapped;

@@ -13,6 +13,9 @@ namespace trelvane::normalization::json {
 // Whether the source's JSON type names and lengths are moved to the target here: both are
 // among the four engines, and they differ.
 bool json_kinds_move(DialectType source, DialectType target);
+// Whether the source's JSON type names are moved to the target here: BigQuery's too, whose
+// names are PostgreSQL's.
+bool json_type_names_move(DialectType source, DialectType target);
 
 // The JSON value the source's `doc -> path` reads (DuckDB's and SQLite's type and length calls
 // take the path as their second argument), written for the target.
