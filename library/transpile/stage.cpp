@@ -474,11 +474,12 @@ bool paths_json_navigation(const Ctx& c) {
   return normalization::json::navigates_json(c.source()) && kJsonPathEngines.contains(c.target());
 }
 bool navigates_document(const ast::Expression& node) {
+  if (node.kind() == Kind::Function) return is_function_named_any(node, {"STRING"});
   const ExprPtr& base = node.kind() == Kind::Dot ? node.as<ast::DotAccess>().this_ : node.as<ast::Subscript>().this_;
   return base && (base->kind() == Kind::ParseJson || base->kind() == Kind::Function || base->kind() == Kind::Cast);
 }
 Result<ExprPtr> json_navigation_as_paths(const Ctx& c, ExprPtr statement) {
-  return traversal::walk_if(std::move(statement), KindSet{Kind::Dot, Kind::Subscript}, navigates_document,
+  return traversal::walk_if(std::move(statement), KindSet{Kind::Dot, Kind::Subscript, Kind::Function}, navigates_document,
                             [&](ExprPtr node) { return normalization::json::json_navigation_as_path(std::move(node), c.source()); });
 }
 
@@ -496,7 +497,7 @@ constexpr StageStep kStageSteps[] = {
     {[](const Ctx& c) { return c.source() != c.target(); },
      [](const Ctx&, ExprPtr s) { return ties_without_order_as_only(std::move(s)); }, KindSet{Kind::Select}},
     {ranks_ties, [](const Ctx& c, ExprPtr s) { return ties_as_rank_filters(c, std::move(s)); }, KindSet{Kind::Select}},
-    {paths_json_navigation, json_navigation_as_paths, KindSet{Kind::Dot, Kind::Subscript}},
+    {paths_json_navigation, json_navigation_as_paths, KindSet{Kind::Dot, Kind::Subscript, Kind::Function}},
     // PostgreSQL's 0x42F, 0o273 and 0b101 and CockroachDB's and DuckDB's 0x1F as the decimal integers they
     // are, on the statement as read: other targets read that text as other things, and rewrites
     // read a number's value.

@@ -74,7 +74,12 @@ _NOT_CALLS = {"SELECT", "FROM", "WHERE", "JOIN", "GROUP", "FIRST", "LAST", "THEN
 
 def calls_not_listed(text, target):
     aliased = {name.upper() for name in re.findall(r"(?:\bAS|\))\s+([A-Za-z_][A-Za-z0-9_]*)\s*\(", text, re.IGNORECASE)}
-    return heads(text) - HELD[target] - function_catalogues.KEYWORD_FORMS - _NOT_CALLS - aliased
+    return (heads(text) - HELD[target] - function_catalogues.KEYWORD_FORMS - _NOT_CALLS - aliased
+            - _UNCATALOGUED.get(target, set()))
+
+# Functions an engine runs though its catalogue lacks them: MariaDB's RANDOM_BYTES (a random
+# UUID's bytes, run on the engine by the DDL defaults test).
+_UNCATALOGUED = {"mysql": {"RANDOM_BYTES"}}
 
 
 def test_the_held_names_are_the_engines_catalogues():

@@ -94,6 +94,12 @@ CASES = [
                  "PARSE_JSON('[{\"c\": 3}]')[0].c IS NULL, PARSE_JSON('{\"b\": 1}').x IS NULL, "
                  "JSON_TYPE(PARSE_JSON('{\"a\": [10, \"x\"]}').a[1]) FROM vals WHERE id = 1",
      [(False, True, False, True, "string")]),
+    # BigQuery's STRING of a JSON string is its text; INT64 and BOOL read a JSON number and boolean.
+    ("bigquery", "SELECT STRING(PARSE_JSON('{\"a\": \"x\"}').a), STRING(PARSE_JSON('\"y\"')), "
+                 "INT64(PARSE_JSON('{\"a\": 2.0}').a), INT64(PARSE_JSON('[-3]')[0]) FROM vals WHERE id = 1",
+     [("x", "y", 2, -3)]),
+    ("bigquery", "SELECT BOOL(PARSE_JSON('{\"a\": [true, false]}').a[1]) FROM vals WHERE id = 1",
+     False),
     ("snowflake", "SELECT PARSE_JSON('[10, 20]')[1] IS NULL, PARSE_JSON('{\"a\": [10]}')['a'][1] IS NULL FROM vals "
                   "WHERE id = 1", [(False, True)]),
     # ClickHouse's toDecimal of a literal of no more places than the scale is the cast to it.
@@ -128,6 +134,11 @@ def _noted(feature, *targets):
 
 
 REFUSED = {
+    ("bigquery", "SELECT STRING(PARSE_JSON('{\"a\": \"x\"}').a), STRING(PARSE_JSON('\"y\"')), "
+                 "INT64(PARSE_JSON('{\"a\": 2.0}').a), INT64(PARSE_JSON('[-3]')[0]) FROM vals WHERE id = 1"):
+        _noted("a JSON scalar extraction's NULL for an object, an array or a JSON null", "mysql"),
+    ("bigquery", "SELECT BOOL(PARSE_JSON('{\"a\": [true, false]}').a[1]) FROM vals WHERE id = 1"):
+        {t: f"Generation error: BOOL is not supported in {t}" for t in ("sqlite", "mysql")},
     ("postgres", "SELECT VAR_POP(n) FILTER (WHERE n > 0), VAR_POP(DISTINCT n) FROM vals"): {
         "sqlite": "Unsupported: the STDDEV and VARIANCE family is not supported in sqlite",
         "mysql": "Unsupported: DISTINCT in the STDDEV and VARIANCE family is not supported in mysql"},
@@ -234,6 +245,11 @@ NOTED = [
      "MODE of distinct or filtered values"),
     # ClickHouse cuts the places past the scale off, where a cast rounds them.
     ("clickhouse", "duckdb", "SELECT toDecimal64(2.555, 2)", "SELECT TODECIMAL64(2.555, 2)", "TODECIMAL64"),
+    # A namespace's and a name's UUID is always the same; only DuckDB computes it.
+    ("snowflake", "postgres", "SELECT UUID_STRING('fe971b24-9572-4005-b22f-351e9c09274d', 'foo')",
+     "SELECT GEN_RANDOM_UUID()", "UUID_STRING of a namespace and a name"),
+    ("snowflake", "mysql", "SELECT UUID_STRING('fe971b24-9572-4005-b22f-351e9c09274d', n)", "SELECT UUID()",
+     "UUID_STRING of a namespace and a name"),
     # SQLite's cast of a text past 64 bits is held to them: its range cannot be tested.
     ("tsql", "sqlite", "SELECT TRY_CAST('99999999999999999999' AS BIGINT)", "SELECT CAST('99999999999999999999' AS BIGINT)",
      "TRY_CAST (CAST does not give NULL for values it cannot convert)"),

@@ -255,7 +255,8 @@ ExprPtr rand(Call& c) {
   return make_node(Kind::Rand, std::move(r));
 }
 
-ExprPtr uuid(Call&) { return make_node(Kind::Uuid, Uuid{}); }
+// A random UUID takes no argument: a call with one is kept as read.
+ExprPtr uuid(Call& c) { return c.n() == 0 ? make_node(Kind::Uuid, Uuid{}) : nullptr; }
 ExprPtr uuid_string(Call& c) { return c.n() == 0 ? uuid(c) : call("UUID_STRING", std::move(c.args())); }
 
 template <Kind K>

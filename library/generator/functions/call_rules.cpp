@@ -227,6 +227,10 @@ Status write_uuid_string(Generator& g, const ast::Function& f) {
     return {};
   }
   if (g.target_is(D::DuckDB) && f.args.size() == 2) return write_duckdb_name_uuid(g, f);
+  // A namespace's and a name's UUID is always the same one; the random one is another.
+  if (!f.args.empty())
+    if (auto s = report_unsupported(g, "UUID_STRING of a namespace and a name is not supported in " + target_dialect_name(g)); !s)
+      return s;
   // Noted where the target has no such call (Redshift has none).
   if (g.target_in(dialects({D::PostgreSQL, D::Redshift}))) return CallWriter(g, "GEN_RANDOM_UUID").close();
   if (g.target_is(D::BigQuery)) return CallWriter(g, "GENERATE_UUID").close();

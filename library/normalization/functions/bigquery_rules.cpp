@@ -620,7 +620,19 @@ Result<ExprPtr> modulo(Call& c) {
   ExprPtr left = p(c.take(1));
   return bin(Kind::Mod, std::move(left), p(c.take(2)));
 }
-Result<ExprPtr> int64_cast(Call& c) { return cast_to(c.take(1), DataType{DataType::BigInt{}}); }
+// INT64 and BOOL take a JSON number or boolean, which PostgreSQL casts only from its text (a
+// number's by NUMERIC, so that 2.0 is 2).
+Result<ExprPtr> int64_cast(Call& c) {
+  if (c.target() != D::PostgreSQL) return cast_to(c.take(1), DataType{DataType::BigInt{}});
+  return cast_to(cast_to(cast_to(c.take(1), DataType{DataType::Text{}}), DataType{DataType::Decimal{}}),
+                 DataType{DataType::BigInt{}});
+}
+Result<ExprPtr> json_bool(Call& c) {
+  if (c.target() == D::PostgreSQL)
+    return cast_to(cast_to(c.take(1), DataType{DataType::Text{}}), DataType{DataType::Boolean{}});
+  if (c.target() == D::DuckDB) return cast_to(c.take(1), DataType{DataType::Boolean{}});
+  return fn_list("BOOL", c.take_all());
+}
 // Each kind holds a record of its own name.
 template <Kind K, class Payload>
 Result<ExprPtr> safe_arithmetic(Call& c) {
@@ -718,6 +730,7 @@ constexpr BigQueryRule kRules[] = {
     {"DIV", n_is<2>, int_div},
     {"MOD", n_is<2>, modulo},
     {"INT64", n_is<1>, int64_cast},
+    {"BOOL", n_is<1>, json_bool},
     {"SAFE_ADD", n_is<2>, safe_arithmetic<Kind::SafeAdd, SafeAdd>},
     {"SAFE_SUBTRACT", n_is<2>, safe_arithmetic<Kind::SafeSubtract, SafeSubtract>},
     {"SAFE_MULTIPLY", n_is<2>, safe_arithmetic<Kind::SafeMultiply, SafeMultiply>},

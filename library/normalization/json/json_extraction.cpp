@@ -51,7 +51,13 @@ void postgres_key_path(JsonExtractFunc& j) {
   if (!text) return dialects::note_unsupported(kNoKeyPath);
   auto segments = key_segments(text);
   if (!segments) return;
-  if (segments->empty()) return dialects::note_unsupported(kNoKeyPath);
+  // The document itself: #> and #>> of no keys.
+  if (segments->empty()) {
+    j.path = make_string_literal("{}");
+    j.arrow_syntax = false;
+    j.hash_arrow_syntax = true;
+    return;
+  }
   if (segments->size() == 1) {
     const auto index = signed_integer_text(segments->front());
     j.path = index ? make_number_literal(*index) : make_string_literal(std::move(segments->front()));
@@ -60,6 +66,13 @@ void postgres_key_path(JsonExtractFunc& j) {
   j.path = make_string_literal(postgres_path_array(*segments));
   j.arrow_syntax = false;
   j.hash_arrow_syntax = true;
+}
+
+// The path `$`, of the document itself.
+bool is_root_path(const ExprPtr& path) {
+  const auto text = path_text(path);
+  const auto segments = text ? json_path_segments(*text) : std::nullopt;
+  return segments && segments->empty();
 }
 
 // The path with `rewrite` applied to a string literal; the expression itself when the text
@@ -194,6 +207,7 @@ Rewrite json_extract_to_target_function(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::JsonExtract) return node;
   auto& j = node->as<JsonExtractFunc>();
   if (context.target == D::Redshift) dialects::note_unsupported(kRedshiftStringAsJson);
+  if (context.target == D::PostgreSQL && is_root_path(j.path)) return std::move(j.this_);
   if (context.target == D::PostgreSQL || context.target == D::Redshift)
     return fn_list(context.target == D::PostgreSQL ? "JSON_EXTRACT_PATH" : "JSON_EXTRACT_PATH_TEXT",
                    segment_arguments(std::move(j.this_), std::move(j.path)));
@@ -372,7 +386,7 @@ Rewrite json_extract_scalar_for_target(ExprPtr node, const Ctx& context) {
   }
   switch (context.target) {
     case D::PostgreSQL:
-      if (j.arrow_syntax) {
+      if (j.arrow_syntax || is_root_path(j.path)) {
         postgres_key_path(j);
         return node;
       }

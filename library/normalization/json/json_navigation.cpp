@@ -80,11 +80,24 @@ ExprPtr& navigated(Expression& node) {
   return node.kind() == Kind::Dot ? node.as<ast::DotAccess>().this_ : node.as<ast::Subscript>().this_;
 }
 
+// BigQuery's STRING of a JSON value is the text of its string, as JSON_VALUE gives it.
+ExprPtr bigquery_json_string(ExprPtr node) {
+  auto& args = node->as<ast::Function>().args;
+  if (args.size() != 1 || !args[0] || !(is_parsed_document(*args[0]) || is_navigation_path(*args[0]) ||
+                                       args[0]->kind() == Kind::JsonQuery || is_function_named_any(*args[0], {"JSON_QUERY"})))
+    return node;
+  ast::JsonExtractFunc value;
+  value.this_ = std::move(args[0]);
+  value.path = make_string_literal("$");
+  return ast::make_node(Kind::JsonValue, std::move(value));
+}
+
 }  // namespace
 
 bool navigates_json(D source) { return source == D::BigQuery || source == D::Redshift || source == D::Snowflake; }
 
 ExprPtr json_navigation_as_path(ExprPtr node, D source) {
+  if (source == D::BigQuery && is_function_named_any(*node, {"STRING"})) return bigquery_json_string(std::move(node));
   if (node->kind() != Kind::Dot && node->kind() != Kind::Subscript) return node;
   ExprPtr& base = navigated(*node);
   const bool keys = source == D::Redshift;

@@ -12,7 +12,8 @@ namespace trelvane::normalization::json {
 bool navigates_json(DialectType source);
 // A field or subscript of a parsed JSON document, read by `source`, as the extraction of its
 // path (`doc -> '$.a[0]'`), the path of an extraction this wrote extended by one more step;
-// every other node unchanged. For a bottom-up walk over the statement as read.
+// every other node unchanged; BigQuery's STRING of a JSON value as its JSON_VALUE. For a
+// bottom-up walk over the statement as read.
 ast::ExprPtr json_navigation_as_path(ast::ExprPtr node, DialectType source);
 
 }  // namespace trelvane::normalization::json
