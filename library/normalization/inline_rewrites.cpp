@@ -513,7 +513,7 @@ bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
   if (!factors && types::oracle_power_past_written_product(*node, c.target))
     dialects::note_unsupported("Oracle's exact power of a power of a power too deep to be written as its product");
   if (!factors && types::oracle_power_of_inner_product(*node, c.target))
-    dialects::note_unsupported("Oracle's exact power of a power, whose digits the target's DECIMAL may not hold");
+    dialects::note_unsupported("Oracle's exact power of a product or a power, whose digits the target's DECIMAL may not hold");
   if (!factors) return false;
   const Expression& base = *node->as<Function>().args[0];
   ExprPtr product = widest_first_factor(base, c.target);

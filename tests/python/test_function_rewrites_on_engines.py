@@ -524,7 +524,7 @@ _COMPARED_QUOTIENTS = {
 
 _POWER_TEXT = "Oracle's text of a quotient, an average, a median, a power or a deviation, of up to 40 digits"
 _PAST_DECIMAL = "Oracle's exact power of more digits than the target's DECIMAL holds"
-_POWER_OF_POWER = "Oracle's exact power of a power, whose digits the target's DECIMAL may not hold"
+_POWER_OF_POWER = "Oracle's exact power of a product or a power, whose digits the target's DECIMAL may not hold"
 
 REFUSED = {
     # Only PostgreSQL holds these exact powers and rounds them as Oracle does.

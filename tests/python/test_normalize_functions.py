@@ -56,7 +56,7 @@ NULL_HANDLING = [
       if target in targets],
     # An exact power of a power that MySQL's and DuckDB's DECIMALs may not hold, where their POWER
     # is a double's; a nest of powers too deep to be written as its product in PostgreSQL.
-    *[("oracle", target, "SELECT POWER(POWER(n, 2), 3)", "!Unsupported: Oracle's exact power of a power, whose digits the "
+    *[("oracle", target, "SELECT POWER(POWER(n, 2), 3)", "!Unsupported: Oracle's exact power of a product or a power, whose digits the "
        f"target's DECIMAL may not hold is not supported in {target}", "raise") for target in ("mysql", "duckdb")],
     ("oracle", "postgres", "SELECT " + "POWER(" * 8 + "n" + ", 2)" * 8,
      "!Unsupported: Oracle's exact power of a power of a power too deep to be written as its product is not supported "

@@ -974,7 +974,7 @@ std::optional<ProductLimits> exact_product_limits(DialectType target) {
   }
 }
 
-// PostgreSQL's exact NUMERIC 1 that a written product starts with (widest_first_factor).
+// The exact DECIMAL 1 a written product starts with (widest_first_factor).
 bool widened_one(const Expression& e) {
   return e.kind() == Kind::Cast && std::holds_alternative<DataType::Decimal>(e.as<Cast>().to.v) && e.as<Cast>().this_ &&
          is_whole_number_literal(*without_parens(e.as<Cast>().this_.get()));

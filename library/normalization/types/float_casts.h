@@ -81,9 +81,9 @@ bool oracle_power_past_exact_product(const ast::Expression& power, DialectType t
 // Whether the power is exact in the target but its product, which copies the base once a
 // factor, would be too large to write (a power of a power of a power ... of a column).
 bool oracle_power_past_written_product(const ast::Expression& power, DialectType target);
-// Whether the power is of the product an inner power was written as, in a target whose DECIMAL
-// may not hold its digits (MySQL's 65 with 30 places: 12345678.9 to the eighth has 65 whole
-// digits; DuckDB's 38), where its POWER is a double's.
+// Whether the power is of a product of a column (or of the one an inner power was written as)
+// in a target whose DECIMAL may not hold its digits (MySQL's 65 with 30 places: 12345678.9 to the
+// eighth has 65 whole digits; DuckDB's 38), where its POWER is a double's.
 bool oracle_power_of_inner_product(const ast::Expression& power, DialectType target);
 
 // Whether the source rounds a float's tie to the even neighbour and the target's ROUND takes
