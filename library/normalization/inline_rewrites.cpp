@@ -496,7 +496,8 @@ ExprPtr widest_first_factor(const Expression& base, D target) {
   constexpr std::uint32_t kWholeDigits = 19;
   if (target != D::DuckDB && target != D::PostgreSQL) return copy_node(base);
   const auto literal = number_literal_text(base);
-  if (target == D::PostgreSQL && (literal || types::literal_product_digits(base))) return copy_node(base);
+  if (target == D::PostgreSQL && (literal || types::literal_product_digits(base) || types::thirty_eight_digits_operand(base)))
+    return copy_node(base);
   if (!literal) {
     DataType widest{target == D::DuckDB ? DataType::Decimal{kWholeDigits, 0} : DataType::Decimal{}};
     return make_binary(Kind::Mul, make_cast(make_number_literal(1), std::move(widest)), copy_node(base));
@@ -509,21 +510,20 @@ bool oracle_power_as_product(ExprPtr& node, const NormalizationContext& c) {
   const std::optional<int> factors = types::oracle_power_as_exact_product(*node, c.target);
   if (!factors && types::oracle_power_past_exact_product(*node, c.target))
     dialects::note_unsupported("Oracle's exact power of more digits than the target's DECIMAL holds");
+  if (!factors && types::oracle_power_past_written_product(*node, c.target))
+    dialects::note_unsupported("Oracle's exact power of a power of a power too deep to be written as its product");
+  if (!factors && types::oracle_power_of_inner_product(*node, c.target))
+    dialects::note_unsupported("Oracle's exact power of a product or a power, whose digits the target's DECIMAL may not hold");
   if (!factors) return false;
   const Expression& base = *node->as<Function>().args[0];
   ExprPtr product = widest_first_factor(base, c.target);
   for (int i = 1; i < *factors; ++i) product = make_binary(Kind::Mul, std::move(product), copy_node(base));
   node = make_paren(std::move(product));
-  // Oracle rounds its NUMBER at 38 significant digits, which PostgreSQL's text of the product's
-  // exponent form does; MySQL's DECIMAL keeps the product's all.
+  // Oracle rounds its NUMBER at 38 significant digits, which the target's DECIMAL does not: the
+  // product is rounded so where its digits can pass 38 (a column's do not show).
   const auto shape = types::literal_product_digits(*node);
-  if (!shape || shape->digits <= 38) return true;
-  if (c.target == D::MySQL)
-    dialects::note_unsupported("Oracle's exact power of more than 38 significant digits, which Oracle rounds and MySQL's "
-                               "DECIMAL keeps");
-  if (c.target == D::PostgreSQL)
-    node = make_cast(functions::fn("TO_CHAR", std::move(node), make_string_literal(std::string(types::kThirtyEightDigitsFormat))),
-                     DataType{DataType::Decimal{}});
+  if (shape && shape->digits <= 38) return true;
+  if (c.target == D::PostgreSQL || c.target == D::MySQL) node = types::rounded_at_thirty_eight_digits(std::move(node), c.target);
   return true;
 }
 bool moments_compared_as_datetimes(ExprPtr& node, const NormalizationContext&) {

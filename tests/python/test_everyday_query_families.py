@@ -1141,12 +1141,10 @@ REFUSED = {
                 "divides as doubles,; MEDIAN", "sqlite"),
         **noted("a sum or product of Oracle's exact quotients taken as a key or compared for equality, which DuckDB "
                 "divides as doubles,", "duckdb")},
-    # 45 digits, past DuckDB's 38, which its double cuts to 17; MySQL's DECIMAL keeps more than
-    # Oracle's 38 significant digits.
-    _case("oracle", "ROUND(POWER(12345678.9, 5))"): {
-        **noted("Oracle's exact power of more digits than the target's DECIMAL holds", "duckdb"),
-        **noted("Oracle's exact power of more than 38 significant digits, which Oracle rounds and MySQL's DECIMAL keeps",
-                "mysql")},
+    # 45 digits, past DuckDB's 38, which its double cuts to 17 (MySQL's DECIMAL holds them, rounded
+    # at Oracle's 38 significant digits).
+    _case("oracle", "ROUND(POWER(12345678.9, 5))"): noted("Oracle's exact power of more digits than the target's DECIMAL holds",
+                                                          "duckdb"),
     _case("oracle", "ROUND(POWER(POWER(12345678.9, 3), 3))"): noted("Oracle's exact power of more digits than the target's "
                                                                     "DECIMAL holds", "mysql", "duckdb"),
     _case("oracle", "TO_CHAR(FLOOR(POWER(12345678.9, 3)))"): noted("Oracle's text of a quotient, an average, a median, a power or a "

@@ -524,14 +524,14 @@ _COMPARED_QUOTIENTS = {
 
 _POWER_TEXT = "Oracle's text of a quotient, an average, a median, a power or a deviation, of up to 40 digits"
 _PAST_DECIMAL = "Oracle's exact power of more digits than the target's DECIMAL holds"
+_POWER_OF_POWER = "Oracle's exact power of a product or a power, whose digits the target's DECIMAL may not hold"
 
 REFUSED = {
     # Only PostgreSQL holds these exact powers and rounds them as Oracle does.
     ("oracle", "SELECT TO_CHAR(POWER(POWER(12345678.90, 2), 3)), TO_CHAR(POWER(POWER(POWER(1.25, 3), 3), 3))"): {
         "sqlite": f"Unsupported: {_POWER_TEXT}, is not supported in sqlite",
-        "mysql": "Unsupported: Oracle's exact power of more than 38 significant digits, which Oracle rounds and MySQL's "
-                 f"DECIMAL keeps; {_PAST_DECIMAL}; {_POWER_TEXT}, is not supported in mysql",
-        "duckdb": f"Unsupported: {_PAST_DECIMAL}; {_POWER_TEXT}, is not supported in duckdb"},
+        "mysql": f"Unsupported: {_PAST_DECIMAL}; {_POWER_TEXT}, is not supported in mysql",
+        "duckdb": f"Unsupported: {_PAST_DECIMAL}; {_POWER_TEXT},; {_POWER_OF_POWER} is not supported in duckdb"},
     ("oracle", "SELECT id FROM vals WHERE 2 + id / 3 = -1 + id * 10 / 3 AND 2 + 1 / 3 = -1 + 10 / 3 ORDER BY id"):
         _COMPARED_QUOTIENTS,
     ("oracle", "SELECT COUNT(CASE WHEN x / 3 = -2.5 / 3 THEN 1 END), COUNT(CASE WHEN x / 3 < -2.5 / 3 THEN 1 END), "
@@ -928,6 +928,46 @@ def test_spelt_out_calls_give_the_source_value_on_postgres(m, value_table, sourc
     [written] = m.transpile(sql, read=source, write="postgres", unsupported_level="raise")
     found = known_values.normal_rows(value_table["postgres"].execute(written), exact_text=True)
     assert found == known_values.expected_rows(expected, exact_text=True), written
+
+
+# Oracle's POWER of a NUMBER to a whole exponent is exact, rounded half away from zero at its
+# 38th significant digit, a power of a power at each step: 1.2345678901234567891 squared and then
+# cubed ends in 852, cubed and then squared in 851, where its sixth power ends in 853.
+# PostgreSQL's POWER of a NUMERIC keeps about 16 places, MySQL's is a double's (a power of a power
+# is noted there: its DECIMAL may not hold the digits). Compared exactly, as the value tables
+# compare numbers as doubles; bases whose powers pass 38 digits and ones whose do not.
+_BASES = ("(SELECT 1 AS o, 12345678.90 AS v FROM DUAL UNION ALL SELECT 2, 1.25 FROM DUAL UNION ALL SELECT 3, -2.5 FROM DUAL "
+          "UNION ALL SELECT 4, 0.05 FROM DUAL UNION ALL SELECT 5, 0 FROM DUAL UNION ALL SELECT 6, NULL FROM DUAL "
+          "UNION ALL SELECT 7, 1.2345678901234567891 FROM DUAL)")
+_D = decimal.Decimal
+EXACT_POWERS = [
+    (("postgres",), "SELECT POWER(POWER(v, 2), 3), POWER(POWER(v, 3), 2), POWER(POWER(POWER(v, 2), 2), 2), POWER(v, 5) "
+                    f"FROM {_BASES} q ORDER BY o",
+     [(_D("3.5407059681495977512423785953906703230E+42"), _D("3.5407059681495977512423785953906703230E+42"),
+       _D("5.3965948844821664748141453212125737956E+56"), _D("286797186029971810723376143809367204.83")),
+      (_D("3.814697265625"), _D("3.814697265625"), _D("5.9604644775390625"), _D("3.0517578125")),
+      (_D("244.140625"), _D("244.140625"), _D("1525.87890625"), _D("-97.65625")),
+      (_D("1.5625E-8"), _D("1.5625E-8"), _D("3.90625E-11"), _D("3.125E-7")),
+      (0, 0, 0, 0), (None, None, None, None),
+      (_D("3.5407059702740213343840262584695736852"), _D("3.5407059702740213343840262584695736851"),
+       _D("5.3965948887994423874079185884360863228"), _D("2.8679718617337040388319462922251119633"))]),
+    # A cube of 40 whole digits; a literal's fifth and seventh powers of 45 and 57 digits, which
+    # MySQL's DECIMAL holds.
+    (("postgres", "mysql"), "SELECT POWER(v, 3), POWER(-v, 2) FROM (SELECT 1 AS o, 12345678901234.5 AS v FROM DUAL "
+                            "UNION ALL SELECT 2, -2.5 FROM DUAL UNION ALL SELECT 3, NULL FROM DUAL) q ORDER BY o",
+     [(_D("1.8816763723536267299668190280565735410E+39"), _D("152415787532386691205623990.25")),
+      (_D("-15.625"), _D("6.25")), (None, None)]),
+    (("postgres", "mysql"), "SELECT ROUND(POWER(12345678.9, 5), 1), POWER(-12345678.9, 7) FROM DUAL",
+     [(_D("286797186029971810723376143809367204.8"), _D("-4.3712418962088561001000482210926235864E+49"))]),
+]
+
+
+@pytest.mark.parametrize("targets, sql, expected", EXACT_POWERS)
+def test_oracle_exact_powers_keep_their_38_digits(m, value_table, targets, sql, expected):
+    for target in targets:
+        [written] = m.transpile(sql, read="oracle", write=target, unsupported_level="raise")
+        found = [tuple(None if v is None else _D(v) for v in row) for row in value_table[target].execute(written)]
+        assert found == [tuple(None if v is None else _D(v) for v in row) for row in expected], (target, written)
 
 
 @pytest.mark.parametrize("source, target", [("spark", "snowflake"), ("postgres", "spark"), ("postgres", "hive"),

@@ -54,6 +54,13 @@ NULL_HANDLING = [
                            ("SELECT CAST(STDDEV(n) AS VARCHAR2(9))", ("duckdb", "postgres")))
       for target, name in (("postgres", "postgresql"), ("sqlite", "sqlite"), ("duckdb", "duckdb"), ("mysql", "mysql"))
       if target in targets],
+    # An exact power of a power that MySQL's and DuckDB's DECIMALs may not hold, where their POWER
+    # is a double's; a nest of powers too deep to be written as its product in PostgreSQL.
+    *[("oracle", target, "SELECT POWER(POWER(n, 2), 3)", "!Unsupported: Oracle's exact power of a product or a power, whose digits the "
+       f"target's DECIMAL may not hold is not supported in {target}", "raise") for target in ("mysql", "duckdb")],
+    ("oracle", "postgres", "SELECT " + "POWER(" * 8 + "n" + ", 2)" * 8,
+     "!Unsupported: Oracle's exact power of a power of a power too deep to be written as its product is not supported "
+     "in postgresql", "raise"),
     # Oracle's '' is NULL: so is an empty match, where the pattern may match nothing.
     ("oracle", "postgres", "SELECT REGEXP_SUBSTR(s, '[a-z]*'), REGEXP_SUBSTR(s, '[a-z]+'), REGEXP_SUBSTR(s, p, 2)",
      "SELECT NULLIF(REGEXP_SUBSTR(s, '[a-z]*'), ''), REGEXP_SUBSTR(s, '[a-z]+'), NULLIF(REGEXP_SUBSTR(s, p, 2), '')"),

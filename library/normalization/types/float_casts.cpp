@@ -859,6 +859,51 @@ ExprPtr oracle_binary_float_round(ExprPtr node, ExprPtr& value, const Expression
 
 }  // namespace
 
+namespace {
+
+constexpr std::int64_t kSignificantDigits = 38;
+
+// TO_CHAR(x, kThirtyEightDigitsFormat)'s x; none for another value.
+const Expression* thirty_eight_digits_text_operand(const Expression& text) {
+  if (!is_function_named(text, "TO_CHAR")) return nullptr;
+  const auto& args = text.as<Function>().args;
+  if (args.size() != 2 || !args[0] || functions::plain_string_text(args[1].get()) != kThirtyEightDigitsFormat) return nullptr;
+  return args[0].get();
+}
+
+// MySQL's ROUND(x, 38 - LENGTH(CAST(FLOOR(ABS(x)) AS CHAR)))'s x; none for another value.
+const Expression* thirty_eight_places_round_operand(const Expression& round) {
+  if (!is_function_named(round, "ROUND") || round.as<Function>().args.size() != 2) return nullptr;
+  const auto& args = round.as<Function>().args;
+  const Expression* places = args[1] ? without_parens(args[1].get()) : nullptr;
+  if (!args[0] || !places || places->kind() != Kind::Sub || !places->as<BinaryOp>().left) return nullptr;
+  const auto digits = functions::integer_value(places->as<BinaryOp>().left.get());
+  const Expression* length = places->as<BinaryOp>().right.get();
+  if (!digits || *digits != kSignificantDigits || !length || !is_function_named(*length, "LENGTH")) return nullptr;
+  return args[0].get();
+}
+
+}  // namespace
+
+const Expression* thirty_eight_digits_operand(const Expression& e) {
+  const Expression* v = without_parens(&e);
+  if (const Expression* rounded = thirty_eight_places_round_operand(*v)) return rounded;
+  if (v->kind() != Kind::Cast || !v->as<Cast>().this_) return nullptr;
+  const auto* decimal = std::get_if<DataType::Decimal>(&v->as<Cast>().to.v);
+  if (!decimal || decimal->precision) return nullptr;
+  return thirty_eight_digits_text_operand(*without_parens(v->as<Cast>().this_.get()));
+}
+
+ExprPtr rounded_at_thirty_eight_digits(ExprPtr x, DialectType target) {
+  if (target == DialectType::PostgreSQL)
+    return make_cast(functions::fn("TO_CHAR", std::move(x), make_string_literal(std::string(kThirtyEightDigitsFormat))),
+                     DataType{DataType::Decimal{}});
+  auto whole_digits = functions::fn(
+      "LENGTH", make_cast(functions::fn("FLOOR", functions::fn("ABS", copy_node(*x))), DataType{DataType::Text{}}));
+  auto places = make_binary(Kind::Sub, make_number_literal(kSignificantDigits), std::move(whole_digits));
+  return functions::fn("ROUND", std::move(x), std::move(places));
+}
+
 std::optional<LiteralDigits> literal_product_digits(const Expression& e) {
   const Expression* v = without_parens(&e);
   if (v->kind() == Kind::Neg) v = without_parens(v->as<UnaryOp>().this_.get());
@@ -872,12 +917,10 @@ std::optional<LiteralDigits> literal_product_digits(const Expression& e) {
   }
   // A literal cast to a DECIMAL that holds it (DuckDB's widened first factor) is that literal,
   // a product rounded at 38 significant digits has no more digits than it.
+  if (const Expression* rounded = thirty_eight_digits_operand(*v))
+    return with_stack_growth([&] { return literal_product_digits(*rounded); });
   if (v->kind() == Kind::Cast && v->as<Cast>().this_) {
     const auto* decimal = std::get_if<DataType::Decimal>(&v->as<Cast>().to.v);
-    const Expression* text = without_parens(v->as<Cast>().this_.get());
-    if (decimal && !decimal->precision && is_function_named(*text, "TO_CHAR") && text->as<Function>().args.size() == 2 &&
-        text->as<Function>().args[0] && functions::plain_string_text(text->as<Function>().args[1].get()) == kThirtyEightDigitsFormat)
-      return with_stack_growth([&] { return literal_product_digits(*text->as<Function>().args[0]); });
     const auto literal =
         decimal ? with_stack_growth([&] { return literal_product_digits(*v->as<Cast>().this_); }) : std::nullopt;
     if (!literal || !decimal->precision || !decimal->scale) return std::nullopt;
@@ -913,40 +956,97 @@ const Expression* unsigned_operand(const Expression& e) {
 }
 
 // The widest exact product a target's DECIMAL holds: MySQL's 65 digits with 30 places,
-// DuckDB's 38 with up to 38 places, PostgreSQL's NUMERIC 131072 whole digits and 16383 places.
+// DuckDB's 38 with up to 38 places, PostgreSQL's NUMERIC 131072 whole digits and 16383 places,
+// whose digits no column's power can pass: there a column's power may have up to 64 factors,
+// and a base may be the product (rounded or not) an inner power was written as.
 struct ProductLimits {
   std::int64_t digits;
   std::int64_t places;
+  std::int64_t column_factors = 3;
+  bool products = false;
 };
 std::optional<ProductLimits> exact_product_limits(DialectType target) {
   switch (target) {
     case DialectType::MySQL: return ProductLimits{65, 30};
     case DialectType::DuckDB: return ProductLimits{38, 38};
-    case DialectType::PostgreSQL: return ProductLimits{131072 + 16383, 16383};
+    case DialectType::PostgreSQL: return ProductLimits{131072 + 16383, 16383, 64, true};
     default: return std::nullopt;
   }
 }
 
+// The exact DECIMAL 1 a written product starts with (widest_first_factor).
+bool widened_one(const Expression& e) {
+  return e.kind() == Kind::Cast && std::holds_alternative<DataType::Decimal>(e.as<Cast>().to.v) && e.as<Cast>().this_ &&
+         is_whole_number_literal(*without_parens(e.as<Cast>().this_.get()));
+}
+
 // A base whose power the target multiplies exactly, `factors` times (see below): a product of
 // literals to any whole exponent its DECIMAL holds, another only squared or cubed (negated or an
-// ABS too).
+// ABS too), or to as many factors as the limits take.
 bool exact_base(const Expression& e, std::int64_t factors, ProductLimits limits) {
   const Expression* v = without_parens(&e);
   if (const auto shape = literal_product_digits(*v))
     return shape->digits * factors <= limits.digits && shape->places * factors <= limits.places;
-  if (factors > 3) return false;
+  if (factors > limits.column_factors) return false;
   if (const Expression* magnitude = unsigned_operand(*v))
     return with_stack_growth([&] { return exact_base(*magnitude, factors, limits); });
   if (v->kind() == Kind::Neg || v->kind() == Kind::Abs) return false;
   if (v->kind() == Kind::Column) return numeric_class_of(*v) == NumericClass::Unknown;
   if (v->kind() == Kind::Null || is_whole_number_literal(*v)) return true;
+  if (limits.products) {
+    if (const Expression* rounded = thirty_eight_digits_operand(*v))
+      return with_stack_growth([&] { return exact_base(*rounded, factors, limits); });
+    if (widened_one(*v)) return true;
+    if (v->kind() == Kind::Mul) {
+      const auto& op = v->as<BinaryOp>();
+      return op.left && op.right && with_stack_growth([&] {
+               return exact_base(*op.left, factors, limits) && exact_base(*op.right, factors, limits);
+             });
+    }
+  }
   const std::vector<const Expression*> chosen = chosen_values(*v);
   return !chosen.empty() && std::ranges::all_of(chosen, [&](const Expression* value) {
     return with_stack_growth([&] { return exact_base(*value, factors, limits); });
   });
 }
 
+// The product copies its base once a factor: a power of a power of a power ... is kept to
+// kMostWrittenNodes nodes, which the walk and the text of a nest of them could not bear.
+constexpr std::size_t kMostWrittenNodes = 1024;
+bool within_written_product(const Expression& base, std::int64_t factors) {
+  if (literal_product_digits(base)) return true;
+  std::size_t nodes = 0;
+  traversal::PreOrderWalk walk(base);
+  while (walk.next())
+    if (++nodes * static_cast<std::size_t>(factors) > kMostWrittenNodes) return false;
+  return true;
+}
+
+// The power's whole exponent of 2 or more and its base; none for another call.
+std::optional<std::pair<std::int64_t, const Expression*>> whole_power(const Expression& power) {
+  if (!is_call_named_any(power, {"POWER", "POW"})) return std::nullopt;
+  const auto& args = power.as<Function>().args;
+  if (args.size() != 2 || !args[0] || !args[1]) return std::nullopt;
+  const auto exponent = is_whole_number_literal(*args[1]) ? functions::integer_value(args[1].get()) : std::nullopt;
+  if (!exponent || *exponent < 2) return std::nullopt;
+  return std::pair{*exponent, args[0].get()};
+}
+
 }  // namespace
+
+bool oracle_power_past_written_product(const Expression& power, DialectType target) {
+  const auto limits = exact_product_limits(target);
+  const auto parts = limits ? whole_power(power) : std::nullopt;
+  return parts && exact_base(*parts->second, parts->first, *limits) && !within_written_product(*parts->second, parts->first);
+}
+
+bool oracle_power_of_inner_product(const Expression& power, DialectType target) {
+  auto limits = exact_product_limits(target);
+  const auto parts = limits && !limits->products ? whole_power(power) : std::nullopt;
+  if (!parts || exact_base(*parts->second, parts->first, *limits)) return false;
+  limits->products = true;
+  return exact_base(*parts->second, parts->first, *limits);
+}
 
 bool oracle_power_past_exact_product(const Expression& power, DialectType target) {
   const auto limits = exact_product_limits(target);
@@ -956,18 +1056,20 @@ bool oracle_power_past_exact_product(const Expression& power, DialectType target
 
 std::optional<int> oracle_power_as_exact_product(const Expression& power, DialectType target) {
   const auto limits = exact_product_limits(target);
-  if (!limits || !is_call_named_any(power, {"POWER", "POW"})) return std::nullopt;
-  const auto& args = power.as<Function>().args;
-  if (args.size() != 2 || !args[0] || !args[1]) return std::nullopt;
-  const auto exponent = is_whole_number_literal(*args[1]) ? functions::integer_value(args[1].get()) : std::nullopt;
-  if (!exponent || *exponent < 2) return std::nullopt;
-  const Expression& base = *args[0];
+  const auto parts = limits ? whole_power(power) : std::nullopt;
+  if (!parts) return std::nullopt;
+  const auto& [exponent, base_node] = *parts;
+  const Expression& base = *base_node;
   // An integer's stays a double, which BIGINT's product could overflow (MySQL's CEIL and FLOOR
   // are BIGINTs too); a choice's conditions are written again with it.
   if (numeric_class_of(base) == NumericClass::Integer || numeric_class_of(base) == NumericClass::Float) return std::nullopt;
-  if (traversal::any_node(base, [](const Expression& e) { return may_draw_another_value(e); })) return std::nullopt;
-  if (!exact_base(base, *exponent, *limits)) return std::nullopt;
-  return static_cast<int>(*exponent);
+  // The rounding text of an inner power's product gives its value again.
+  const auto draws_another = [](const Expression& e) {
+    return may_draw_another_value(e) && !thirty_eight_digits_text_operand(e);
+  };
+  if (traversal::any_node(base, draws_another)) return std::nullopt;
+  if (!exact_base(base, exponent, *limits) || !within_written_product(base, exponent)) return std::nullopt;
+  return static_cast<int>(exponent);
 }
 
 namespace {

@@ -60,16 +60,31 @@ std::optional<LiteralDigits> literal_product_digits(const ast::Expression& e);
 // PostgreSQL's TO_CHAR format of a number's 38 significant digits, whose text cast back to
 // NUMERIC is the number rounded as Oracle's NUMBER is.
 inline constexpr std::string_view kThirtyEightDigitsFormat = "9.9999999999999999999999999999999999999EEEE";
+// x rounded half away from zero at its 38th significant digit, as Oracle's NUMBER is:
+// PostgreSQL's text of its exponent form cast back (CAST(TO_CHAR(x, kThirtyEightDigitsFormat)
+// AS DECIMAL)), MySQL's ROUND(x, 38 - LENGTH(CAST(FLOOR(ABS(x)) AS CHAR))), to places from its
+// whole digits, which its DECIMAL of at most 30 places needs for a value of 1 or more only.
+ast::ExprPtr rounded_at_thirty_eight_digits(ast::ExprPtr x, DialectType target);
+// The number such a form rounds: x; none for another value.
+const ast::Expression* thirty_eight_digits_operand(const ast::Expression& e);
 // Oracle's POWER of a NUMBER to a whole exponent is exact, which the target's product of as many
 // factors is where the base is a product of decimal literals whose power its DECIMAL holds
 // (MySQL's 65 digits with 30 places, DuckDB's 38, PostgreSQL's NUMERIC far more), or, squared
 // or cubed, a column (an exact NUMBER) or a choice among such that draws no other value when
 // written again (NVL(n, 2.5), a CASE, GREATEST, MAX, LAG ...): the number of factors, none
-// otherwise or on another target.
+// otherwise or on another target. In PostgreSQL such a base may have up to 64 factors, and be the
+// product (rounded or not) that an inner power was written as.
 std::optional<int> oracle_power_as_exact_product(const ast::Expression& power, DialectType target);
 // Whether the power is of decimal literals whose exact value has more digits or places than the
 // target's DECIMAL holds (12345678.9 to the fifth, 45 digits, in DuckDB), which its double cuts.
 bool oracle_power_past_exact_product(const ast::Expression& power, DialectType target);
+// Whether the power is exact in the target but its product, which copies the base once a
+// factor, would be too large to write (a power of a power of a power ... of a column).
+bool oracle_power_past_written_product(const ast::Expression& power, DialectType target);
+// Whether the power is of a product of a column (or of the one an inner power was written as)
+// in a target whose DECIMAL may not hold its digits (MySQL's 65 with 30 places: 12345678.9 to the
+// eighth has 65 whole digits; DuckDB's 38), where its POWER is a double's.
+bool oracle_power_of_inner_product(const ast::Expression& power, DialectType target);
 
 // Whether the source rounds a float's tie to the even neighbour and the target's ROUND takes
 // it away from zero, or rounds only a NUMERIC to places (PostgreSQL, for MySQL and TiDB).
