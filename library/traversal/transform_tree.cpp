@@ -125,7 +125,8 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
       slot = std::move(*done);
       continue;
     }
-    if (steps.empty() || is_iteratively_transformable(*slot)) {
+    if (steps.empty() || is_iteratively_transformable(*slot) ||
+        (slot->kind() == ast::Kind::Select && select_steps_meet_children_in_order(slot->as<ast::Select>(), rewrite))) {
       expand(work, entry.slot, rewrite, [&](auto&& push) { for_each_child(*slot, push); });
       continue;
     }
