@@ -48,6 +48,10 @@ bool typed_steps_have_work(const ast::Expression& node);
 // offered, and none holds a node that could be) has nothing to run apart, and without CTEs,
 // PREWHERE or query hints its steps meet its children in its fields' order.
 bool select_steps_meet_children_in_order(const ast::Select& select, const RewriteFn& rewrite);
+// Whether the one step of a SELECT's own with work is its ORDER BY, run where its fields' order
+// meets the ORDER BY: no QUALIFY follows it among the steps, and each item is an expression
+// without WITH FILL (the item's slot is its expression).
+bool select_order_by_is_its_one_step(const ast::Select& select);
 
 // A node without children, of a kind the rewrite leaves alone: a walk of it hands the rewrite
 // nothing.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "builders.h"
@@ -54,6 +55,23 @@ TEST(TransformTree, TypedQueryClausesAreOfferedAsNodesInTheirOrder) {
   s.order_by->expressions.push_back(ordered(column("z")));
   EXPECT_EQ(rewrite_order(node(std::move(s))),
             (Order{"column x", "table", "column y", "literal 1", "eq", "column z", "ordered", "select"}));
+}
+
+// The ORDER BY items are offered after HAVING and before the clauses no step covers (LIMIT,
+// OFFSET, DISTINCT ON), each item's expression before the item.
+TEST(TransformTree, OrderByItemsAreOfferedBetweenHavingAndLimit) {
+  const std::tuple<DialectType, const char*, Order> cases[] = {
+      {DialectType::Generic, "SELECT a FROM t WHERE b = 1 ORDER BY c, d + 2 LIMIT 5 OFFSET 6",
+       {"column a", "table", "column b", "literal 1", "eq", "column c", "ordered", "column d", "literal 2", "add",
+        "ordered", "literal 5", "literal 6", "select"}},
+      {DialectType::PostgreSQL, "SELECT DISTINCT ON (e) a FROM t GROUP BY a HAVING f > 1 ORDER BY c",
+       {"column a", "table", "column a", "column f", "literal 1", "gt", "column c", "ordered", "column e", "select"}},
+  };
+  for (const auto& [dialect, sql, order] : cases) {
+    auto parsed = parse_one_statement(sql, dialect);
+    ASSERT_TRUE(parsed) << sql;
+    EXPECT_EQ(rewrite_order(std::move(*parsed)), order) << sql;
+  }
 }
 
 // A query in a clause of another is finished, its own ORDER BY included, before the outer
