@@ -92,11 +92,18 @@ class BodyWriter:
     def _indent(lines: list[str]) -> list[str]:
         return ["  " + x for x in lines]
 
+    @staticmethod
+    def _without_path(lines: list[str]) -> list[str]:
+        return [x for x in lines if not x.strip().startswith(("v.enter(", "v.leave("))]
+
     def record_body(self, r: Record) -> list[str]:
         out = [f"void visit_fields({NS}{r.name}& r, ChildVisitor& v) {{"]
+        body: list[str] = []
         for f in self.m.fields(r):
-            out += self._indent(self.field(f, "r", r.name))
-        out += ["}", ""]
+            body += self.field(f, "r", r.name)
+        # A visitor that follows no path meets the same slots without a test at every field.
+        out += ["  if (!v.follows_path()) {"] + self._indent(self._indent(self._without_path(body)))
+        out += ["    return;", "  }"] + self._indent(body) + ["}", ""]
         return out
 
     def enum_body(self, e: Enum) -> list[str]:

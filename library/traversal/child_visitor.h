@@ -93,6 +93,8 @@ class ChildVisitor {
     else
       leave_tracked();
   }
+  // Whether the visitor keeps a path (full or shallow) of the slot it is handed.
+  bool follows_path() const noexcept { return track_ != nullptr; }
   const ChildPath& path() const noexcept { return *static_cast<const ChildPath*>(track_); }
   const ShallowPath& shallow_path() const noexcept { return *static_cast<const ShallowPath*>(track_); }
 

@@ -41,9 +41,16 @@ class ScratchVector {
 // A walk's push: room is made only on the rare call that needs it, so the common one stays a
 // store and an increment where it is made.
 template <class T>
-void push_entry(std::vector<T>& work, const T& entry) {
+[[gnu::noinline]] void make_room(std::vector<T>& work) {
+  work.reserve(2 * work.capacity() + 64);
+}
+
+template <class T>
+[[gnu::always_inline]] inline void push_entry(std::vector<T>& work, const T& entry) {
   if (work.size() == work.capacity()) [[unlikely]]
-    work.reserve(2 * work.capacity() + 64);
+    make_room(work);
+  // Said again so that the push keeps no way to grow of its own.
+  if (work.size() == work.capacity()) __builtin_unreachable();
   work.push_back(entry);
 }
 

@@ -537,6 +537,36 @@ bool steps_have_no_work(const ast::Expression& node, std::span<const FieldStep> 
 
 }  // namespace
 
+bool typed_steps_have_work(const ast::Expression& node) {
+  return std::ranges::any_of(field_steps(node.kind()), [&](const FieldStep& step) {
+    return step.typed && (step.covers.empty() || step.present(node.payload()));
+  });
+}
+
+namespace {
+
+// A SELECT with an ORDER BY and none of the clauses whose steps meet them out of its fields'
+// order or run steps of their own beside the ORDER BY's.
+bool orders_its_fields_alone(const ast::Select& select) {
+  return select.order_by && select.joins.empty() && !select.with && !select.windows && !select.settings &&
+         !select.prewhere && select.query_hints.empty();
+}
+
+}  // namespace
+
+bool select_steps_meet_children_in_order(const ast::Select& select, const RewriteFn& rewrite) {
+  if (rewrite.acts_on(K::Ordered) || !orders_its_fields_alone(select)) return false;
+  return std::ranges::none_of(select.order_by->expressions, [&](const ast::Ordered& item) {
+    return item.with_fill || (item.this_ && may_reach_rewrite(*item.this_, rewrite));
+  });
+}
+
+bool select_order_by_is_its_one_step(const ast::Select& select) {
+  return orders_its_fields_alone(select) && !select.qualify &&
+         std::ranges::all_of(select.order_by->expressions,
+                             [](const ast::Ordered& item) { return item.this_ && !item.with_fill; });
+}
+
 bool collect_covered_slots(ast::Expression& node, std::span<const FieldStep> steps, std::vector<CoveredSlot>& out) {
   if (steps_have_no_work(node, steps)) {
     out.clear();

@@ -39,6 +39,20 @@ std::span<const FieldStep> field_steps(ast::Kind kind);
 // The kinds whose steps `field_steps` lists, for the tests on every child a walk meets.
 extern const KindSet kinds_with_own_steps;
 
+// Whether a typed step of the node's kind has work on it (its field is present, or it covers
+// no child): only such a step offers a record to the rewrite as a node.
+bool typed_steps_have_work(const ast::Expression& node);
+
+// Whether the walk may meet a SELECT's children in meeting order, as any node's: one whose
+// one step with work is an ORDER BY that can hand the rewrite nothing (its items are not
+// offered, and none holds a node that could be) has nothing to run apart, and without CTEs,
+// PREWHERE or query hints its steps meet its children in its fields' order.
+bool select_steps_meet_children_in_order(const ast::Select& select, const RewriteFn& rewrite);
+// Whether the one step of a SELECT's own with work is its ORDER BY, run where its fields' order
+// meets the ORDER BY: no QUALIFY follows it among the steps, and each item is an expression
+// without WITH FILL (the item's slot is its expression).
+bool select_order_by_is_its_one_step(const ast::Select& select);
+
 // A node without children, of a kind the rewrite leaves alone: a walk of it hands the rewrite
 // nothing.
 inline bool is_untouched_leaf(const ast::Expression& node, const RewriteFn& rewrite) {

@@ -57,14 +57,17 @@ Result<void> transform_fill_leniently(ast::OptionalBox<ast::WithFill>& fill, Rew
   return {};
 }
 
-// Whether the walk of `tree` may hand the rewrite a node: a node of a kind it acts on, or one
-// with steps of its own, whose records the walk may offer as nodes of other kinds.
-bool may_reach_rewrite(const ast::Expression& tree, RewriteFn rewrite) {
+}  // namespace
+
+bool may_reach_rewrite(const ast::Expression& tree, const RewriteFn& rewrite) {
   PreOrderWalk nodes(tree);
   while (const ast::Expression* node = nodes.next())
-    if (rewrite.acts_on(node->kind()) || kinds_with_own_steps.contains(node->kind())) return true;
+    if (rewrite.acts_on(node->kind()) || (kinds_with_own_steps.contains(node->kind()) && typed_steps_have_work(*node)))
+      return true;
   return false;
 }
+
+namespace {
 
 bool is_refusal(const SqlError& error) { return error.kind == ErrorKind::Unsupported; }
 

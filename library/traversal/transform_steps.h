@@ -12,6 +12,11 @@
 
 namespace trelvane::traversal {
 
+// Whether the walk of `tree` may hand the rewrite a node: a node of a kind it acts on, or a
+// record that a typed step of a node with steps of its own offers as a node. A walk that can
+// hand it none can neither change the tree nor fail.
+bool may_reach_rewrite(const ast::Expression& tree, const RewriteFn& rewrite);
+
 // One child through the whole walk; an empty slot stays empty.
 Result<void> transform_slot(ast::ExprPtr& slot, RewriteFn rewrite);
 // The same, but a failure other than `Unsupported` puts the child back as it was and is

@@ -9,6 +9,7 @@
 #include "traversal/children.h"
 #include "traversal/scratch_vector.h"
 #include "traversal/transform_fields.h"
+#include "traversal/transform_steps.h"
 #include "traversal/walks.h"
 
 namespace trelvane::traversal {
@@ -18,7 +19,7 @@ namespace {
 // the steps before it rewritten; or one whose children are all rewritten and whose node is
 // next. A node stays in its place while its children are rewritten: they are replaced where
 // they lie, so nothing is taken out and put back.
-enum class Phase : std::uint8_t { Fresh, Steps, Expanded };
+enum class Phase : std::uint8_t { Fresh, Steps, Expanded, OrderBy };
 struct WorkEntry {
   ast::ExprPtr* slot;
   Phase phase;
@@ -63,10 +64,37 @@ void expand(std::vector<WorkEntry>& work, ast::ExprPtr* slot, const RewriteFn& r
   push_children(work, rewrite, each_child);
 }
 
+// A SELECT whose one step of its own is its ORDER BY: its children in meeting order, the ORDER
+// BY's items apart, run by that step where they stand, then the node itself.
+[[gnu::noinline]] void expand_around_order_by(std::vector<WorkEntry>& work, ast::ExprPtr* slot,
+                                              const RewriteFn& rewrite) {
+  const std::vector<ast::Ordered>& items = (*slot)->as<ast::Select>().order_by->expressions;
+  const auto in_items = [&](const ast::ExprPtr& child) {
+    const auto* at = reinterpret_cast<const char*>(&child);
+    return at >= reinterpret_cast<const char*>(items.data()) &&
+           at < reinterpret_cast<const char*>(items.data() + items.size());
+  };
+  push_entry(work, WorkEntry{slot, Phase::Expanded});
+  const std::size_t first = work.size();
+  bool met = false;
+  for_each_child(**slot, [&](ast::ExprPtr& child) {
+    if (in_items(child)) {
+      if (!met) push_entry(work, WorkEntry{slot, Phase::OrderBy});
+      met = true;
+      return;
+    }
+    if (!is_untouched_leaf(*child, rewrite)) push_entry(work, WorkEntry{&child, Phase::Fresh});
+  });
+  std::reverse(work.begin() + static_cast<std::ptrdiff_t>(first), work.end());
+}
+
 // Goes on with the steps of the node in `entry.slot` (its slots the innermost open ones): runs
 // them up to the next strict one, whose slots are walked before the steps resume; after the
-// last, the children no step covers and then the node itself.
+// last, the children no step covers and then the node itself. A SELECT's ORDER BY that is its
+// one step is run alone.
 Result<void> resume_steps(WalkStacks& stacks, const WorkEntry& entry, const RewriteFn& rewrite) {
+  if (entry.phase == Phase::OrderBy)
+    return transform_order_by_leniently(*(*entry.slot)->as<ast::Select>().order_by, rewrite);
   StepSlots& open = stacks.open_steps[stacks.steps_in_use - 1];
   ast::Expression& node = **entry.slot;
   const std::span<const FieldStep> steps = field_steps(node.kind());
@@ -104,11 +132,6 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
     const WorkEntry entry = work.back();
     work.pop_back();
     ast::ExprPtr& slot = *entry.slot;
-    counted.reached += entry.phase == Phase::Fresh;
-    if (entry.phase == Phase::Steps) {
-      if (auto r = resume_steps(stacks, entry, rewrite); !r) return std::unexpected(std::move(r.error()));
-      continue;
-    }
     if (entry.phase == Phase::Expanded) {
       if (!rewrite.acts_on(slot->kind())) continue;
       Result<ast::ExprPtr> done = rewrite(std::move(slot));
@@ -116,6 +139,11 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
       slot = std::move(*done);
       continue;
     }
+    if (entry.phase != Phase::Fresh) {
+      if (auto r = resume_steps(stacks, entry, rewrite); !r) return std::unexpected(std::move(r.error()));
+      continue;
+    }
+    ++counted.reached;
     const std::span<const FieldStep> steps = field_steps(slot->kind());
     // A leaf is finished at once, without a trip through the stack.
     if (steps.empty() && !kind_can_have_children(slot->kind())) {
@@ -125,8 +153,13 @@ Result<ast::ExprPtr> run_walk(ast::ExprPtr root, RewriteFn rewrite) {
       slot = std::move(*done);
       continue;
     }
-    if (steps.empty() || is_iteratively_transformable(*slot)) {
+    if (steps.empty() || is_iteratively_transformable(*slot) ||
+        (slot->kind() == ast::Kind::Select && select_steps_meet_children_in_order(slot->as<ast::Select>(), rewrite))) {
       expand(work, entry.slot, rewrite, [&](auto&& push) { for_each_child(*slot, push); });
+      continue;
+    }
+    if (slot->kind() == ast::Kind::Select && select_order_by_is_its_one_step(slot->as<ast::Select>())) {
+      expand_around_order_by(work, entry.slot, rewrite);
       continue;
     }
     // Kinds with steps of their own: when the steps ask for nothing but the children in

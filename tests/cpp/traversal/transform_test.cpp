@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "builders.h"
@@ -54,6 +55,23 @@ TEST(TransformTree, TypedQueryClausesAreOfferedAsNodesInTheirOrder) {
   s.order_by->expressions.push_back(ordered(column("z")));
   EXPECT_EQ(rewrite_order(node(std::move(s))),
             (Order{"column x", "table", "column y", "literal 1", "eq", "column z", "ordered", "select"}));
+}
+
+// The ORDER BY items are offered after HAVING and before the clauses no step covers (LIMIT,
+// OFFSET, DISTINCT ON), each item's expression before the item.
+TEST(TransformTree, OrderByItemsAreOfferedBetweenHavingAndLimit) {
+  const std::tuple<DialectType, const char*, Order> cases[] = {
+      {DialectType::Generic, "SELECT a FROM t WHERE b = 1 ORDER BY c, d + 2 LIMIT 5 OFFSET 6",
+       {"column a", "table", "column b", "literal 1", "eq", "column c", "ordered", "column d", "literal 2", "add",
+        "ordered", "literal 5", "literal 6", "select"}},
+      {DialectType::PostgreSQL, "SELECT DISTINCT ON (e) a FROM t GROUP BY a HAVING f > 1 ORDER BY c",
+       {"column a", "table", "column a", "column f", "literal 1", "gt", "column c", "ordered", "column e", "select"}},
+  };
+  for (const auto& [dialect, sql, order] : cases) {
+    auto parsed = parse_one_statement(sql, dialect);
+    ASSERT_TRUE(parsed) << sql;
+    EXPECT_EQ(rewrite_order(std::move(*parsed)), order) << sql;
+  }
 }
 
 // A query in a clause of another is finished, its own ORDER BY included, before the outer
@@ -250,6 +268,46 @@ TEST(TransformTree, ARewriteOfSomeKindsMeetsThemAsTheFullWalkDoes) {
   ASSERT_TRUE(kept);
   EXPECT_EQ(rewrite_order(std::move((*kept)->as<ast::Select>().order_by->expressions[0].this_)),
             (Order{"column z", "literal 1", "add"}));
+}
+
+// A query whose ORDER BY can hand the rewrite nothing still has its other clauses met in the
+// order of its steps: PREWHERE after WHERE, QUALIFY after HAVING, query hints first.
+TEST(TransformTree, AnOrderByThatHandsNothingKeepsTheOrderOfTheOtherClauses) {
+  KindSet kinds;
+  for (std::size_t k = 0; k < ast::kKindCount; ++k)
+    if (const auto kind = static_cast<Kind>(k); kind != Kind::Ordered && kind != Kind::Count && kind != Kind::Star)
+      kinds.add(kind);
+  const std::pair<DialectType, const char*> cases[] = {
+      {DialectType::ClickHouse, "SELECT a FROM t PREWHERE b = 1 WHERE c = 2 ORDER BY COUNT(*) LIMIT 5"},
+      {DialectType::Databricks, "SELECT a FROM t WHERE b = 1 GROUP BY a HAVING c > 2 QUALIFY d = 3 ORDER BY COUNT(*)"},
+      {DialectType::HANA, "SELECT a FROM t WHERE b = 1 ORDER BY COUNT(*) WITH HINT (NO_CS_JOIN, ROUTE_TO(c))"},
+      {DialectType::PostgreSQL, "SELECT DISTINCT ON (b) a FROM t ORDER BY COUNT(*) LIMIT 5 OFFSET 2"},
+  };
+  for (const auto& [dialect, sql] : cases) {
+    auto parsed = parse_one_statement(sql, dialect);
+    ASSERT_TRUE(parsed) << sql;
+    Order all = rewrite_order(*parsed);
+    std::erase_if(all, [](const std::string& seen) { return seen == "ordered" || seen == "count" || seen == "star"; });
+    Recorder recorder;
+    ASSERT_TRUE(transform_tree(std::move(*parsed), RewriteFn(recorder, kinds))) << sql;
+    EXPECT_EQ(recorder.seen, all) << sql;
+  }
+}
+
+// An ORDER BY item whose call sorts its own arguments is walked: the rewrite reaches the
+// call's sort keys through the item, as it does through any other clause.
+TEST(TransformTree, SortKeysInsideAnOrderByItemAreOffered) {
+  auto parsed = parse_one_statement("SELECT a FROM t ORDER BY ARRAY_AGG(b ORDER BY c)", DialectType::DuckDB);
+  ASSERT_TRUE(parsed);
+  auto descending = [](ExprPtr n) -> Result<ExprPtr> {
+    n->as<ast::Ordered>().desc = true;
+    return n;
+  };
+  Result<ExprPtr> done = transform_tree(std::move(*parsed), RewriteFn(descending, KindSet{Kind::Ordered}));
+  ASSERT_TRUE(done);
+  const ast::Ordered& item = (*done)->as<ast::Select>().order_by->expressions[0];
+  EXPECT_TRUE(item.desc);
+  EXPECT_TRUE(item.this_->as<ast::AggFunc>().order_by[0].desc);
 }
 
 TEST(TransformTree, AHistoricalClauseOfAnotherKindIsDropped) {
