@@ -498,6 +498,10 @@ CASES = [
      [("abc", "ABC", "cba", "abab", 4)]),
     ("clickhouse", "SELECT avg(n), sum(n), count(s) FROM vals", [(0.75, 3, 4)]),
     ("clickhouse", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
+    # A Bool's text is true or false, a comparison's (a UInt8) 1 or 0.
+    ("clickhouse", "SELECT CAST(CAST(n + 0 AS Bool) AS String), CAST(CAST(n > 0 AS Bool) AS String), CAST(n > 0 AS String) "
+     "FROM vals ORDER BY id", [("true", "true", "1"), ("true", "false", "0"), (None, None, None), ("false", "false", "0"),
+                               ("true", "true", "1")]),
     # Presto and Trino: `/` of integers truncates; strpos finds the n-th match; split_part past
     # the last field and GREATEST with a NULL give NULL.
     ("presto", "SELECT 7 / 2, -7 / 2, -7 % 3, MOD(-7, 3)", [(3, -3, -1, -1)]),
