@@ -223,8 +223,8 @@ NOTED = [
      "MODE of distinct or filtered values"),
     # ClickHouse cuts the places past the scale off, where a cast rounds them.
     ("clickhouse", "duckdb", "SELECT toDecimal64(2.555, 2)", "SELECT TODECIMAL64(2.555, 2)", "TODECIMAL64"),
-    # SQLite's cast of a text past 64 bits is held to them: its range cannot be tested.
-    ("tsql", "sqlite", "SELECT TRY_CAST('99999999999999999999' AS BIGINT)", "SELECT CAST('99999999999999999999' AS BIGINT)",
+    # SQLite reads a decimal as a double, exact to fifteen digits: a wider DECIMAL's places are not tested.
+    ("tsql", "sqlite", "SELECT TRY_CAST('1.5' AS DECIMAL(20, 2))", "SELECT CAST('1.5' AS DECIMAL(20, 2))",
      "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
 ]
 
