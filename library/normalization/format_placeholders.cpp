@@ -97,13 +97,14 @@ TruthText truth_text(D dialect, bool in_concat_call) {
 }
 
 // ClickHouse's comparisons and logic are UInt8s, written 1 and 0; its Bool (TRUE, FALSE, a cast
-// to Bool) is written true and false. A choice among them is of a type not told here.
+// to Bool, which keeps its type where it is written as a test) is written true and false. A
+// choice among them is of a type not told here.
 TruthText clickhouse_truth_text(const Expression& value) {
   const Expression& inner = *without_parens(&value);
-  if (inner.kind() == Kind::Boolean) return TruthText::Words;
-  if (is_truth_valued(inner)) return TruthText::Digits;
   const DataType* type = inferred_type_of(inner);
-  return type && std::holds_alternative<DataType::Boolean>(type->v) ? TruthText::Words : TruthText::Unknown;
+  if (inner.kind() == Kind::Boolean || (type && std::holds_alternative<DataType::Boolean>(type->v)))
+    return TruthText::Words;
+  return is_truth_valued(inner) ? TruthText::Digits : TruthText::Unknown;
 }
 
 // A truth value's shape or type: a truth aggregate also where it is read as a call by its name,
@@ -284,8 +285,12 @@ bool number_cast_as_truth_value(ExprPtr& node, const NormalizationContext& conte
   if (!std::holds_alternative<DataType::Boolean>(cast.to.v) || !cast.this_) return false;
   // PostgreSQL casts only an INT so, and reads a text as the source does.
   const bool postgres = context.target == DialectType::PostgreSQL;
-  if (names_truth_value(cast.this_) && !postgres) {
+  // ClickHouse's Bool is written true or false where its comparisons are 1 or 0: the value
+  // keeps the type, for a text of it.
+  const bool clickhouse = context.source == DialectType::ClickHouse;
+  if (names_truth_value(cast.this_) && !postgres && (!clickhouse || has_inferred_type_slot(*cast.this_))) {
     node = std::move(cast.this_);
+    if (clickhouse) set_inferred_type(*node, DataType{DataType::Boolean{}});
     return true;
   }
   const Expression& value = *without_parens(cast.this_.get());
@@ -294,7 +299,9 @@ bool number_cast_as_truth_value(ExprPtr& node, const NormalizationContext& conte
   if (!number)
     dialects::note_unsupported("a cast to BOOLEAN of a value of unknown type, which the source reads as a truth word "
                                "where it is a text,");
-  node = make_paren(make_binary(Kind::Neq, std::move(cast.this_), make_number_literal(0)));
+  ExprPtr test = make_binary(Kind::Neq, std::move(cast.this_), make_number_literal(0));
+  if (clickhouse) set_inferred_type(*test, DataType{DataType::Boolean{}});
+  node = make_paren(std::move(test));
   return true;
 }
 

@@ -87,6 +87,15 @@ CASES = [
              "TRY_CAST('256' AS TINYINT), TRY_CONVERT(TINYINT, '-1'), TRY_CONVERT(SMALLINT, ' 32767'), "
              "TRY_CAST('- 1' AS INT), TRY_CAST('99999999999999999999' AS BIGINT)",
      [(0, 12, 1, None, None, None, -2147483648, None, None, 32767, None, None)]),
+    # A BIGINT's bounds, of their own digits, past a sign and zeros; one past them is NULL (SQLite's
+    # cast of a text holds it to 64 bits, so its digits are compared).
+    ("tsql", "SELECT TRY_CAST('9223372036854775807' AS BIGINT), TRY_CAST('-9223372036854775808' AS BIGINT), "
+             "TRY_CAST('9223372036854775808' AS BIGINT), TRY_CAST('-9223372036854775809' AS BIGINT), "
+             "TRY_CAST(' +0009223372036854775807 ' AS BIGINT), TRY_CAST('-0009223372036854775808' AS BIGINT), "
+             "TRY_CAST('1.5' AS BIGINT), TRY_CAST('' AS BIGINT)",
+     [(9223372036854775807, -9223372036854775808, None, None, 9223372036854775807, -9223372036854775808, None, 0)]),
+    ("tsql", "SELECT id, TRY_CAST(LTRIM(s) AS BIGINT) FROM visits ORDER BY id",
+     [(1, 3), (2, None), (3, None), (4, None), (5, -7), (6, 12), (7, 0), (8, None)]),
     # To a decimal: a point among the digits or before them, the places past the type's rounded
     # away from zero, NULL where the whole digits then do not fit (99.995 is 100.00); blanks
     # alone are NULL. DECIMAL without a precision is DECIMAL(18, 0).
@@ -200,11 +209,6 @@ REFUSED = {
         _noted(f"{ROUNDED}; {NO_TRY_CAST}", "sqlite"),
     # SQLite reads a decimal as a double, exact to fifteen digits.
     ("tsql", "SELECT TRY_CAST('+1.5' AS DECIMAL), TRY_CAST(' -2.5' AS NUMERIC)"): _noted(NO_TRY_CAST, "sqlite"),
-    # SQLite's cast of a text past 64 bits is held to them.
-    ("tsql", "SELECT TRY_CAST('' AS INT), TRY_CAST(' 12 ' AS INT), TRY_CAST('+1' AS INT), TRY_CAST('1e3' AS INT), "
-             "TRY_CAST('12.5' AS INT), TRY_CAST('2147483648' AS INT), TRY_CAST('-2147483648' AS INT), "
-             "TRY_CAST('256' AS TINYINT), TRY_CONVERT(TINYINT, '-1'), TRY_CONVERT(SMALLINT, ' 32767'), "
-             "TRY_CAST('- 1' AS INT), TRY_CAST('99999999999999999999' AS BIGINT)"): _noted(NO_TRY_CAST, "sqlite"),
     ("tsql", "SELECT id, TRY_CAST(s AS INT) FROM visits ORDER BY id"):
         {**_noted(NO_FRACTION, "duckdb"), **_noted(NO_TRY_CAST, "postgres"),
          **_noted(f"{NO_FRACTION}; {NO_TRY_CAST}", "mysql", "sqlite")},

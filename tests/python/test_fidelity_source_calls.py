@@ -250,8 +250,8 @@ NOTED = [
      "SELECT GEN_RANDOM_UUID()", "UUID_STRING of a namespace and a name"),
     ("snowflake", "mysql", "SELECT UUID_STRING('fe971b24-9572-4005-b22f-351e9c09274d', n)", "SELECT UUID()",
      "UUID_STRING of a namespace and a name"),
-    # SQLite's cast of a text past 64 bits is held to them: its range cannot be tested.
-    ("tsql", "sqlite", "SELECT TRY_CAST('99999999999999999999' AS BIGINT)", "SELECT CAST('99999999999999999999' AS BIGINT)",
+    # SQLite reads a decimal as a double, exact to fifteen digits: a wider DECIMAL's places are not tested.
+    ("tsql", "sqlite", "SELECT TRY_CAST('1.5' AS DECIMAL(20, 2))", "SELECT CAST('1.5' AS DECIMAL(20, 2))",
      "TRY_CAST (CAST does not give NULL for values it cannot convert)"),
 ]
 

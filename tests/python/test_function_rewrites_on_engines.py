@@ -299,6 +299,23 @@ CASES = [
      [(3, 1)]),
     ("snowflake", "SELECT CAST(NULLIF(2.5, n / 3) AS INT), CAST(NULLIF(n / 2 - 1, 0) AS INT) FROM vals WHERE id = 5",
      [(3, 1)]),
+    # So is one under ABS, a sign or a choice; a FLOAT64's exact tie stays below a half.
+    ("bigquery", "SELECT CAST(ABS(NULLIF(-2.5, CAST(x AS FLOAT64))) AS INT64), CAST(-NULLIF(2.5, CAST(x AS FLOAT64)) AS INT64), "
+     "CAST(COALESCE(NULLIF(2.5, CAST(x AS FLOAT64)), -2.5) AS INT64), "
+     "CAST(ABS(NULLIF(0.49999999999999994, CAST(x AS FLOAT64))) AS INT64) FROM vals WHERE id IN (1, 4) ORDER BY id",
+     [(3, None, -3, 0), (3, -3, 3, 0)]),
+    ("bigquery", "SELECT CAST(ABS(MIN(NULLIF(-2.5, CAST(x AS FLOAT64)))) AS INT64) FROM vals WHERE id = 4", 3),
+    ("bigquery", "SELECT CAST(ABS(MAX(NULLIF(-2.5, CAST(x AS FLOAT64))) OVER ()) AS INT64) FROM vals WHERE id = 4", 3),
+    # A choice with a number among its values, ABS and a sign of any value are numbers, whose
+    # ties every cast takes away from zero there, the target's double's too.
+    ("bigquery", "SELECT CAST(COALESCE(x, 2.5) AS INT64), CAST(IF(n > 0, 2.5, x) AS INT64), CAST(GREATEST(x, -2.5) AS INT64), "
+     "CAST(ABS(x) AS INT64), CAST(-x AS INT64) FROM vals ORDER BY id",
+     [(3, 3, 3, 3, -3), (-3, -3, -3, 3, 3), (3, None, None, None, None), (1, 1, 1, 1, -1), (-2, 3, -2, 2, 2)]),
+    ("bigquery", "SELECT CAST(MIN(IF(n > 0, 2.5, x)) AS INT64), CAST(MAX(COALESCE(CAST(x AS FLOAT64), -0.5)) AS INT64) "
+     "FROM vals", [(-3, 3)]),
+    ("bigquery", "SELECT CAST(COALESCE(LAG(x) OVER (ORDER BY id), 0.5) AS INT64) FROM vals ORDER BY id", [1, 3, -3, 1, 1]),
+    ("snowflake", "SELECT CAST(COALESCE(CAST(x AS FLOAT), 2.5) AS INT), CAST(IFF(n > 0, 2.5, CAST(x AS FLOAT)) AS INT), "
+     "CAST(ABS(NULLIF(-2.5, CAST(x AS FLOAT))) AS INT) FROM vals WHERE id IN (2, 4) ORDER BY id", [(-3, -3, None), (1, 1, 3)]),
     # Oracle's NVL beside a quotient is an exact NUMBER, a double in DuckDB, whose cast takes its tie to even.
     ("oracle", "SELECT CAST(NVL(-2.5, (-2.5 / 2)) AS INTEGER), CAST(NVL(NULL, 5 / 2) AS INTEGER) FROM dual", [(-3, 3)]),
     # Its INTEGER, INT and SMALLINT are NUMBER(38): a cast to one rounds, past any target's INT.
@@ -481,6 +498,10 @@ CASES = [
      [("abc", "ABC", "cba", "abab", 4)]),
     ("clickhouse", "SELECT avg(n), sum(n), count(s) FROM vals", [(0.75, 3, 4)]),
     ("clickhouse", "SELECT n / 2 FROM vals ORDER BY id", [3.5, -3.5, None, 0, 1.5]),
+    # A Bool's text is true or false, a comparison's (a UInt8) 1 or 0.
+    ("clickhouse", "SELECT CAST(CAST(n + 0 AS Bool) AS String), CAST(CAST(n > 0 AS Bool) AS String), CAST(n > 0 AS String) "
+     "FROM vals ORDER BY id", [("true", "true", "1"), ("true", "false", "0"), (None, None, None), ("false", "false", "0"),
+                               ("true", "true", "1")]),
     # Presto and Trino: `/` of integers truncates; strpos finds the n-th match; split_part past
     # the last field and GREATEST with a NULL give NULL.
     ("presto", "SELECT 7 / 2, -7 / 2, -7 % 3, MOD(-7, 3)", [(3, -3, -1, -1)]),

@@ -206,13 +206,82 @@ bool quotient_or_average(const Expression& e) {
   return false;
 }
 
+// A value that is a number wherever the query runs, in BigQuery and Snowflake: of a numeric
+// type the text shows, ABS's, SIGN's or a negation's, SUM's or AVG's, arithmetic with a
+// fraction beside it, or a choice (COALESCE, IF, CASE, GREATEST, NULLIF, MIN, a window's pick)
+// one of whose values is one, as its type is the values' supertype, a number's. Every number's
+// cast to an integer there takes a tie away from zero, a FLOAT64's and a FLOAT's too.
+bool known_number(const Expression* start) {
+  std::vector<const Expression*> stack{start};
+  while (!stack.empty()) {
+    const Expression* e = without_parens(stack.back());
+    stack.pop_back();
+    if (!e || e->kind() == Kind::Null) continue;
+    const NumericClass c = numeric_class_of(*e);
+    if (c != NumericClass::Unknown) return true;
+    switch (e->kind()) {
+      case Kind::Abs: case Kind::Sign: case Kind::Neg: case Kind::Sum: case Kind::Avg: return true;
+      case Kind::Add: case Kind::Sub: case Kind::Mul: case Kind::Div: case Kind::Mod: {
+        const auto& op = e->as<BinaryOp>();
+        const auto fraction = [](const ExprPtr& x) {
+          const NumericClass k = x ? numeric_class_of(*x) : NumericClass::Unknown;
+          return k == NumericClass::Float || k == NumericClass::Decimal;
+        };
+        if (fraction(op.left) || fraction(op.right)) return true;
+        continue;
+      }
+      case Kind::WindowFunction:
+        if (const Expression* call = e->as<WindowFunction>().this_.get();
+            call && (call->kind() == Kind::Sum || call->kind() == Kind::Avg))
+          return true;
+        break;
+      case Kind::NullIf: stack.push_back(e->as<BinaryFunc>().expression.get()); break;
+      default:
+        if (is_call_named_any(*e, {"ABS", "SIGN"})) return true;
+        if (is_function_named(*e, "NULLIF") && e->as<Function>().args.size() == 2)
+          stack.push_back(e->as<Function>().args[1].get());
+        break;
+    }
+    std::ranges::copy(chosen_values(*e), std::back_inserter(stack));
+  }
+  return false;
+}
+
+// PostgreSQL's NULLIF is of the type both operands share, a double's beside a double column,
+// where the sources' NULLIF(2.5, f) is the decimal 2.5: such a NULLIF among the values a
+// value is of, under signs, ABS and choices.
+bool postgres_nullif_double(const Expression* start) {
+  std::vector<const Expression*> stack{start};
+  while (!stack.empty()) {
+    const Expression* e = without_parens(stack.back());
+    stack.pop_back();
+    if (!e) continue;
+    if (nullif_beside_unknown(*e, true)) return true;
+    if (e->kind() == Kind::Abs) stack.push_back(e->as<UnaryFunc>().this_.get());
+    if (e->kind() == Kind::Neg) stack.push_back(e->as<UnaryOp>().this_.get());
+    std::ranges::copy(chosen_values(*e), std::back_inserter(stack));
+  }
+  return false;
+}
+
+// Such a number the target may hold as a double, whose tie its cast takes to the even integer:
+// one not known to be exact there.
+bool number_maybe_double(const Expression& operand, DialectType target) {
+  const NumericClass c = numeric_class_of(operand);
+  const bool exact = (c == NumericClass::Decimal || c == NumericClass::Integer) &&
+                     !(target == DialectType::PostgreSQL && postgres_nullif_double(&operand));
+  return !exact && may_hold_fraction(&operand) && known_number(&operand);
+}
+
 bool float_ties_cut_as_numeric(const Cast& cast, DialectType source, DialectType target) {
   if (!kTiesAwayFromZero.contains(source) || !kEvenFloatTieTargets.contains(target) || !is_integer_type(cast.to))
     return false;
   const Expression* operand = without_parens(cast.this_.get());
   if (!operand) return false;
-  if ((source == DialectType::Snowflake || source == DialectType::BigQuery) && quotient_or_average(*operand)) return true;
+  const bool numbers_tie_away = source == DialectType::Snowflake || source == DialectType::BigQuery;
+  if (numbers_tie_away && quotient_or_average(*operand)) return true;
   if (target == DialectType::PostgreSQL && nullif_beside_unknown(*operand)) return true;
+  if (numbers_tie_away && number_maybe_double(*operand, target)) return true;
   const NumericClass c = numeric_class_of(*operand);
   // Oracle's NUMBER is exact wherever its text does not say BINARY_DOUBLE: its
   // powers and day counts are doubles on the targets unless shown to be decimals, DuckDB's
@@ -228,7 +297,9 @@ ExprPtr float_cut_away_from_zero(ExprPtr x, DialectType target) {
   if (kMySqlFamily.contains(target)) return make_cast(std::move(x), DataType{DT::Decimal{65, 0}});
   // PostgreSQL's NUMERIC of a double keeps fifteen digits (-24.499999999999996 is -24.5 there):
   // its text, the shortest that reads back as the double, is the double's own side of a tie.
-  if (target == DialectType::PostgreSQL && holds_source_float(x.get(), false))
+  if (target == DialectType::PostgreSQL &&
+      (holds_source_float(x.get(), false) || numeric_class_of(*x) == NumericClass::Unknown ||
+       postgres_nullif_double(x.get())))
     x = make_cast(std::move(x), DataType{DT::Text{}});
   return make_cast(std::move(x), DataType{DT::Decimal{}});
 }

@@ -41,16 +41,15 @@ struct DecimalShape {
 // What T-SQL reads a text as for the type: an integer of a range or a decimal of a shape.
 using NumberShape = std::variant<IntegerRange, DecimalShape>;
 
+constexpr IntegerRange kBigIntRange{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+
 // T-SQL's integer types (TINYINT unsigned) and DECIMAL or NUMERIC, 18 digits without one.
-// SQLite's cast of a text past 64 bits is held to them, which a test of the range cannot tell
-// from the bound, and it reads a decimal as a double, exact to fifteen digits: its BIGINT and
-// wider decimals are left.
+// SQLite reads a decimal as a double, exact to fifteen digits: its wider decimals are left.
 std::optional<NumberShape> tsql_number_shape(const DataType& type, D target) {
   if (std::holds_alternative<DT::TinyInt>(type.v) || std::holds_alternative<DT::UInt8>(type.v)) return IntegerRange{0, 255};
   if (std::holds_alternative<DT::SmallInt>(type.v)) return IntegerRange{-32768, 32767};
   if (std::holds_alternative<DT::Int>(type.v)) return IntegerRange{-2147483648LL, 2147483647LL};
-  if (std::holds_alternative<DT::BigInt>(type.v) && target != D::SQLite)
-    return IntegerRange{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+  if (std::holds_alternative<DT::BigInt>(type.v)) return kBigIntRange;
   const auto* decimal = std::get_if<DT::Decimal>(&type.v);
   if (!decimal) return std::nullopt;
   const DecimalShape shape{decimal->precision.value_or(18), decimal->scale.value_or(0)};
@@ -105,8 +104,21 @@ ExprPtr exact_number(ExprPtr text, std::uint32_t places, D target) {
   return cast_to(std::move(text), DataType{DT::Decimal{}});
 }
 
+// Whether a sign and digits are within 64 bits, by their digits past the sign and leading
+// zeros: fewer than nineteen, or nineteen up to the bound of the sign, compared as texts.
+// SQLite's cast of a text past 64 bits is held to them, which a test of its value cannot tell
+// from the bound.
+ExprPtr sqlite_digits_within_64_bits(const Expression& trimmed) {
+  const auto digits = [&] { return fn("LTRIM", copy_node(trimmed), str("+-0")); };
+  ExprPtr bound = case_when(glob(trimmed, "-*"), str("9223372036854775808"), str("9223372036854775807"));
+  ExprPtr nineteen = bin(Kind::And, bin(Kind::Eq, fn("LENGTH", digits()), num(19)), bin(Kind::Lte, digits(), std::move(bound)));
+  return bin(Kind::Or, bin(Kind::Lt, fn("LENGTH", digits()), num(19)), std::move(nineteen));
+}
+
 // The trimmed digits cast to the type where they are within its range, else NULL.
 ExprPtr integer_within(const Expression& trimmed, const DataType& type, IntegerRange range, D target) {
+  if (target == D::SQLite && range.low == kBigIntRange.low && range.high == kBigIntRange.high)
+    return case_when(sqlite_digits_within_64_bits(trimmed), cast_to(copy_node(trimmed), type), nullptr);
   ExprPtr above = bin(Kind::Gte, exact_number(copy_node(trimmed), 0, target), num(range.low));
   ExprPtr below = bin(Kind::Lte, exact_number(copy_node(trimmed), 0, target), num(range.high));
   return case_when(bin(Kind::And, std::move(above), std::move(below)), cast_to(copy_node(trimmed), type), nullptr);
