@@ -56,6 +56,8 @@ def main():
     parser.add_argument("--whole", action="store_true", help="keep each fault's plan as drawn, not shrunk")
     arguments = parser.parse_args()
     chosen = [s for s in arguments.sources.split(",") if s] or sources.present()
+    if missing := [source for source in chosen if source not in sources.present()]:
+        parser.error(f"no type table for {', '.join(missing)} (those with one: {', '.join(sources.present())})")
     deadline = None if arguments.ci else time.monotonic() + arguments.minutes * 60
     counts, faults, information = defaultdict(Counter), [], Counter()
     tasks = iter(_tasks(arguments, chosen))

@@ -1,5 +1,6 @@
 #include "transpile/source_calls.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -226,6 +227,28 @@ bool whole_date_or_text(const ast::Expression& e) {
 bool shows_whole_date_or_text(const Args& a) { return whole_date_or_text(*a[0]); }
 ExprPtr text_of(Args a) { return make_cast(std::move(a[0]), ast::DataType{ast::DataType::Text{}}); }
 
+// The Hive family's CONCAT_WS of one array joins its elements, skipping NULLs, and of a NULL
+// array is empty; the others' CONCAT_WS writes the array's own text ('{a,b}'). A separator that
+// is a text literal, and an array the text shows: a collected list or set, an array literal, a
+// split or a sorted one of these.
+bool shown_array(const ast::Expression& e) {
+  constexpr std::string_view kArrays[] = {"COLLECT_LIST", "COLLECT_SET", "ARRAY", "SPLIT", "SORT_ARRAY",
+                                          "ARRAY_SORT", "ARRAY_DISTINCT"};
+  if (e.kind() == Kind::Array) return true;
+  if (e.kind() != Kind::Function && e.kind() != Kind::AggregateFunction) return false;
+  return std::ranges::any_of(kArrays, [&](std::string_view name) { return is_call_named(e, name); });
+}
+bool separator_and_shown_array(const Args& a) {
+  return a[0]->kind() == Kind::Literal && string_kind_literal_text(*a[0]) && shown_array(*a[1]);
+}
+ExprPtr joined_elements(Args a) {
+  std::swap(a[0], a[1]);
+  Args choice;
+  choice.push_back(make_function_expr("ARRAY_JOIN", std::move(a)));
+  choice.push_back(make_string_literal(""));
+  return dialects::make_var_arg_func(Kind::Coalesce, std::move(choice));
+}
+
 // Exasol's ADD_WEEKS(d, n): the date step every target writes its own way.
 ExprPtr week_step(Args a) {
   ast::DateAddFunc add;
@@ -355,6 +378,7 @@ constexpr SourceCall kCalls[] = {
     {kTsqlFamily, "CHOOSE", 2, dialects::kAnyCount, choose, kTsqlFamily},
     // Spark's and Hive's sign, identity and negation.
     {kHiveFamily, "SIGNUM", 1, 1, unary_function<Kind::Sign>},
+    {kHiveFamily, "CONCAT_WS", 2, 2, joined_elements, kHiveFamily, separator_and_shown_array},
     {kHiveFamily, "POSITIVE", 1, 1, argument},
     {kHiveFamily, "NEGATIVE", 1, 1, unary_operator<Kind::Neg>},
     // Spark's ANY and SOME are its BOOL_OR, its STD the sample's deviation.

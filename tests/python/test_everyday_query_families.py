@@ -601,6 +601,9 @@ CASES = [
     # Hive casts its default to the value's type as Spark does.
     ("hive", "SELECT id, LEAD(2.5, 1, 1.25) OVER (ORDER BY id), LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5) OVER (ORDER BY id) "
              "FROM e WHERE id > 4 ORDER BY id", [(5, Decimal("2.5"), Decimal("5")), (6, Decimal("1.3"), Decimal("3"))]),
+    # So under a logarithm or root, whose double is taken of the LEAD's value (LN of 2.3, not 2.25).
+    ("hive", "SELECT id, LN(ABS(LEAD(2.5, 1, 1.25) OVER (ORDER BY id)) + 1), SQRT(LAG(2.5, 1, 1.25) OVER (ORDER BY id) * 2) "
+             "FROM e WHERE id > 4 ORDER BY id", [(5, 1.252762968495368, 1.61245154965971), (6, 0.8329091229351039, 2.23606797749979)]),
     # ROUND of a DECIMAL(2, 1) to places left of the point is a DECIMAL(2, 0), through ABS or
     # another ROUND too: the default 2.5 is 3 at that type.
     ("spark", "SELECT id, LEAD(ROUND(ABS(2.5), -1), 1, 2.5) OVER (ORDER BY id), LAG(ABS(ROUND(-2.5, 0)), 1, 1.5) "
@@ -1237,6 +1240,7 @@ ENGINE_LIMITS = {
     _case("hive", "LEAD(CAST(k AS DECIMAL(12, 0)), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("spark", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     _case("hive", "LEAD(ROUND(ABS(2.5), -1), 1, 2.5)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
+    _case("hive", "LN(ABS(LEAD(2.5, 1, 1.25)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"},
     **{_case(source, "LEAD(ROUND(CEIL(1.25), -1), 1, 1.25)"): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}
        for source in ("spark", "hive")},
     **{_case(source, fragment): {"mysql": "MariaDB's LAG takes no default, which MySQL 8's does"}

@@ -23,6 +23,12 @@ CASES = [
               "ARRAY_JOIN(ARRAY(CAST(NULL AS STRING)), '-')", ("a,b", "a,N,b", "")),
     ("trino", "SELECT ARRAY_JOIN(ARRAY['x', NULL], '|', '?'), ARRAY_JOIN(ARRAY[s], ',') FROM vals WHERE id = 3", ("x|?", "")),
     ("spark", "SELECT ARRAY_JOIN(ARRAY('a', 'b'), CAST(NULL AS STRING)), ARRAY_JOIN(CAST(NULL AS ARRAY<STRING>), ',')", (None, None)),
+    # CONCAT_WS of an array joins its elements as ARRAY_JOIN does (the others' CONCAT_WS writes
+    # the array's own text), of no elements or a group of no rows ''.
+    ("hive", "SELECT CONCAT_WS(',', ARRAY('a', NULL, 'b')), CONCAT_WS('-', SPLIT('x1y', '1')), "
+             "CONCAT_WS(',', ARRAY(CAST(NULL AS STRING)))", ("a,b", "x-y", "")),
+    ("spark", "SELECT CONCAT_WS('+', COLLECT_LIST(s)) FROM vals WHERE id IN (1, 3)", ("abc",)),
+    ("databricks", "SELECT CONCAT_WS('+', COLLECT_SET(CAST(n AS STRING))) FROM vals WHERE id > 99", ("",)),
     ("spark", "SELECT SEQUENCE(1, 3), SEQUENCE(3, 1), SEQUENCE(1, 9, 4), SEQUENCE(2, 2)", ([1, 2, 3], [3, 2, 1], [1, 5, 9], [2])),
     ("trino", "SELECT SEQUENCE(1, n) FROM vals WHERE id IN (2, 3, 4) ORDER BY id", [([1, 0, -1, -2, -3, -4, -5, -6, -7],), (None,), ([1, 0],)]),
     ("spark", "SELECT SEQUENCE(n, 10, 5) FROM vals WHERE id IN (1, 3) ORDER BY id", [([7],), (None,)]),

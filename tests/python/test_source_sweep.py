@@ -102,6 +102,21 @@ def test_mariadb_rounds_a_large_double_of_a_window_wrong(engines, cut, value, wi
     assert mariadb[1] == list(engines["postgres"].execute(faulty))
 
 
+# Trino's TRUNCATE of a LAG of a product of doubles reaches MySQL as TRUNCATE(..., 0), its cut of f
+# too: the same 1e+17, right over a derived table.
+def test_mariadb_cuts_a_large_double_of_a_window_wrong(engines):
+    lagged = "LAG((TRUNCATE(f, 0) * (f * f))) OVER (ORDER BY id)"
+    faulty = f"SELECT id, TRUNCATE({lagged}, 0) FROM t ORDER BY id"
+    sound = f"SELECT id, TRUNCATE(x, 0) FROM (SELECT id, {lagged} AS x FROM t) q ORDER BY id"
+    deviates = [any(test(text) for test, _ in runner.MARIADB_DEVIATIONS) for text in (faulty, sound)]
+    assert deviates == [True, False]
+    mariadb = [dict(engines["mysql"].execute(text)) for text in (faulty, sound)]
+    in_postgres = dict(engines["postgres"].execute(
+        "SELECT id, TRUNC(LAG(TRUNC(f) * (f * f)) OVER (ORDER BY id)) FROM t ORDER BY id"))
+    assert mariadb[0][10] == 1e17
+    assert mariadb[1][10] == in_postgres[10] > 1e24
+
+
 # DuckDB 2.0.0's TRUNC (and ROUND) of a decimal to places left of the point past its whole digits
 # is 0 for every row, a NULL's too: NULLIF(1.25, n) is a DECIMAL(3, 2), NULL where n is 1.25. The
 # sweep counts such a text as the engine's, in an UPDATE as in a SELECT; the same NULLIF of a

@@ -449,9 +449,9 @@ Result<ExprPtr> snowflake_join_for_duckdb(Call& c) {
 }
 // The Spark and Trino families' ARRAY_JOIN(a, sep[, null_text]) skips NULL elements, or writes
 // them as its third argument, as PostgreSQL's ARRAY_TO_STRING does; DuckDB's takes no third
-// (`list_join_for_duckdb`).
+// (`list_join_for_duckdb`). Hive has none, but its CONCAT_WS of an array is read as one.
 bool spark_or_trino_join(const Call& c) {
-  return (c.n() == 2 || c.n() == 3) && (c.source() == D::Spark || c.source() == D::Databricks || kPrestoFamily.contains(c.source()));
+  return (c.n() == 2 || c.n() == 3) && (kHiveFamily.contains(c.source()) || kPrestoFamily.contains(c.source()));
 }
 // Spark's FLATTEN is NULL where an inner array is; DuckDB's leaves that array out.
 bool spark_flatten(const Call& c) { return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks); }

@@ -165,9 +165,17 @@ std::vector<ExprPtr*> chosen_slots(Expression& choice) {
   return slots;
 }
 
+// A LAG or LEAD with a default, over a window.
+bool lead_lag_with_default(const Expression& e) {
+  const Expression* call = e.kind() == Kind::WindowFunction ? e.as<WindowFunction>().this_.get() : nullptr;
+  return call && (call->kind() == Kind::Lag || call->kind() == Kind::Lead) && call->as<LeadLagFunc>().default_;
+}
+
 // The point literals a value is of: itself, under parentheses, signs and ABS, among a choice's
-// values and, with `arithmetic`, among the operands of + - * /.
-std::vector<ExprPtr*> point_literal_slots(ExprPtr& start, bool arithmetic) {
+// values and, with `arithmetic`, among the operands of + - * /. The Hive family takes the default
+// of LAG and LEAD at the value's type (LEAD(2.5, 1, 1.25) is 1.3): such a window with a point
+// literal in it stands whole, as a double of its value.
+std::vector<ExprPtr*> point_literal_slots(ExprPtr& start, bool arithmetic, bool default_at_value_type = false) {
   std::vector<ExprPtr*> found;
   std::vector<ExprPtr*> pending{&start};
   while (!pending.empty()) {
@@ -186,7 +194,9 @@ std::vector<ExprPtr*> point_literal_slots(ExprPtr& start, bool arithmetic) {
       default: break;
     }
     if (is_point_literal(*operand)) found.push_back(&operand);
-    else std::ranges::copy(chosen_slots(*operand), std::back_inserter(pending));
+    else if (default_at_value_type && lead_lag_with_default(*operand)) {
+      if (!point_literal_slots(operand, arithmetic).empty()) found.push_back(&operand);
+    } else std::ranges::copy(chosen_slots(*operand), std::back_inserter(pending));
   }
   return found;
 }
@@ -211,9 +221,9 @@ bool calls_apart(DialectType source, DialectType target) {
 }
 
 // Each such literal among the node's operands, under signs, ABS, choices and arithmetic, as a double.
-void literal_operands_as_doubles(Expression& node) {
+void literal_operands_as_doubles(Expression& node, bool default_at_value_type) {
   traversal::for_each_child(node, [&](ExprPtr& child) {
-    for (ExprPtr* literal : point_literal_slots(child, true)) *literal = as_double(std::move(*literal));
+    for (ExprPtr* literal : point_literal_slots(child, true, default_at_value_type)) *literal = as_double(std::move(*literal));
   });
 }
 
@@ -231,7 +241,7 @@ void point_literals_as_doubles(Expression& tree, DialectType source, DialectType
       [&](const Expression& e) {
         return (calls && is_double_function(e, false)) || (arithmetic && is_point_literal_arithmetic(e));
       },
-      literal_operands_as_doubles);
+      [&](Expression& node) { literal_operands_as_doubles(node, kHiveFamily.contains(source)); });
 }
 
 namespace {

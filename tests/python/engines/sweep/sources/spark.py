@@ -123,6 +123,9 @@ FORMS = [
          "SPLIT_PART({0}, ',', {1})"),
     Form("CONCAT", "text", ("text", "text"), "CONCAT({0}, {1})", "({0} || {1})"),
     Form("CONCAT_WS", "text", ("text", "text"), "CONCAT_WS('-', {0}, {1})", "CONCAT_WS('-', {0}, {1})"),
+    # CONCAT_WS of an array joins its elements; of a NULL one (SPLIT of NULL) it is empty.
+    Form("CONCAT_WS of an array", "text", ("text",), "CONCAT_WS('-', SPLIT({0}, ','))",
+         "COALESCE(REPLACE({0}, ',', '-'), '')"),
     # initcap starts a word after a space only, and lowers the rest.
     # Its reference is a subquery, which takes no window or aggregate inside, nor an ungrouped
     # column: literals only.
