@@ -376,6 +376,14 @@ CASES = [
                  "WHERE a.id <= 2 AND b.id <= 5 ORDER BY a.id DESC, b.id DESC LIMIT 1", [(-25, -25)]),
     ("snowflake", "SELECT CAST(SUM(0.05 - 2.5) AS INT), CAST(SUM(-0.05 * 49) AS INT) FROM e a CROSS JOIN e b "
                   "WHERE a.id <= 2 AND b.id <= 5", [(-25, -25)]),
+    # Snowflake's quotient of integers is an exact NUMBER of six places, and its ROUND to one
+    # place one of one: ten ROUND(-1 / 8, 1) are -1.0, ten 1 / 10 are 1.0, where SQLite's doubles
+    # sum to just short of them.
+    ("snowflake", "SELECT TRUNC(SUM(ROUND(-1 / 8, 1)), 1), FLOOR(SUM(1 / 10)) FROM e a CROSS JOIN e b "
+                  "WHERE a.id <= 2 AND b.id <= 5", [(-1.0, 1)]),
+    ("snowflake", "SELECT TRUNC(SUM(ROUND(-1 / 8, 1)) OVER (ORDER BY a.id, b.id), 1), "
+                  "CEIL(SUM(-1 / 10) OVER (ORDER BY a.id, b.id)) FROM e a CROSS JOIN e b "
+                  "WHERE a.id <= 2 AND b.id <= 5 ORDER BY a.id DESC, b.id DESC LIMIT 1", [(-1.0, -1)]),
     # PostgreSQL's SIGN of a NUMERIC is one, its TRUNC of an integer a double, and so a LAG of it.
     ("postgres", "SELECT id, SIGN(amt) / 4, LAG(TRUNC(k), 1, id) OVER (ORDER BY id) / 4 FROM e ORDER BY id",
      by_id([0.25, -0.25, 0.25, 0.25, -0.25, 0.25], [0.25, 0.5, None, 0.25, 0.75, None])),

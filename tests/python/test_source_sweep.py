@@ -85,6 +85,8 @@ MARIADB_LARGE_DOUBLE_CUTS = [
     ("CEIL", "SUM(CASE WHEN id < 0 THEN f ELSE POWER(f, 3) END) OVER (ORDER BY id, id)", None),
     # A product of f by a constant, times a power.
     ("FLOOR", "SUM((f * 2.5e0) * POWER(i, 2)) OVER (ORDER BY id)", None),
+    # A constant by f, times a product of f (as Teradata's FLOAT literal first is written).
+    ("FLOOR", "((2.5e0 * f) * (f * f))", "ROW_NUMBER() OVER (PARTITION BY d ORDER BY id)"),
     # A NULLIF whose value is a power, as BigQuery's ROUND of a running SUM writes it.
     ("FLOOR", "ABS(SUM(NULLIF(POWER(f, 3), -0.5)) OVER (ORDER BY id))", None),
 ]

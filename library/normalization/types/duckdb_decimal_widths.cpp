@@ -528,6 +528,11 @@ std::optional<Places> dividend_places(const Expression& dividend) {
   return std::nullopt;
 }
 
+// The places of Snowflake's quotient of a dividend of `places`: six more, at most twelve.
+std::uint32_t snowflake_quotient_places(std::uint32_t places) {
+  return std::max(places, std::min<std::uint32_t>(places + 6, 12));
+}
+
 }  // namespace
 
 bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
@@ -561,7 +566,7 @@ bool quotient_at_snowflake_places(ExprPtr& node, DialectType target) {
       dialects::note_unsupported("Snowflake's exact quotient by a value of unknown type (a double where it is a FLOAT)");
     return false;
   }
-  const std::uint32_t kept = std::max(places->places, std::min<std::uint32_t>(places->places + 6, 12));
+  const std::uint32_t kept = snowflake_quotient_places(places->places);
   // MySQL's quotient has div_precision_increment places past its dividend's: a dividend of the
   // kept places has them all before the cast rounds. PostgreSQL's of integers is an integer's.
   if (kMySqlFamily.contains(target) || target == D::PostgreSQL) {
@@ -1067,14 +1072,30 @@ std::optional<std::uint32_t> operand_places(const Expression* value, bool& unbou
   return cut_to_places_for_sqlite(e);
 }
 
-// The places of a summed decimal: its own, or at most d of ROUND or TRUNC to d of a quotient
-// the Hive family keeps exact, of a DECIMAL by a DECIMAL or an integer (two integers divide as
-// doubles).
-std::optional<std::uint32_t> summed_places(const Expression* value, bool exact_quotients, bool& unbounded) {
+// Snowflake's exact quotient as it is written for SQLite (quotient_at_snowflake_places): the
+// REAL quotient of a dividend whose places show, rounded to the quotient's places.
+bool snowflake_quotient_for_sqlite(const Expression& e) {
+  const auto rounding = rounding_to_places(e);
+  const Expression* div = rounding ? without_parens(rounding->argument) : nullptr;
+  const Expression* dividend = div && div->kind() == Kind::Div ? without_parens(div->as<BinaryOp>().left.get()) : nullptr;
+  if (!dividend || dividend->kind() != Kind::Cast || !std::holds_alternative<DataType::Double>(dividend->as<Cast>().to.v) ||
+      !dividend->as<Cast>().this_)
+    return false;
+  const auto places = dividend_places(*dividend->as<Cast>().this_);
+  return places && rounding->places == snowflake_quotient_places(places->places);
+}
+
+// The places of a summed decimal: its own, Snowflake's exact quotient's or at most d of ROUND
+// or TRUNC to d of one (ROUND(-1 / 8, 1) is a NUMBER of one place there), or at most d of ROUND
+// or TRUNC to d of a quotient the Hive family keeps exact, of a DECIMAL by a DECIMAL or an
+// integer (two integers divide as doubles).
+std::optional<std::uint32_t> summed_places(const Expression* value, DialectType source, bool& unbounded) {
   if (const auto places = operand_places(value, unbounded)) return places;
-  const auto rounding = exact_quotients && value ? rounding_to_places(*value) : std::nullopt;
+  const auto rounding = value ? rounding_to_places(*value) : std::nullopt;
   const Expression* div = rounding && rounding->places > 0 ? without_parens(rounding->argument) : nullptr;
-  if (!div || div->kind() != Kind::Div) return std::nullopt;
+  if (div && source == D::Snowflake && (snowflake_quotient_for_sqlite(*value) || snowflake_quotient_for_sqlite(*div)))
+    return static_cast<std::uint32_t>(rounding->places);
+  if (!div || !exact_decimal_results(source) || div->kind() != Kind::Div) return std::nullopt;
   const auto& op = div->as<BinaryOp>();
   const auto left = op.left ? spark_decimal_of(*op.left) : std::nullopt;
   const auto right = op.right ? spark_decimal_of(*op.right) : std::nullopt;
@@ -1123,7 +1144,7 @@ bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
   const Expression* sum = sum_of(*without_parens(slot->get()));
   bool unbounded = false;
   const auto places =
-      sum ? summed_places(sum->as<AggFunc>().this_.get(), exact_decimal_results(source), unbounded) : std::nullopt;
+      sum ? summed_places(sum->as<AggFunc>().this_.get(), source, unbounded) : std::nullopt;
   if (!places && unbounded)
     dialects::note_unsupported("a cut sum of a NUMBER whose places do not show, which SQLite adds as doubles,");
   if (!places || *places == 0) return false;

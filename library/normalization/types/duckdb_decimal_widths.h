@@ -109,7 +109,7 @@ bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_to
 // the sum of a decimal of places that show, a cut to places written for SQLite among them, is
 // rounded to them first, as the exact sum has no more. Out of a source whose decimal results
 // are exact (exact_decimal_results) a ROUND to d places of a quotient of a DECIMAL is such a
-// decimal too. Changed in place.
+// decimal too, and so is a ROUND to d places of Snowflake's exact quotient. Changed in place.
 bool summed_decimal_at_its_places(ast::ExprPtr& node, DialectType source);
 // The places an exact value written for SQLite has where they show: a decimal's, an integer's
 // (none), a sum's of such values, a ROUND's to literal places of such a value or of its AVG (the

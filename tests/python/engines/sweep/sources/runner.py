@@ -241,9 +241,10 @@ def sliding_sum(text):
 
 
 # A power or a product of doubles (FLOOR(f) and TRUNCATE(f, 0) one too, and a product of f by a
-# constant), COALESCE's of one, or a NULLIF of one and another value.
+# constant, either side), COALESCE's of one, or a NULLIF of one and another value.
 _LARGE_DOUBLE = (r"\(*((COALESCE|IFNULL|NULLIF)\()?"
-                 r"((POWER|EXP)\(|(f|FLOOR\(f\)|TRUNCATE\(f, 0\)|\(f \* [^()]*(\([^()]*\))?[^()]*\)) \* \(*(f\b|POWER\(|EXP\())")
+                 r"((POWER|EXP)\(|(f|FLOOR\(f\)|TRUNCATE\(f, 0\)|\(f \* [^()]*(\([^()]*\))?[^()]*\)|\((?:[^()]|\([^()]*\))* \* f\))"
+                 r" \* \(*(f\b|POWER\(|EXP\())")
 # A rounding of such a value, or of an aggregate's or a window's value of one, or GREATEST's or
 # LEAST's of one and another.
 _CUT_OF = (r"\b(FLOOR|CEIL|CEILING|ROUND|TRUNCATE)\((ABS\()?"
