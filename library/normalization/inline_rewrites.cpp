@@ -493,13 +493,13 @@ bool oracle_into_exact_product(const NormalizationContext& c) {
 // a DECIMAL of 38 digits keeps only the fewest places of its operands (GREATEST(2.5, FLOOR(x))
 // would be 3). A value past 38 digits is DuckDB's overflow error.
 ExprPtr widest_first_factor(const Expression& base, D target) {
-  constexpr std::uint32_t kWholeDigits = 19;
   if (target != D::DuckDB && target != D::PostgreSQL) return copy_node(base);
   const auto literal = number_literal_text(base);
   if (target == D::PostgreSQL && (literal || types::literal_product_digits(base))) return copy_node(base);
   if (!literal) {
-    DataType widest{target == D::DuckDB ? DataType::Decimal{kWholeDigits, 0} : DataType::Decimal{}};
-    return make_binary(Kind::Mul, make_cast(make_number_literal(1), std::move(widest)), copy_node(base));
+    ExprPtr one = target == D::DuckDB ? types::duckdb_exact_product_one()
+                                      : make_cast(make_number_literal(1), DataType{DataType::Decimal{}});
+    return make_binary(Kind::Mul, std::move(one), copy_node(base));
   }
   const std::size_t point = literal->find('.');
   const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
