@@ -1167,6 +1167,10 @@ bool note_oracle_quotient_keys(ExprPtr& node, const NormalizationContext& c) {
   types::note_oracle_quotient_keys(*node, c.source, c.target);
   return false;
 }
+bool note_oracle_quotient_cancelled(ExprPtr& node, const NormalizationContext& c) {
+  types::note_oracle_quotient_cancelled(*node, c.source, c.target);
+  return false;
+}
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
   return kHiveFamily.contains(c.source) &&
          (c.target == D::DuckDB || c.target == D::SQLite || c.target == D::PostgreSQL || c.target == D::MySQL);
@@ -3820,6 +3824,11 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Select, oracle_into_doubles, note_oracle_quotient_keys},
     {Kind::Eq, oracle_into_doubles, note_oracle_quotient_keys},
     {Kind::Neq, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::NullIf, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Function, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::In, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Add, oracle_into_doubles, note_oracle_quotient_cancelled},
+    {Kind::Sub, oracle_into_doubles, note_oracle_quotient_cancelled},
     // TRUNC(x, d) to places, or of a SUM or AVG, cuts as FLOOR and CEIL do (a sum of quotients
     // the rows give); TRUNC(x) of another sum may be a day's (d + 1/24), and a count of days or
     // seconds between moments (MONTHS_BETWEEN's of 31 days) is left as ROUND leaves it.
