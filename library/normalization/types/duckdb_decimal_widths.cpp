@@ -262,7 +262,8 @@ constexpr std::uint32_t kProductOneWhole = 19;
 // The first factor of an exact product of values whose type does not show: `value` (1, or 0 for
 // a zero of the product's places) of 19 whole digits and `places` places.
 ExprPtr product_factor(std::string_view value, std::uint32_t places) {
-  return make_cast(make_number_text(std::string(value)), DataType{DataType::Decimal{kProductOneWhole + places, places}});
+  return make_cast(make_number_text(std::string(value)),
+                   DataType{DataType::Decimal{kProductOneWhole + places, places}});
 }
 
 // A number's digits (no sign) rounded away from zero to `places` after the point.
@@ -1472,8 +1473,9 @@ std::uint32_t most_shown_places(std::span<ExprPtr* const> items) {
 // fewest (NVL(2.5, TRUNC(POWER(n, 3), 0)) gives 3). Each such operand is added a zero of every
 // other such product's places (CAST(0 AS DECIMAL(19, 0)) * n * n * n), of the other operands'
 // most places that show (CAST(0 AS DECIMAL(20, 1))) and of each other operand whose places do
-// not show (CASE WHEN FALSE THEN x ELSE 0 END): DuckDB keeps a sum at its terms' most places. A value of too many whole digits for them is
-// DuckDB's error, not another value. The roundings of other values are left.
+// not show (CASE WHEN FALSE THEN x ELSE 0 END): DuckDB keeps a sum at its terms' most places.
+// A value of too many whole digits for them is DuckDB's error, not another value. The
+// roundings of other values are left.
 std::vector<ExprPtr*> exact_products_at_most_places(std::span<ExprPtr* const> items) {
   std::vector<ExprPtr*> roundings, products, rounded, left;
   std::vector<const Expression*> factors, others;
