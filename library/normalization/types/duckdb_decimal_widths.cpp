@@ -21,6 +21,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/value_texts.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization::types {
 
@@ -1496,7 +1497,13 @@ std::vector<ExprPtr*> exact_products_at_most_places(std::span<ExprPtr* const> it
     if (argument) factors.push_back(argument);
   }
   const std::uint32_t places = most_shown_places(items);
-  const bool needed = !rounded.empty() || factors.size() > 1 || places > 0 || !others.empty();
+  // A zero written under a window or an aggregate, or of one, would nest them.
+  const bool nests = std::ranges::any_of(items, [](ExprPtr* item) {
+    return *item && traversal::any_node(**item, [](const Expression& e) {
+      return e.kind() == Kind::WindowFunction || e.kind() == Kind::Select || e.try_as<AggFunc>();
+    });
+  });
+  const bool needed = !nests && (!rounded.empty() || factors.size() > 1 || places > 0 || !others.empty());
   auto affordable = [](const Expression* e) { return dialects::copies_affordably(*e); };
   if (factors.empty() || !needed || !std::ranges::all_of(factors, affordable) || !std::ranges::all_of(others, affordable))
     return roundings;
