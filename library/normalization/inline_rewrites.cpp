@@ -493,14 +493,14 @@ bool oracle_into_exact_product(const NormalizationContext& c) {
 // a DECIMAL of 38 digits keeps only the fewest places of its operands (GREATEST(2.5, FLOOR(x))
 // would be 3). A value past 38 digits is DuckDB's overflow error.
 ExprPtr widest_first_factor(const Expression& base, D target) {
-  constexpr std::uint32_t kWholeDigits = 19;
   if (target != D::DuckDB && target != D::PostgreSQL) return copy_node(base);
   const auto literal = number_literal_text(base);
   if (target == D::PostgreSQL && (literal || types::literal_product_digits(base) || types::thirty_eight_digits_operand(base)))
     return copy_node(base);
   if (!literal) {
-    DataType widest{target == D::DuckDB ? DataType::Decimal{kWholeDigits, 0} : DataType::Decimal{}};
-    return make_binary(Kind::Mul, make_cast(make_number_literal(1), std::move(widest)), copy_node(base));
+    ExprPtr one = target == D::DuckDB ? types::duckdb_exact_product_one()
+                                      : make_cast(make_number_literal(1), DataType{DataType::Decimal{}});
+    return make_binary(Kind::Mul, std::move(one), copy_node(base));
   }
   const std::size_t point = literal->find('.');
   const auto places = static_cast<std::uint32_t>(point == std::string_view::npos ? 0 : literal->size() - point - 1);
@@ -1165,6 +1165,10 @@ bool oracle_into_doubles(const NormalizationContext& c) {
 }
 bool note_oracle_quotient_keys(ExprPtr& node, const NormalizationContext& c) {
   types::note_oracle_quotient_keys(*node, c.source, c.target);
+  return false;
+}
+bool note_oracle_quotient_cancelled(ExprPtr& node, const NormalizationContext& c) {
+  types::note_oracle_quotient_cancelled(*node, c.source, c.target);
   return false;
 }
 bool hive_whole_parts_into_doubles(const NormalizationContext& c) {
@@ -3820,6 +3824,11 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Select, oracle_into_doubles, note_oracle_quotient_keys},
     {Kind::Eq, oracle_into_doubles, note_oracle_quotient_keys},
     {Kind::Neq, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::NullIf, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Function, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::In, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Add, oracle_into_doubles, note_oracle_quotient_cancelled},
+    {Kind::Sub, oracle_into_doubles, note_oracle_quotient_cancelled},
     // TRUNC(x, d) to places, or of a SUM or AVG, cuts as FLOOR and CEIL do (a sum of quotients
     // the rows give); TRUNC(x) of another sum may be a day's (d + 1/24), and a count of days or
     // seconds between moments (MONTHS_BETWEEN's of 31 days) is left as ROUND leaves it.

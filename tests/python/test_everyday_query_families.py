@@ -130,6 +130,16 @@ CASES = [
                "CASE WHEN POWER(POWER(1.1, 3), 3) = 2.357947691 THEN 1 ELSE 0 END, "
                "CASE WHEN POWER(NVL(k, 1.123456), 3) = 1.417973792103202816 THEN 1 ELSE 0 END FROM e ORDER BY id",
      by_id([Decimal("0.5")] * 6, [1] * 6, [0, 1, 0, 0, 1, 0])),
+    # A choice keeps every operand's places beside a square or cube of a column (or its TRUNC),
+    # which DuckDB multiplies in 38 digits (an amount's cube has 6 places there, k's square none).
+    ("oracle", "SELECT id, NVL(2.5, TRUNC(POWER(amt, 3), 0)), NVL(TRUNC(POWER(k, 3), 1), 1.25), "
+               "GREATEST(amt, TRUNC(POWER(amt, 3), 0)), NVL(POWER(k, 2), 0.5), LEAST(amt, POWER(k, 2)), "
+               "LEAST(POWER(amt, 3), POWER(k, 2)), CASE WHEN id > 3 THEN POWER(k, 2) ELSE amt END FROM e ORDER BY id",
+     by_id([Decimal("2.5")] * 6, [8, Decimal("1.25"), 1, 27, Decimal("1.25"), 125],
+           [15, Decimal("-2.5"), Decimal("0.5"), 3, 0, Decimal("0.25")], [4, Decimal("0.5"), 1, 9, Decimal("0.5"), 25],
+           [Decimal("2.5"), None, Decimal("0.5"), Decimal("1.5"), None, Decimal("0.25")],
+           [4, None, Decimal("0.125"), Decimal("3.375"), None, Decimal("0.015625")],
+           [Decimal("2.5"), Decimal("-2.5"), Decimal("0.5"), 9, None, 25])),
     # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds, but
     # its product of 45 digits fits; cubed again it has 81 digits, which no DECIMAL there holds.
     ("oracle", "SELECT ROUND(POWER(12345678.9, 5)) FROM e WHERE id = 1",

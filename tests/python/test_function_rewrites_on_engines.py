@@ -129,6 +129,13 @@ CASES = [
     # Nor a literal's: its quotient ties with a column's of the same value, and cancels it.
     ("oracle", "SELECT COUNT(CASE WHEN x / 3 = -2.5 / 3 THEN 1 END), COUNT(CASE WHEN x / 3 < -2.5 / 3 THEN 1 END), "
                "SUM(CASE WHEN 2.5 / 3 + x / 3 = 0 THEN id END) FROM vals", [(1, 0, 2)]),
+    # A product back of a quotient keeps Oracle's 38 digits, -2.4999.., which no x equals.
+    ("oracle", "SELECT NULLIF(x, (2.5 / 3) * -3), CASE WHEN x IN ((2.5 / 3) * -3, 7) THEN 1 ELSE 0 END FROM vals "
+               "ORDER BY id", [(2.5, 0), (-2.5, 0), (None, 0), (0.5, 0), (-1.5, 0)]),
+    # A third summed beside a far larger value keeps 25 places there, and so taken apart again.
+    ("oracle", "SELECT (x / 3 + 1234567890123) - 1234567890123 FROM vals ORDER BY id",
+     [decimal.Decimal("0.8333333333333333333333333"), decimal.Decimal("-0.8333333333333333333333333"), None,
+      decimal.Decimal("0.1666666666666666666666667"), decimal.Decimal("-0.5")]),
     # So does its ROUND of a power; a NULL number joined to a text adds nothing.
     ("oracle", "SELECT ROUND(POWER(2.5, 2), 1), 'a' || NULLIF(-2.5, -2.5)", [(6.3, "a")]),
     # Each power is rounded at 38 significant digits, a power of a power too.
@@ -557,6 +564,13 @@ REFUSED = {
         _COMPARED_QUOTIENTS,
     ("oracle", "SELECT COUNT(CASE WHEN x / 3 = -2.5 / 3 THEN 1 END), COUNT(CASE WHEN x / 3 < -2.5 / 3 THEN 1 END), "
                "SUM(CASE WHEN 2.5 / 3 + x / 3 = 0 THEN id END) FROM vals"): _COMPARED_QUOTIENTS,
+    ("oracle", "SELECT NULLIF(x, (2.5 / 3) * -3), CASE WHEN x IN ((2.5 / 3) * -3, 7) THEN 1 ELSE 0 END FROM vals "
+               "ORDER BY id"): _COMPARED_QUOTIENTS,
+    ("oracle", "SELECT (x / 3 + 1234567890123) - 1234567890123 FROM vals ORDER BY id"): {
+        "mysql": _COMPARED_QUOTIENTS["mysql"],
+        **{target: f"Unsupported: Oracle's exact quotient in a sum beside values that may be much larger, which {name} "
+                   f"divides as doubles, is not supported in {target}"
+           for target, name in (("duckdb", "DuckDB"), ("sqlite", "SQLite"))}},
     ("oracle", "SELECT COUNT(DISTINCT GREATEST(x, 2.5) / 3), COUNT(DISTINCT x / 3) FROM vals"): {
         "mysql": "Unsupported: a quotient of exact numbers, which MySQL keeps to four places more than the dividend's, "
                  "is not supported in mysql"},

@@ -21,6 +21,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/value_texts.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization::types {
 
@@ -257,6 +258,15 @@ ExprPtr widened(ExprPtr value, std::uint32_t places) {
   return make_cast(std::move(value), DataType{DataType::Decimal{kWidest, places}});
 }
 
+constexpr std::uint32_t kProductOneWhole = 19;
+
+// The first factor of an exact product of values whose type does not show: `value` (1, or 0 for
+// a zero of the product's places) of 19 whole digits and `places` places.
+ExprPtr product_factor(std::string_view value, std::uint32_t places) {
+  return make_cast(make_number_text(std::string(value)),
+                   DataType{DataType::Decimal{kProductOneWhole + places, places}});
+}
+
 // A number's digits (no sign) rounded away from zero to `places` after the point.
 std::string rounded_digits(std::string_view text, std::uint32_t places) {
   const std::size_t point = text.find('.');
@@ -281,6 +291,8 @@ ExprPtr* number_literal_under_sign(ExprPtr& e) {
 }
 
 }  // namespace
+
+ExprPtr duckdb_exact_product_one() { return product_factor("1", 0); }
 
 bool lag_default_at_value_places(Expression& call) {
   auto& f = call.as<LeadLagFunc>();
@@ -1427,6 +1439,116 @@ void rounding_at_argument_places(ExprPtr* slot) {
   *slot = functions::case_when(make_boolean(false), std::move(value), std::move(*slot));
 }
 
+// The 1 an exact product of values whose type does not show starts from, under parentheses and
+// further factors, or null: such a product's places do not show.
+const Expression* exact_product_one(const Expression& e) {
+  const Expression* v = &e;
+  bool product = false;
+  while (v && (v->kind() == Kind::Paren || v->kind() == Kind::Mul)) {
+    product = product || v->kind() == Kind::Mul;
+    v = v->kind() == Kind::Paren ? v->as<Paren>().this_.get() : v->as<BinaryOp>().left.get();
+  }
+  if (!product || places_of(&e) || !v || v->kind() != Kind::Cast) return nullptr;
+  const auto& cast = v->as<Cast>();
+  const auto* decimal = std::get_if<DataType::Decimal>(&cast.to.v);
+  const auto one = cast.this_ ? number_literal_text(*cast.this_) : std::nullopt;
+  return decimal && decimal->precision == kProductOneWhole && decimal->scale == 0u && one == "1" ? v : nullptr;
+}
+
+// The slot of that 1 in such a product.
+ExprPtr& exact_product_one_slot(ExprPtr& product) {
+  ExprPtr* slot = &product;
+  while ((*slot)->kind() == Kind::Paren || (*slot)->kind() == Kind::Mul)
+    slot = (*slot)->kind() == Kind::Paren ? &(*slot)->as<Paren>().this_ : &(*slot)->as<BinaryOp>().left;
+  return *slot;
+}
+
+// The slots of such products under what keeps its operand's type, a few levels down; a rounding
+// of one is among the roundings.
+void exact_products_under(ExprPtr* slot, std::vector<ExprPtr*>& found, int levels) {
+  if (!*slot || levels == 0 || rounded_argument(**slot)) return;
+  if (exact_product_one(**slot)) {
+    found.push_back(slot);
+    return;
+  }
+  for (ExprPtr* kept : type_kept_slots(**slot)) exact_products_under(kept, found, levels - 1);
+}
+
+// The argument of a rounding when it is such a product, or null.
+const Expression* rounded_exact_product(const Expression& rounding) {
+  const Expression* argument = first_rounded_value(rounded_argument(rounding));
+  return argument && exact_product_one(*argument) ? argument : nullptr;
+}
+
+// The operands' most places where they show (NULLs and values of unknown type take none).
+std::uint32_t most_shown_places(std::span<ExprPtr* const> items) {
+  std::uint32_t most = 0;
+  for (ExprPtr* item : items)
+    if (const auto p = *item ? places_of(item->get()) : std::nullopt) most = std::max(most, p->places);
+  return most;
+}
+
+// DuckDB's exact product of values whose type does not show (Oracle's square or cube of a
+// column) is a DECIMAL of 38 digits where its factors' are wide (the cube of a DECIMAL(8, 2) a
+// DECIMAL(38, 6), of an INTEGER a DECIMAL(38, 0)), and its rounding one of the same digits and
+// fewer places: beside a value of more places, or one another, DuckDB's choice keeps the
+// fewest (NVL(2.5, TRUNC(POWER(n, 3), 0)) gives 3). Each such operand is added a zero of every
+// other such product's places (CAST(0 AS DECIMAL(19, 0)) * n * n * n), of the other operands'
+// most places that show (CAST(0 AS DECIMAL(20, 1))) and of each other operand whose places do
+// not show (CASE WHEN FALSE THEN x ELSE 0 END): DuckDB keeps a sum at its terms' most places.
+// A value of too many whole digits for them is DuckDB's error, not another value. The
+// roundings of other values are left.
+std::vector<ExprPtr*> exact_products_at_most_places(std::span<ExprPtr* const> items) {
+  std::vector<ExprPtr*> roundings, products, rounded, left;
+  std::vector<const Expression*> factors, others;
+  for (ExprPtr* item : items) {
+    const std::size_t seen = roundings.size() + products.size();
+    roundings_under(item, roundings, 8);
+    exact_products_under(item, products, 8);
+    if (!*item) continue;
+    const NumericClass c = numeric_class_of(**item);
+    if (roundings.size() + products.size() == seen && (*item)->kind() != Kind::Null && !places_of(item->get()) &&
+        (c == NumericClass::Unknown || c == NumericClass::Decimal))
+      others.push_back(item->get());
+  }
+  for (ExprPtr* slot : products) factors.push_back(slot->get());
+  for (ExprPtr* slot : roundings) {
+    const Expression* argument = rounded_exact_product(**slot);
+    (argument ? rounded : left).push_back(slot);
+    if (argument) factors.push_back(argument);
+  }
+  const std::uint32_t places = most_shown_places(items);
+  // A zero written under a window or an aggregate, or of one, would nest them.
+  const bool nests = std::ranges::any_of(items, [](ExprPtr* item) {
+    return *item && traversal::any_node(**item, [](const Expression& e) {
+      return e.kind() == Kind::WindowFunction || e.kind() == Kind::Select || e.try_as<AggFunc>();
+    });
+  });
+  const bool needed = !nests && (!rounded.empty() || factors.size() > 1 || places > 0 || !others.empty());
+  auto affordable = [](const Expression* e) { return dialects::copies_affordably(*e); };
+  if (factors.empty() || !needed || !std::ranges::all_of(factors, affordable) || !std::ranges::all_of(others, affordable))
+    return roundings;
+  // A product keeps its own places; a sum keeps its terms' most.
+  auto zeros = [&](const Expression* own) {
+    ExprPtr sum;
+    auto add = [&](ExprPtr zero) { sum = sum ? make_binary(Kind::Add, std::move(sum), std::move(zero)) : std::move(zero); };
+    for (const Expression* factor : factors) {
+      if (factor == own) continue;
+      ExprPtr zero = copy_node(*factor);
+      exact_product_one_slot(zero) = product_factor("0", 0);
+      add(std::move(zero));
+    }
+    if (places > 0) add(product_factor("0", places));
+    for (const Expression* other : others)
+      add(functions::case_when(make_boolean(false), copy_node(*other), make_number_literal(0)));
+    return sum;
+  };
+  for (ExprPtr* slot : products)
+    if (ExprPtr zero = zeros(slot->get())) *slot = make_paren(make_binary(Kind::Add, std::move(*slot), std::move(zero)));
+  for (ExprPtr* slot : rounded) *slot = make_paren(make_binary(Kind::Add, std::move(*slot), zeros(nullptr)));
+  return left;
+}
+
 // A rounding of a value whose places do not show, which may be a decimal's.
 bool rounds_unknown_places(ExprPtr* item) {
   const Expression* value = *item ? picked_value(item->get()) : nullptr;
@@ -1456,9 +1578,7 @@ bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
   if (!together && source != D::DuckDB) {
     note_unknown_places_beside_fraction(items, unknown_rounding);
     const bool rounded_unknown = std::ranges::any_of(items, rounds_unknown_places);
-    std::vector<ExprPtr*> roundings;
-    if (items.size() > 1)
-      for (ExprPtr* item : items) roundings_under(item, roundings, 8);
+    const std::vector<ExprPtr*> roundings = items.size() > 1 ? exact_products_at_most_places(items) : std::vector<ExprPtr*>{};
     for (ExprPtr* slot : roundings) rounding_at_argument_places(slot);
     // The rounding keeps its argument's places, which a SUM of whole numbers beside it gives away.
     if (rounded_unknown && std::ranges::any_of(items, whole_sum))

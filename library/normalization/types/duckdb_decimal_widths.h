@@ -21,6 +21,10 @@ bool decimal_widths_read_apart(DialectType source, DialectType target) noexcept;
 // keeps (BigQuery's rounding of a NUMERIC cast back to DECIMAL(38, 9), its NUMERIC); a SUM of
 // unknown type beside a number of places noted. Changed in place; false.
 bool decimal_widths_as_source(ast::ExprPtr& node, DialectType source);
+// DuckDB's exact product of values whose type does not show starts from this 1 of 19 whole
+// digits, from which DuckDB multiplies in 128 bits: its product is a DECIMAL of up to 38 digits
+// and its factors' places together, which a choice beside it is given room for.
+ast::ExprPtr duckdb_exact_product_one();
 
 // DuckDB and Spark cast a number literal given as LAG's or LEAD's default to the value's type,
 // rounding its places away from zero (LAG(0.5, 1, 1.25) gives 1.3, LAG(n, 1, 0.5) of an integer

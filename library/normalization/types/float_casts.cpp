@@ -904,6 +904,15 @@ void note_oracle_quotient_keys(const Expression& node, DialectType source, Diale
   if (node.kind() == Kind::Eq || node.kind() == Kind::Neq) {
     noted(node.as<BinaryOp>().left);
     noted(node.as<BinaryOp>().right);
+  } else if (node.kind() == Kind::NullIf) {
+    // NULLIF(a, b) is NULL where a = b.
+    noted(node.as<BinaryFunc>().this_);
+    noted(node.as<BinaryFunc>().expression);
+  } else if (is_function_named(node, "NULLIF")) {
+    std::ranges::for_each(node.as<Function>().args, noted);
+  } else if (node.kind() == Kind::In) {
+    noted(node.as<In>().this_);
+    std::ranges::for_each(node.as<In>().expressions, noted);
   } else if (node.kind() == Kind::WindowFunction) {
     const Over& over = node.as<WindowFunction>().over;
     std::ranges::for_each(over.partition_by, noted);
@@ -1210,6 +1219,45 @@ bool oracle_number_as_mysql_double(const Expression& value) {
 }
 
 }  // namespace
+
+namespace {
+
+// The terms of a sum or difference, through parentheses and signs (a few levels down).
+void additive_terms(const Expression* e, std::vector<const Expression*>& terms, int levels) {
+  e = e ? without_parens(e) : nullptr;
+  if (e && e->kind() == Kind::Neg) e = without_parens(e->as<UnaryOp>().this_.get());
+  if (!e) return;
+  if (levels == 0 || (e->kind() != Kind::Add && e->kind() != Kind::Sub)) {
+    terms.push_back(e);
+    return;
+  }
+  additive_terms(e->as<BinaryOp>().left.get(), terms, levels - 1);
+  additive_terms(e->as<BinaryOp>().right.get(), terms, levels - 1);
+}
+
+}  // namespace
+
+void note_oracle_quotient_cancelled(const Expression& sum, DialectType source, DialectType target) {
+  if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
+  std::vector<const Expression*> terms;
+  additive_terms(&sum, terms, 16);
+  const auto quotient = [](const Expression* e) {
+    if (e->kind() != Kind::Div) return false;
+    const auto& op = e->as<BinaryOp>();
+    return !is_oracle_binary_float(op.left.get()) && !is_oracle_binary_float(op.right.get());
+  };
+  // A literal of nine whole digits or fewer moves a double by less than its millionth.
+  const auto may_be_large = [](const Expression* e) {
+    const auto text = number_literal_text(*e);
+    if (text && text->find_first_of("eE") == std::string_view::npos) return std::min(text->find('.'), text->size()) > 9;
+    const auto digits = whole_digits_at_most(*e);
+    return !digits || *digits > 9;
+  };
+  const auto large = std::ranges::count_if(terms, [&](const Expression* e) { return !quotient(e) && may_be_large(e); });
+  if (large < 2 || !std::ranges::any_of(terms, quotient)) return;
+  dialects::note_unsupported(std::string("Oracle's exact quotient in a sum beside values that may be much larger, which ") +
+                             (target == DialectType::DuckDB ? "DuckDB" : "SQLite") + " divides as doubles,");
+}
 
 namespace {
 

@@ -106,9 +106,14 @@ bool sums_exact_quotient(const ast::Expression& value, bool (*exact)(const ast::
 // as doubles.
 void note_oracle_quotient_as_double(const ast::Expression& value, DialectType source, DialectType target,
                                     bool compared = false);
-// The keys of a window, a GROUP BY's and the operands of an equality, each a value whose ties
-// Oracle's exact quotients decide: noted as above.
+// The keys of a window, a GROUP BY's and the operands of an equality (=, <>, NULLIF, IN), each a
+// value whose ties Oracle's exact quotients decide: noted as above.
 void note_oracle_quotient_keys(const ast::Expression& node, DialectType source, DialectType target);
+// DuckDB's and SQLite's double of a quotient summed beside a much larger value keeps 17 digits
+// of the sum, where Oracle's keeps 38: taken apart again ((n / 3 + POWER(n, 3)) - POWER(n, 3))
+// the sum leaves the quotient's digits behind. A sum of a quotient and two or more terms that
+// may be large (but literals of nine whole digits or fewer), into DuckDB and SQLite, noted.
+void note_oracle_quotient_cancelled(const ast::Expression& sum, DialectType source, DialectType target);
 // A value an UPDATE, a MERGE's UPDATE SET or INSERT or an INSERT's VALUES assigns is rounded to
 // its column's places, which the text does not show: a sum of Oracle's quotients is noted, a lone
 // quotient by a literal of no prime factors but 2 and 5 (but 2, of a dividend whose type does not
