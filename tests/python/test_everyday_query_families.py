@@ -236,6 +236,9 @@ CASES = [
      by_id([6] * 6, [0.5] * 3 + [1.25] * 3)),
     ("postgres", "SELECT id, DENSE_RANK() OVER (ORDER BY 1, g DESC), COUNT(*) OVER (PARTITION BY g) FROM e ORDER BY id",
      by_id([2] * 3 + [1] * 3, [3] * 6)),
+    # A window partitioned by a constant is one partition, beside another window's partitions.
+    ("tsql", "SELECT id, SUM(amt) OVER (PARTITION BY g) + SUM(0.5) OVER (PARTITION BY CHARINDEX('', g)) FROM e ORDER BY id",
+     by_id([3.5] * 3 + [4.25] * 3)),
     # DuckDB's quotient is a double, whose tie ROUND takes away from zero; beside a SUM's
     # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
     ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",

@@ -429,8 +429,8 @@ constexpr KindSet kRowlessKinds{Kind::Literal, Kind::Boolean, Kind::Null, Kind::
                                 Kind::Case,    Kind::Is,      Kind::Not,  Kind::Eq,    Kind::Subquery,
                                 Kind::Select};
 
-bool constant_key(const Ordered& key) {
-  std::vector<const Expression*> stack{key.this_.get()};
+bool constant_value(const Expression* value) {
+  std::vector<const Expression*> stack{value};
   while (!stack.empty()) {
     const Expression* e = stack.back();
     stack.pop_back();
@@ -440,13 +440,18 @@ bool constant_key(const Ordered& key) {
   }
   return true;
 }
+bool constant_key(const Ordered& key) { return constant_value(key.this_.get()); }
+bool constant_partition(const ExprPtr& key) { return key && constant_value(key.get()); }
 
 // MariaDB, which the tests run as MySQL, reads a window sorted by constants alone as unsorted
 // and then splits another window's partitions row by row (SUM(n) OVER (PARTITION BY d) beside
 // RANK() OVER (ORDER BY 0) sums each row alone). A constant key sorts nothing: it goes where
 // other keys remain; alone it is RAND() * 0, as equal on every row (all rows peers, as under
 // the constant), which MariaDB does not fold. RANK and its kin take no window without an order.
+// A window partitioned by constants breaks its neighbours alike (SUM(0.5) OVER (PARTITION BY
+// CAST(0 AS SIGNED)) beside SUM(n) OVER (PARTITION BY i)): a constant partitions nothing and goes.
 ExprPtr window_function(ExprPtr n) {
+  std::erase_if(n->as<WindowFunction>().over.partition_by, constant_partition);
   auto& order = n->as<WindowFunction>().over.order_by;
   if (!std::ranges::any_of(order, constant_key)) return n;
   if (!std::ranges::all_of(order, constant_key)) {

@@ -1150,8 +1150,16 @@ ExprPtr sqlite_scaled_by_places(ExprPtr x, std::uint32_t k, DialectType source) 
   return functions::fn("ROUND", std::move(scaled), make_number_literal(places > k ? places - k : 0));
 }
 
+// A ROUND of a sum of Snowflake's exact quotients rounds it at its places first, as a cut does:
+// the doubles' sum lands beside a tie the exact one is on.
+ExprPtr* summed_argument(Expression& e, DialectType source) {
+  if (ExprPtr* cut = cut_argument(e, kTsqlFamily.contains(source))) return cut;
+  const bool rounding = source == D::Snowflake && is_function_named(e, "ROUND") && !e.as<Function>().args.empty();
+  return rounding ? &e.as<Function>().args.front() : nullptr;
+}
+
 bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
-  ExprPtr* slot = cut_argument(*node, kTsqlFamily.contains(source));
+  ExprPtr* slot = summed_argument(*node, source);
   if (!slot || !*slot) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
   bool unbounded = false;
