@@ -180,15 +180,18 @@ def test_postgres_works_out_a_constant_set_value_before_any_row(engines):
     chosen = "UPDATE t_copy SET n = COALESCE((12345678.90 * 12345678.90), n) WHERE 1 = 0"
     per_row = "UPDATE t_copy SET n = (12345678.90 * 12345678.90) + 0 * id WHERE 1 = 0"
     chosen_per_row = "UPDATE t_copy SET n = COALESCE(n, (12345678.90 * 12345678.90)) WHERE 1 = 0"
+    # And a CASE whose first test is true as its first value.
+    true_case = "UPDATE t_copy SET n = CASE WHEN 1 = 1 THEN (12345678.90 * 12345678.90) ELSE n END WHERE 1 = 0"
+    tested_case = "UPDATE t_copy SET n = CASE WHEN id = 1 THEN (12345678.90 * 12345678.90) ELSE n END WHERE 1 = 0"
     postgres = engines["postgres"]
     postgres.run("DROP TABLE IF EXISTS t_copy")
     postgres.run("CREATE TABLE t_copy AS SELECT * FROM t")
     try:
-        for folded in (constant, chosen):
+        for folded in (constant, chosen, true_case):
             with pytest.raises(Exception, match="overflow") as error:
                 postgres.run(folded)
             assert runner._overflow_folded("postgres", [folded], error.value)
-        for computed in (per_row, chosen_per_row):
+        for computed in (per_row, chosen_per_row, tested_case):
             postgres.run(computed)
             assert not runner._overflow_folded("postgres", [computed], error.value)
     finally:

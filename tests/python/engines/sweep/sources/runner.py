@@ -321,13 +321,15 @@ _COALESCE_PAST_CONSTANT = re.compile(r"\bCOALESCE\(.*?, ('[^']*'|-?\d+(\.\d+)?),
 # reads a row: a value past the column's range fails there though no row is changed, where the
 # sources (and the reference, which ran) compute it only for the rows they change.
 _CONSTANT_SET = re.compile(r"\bSET \w+ = (.*?)(?: WHERE |;|$)", re.IGNORECASE)
-# A COALESCE whose first value is a constant is that constant to the planner.
+# A COALESCE whose first value is a constant is that constant to the planner, and so is a CASE
+# whose first test is true.
 _LEADING_CONSTANT_CHOICE = re.compile(r"^COALESCE\(([^,]*?), .*\)$", re.IGNORECASE)
+_TRUE_CASE = re.compile(r"^CASE WHEN (?:1 = 1|TRUE) THEN (.*?) ELSE .* END$", re.IGNORECASE)
 
 
 def _planned_value(value):
-    if m := _LEADING_CONSTANT_CHOICE.match(value):
-        if not base._COLUMN_WORD.search(m.group(1)):
+    for choice in (_LEADING_CONSTANT_CHOICE, _TRUE_CASE):
+        if (m := choice.match(value)) and not base._COLUMN_WORD.search(m.group(1)):
             return m.group(1)
     return value
 
