@@ -1596,8 +1596,9 @@ bool drop_table_hints(ExprPtr& node, const NormalizationContext&) {
 }
 
 // T-SQL's arithmetic yields a fraction where one operand holds one (n * 1.0, n / 2.0): Integer
-// where every operand is an integer, Decimal where one holds a fraction, Unknown otherwise.
-NumericClass tsql_arithmetic_class(const Expression& root) {
+// where every operand is an integer, Decimal where one holds a fraction, Unknown otherwise. Its
+// leaves are read as `source` reads them: a quotient of integers under ABS is an integer too.
+NumericClass tsql_arithmetic_class(const Expression& root, DialectType source) {
   bool unknown = false;
   std::vector<const Expression*> stack{&root};
   while (!stack.empty()) {
@@ -1622,7 +1623,7 @@ NumericClass tsql_arithmetic_class(const Expression& root) {
       case Kind::Neg: stack.push_back(e->as<UnaryOp>().this_.get()); continue;
       default: break;
     }
-    const NumericClass k = numeric_class_of(*e);
+    const NumericClass k = numeric_class_in(*e, source);
     if (k == NumericClass::Float || k == NumericClass::Decimal) return NumericClass::Decimal;
     unknown = unknown || k == NumericClass::Unknown;
   }
@@ -1654,7 +1655,7 @@ bool integer_average_crossing(const NormalizationContext& c) {
 bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
   const auto& average = node->as<AggFunc>();
   if (!average.this_) return false;
-  const NumericClass k = tsql_arithmetic_class(*average.this_);
+  const NumericClass k = tsql_arithmetic_class(*average.this_, context.source);
   const TypeTest* test = type_test_of(context.target);
   if (k == NumericClass::Unknown && test) {
     ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
