@@ -153,6 +153,14 @@ CASES = [
            [Decimal("15.625"), Decimal("-15.625"), Decimal("0.125"), Decimal("3.375"), Decimal("-0.125"),
             Decimal("0.015625")],
            [8, Decimal("-15.625"), 1, 27, Decimal("-0.125"), 125])),
+    # DECODE's results are a choice as well.
+    ("oracle", "SELECT id, DECODE(id, 1, TRUNC(POWER(amt, 3), 0), 2.5), DECODE(id, 1, POWER(amt, 3), 2, amt, k) FROM e "
+               "ORDER BY id",
+     by_id([15] + [Decimal("2.5")] * 5, [Decimal("15.625"), Decimal("-2.5"), 1, 3, None, 5])),
+    ("oracle", "SELECT id, DECODE(id, 1, MAX(TRUNC(POWER(amt, 3), 0)), 2.5), DECODE(id, 2, SUM(POWER(amt, 3)), SUM(amt)) "
+               "FROM e GROUP BY id ORDER BY id",
+     by_id([15] + [Decimal("2.5")] * 5,
+           [Decimal("2.5"), Decimal("-15.625"), Decimal("0.5"), Decimal("1.5"), Decimal("-0.5"), Decimal("0.25")])),
     # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds, but
     # its product of 45 digits fits; cubed again it has 81 digits, which no DECIMAL there holds.
     ("oracle", "SELECT ROUND(POWER(12345678.9, 5)) FROM e WHERE id = 1",

@@ -116,8 +116,8 @@ std::optional<PlacesRounding> rounding_to_places(const Expression& e) {
   return found;
 }
 
-// The operands whose type is the node's: a CASE's, an IF's and an NVL2's results, the others'
-// arguments.
+// The operands whose type is the node's: a CASE's, an IF's, an NVL2's and a DECODE's results, the
+// others' arguments.
 std::vector<ExprPtr*> operands(Expression& node) {
   std::vector<ExprPtr*> found;
   if (node.kind() == Kind::IfFunc) {
@@ -136,6 +136,11 @@ std::vector<ExprPtr*> operands(Expression& node) {
     auto& n = node.as<BinaryFunc>();
     for (ExprPtr* value : {&n.this_, &n.expression})
       if (*value) found.push_back(value);
+  } else if (is_function_named(node, "DECODE")) {
+    // DECODE(x, search, result, ..., default): the results and the default.
+    auto& args = node.as<Function>().args;
+    for (std::size_t i = 2; i < args.size(); i += 2) found.push_back(&args[i]);
+    if (args.size() % 2 == 0) found.push_back(&args.back());
   } else if (node.kind() == Kind::Function) {
     for (ExprPtr& e : node.as<Function>().args) found.push_back(&e);
   } else {
@@ -147,7 +152,8 @@ std::vector<ExprPtr*> operands(Expression& node) {
 bool combines(const Expression& e) {
   const Kind k = e.kind();
   return k == Kind::Case || k == Kind::IfFunc || k == Kind::Coalesce || k == Kind::Greatest || k == Kind::Least ||
-         k == Kind::Nvl || k == Kind::Nvl2 || is_function_named_any(e, {"GREATEST", "LEAST"});
+         k == Kind::Nvl || k == Kind::Nvl2 || is_function_named_any(e, {"GREATEST", "LEAST"}) ||
+         (is_function_named(e, "DECODE") && e.as<Function>().args.size() >= 3);
 }
 
 // The operands' most whole digits and places together (NULLs take none), and the places DuckDB
