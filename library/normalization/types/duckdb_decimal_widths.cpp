@@ -1437,6 +1437,16 @@ ExprPtr zero_of(const Expression& value) {
   return functions::case_when(make_boolean(false), copy_node(value), make_number_literal(0));
 }
 
+// The sum of the terms so far and another (the other alone at first).
+ExprPtr plus(ExprPtr sum, ExprPtr term) {
+  return sum ? make_binary(Kind::Add, std::move(sum), std::move(term)) : std::move(term);
+}
+
+// The value in the slot, added the zeros (DuckDB keeps a sum at its terms' most places).
+void add_zeros(ExprPtr& slot, ExprPtr zeros) {
+  if (zeros) slot = make_paren(make_binary(Kind::Add, std::move(slot), std::move(zeros)));
+}
+
 // DuckDB's rounding of a DECIMAL has fewer places than its argument (CEIL of a DECIMAL(10, 2) is
 // a DECIMAL(10, 0)), and a choice of it beside a SUM, of 38 digits, keeps only the whole digits:
 // COALESCE(SUM(n), SUM(ROUND(n, -1))) gives 4 for 3.75. Where the other operands' places do not
@@ -1463,7 +1473,7 @@ void rounding_at_argument_places(ExprPtr* slot, int levels = 8) {
   if (levels > 1) roundings_under(&value, inner, 8);
   for (ExprPtr* under : inner) rounding_at_argument_places(under, levels - 1);
   if (traversal::any_node(*value, [](const Expression& e) { return e.kind() == Kind::Sum; })) {
-    *slot = make_paren(make_binary(Kind::Add, std::move(*slot), zero_of(*value)));
+    add_zeros(*slot, zero_of(*value));
     return;
   }
   *slot = functions::case_when(make_boolean(false), std::move(value), std::move(*slot));
@@ -1574,14 +1584,12 @@ void operands_at_most_places(std::span<ExprPtr* const> items, std::uint32_t plac
   std::vector<ExprPtr> zeros;
   for (ExprPtr* item : unshown) {
     ExprPtr sum;
-    auto add = [&](ExprPtr zero) { sum = sum ? make_binary(Kind::Add, std::move(sum), std::move(zero)) : std::move(zero); };
     for (ExprPtr* other : unshown)
-      if (other != item) add(zero_of(**other));
-    if (places > 0) add(product_factor("0", places));
+      if (other != item) sum = plus(std::move(sum), zero_of(**other));
+    if (places > 0) sum = plus(std::move(sum), product_factor("0", places));
     zeros.push_back(std::move(sum));
   }
-  for (std::size_t i = 0; i < unshown.size(); ++i)
-    if (zeros[i]) *unshown[i] = make_paren(make_binary(Kind::Add, std::move(*unshown[i]), std::move(zeros[i])));
+  for (std::size_t i = 0; i < unshown.size(); ++i) add_zeros(*unshown[i], std::move(zeros[i]));
 }
 
 // DuckDB's exact product of values whose type does not show (Oracle's square or cube of a
@@ -1607,16 +1615,14 @@ std::vector<ExprPtr*> exact_products_at_most_places(std::span<ExprPtr* const> it
   // A product keeps its own places; a sum keeps its terms' most.
   auto zeros = [&](const Expression* own) {
     ExprPtr sum;
-    auto add = [&](ExprPtr zero) { sum = sum ? make_binary(Kind::Add, std::move(sum), std::move(zero)) : std::move(zero); };
     for (const Expression* factor : plan.factors)
-      if (factor != own) add(zero_of(*factor));
-    if (plan.places > 0) add(product_factor("0", plan.places));
-    for (const Expression* other : plan.others) add(zero_of(*other));
+      if (factor != own) sum = plus(std::move(sum), zero_of(*factor));
+    if (plan.places > 0) sum = plus(std::move(sum), product_factor("0", plan.places));
+    for (const Expression* other : plan.others) sum = plus(std::move(sum), zero_of(*other));
     return sum;
   };
-  for (ExprPtr* slot : plan.products)
-    if (ExprPtr zero = zeros(slot->get())) *slot = make_paren(make_binary(Kind::Add, std::move(*slot), std::move(zero)));
-  for (ExprPtr* slot : plan.rounded) *slot = make_paren(make_binary(Kind::Add, std::move(*slot), zeros(nullptr)));
+  for (ExprPtr* slot : plan.products) add_zeros(*slot, zeros(slot->get()));
+  for (ExprPtr* slot : plan.rounded) add_zeros(*slot, zeros(nullptr));
   return plan.left;
 }
 
