@@ -161,6 +161,10 @@ CASES = [
                "FROM e GROUP BY id ORDER BY id",
      by_id([15] + [Decimal("2.5")] * 5,
            [Decimal("2.5"), Decimal("-15.625"), Decimal("0.5"), Decimal("1.5"), Decimal("-0.5"), Decimal("0.25")])),
+    # Beside an operand too large to write again the choice is noted in DuckDB.
+    ("oracle", f"SELECT id, NVL(POWER(amt, 3), {' + '.join(['amt'] * 140)}) FROM e ORDER BY id",
+     by_id([Decimal("15.625"), Decimal("-15.625"), Decimal("0.125"), Decimal("3.375"), Decimal("-0.125"),
+            Decimal("0.015625")])),
     # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds, but
     # its product of 45 digits fits; cubed again it has 81 digits, which no DECIMAL there holds.
     ("oracle", "SELECT ROUND(POWER(12345678.9, 5)) FROM e WHERE id = 1",
@@ -1118,6 +1122,9 @@ REFUSED = {
         **noted("TRUNC to places of a value that may be a double, as the source computes it,; " + _ROUND_PLACES, "postgres"),
         **noted(_ROUND_PLACES, "mysql")}
        for fragment in ("ISNULL(ABS(0.5), SUM(ROUND(ISNULL(1.25, amt), 0, 1)) OVER", "ISNULL(ABS(0.5), SUM(ROUND(ISNULL(1.25, amt), 0, 1))) FROM")},
+    _case("oracle", "NVL(POWER(amt, 3), amt + amt"): {**noted(
+        "DuckDB's choice beside an exact product of operands too large to write again, which may give their places away",
+        "duckdb")},
     _case("tsql", "SUM(amt), SUM(CEILING(amt)))"): noted(_TSQL_CHOICE, *TARGETS),
     _case("tsql", "SUM(-2.5 - FLOOR(amt))"): noted(_TSQL_CHOICE, *TARGETS),
     _case("tsql", "ISNULL(FLOOR(amt), 2.5)"): noted(_TSQL_ISNULL, *TARGETS),

@@ -1592,6 +1592,12 @@ void operands_at_most_places(std::span<ExprPtr* const> items, std::uint32_t plac
   for (std::size_t i = 0; i < unshown.size(); ++i) add_zeros(*unshown[i], std::move(zeros[i]));
 }
 
+// The zeros copy the operands, which may be too large to copy (or draw another value).
+void note_uncopied_operands() {
+  dialects::note_unsupported("DuckDB's choice beside an exact product of operands too large to write again, which may "
+                             "give their places away");
+}
+
 // DuckDB's exact product of values whose type does not show (Oracle's square or cube of a
 // column) is a DECIMAL of 38 digits where its factors' are wide (the cube of a DECIMAL(8, 2) a
 // DECIMAL(38, 6), of an INTEGER a DECIMAL(38, 0)), and its rounding one of the same digits and
@@ -1604,14 +1610,18 @@ void operands_at_most_places(std::span<ExprPtr* const> items, std::uint32_t plac
 // them is DuckDB's error, not another value. The roundings of other values are left.
 std::vector<ExprPtr*> exact_products_at_most_places(std::span<ExprPtr* const> items, const ProductPlaces& plan) {
   if (plan.nests) {
+    if (!plan.pads && plan.needed) note_uncopied_operands();
     if (!plan.pads) return plan.roundings;
     for (ExprPtr* slot : plan.roundings) rounding_at_argument_places(slot);
     operands_at_most_places(items, plan.places);
     return {};
   }
   auto affordable = [](const Expression* e) { return dialects::copies_affordably(*e); };
-  if (!plan.needed || !std::ranges::all_of(plan.factors, affordable) || !std::ranges::all_of(plan.others, affordable))
+  if (!plan.needed) return plan.roundings;
+  if (!std::ranges::all_of(plan.factors, affordable) || !std::ranges::all_of(plan.others, affordable)) {
+    note_uncopied_operands();
     return plan.roundings;
+  }
   // A product keeps its own places; a sum keeps its terms' most.
   auto zeros = [&](const Expression* own) {
     ExprPtr sum;
