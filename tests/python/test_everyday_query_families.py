@@ -140,6 +140,31 @@ CASES = [
            [Decimal("2.5"), None, Decimal("0.5"), Decimal("1.5"), None, Decimal("0.25")],
            [4, None, Decimal("0.125"), Decimal("3.375"), None, Decimal("0.015625")],
            [Decimal("2.5"), Decimal("-2.5"), Decimal("0.5"), 9, None, 25])),
+    # Beside an aggregate or a window too: a SUM of amt is a DECIMAL(38, 2) in DuckDB and a SUM of
+    # its cube a DECIMAL(38, 6), of which a choice would keep two places (0.125 as 0.13), and TRUNC
+    # of a cube beside 2.5 none (2.5 as 3); a NULL factor of one power leaves the other's value.
+    ("oracle", "SELECT g, NVL2(g, SUM(POWER(amt, 3)), SUM(amt)), GREATEST(MAX(POWER(amt, 3)), SUM(amt)) FROM e "
+               "GROUP BY g ORDER BY g",
+     [("a", Decimal("0.125"), Decimal("15.625")), ("b", Decimal("3.265625"), Decimal("3.375"))]),
+    ("oracle", "SELECT id, CASE WHEN id > 3 THEN SUM(amt) OVER (ORDER BY id) ELSE SUM(POWER(amt, 3)) OVER (ORDER BY id) "
+               "END, NVL(MAX(TRUNC(POWER(amt, 3), 0)) OVER (ORDER BY id ROWS BETWEEN 1 FOLLOWING AND 1 FOLLOWING), 2.5), "
+               "NVL(POWER(amt, 3), POWER(k, 3)), NVL(POWER(k, 3), POWER(amt, 3)) FROM e ORDER BY id",
+     by_id([Decimal("15.625"), 0, Decimal("0.125"), 2, Decimal("1.5"), Decimal("1.75")], [-15, 0, 3, 0, 0, Decimal("2.5")],
+           [Decimal("15.625"), Decimal("-15.625"), Decimal("0.125"), Decimal("3.375"), Decimal("-0.125"),
+            Decimal("0.015625")],
+           [8, Decimal("-15.625"), 1, 27, Decimal("-0.125"), 125])),
+    # DECODE's results are a choice as well.
+    ("oracle", "SELECT id, DECODE(id, 1, TRUNC(POWER(amt, 3), 0), 2.5), DECODE(id, 1, POWER(amt, 3), 2, amt, k) FROM e "
+               "ORDER BY id",
+     by_id([15] + [Decimal("2.5")] * 5, [Decimal("15.625"), Decimal("-2.5"), 1, 3, None, 5])),
+    ("oracle", "SELECT id, DECODE(id, 1, MAX(TRUNC(POWER(amt, 3), 0)), 2.5), DECODE(id, 2, SUM(POWER(amt, 3)), SUM(amt)) "
+               "FROM e GROUP BY id ORDER BY id",
+     by_id([15] + [Decimal("2.5")] * 5,
+           [Decimal("2.5"), Decimal("-15.625"), Decimal("0.5"), Decimal("1.5"), Decimal("-0.5"), Decimal("0.25")])),
+    # Beside an operand too large to write again the choice is noted in DuckDB.
+    ("oracle", f"SELECT id, NVL(POWER(amt, 3), {' + '.join(['amt'] * 140)}) FROM e ORDER BY id",
+     by_id([Decimal("15.625"), Decimal("-15.625"), Decimal("0.125"), Decimal("3.375"), Decimal("-0.125"),
+            Decimal("0.015625")])),
     # 12345678.9 to the fifth has 36 whole digits, more than MySQL's DECIMAL(65, 30) holds, but
     # its product of 45 digits fits; cubed again it has 81 digits, which no DECIMAL there holds.
     ("oracle", "SELECT ROUND(POWER(12345678.9, 5)) FROM e WHERE id = 1",
@@ -282,6 +307,11 @@ CASES = [
     # DuckDB's choice would keep none of them (2.5 as 3), and amt's type does not show.
     ("tsql", "SELECT id, ISNULL(ROUND(amt, 1), SUM(FLOOR(CEILING(0.05))) OVER (PARTITION BY g)) FROM e ORDER BY id",
      by_id([Decimal("2.5"), Decimal("-2.5"), Decimal("0.5"), Decimal("1.5"), Decimal("-0.5"), Decimal("0.3")])),
+    # ISNULL's replacement is rounded to ABS(0.5)'s one place: a ROUND of a SUM of a cut, whose
+    # DECIMAL(38, 0) beside it in DuckDB would give 0.5 as 1, keeps the places of the value cut.
+    ("tsql", "SELECT id, ISNULL(ABS(0.5), SUM(ROUND(ISNULL(1.25, amt), 0, 1)) OVER (ORDER BY id)) FROM e "
+             "WHERE id < 3 ORDER BY id", [(1, Decimal("0.5")), (2, Decimal("0.5"))]),
+    ("tsql", "SELECT ISNULL(ABS(0.5), SUM(ROUND(ISNULL(1.25, amt), 0, 1))) FROM e", [(Decimal("0.5"),)]),
     ("bigquery", "SELECT IFNULL(SUM(amt), SUM(NULLIF(ROUND(amt, -1), amt))) FROM e WHERE id = 6", [(0.25,)]),
     # Snowflake's CEIL(amt, 1) is a NUMBER of one place, which DuckDB writes as a ROUND of a CEIL
     # scaled by ten; the choice beside SUM(amt) keeps amt's two places.
@@ -1088,6 +1118,13 @@ REFUSED = {
         **noted("Spark's default of LAG and LEAD, taken at the value's type,", "sqlite", "postgres", "mysql"),
         **noted("DuckDB's default of LAG and LEAD, taken at the value's type,", "duckdb")},
     _case("tsql", "ISNULL(ROUND(amt, 1), SUM(FLOOR("): {**noted(_ROUND_PLACES, "postgres", "mysql")},
+    **{_case("tsql", fragment): {
+        **noted("TRUNC to places of a value that may be a double, as the source computes it,; " + _ROUND_PLACES, "postgres"),
+        **noted(_ROUND_PLACES, "mysql")}
+       for fragment in ("ISNULL(ABS(0.5), SUM(ROUND(ISNULL(1.25, amt), 0, 1)) OVER", "ISNULL(ABS(0.5), SUM(ROUND(ISNULL(1.25, amt), 0, 1))) FROM")},
+    _case("oracle", "NVL(POWER(amt, 3), amt + amt"): {**noted(
+        "DuckDB's choice beside an exact product of operands too large to write again, which may give their places away",
+        "duckdb")},
     _case("tsql", "SUM(amt), SUM(CEILING(amt)))"): noted(_TSQL_CHOICE, *TARGETS),
     _case("tsql", "SUM(-2.5 - FLOOR(amt))"): noted(_TSQL_CHOICE, *TARGETS),
     _case("tsql", "ISNULL(FLOOR(amt), 2.5)"): noted(_TSQL_ISNULL, *TARGETS),

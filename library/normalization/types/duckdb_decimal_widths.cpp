@@ -116,8 +116,8 @@ std::optional<PlacesRounding> rounding_to_places(const Expression& e) {
   return found;
 }
 
-// The operands whose type is the node's: a CASE's, an IF's and an NVL2's results, the others'
-// arguments.
+// The operands whose type is the node's: a CASE's, an IF's, an NVL2's and a DECODE's results, the
+// others' arguments.
 std::vector<ExprPtr*> operands(Expression& node) {
   std::vector<ExprPtr*> found;
   if (node.kind() == Kind::IfFunc) {
@@ -136,6 +136,11 @@ std::vector<ExprPtr*> operands(Expression& node) {
     auto& n = node.as<BinaryFunc>();
     for (ExprPtr* value : {&n.this_, &n.expression})
       if (*value) found.push_back(value);
+  } else if (is_function_named(node, "DECODE")) {
+    // DECODE(x, search, result, ..., default): the results and the default.
+    auto& args = node.as<Function>().args;
+    for (std::size_t i = 2; i < args.size(); i += 2) found.push_back(&args[i]);
+    if (args.size() % 2 == 0) found.push_back(&args.back());
   } else if (node.kind() == Kind::Function) {
     for (ExprPtr& e : node.as<Function>().args) found.push_back(&e);
   } else {
@@ -147,7 +152,8 @@ std::vector<ExprPtr*> operands(Expression& node) {
 bool combines(const Expression& e) {
   const Kind k = e.kind();
   return k == Kind::Case || k == Kind::IfFunc || k == Kind::Coalesce || k == Kind::Greatest || k == Kind::Least ||
-         k == Kind::Nvl || k == Kind::Nvl2 || is_function_named_any(e, {"GREATEST", "LEAST"});
+         k == Kind::Nvl || k == Kind::Nvl2 || is_function_named_any(e, {"GREATEST", "LEAST"}) ||
+         (is_function_named(e, "DECODE") && e.as<Function>().args.size() >= 3);
 }
 
 // The operands' most whole digits and places together (NULLs take none), and the places DuckDB
@@ -1425,6 +1431,22 @@ void roundings_under(ExprPtr* slot, std::vector<ExprPtr*>& found, int levels) {
   for (ExprPtr* kept : type_kept_slots(**slot)) roundings_under(kept, found, levels - 1);
 }
 
+// A zero of the value's type that never takes its value: CASE WHEN FALSE THEN x ELSE 0 END (a
+// product by 0 would be NULL beside a NULL factor).
+ExprPtr zero_of(const Expression& value) {
+  return functions::case_when(make_boolean(false), copy_node(value), make_number_literal(0));
+}
+
+// The sum of the terms so far and another (the other alone at first).
+ExprPtr plus(ExprPtr sum, ExprPtr term) {
+  return sum ? make_binary(Kind::Add, std::move(sum), std::move(term)) : std::move(term);
+}
+
+// The value in the slot, added the zeros (DuckDB keeps a sum at its terms' most places).
+void add_zeros(ExprPtr& slot, ExprPtr zeros) {
+  if (zeros) slot = make_paren(make_binary(Kind::Add, std::move(slot), std::move(zeros)));
+}
+
 // DuckDB's rounding of a DECIMAL has fewer places than its argument (CEIL of a DECIMAL(10, 2) is
 // a DECIMAL(10, 0)), and a choice of it beside a SUM, of 38 digits, keeps only the whole digits:
 // COALESCE(SUM(n), SUM(ROUND(n, -1))) gives 4 for 3.75. Where the other operands' places do not
@@ -1432,7 +1454,10 @@ void roundings_under(ExprPtr* slot, std::vector<ExprPtr*>& found, int levels) {
 // places: the source's choice keeps the most places. Beside an argument of 38 digits such a
 // choice would give its places away in turn (DuckDB's choice of a DECIMAL(38, 9) and a
 // DECIMAL(38, 1) is the latter): the rounding is cast to the argument's places.
-void rounding_at_argument_places(ExprPtr* slot) {
+// The argument's own roundings (under a SUM, as in ROUND(SUM(TRUNC(n, 0)), 1)) keep the places of
+// the values they round in turn; beside a SUM, of 38 digits, the choice would keep the rounding's
+// places, and a sum with a zero of the argument's type keeps the argument's.
+void rounding_at_argument_places(ExprPtr* slot, int levels = 8) {
   const Expression* argument = first_rounded_value(rounded_argument(**slot));
   if (!argument || !dialects::copies_affordably(*argument)) return;
   const NumericClass c = numeric_class_of(*argument);
@@ -1444,6 +1469,13 @@ void rounding_at_argument_places(ExprPtr* slot) {
     return;
   }
   ExprPtr value = copy_node(*argument);
+  std::vector<ExprPtr*> inner;
+  if (levels > 1) roundings_under(&value, inner, 8);
+  for (ExprPtr* under : inner) rounding_at_argument_places(under, levels - 1);
+  if (traversal::any_node(*value, [](const Expression& e) { return e.kind() == Kind::Sum; })) {
+    add_zeros(*slot, zero_of(*value));
+    return;
+  }
   *slot = functions::case_when(make_boolean(false), std::move(value), std::move(*slot));
 }
 
@@ -1461,14 +1493,6 @@ const Expression* exact_product_one(const Expression& e) {
   const auto* decimal = std::get_if<DataType::Decimal>(&cast.to.v);
   const auto one = cast.this_ ? number_literal_text(*cast.this_) : std::nullopt;
   return decimal && decimal->precision == kProductOneWhole && decimal->scale == 0u && one == "1" ? v : nullptr;
-}
-
-// The slot of that 1 in such a product.
-ExprPtr& exact_product_one_slot(ExprPtr& product) {
-  ExprPtr* slot = &product;
-  while ((*slot)->kind() == Kind::Paren || (*slot)->kind() == Kind::Mul)
-    slot = (*slot)->kind() == Kind::Paren ? &(*slot)->as<Paren>().this_ : &(*slot)->as<BinaryOp>().left;
-  return *slot;
 }
 
 // The slots of such products under what keeps its operand's type, a few levels down; a rounding
@@ -1496,65 +1520,120 @@ std::uint32_t most_shown_places(std::span<ExprPtr* const> items) {
   return most;
 }
 
+// The exact products and roundings under a choice's operands, and what keeps their places.
+struct ProductPlaces {
+  std::vector<ExprPtr*> roundings, products, rounded, left;
+  // The products (of products and of rounded ones), and the operands beside them whose places
+  // do not show.
+  std::vector<const Expression*> factors, others;
+  std::uint32_t places = 0;  // the operands' most places that show
+  bool needed = false;       // DuckDB's choice would keep fewer places than some operand's
+  bool nests = false;        // an operand holds a window, an aggregate or a query
+  bool pads = false;         // the operands are padded, not the products
+};
+
+// The operands whose places do not show, not NULL and no doubles (beside which the choice is one).
+std::vector<ExprPtr*> unshown_operands(std::span<ExprPtr* const> items) {
+  std::vector<ExprPtr*> found;
+  for (ExprPtr* item : items)
+    if (*item && (*item)->kind() != Kind::Null && !places_of(item->get()) && numeric_class_of(**item) != NumericClass::Float)
+      found.push_back(item);
+  return found;
+}
+
+ProductPlaces product_places(std::span<ExprPtr* const> items) {
+  ProductPlaces plan;
+  for (ExprPtr* item : items) {
+    const std::size_t seen = plan.roundings.size() + plan.products.size();
+    roundings_under(item, plan.roundings, 8);
+    exact_products_under(item, plan.products, 8);
+    if (!*item) continue;
+    const NumericClass c = numeric_class_of(**item);
+    if (plan.roundings.size() + plan.products.size() == seen && (*item)->kind() != Kind::Null && !places_of(item->get()) &&
+        (c == NumericClass::Unknown || c == NumericClass::Decimal))
+      plan.others.push_back(item->get());
+  }
+  for (ExprPtr* slot : plan.products) plan.factors.push_back(slot->get());
+  for (ExprPtr* slot : plan.roundings) {
+    const Expression* argument = rounded_exact_product(**slot);
+    (argument ? plan.rounded : plan.left).push_back(slot);
+    if (argument) plan.factors.push_back(argument);
+  }
+  plan.places = most_shown_places(items);
+  plan.nests = std::ranges::any_of(items, [](ExprPtr* item) {
+    return *item && traversal::any_node(**item, [](const Expression& e) {
+      return e.kind() == Kind::WindowFunction || e.kind() == Kind::Select || e.try_as<AggFunc>();
+    });
+  });
+  plan.needed = !plan.factors.empty() &&
+                (!plan.rounded.empty() || plan.factors.size() > 1 || plan.places > 0 || !plan.others.empty());
+  // Beside a window or an aggregate the zeros go on the operands: under an aggregate they would
+  // nest (or stand beside its rows), while a zero of another operand at the operand's own level
+  // is valid wherever the choice is.
+  plan.pads = plan.nests && plan.needed &&
+              std::ranges::all_of(unshown_operands(items), [](ExprPtr* item) { return dialects::copies_affordably(**item); });
+  return plan;
+}
+
+// Each operand whose places do not show is added a zero of every other such operand and of the
+// most places that show: DuckDB's sum keeps its terms' most places, giving whole digits away past
+// 38, so the choice's operands all have the most places. A SUM of n beside a SUM of n * n * n
+// is SUM(n) + CASE WHEN FALSE THEN SUM(n * n * n) ELSE 0 END.
+void operands_at_most_places(std::span<ExprPtr* const> items, std::uint32_t places) {
+  const std::vector<ExprPtr*> unshown = unshown_operands(items);
+  std::vector<ExprPtr> zeros;
+  for (ExprPtr* item : unshown) {
+    ExprPtr sum;
+    for (ExprPtr* other : unshown)
+      if (other != item) sum = plus(std::move(sum), zero_of(**other));
+    if (places > 0) sum = plus(std::move(sum), product_factor("0", places));
+    zeros.push_back(std::move(sum));
+  }
+  for (std::size_t i = 0; i < unshown.size(); ++i) add_zeros(*unshown[i], std::move(zeros[i]));
+}
+
+// The zeros copy the operands, which may be too large to copy (or draw another value).
+void note_uncopied_operands() {
+  dialects::note_unsupported("DuckDB's choice beside an exact product of operands too large to write again, which may "
+                             "give their places away");
+}
+
 // DuckDB's exact product of values whose type does not show (Oracle's square or cube of a
 // column) is a DECIMAL of 38 digits where its factors' are wide (the cube of a DECIMAL(8, 2) a
 // DECIMAL(38, 6), of an INTEGER a DECIMAL(38, 0)), and its rounding one of the same digits and
 // fewer places: beside a value of more places, or one another, DuckDB's choice keeps the
 // fewest (NVL(2.5, TRUNC(POWER(n, 3), 0)) gives 3). Each such operand is added a zero of every
-// other such product's places (CAST(0 AS DECIMAL(19, 0)) * n * n * n), of the other operands'
-// most places that show (CAST(0 AS DECIMAL(20, 1))) and of each other operand whose places do
-// not show (CASE WHEN FALSE THEN x ELSE 0 END): DuckDB keeps a sum at its terms' most places.
-// A value of too many whole digits for them is DuckDB's error, not another value. The
-// roundings of other values are left.
-std::vector<ExprPtr*> exact_products_at_most_places(std::span<ExprPtr* const> items) {
-  std::vector<ExprPtr*> roundings, products, rounded, left;
-  std::vector<const Expression*> factors, others;
-  for (ExprPtr* item : items) {
-    const std::size_t seen = roundings.size() + products.size();
-    roundings_under(item, roundings, 8);
-    exact_products_under(item, products, 8);
-    if (!*item) continue;
-    const NumericClass c = numeric_class_of(**item);
-    if (roundings.size() + products.size() == seen && (*item)->kind() != Kind::Null && !places_of(item->get()) &&
-        (c == NumericClass::Unknown || c == NumericClass::Decimal))
-      others.push_back(item->get());
+// other such product (CASE WHEN FALSE THEN CAST(1 AS DECIMAL(19, 0)) * n * n * n ELSE 0 END),
+// of the other operands' most places that show (CAST(0 AS DECIMAL(20, 1))) and of each other
+// operand whose places do not show: DuckDB keeps a sum at its terms' most places. Beside a
+// window or an aggregate the operands are padded instead. A value of too many whole digits for
+// them is DuckDB's error, not another value. The roundings of other values are left.
+std::vector<ExprPtr*> exact_products_at_most_places(std::span<ExprPtr* const> items, const ProductPlaces& plan) {
+  if (plan.nests) {
+    if (!plan.pads && plan.needed) note_uncopied_operands();
+    if (!plan.pads) return plan.roundings;
+    for (ExprPtr* slot : plan.roundings) rounding_at_argument_places(slot);
+    operands_at_most_places(items, plan.places);
+    return {};
   }
-  for (ExprPtr* slot : products) factors.push_back(slot->get());
-  for (ExprPtr* slot : roundings) {
-    const Expression* argument = rounded_exact_product(**slot);
-    (argument ? rounded : left).push_back(slot);
-    if (argument) factors.push_back(argument);
-  }
-  const std::uint32_t places = most_shown_places(items);
-  // A zero written under a window or an aggregate, or of one, would nest them.
-  const bool nests = std::ranges::any_of(items, [](ExprPtr* item) {
-    return *item && traversal::any_node(**item, [](const Expression& e) {
-      return e.kind() == Kind::WindowFunction || e.kind() == Kind::Select || e.try_as<AggFunc>();
-    });
-  });
-  const bool needed = !nests && (!rounded.empty() || factors.size() > 1 || places > 0 || !others.empty());
   auto affordable = [](const Expression* e) { return dialects::copies_affordably(*e); };
-  if (factors.empty() || !needed || !std::ranges::all_of(factors, affordable) || !std::ranges::all_of(others, affordable))
-    return roundings;
+  if (!plan.needed) return plan.roundings;
+  if (!std::ranges::all_of(plan.factors, affordable) || !std::ranges::all_of(plan.others, affordable)) {
+    note_uncopied_operands();
+    return plan.roundings;
+  }
   // A product keeps its own places; a sum keeps its terms' most.
   auto zeros = [&](const Expression* own) {
     ExprPtr sum;
-    auto add = [&](ExprPtr zero) { sum = sum ? make_binary(Kind::Add, std::move(sum), std::move(zero)) : std::move(zero); };
-    for (const Expression* factor : factors) {
-      if (factor == own) continue;
-      ExprPtr zero = copy_node(*factor);
-      exact_product_one_slot(zero) = product_factor("0", 0);
-      add(std::move(zero));
-    }
-    if (places > 0) add(product_factor("0", places));
-    for (const Expression* other : others)
-      add(functions::case_when(make_boolean(false), copy_node(*other), make_number_literal(0)));
+    for (const Expression* factor : plan.factors)
+      if (factor != own) sum = plus(std::move(sum), zero_of(*factor));
+    if (plan.places > 0) sum = plus(std::move(sum), product_factor("0", plan.places));
+    for (const Expression* other : plan.others) sum = plus(std::move(sum), zero_of(*other));
     return sum;
   };
-  for (ExprPtr* slot : products)
-    if (ExprPtr zero = zeros(slot->get())) *slot = make_paren(make_binary(Kind::Add, std::move(*slot), std::move(zero)));
-  for (ExprPtr* slot : rounded) *slot = make_paren(make_binary(Kind::Add, std::move(*slot), zeros(nullptr)));
-  return left;
+  for (ExprPtr* slot : plan.products) add_zeros(*slot, zeros(slot->get()));
+  for (ExprPtr* slot : plan.rounded) add_zeros(*slot, zeros(nullptr));
+  return plan.left;
 }
 
 // A rounding of a value whose places do not show, which may be a decimal's.
@@ -1584,12 +1663,14 @@ bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
         *item = widened(std::move(*item), kNumericPlaces);
   auto together = combined(items);
   if (!together && source != D::DuckDB) {
-    note_unknown_places_beside_fraction(items, unknown_rounding);
+    const ProductPlaces plan = items.size() > 1 ? product_places(items) : ProductPlaces{};
+    // Operands padded to one another's places give none away.
+    if (!plan.pads) note_unknown_places_beside_fraction(items, unknown_rounding);
     const bool rounded_unknown = std::ranges::any_of(items, rounds_unknown_places);
-    const std::vector<ExprPtr*> roundings = items.size() > 1 ? exact_products_at_most_places(items) : std::vector<ExprPtr*>{};
+    const std::vector<ExprPtr*> roundings = exact_products_at_most_places(items, plan);
     for (ExprPtr* slot : roundings) rounding_at_argument_places(slot);
     // The rounding keeps its argument's places, which a SUM of whole numbers beside it gives away.
-    if (rounded_unknown && std::ranges::any_of(items, whole_sum))
+    if (rounded_unknown && !plan.pads && std::ranges::any_of(items, whole_sum))
       dialects::note_unsupported("DuckDB's choice between a SUM of whole numbers and a rounding of a value of unknown "
                                  "type, which gives that value's places away");
   }
