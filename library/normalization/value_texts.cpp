@@ -1660,9 +1660,34 @@ bool oracle_text_written(ExprPtr& value, const NormalizationContext& context) {
   return true;
 }
 
+namespace {
+
+// A product of values rounded at 38 digits (a power of a power, written as its product) may
+// pass 10^40, whose text Oracle writes in up to 64 characters.
+bool may_pass_forty_digits(const Expression& value) {
+  return traversal::any_node(value, [](const Expression& node) {
+    if (node.kind() != Kind::Mul) return false;
+    const auto& op = node.as<BinaryOp>();
+    return (op.left && types::thirty_eight_digits_operand(*op.left)) ||
+           (op.right && types::thirty_eight_digits_operand(*op.right));
+  });
+}
+
+// Oracle refuses a cast to a text shorter than the number's text, which the targets cut.
+void note_text_shorter_than_digits(const Cast& cast) {
+  const auto* varying = std::get_if<DT::VarChar>(&cast.to.v);
+  constexpr std::uint32_t kLongestNumberText = 64;
+  if (varying && varying->length && *varying->length < kLongestNumberText && may_pass_forty_digits(*cast.this_))
+    dialects::note_unsupported("Oracle's cast of a number of more than 40 digits to a shorter text, which fails there,");
+}
+
+}  // namespace
+
 bool oracle_value_text(ExprPtr& node, const NormalizationContext& context) {
   auto& cast = node->as<Cast>();
-  if (cast.this_ && is_text_type(cast.to)) oracle_text_written(cast.this_, context);
+  if (!cast.this_ || !is_text_type(cast.to)) return false;
+  note_text_shorter_than_digits(cast);
+  oracle_text_written(cast.this_, context);
   return false;
 }
 
