@@ -1100,8 +1100,8 @@ bool snowflake_quotient_for_sqlite(const Expression& e) {
 
 std::optional<std::uint32_t> summed_places(const Expression* value, DialectType source, bool& unbounded);
 
-// A choice's places are the most of its values' (IFF(b, 2.5 / 2, 0.05) has six), where each
-// value's show.
+// A choice's places are the most of its values' (IFF(b, 2.5 / 2, 0.05) has the quotient's
+// seven), where each value's show.
 std::optional<std::uint32_t> chosen_places(const Expression& choice, DialectType source, bool& unbounded) {
   const std::vector<const Expression*> chosen = chosen_values(choice);
   if (chosen.empty()) return std::nullopt;
