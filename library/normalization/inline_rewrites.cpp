@@ -1666,6 +1666,8 @@ bool tsql_integer_average(ExprPtr& node, const NormalizationContext& context) {
     dialects::note_unsupported(context.source == D::Redshift ? "Redshift's AVG of values of unknown type"
                                                              : "T-SQL's AVG of values of unknown type");
   if (k != NumericClass::Integer) return false;
+  // MariaDB's widening of the average is for the AVG node, which the cut then wraps.
+  if (into_mysql_from_another(context)) average_of_integer_widened(node, context);
   ExprPtr cut = types::integer_cut_toward_zero(copy_node(*node), context.target);
   if (!cut) {
     dialects::note_unsupported("an average of integers cut to an integer");

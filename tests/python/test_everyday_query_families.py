@@ -424,6 +424,9 @@ CASES = [
     # sum to just short of them.
     ("snowflake", "SELECT TRUNC(SUM(ROUND(-1 / 8, 1)), 1), FLOOR(SUM(1 / 10)) FROM e a CROSS JOIN e b "
                   "WHERE a.id <= 2 AND b.id <= 5", [(-1.0, 1)]),
+    # A choice of such a quotient and a decimal is a NUMBER of the most places of either.
+    ("snowflake", "SELECT FLOOR(SUM(IFF(b.id <= 2, 1 / 10, 0.10))), TRUNC(SUM(CASE WHEN b.id > 2 THEN -0.1 ELSE -1 / 10 END), 0) "
+                  "FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5", [(1, -1)]),
     ("snowflake", "SELECT TRUNC(SUM(ROUND(-1 / 8, 1)) OVER (ORDER BY a.id, b.id), 1), "
                   "CEIL(SUM(-1 / 10) OVER (ORDER BY a.id, b.id)) FROM e a CROSS JOIN e b "
                   "WHERE a.id <= 2 AND b.id <= 5 ORDER BY a.id DESC, b.id DESC LIMIT 1", [(-1.0, -1)]),

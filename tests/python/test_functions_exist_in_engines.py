@@ -116,6 +116,12 @@ CASES = [
     ("databricks", "SELECT id, AVG(YEAR(d) div 2) OVER (ORDER BY id ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW), "
      "AVG(ASCII(s)) OVER (ORDER BY id) FROM parts ORDER BY id",
      [(1, 1012.0, 97.0), (2, 1011.5, 108.5), (3, 1011.6666666666666, 108.5), (4, 1011.75, 72.33333333333333)]),
+    # So is a cut average of integers (Redshift's, T-SQL's) beside a DISTINCT aggregate or a
+    # GROUP_CONCAT, the groups sorted by a computed key: there AVG(NULLIF(12, n)) is 9.999999999999.
+    ("redshift", "SELECT id, AVG(NULLIF(12, n)), COUNT(DISTINCT s) FROM parts GROUP BY id ORDER BY -id",
+     [(4, 12, 1), (3, 12, 0), (2, 12, 1), (1, 12, 1)]),
+    ("tsql", "SELECT id, AVG(NULLIF(12, n)), STRING_AGG(s, ',') FROM parts GROUP BY id ORDER BY -id",
+     [(4, 12, ""), (3, 12, None), (2, 12, "xyz"), (1, 12, "ab")]),
     # Spark's quotient of integers is a double, and MIN's, MAX's and LAG's of one too: PostgreSQL
     # rounds to places a NUMERIC only.
     ("databricks", "SELECT ROUND(MIN(MONTH(d) / 4), 0), ROUND(MAX(TRY_DIVIDE(-1, 2)), 0) FROM parts", [(0.0, -1.0)]),

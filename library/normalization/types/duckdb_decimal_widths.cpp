@@ -15,6 +15,7 @@
 #include "core/kind_set.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "dialects/transform_notes.h"
 #include "dialects/transform_rules.h"
 #include "normalization/functions/builders.h"
@@ -1103,12 +1104,30 @@ bool snowflake_quotient_for_sqlite(const Expression& e) {
   return places && rounding->places == snowflake_quotient_places(places->places);
 }
 
+std::optional<std::uint32_t> summed_places(const Expression* value, DialectType source, bool& unbounded);
+
+// A choice's places are the most of its values' (IFF(b, 2.5 / 2, 0.05) has the quotient's
+// seven), where each value's show.
+std::optional<std::uint32_t> chosen_places(const Expression& choice, DialectType source, bool& unbounded) {
+  const std::vector<const Expression*> chosen = chosen_values(choice);
+  if (chosen.empty()) return std::nullopt;
+  std::optional<std::uint32_t> most;
+  for (const Expression* value : chosen) {
+    if (without_parens(value)->kind() == Kind::Null) continue;
+    const auto places = with_stack_growth([&] { return summed_places(value, source, unbounded); });
+    if (!places) return std::nullopt;
+    most = std::max(most.value_or(0), *places);
+  }
+  return most;
+}
+
 // The places of a summed decimal: its own, Snowflake's exact quotient's or at most d of ROUND
 // or TRUNC to d of one (ROUND(-1 / 8, 1) is a NUMBER of one place there), or at most d of ROUND
 // or TRUNC to d of a quotient the Hive family keeps exact, of a DECIMAL by a DECIMAL or an
-// integer (two integers divide as doubles).
+// integer (two integers divide as doubles), or the most of a choice's values'.
 std::optional<std::uint32_t> summed_places(const Expression* value, DialectType source, bool& unbounded) {
   if (const auto places = operand_places(value, unbounded)) return places;
+  if (const auto places = value ? chosen_places(*without_parens(value), source, unbounded) : std::nullopt) return places;
   const auto rounding = value ? rounding_to_places(*value) : std::nullopt;
   const Expression* div = rounding && rounding->places > 0 ? without_parens(rounding->argument) : nullptr;
   if (div && source == D::Snowflake && (snowflake_quotient_for_sqlite(*value) || snowflake_quotient_for_sqlite(*div)))
