@@ -183,6 +183,9 @@ CASES = [
     ("bigquery", "SELECT id, ROUND(NULLIF(-2.5, f)), ROUND(NULLIF(0.5, f)) FROM e ORDER BY id",
      by_id([-3, None, -3, -3, -3, -3], [1, 1, None, 1, 1, 1])),
     ("tsql", "SELECT id, ROUND(NULLIF(-2.5, f), 0) FROM e ORDER BY id", by_id([-3, None, -3, -3, -3, -3])),
+    # And beside BigQuery's arithmetic of literals, a FLOAT64 (a double in PostgreSQL's NULLIF too).
+    ("bigquery", "SELECT ROUND(NULLIF(2.5, 2.5 * 0)), ROUND(NULLIF(-0.5, 0.5 * 2)), ROUND(NULLIF(2.5, 1)) FROM e "
+                 "WHERE id = 1", [(3, -1, 3)]),
     # And so is a pick of one, whose type is its argument's.
     ("bigquery", "SELECT id, ROUND(FIRST_VALUE(NULLIF(-0.5, f)) OVER (ORDER BY id)) FROM e ORDER BY id", by_id([-1] * 6)),
     # BigQuery's 0.5 is a FLOAT64, and so are its roots and powers: POWER(SQRT(0.5), 2) is
