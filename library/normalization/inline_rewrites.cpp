@@ -1191,6 +1191,9 @@ bool exact_averages_into_sqlite(const NormalizationContext& c) {
 bool exact_averages_into_duckdb(const NormalizationContext& c) {
   return c.target == D::DuckDB && exact_average_source(c.source);
 }
+bool compared_sums_at_their_places(ExprPtr& node, const NormalizationContext&) {
+  return types::compared_sums_at_their_places(node);
+}
 bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::summed_decimal_at_its_places(node, c.source);
 }
@@ -3744,6 +3747,14 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::TruncFunc, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Function, exact_decimals_into_sqlite, summed_decimal_at_its_places},
     {Kind::Cast, exact_decimals_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Eq, exact_decimals_into_sqlite, compared_sums_at_their_places},
+    {Kind::Neq, exact_decimals_into_sqlite, compared_sums_at_their_places},
+    {Kind::Lt, exact_decimals_into_sqlite, compared_sums_at_their_places},
+    {Kind::Lte, exact_decimals_into_sqlite, compared_sums_at_their_places},
+    {Kind::Gt, exact_decimals_into_sqlite, compared_sums_at_their_places},
+    {Kind::Gte, exact_decimals_into_sqlite, compared_sums_at_their_places},
+    {Kind::NullIf, exact_decimals_into_sqlite, compared_sums_at_their_places},
+    {Kind::Function, exact_decimals_into_sqlite, compared_sums_at_their_places},
     {Kind::Function, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
     {Kind::Floor, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
     {Kind::Ceil, hive_whole_parts_into_doubles, note_summed_unknown_quotient},

@@ -208,6 +208,9 @@ CASES = [
     ("bigquery", "SELECT id, ROUND(NULLIF(-2.5, f)), ROUND(NULLIF(0.5, f)) FROM e ORDER BY id",
      by_id([-3, None, -3, -3, -3, -3], [1, 1, None, 1, 1, 1])),
     ("tsql", "SELECT id, ROUND(NULLIF(-2.5, f), 0) FROM e ORDER BY id", by_id([-3, None, -3, -3, -3, -3])),
+    # And beside BigQuery's arithmetic of literals, a FLOAT64 (a double in PostgreSQL's NULLIF too).
+    ("bigquery", "SELECT ROUND(NULLIF(2.5, 2.5 * 0)), ROUND(NULLIF(-0.5, 0.5 * 2)), ROUND(NULLIF(2.5, 1)) FROM e "
+                 "WHERE id = 1", [(3, -1, 3)]),
     # And so is a pick of one, whose type is its argument's.
     ("bigquery", "SELECT id, ROUND(FIRST_VALUE(NULLIF(-0.5, f)) OVER (ORDER BY id)) FROM e ORDER BY id", by_id([-1] * 6)),
     # BigQuery's 0.5 is a FLOAT64, and so are its roots and powers: POWER(SQRT(0.5), 2) is
@@ -403,6 +406,13 @@ CASES = [
     # sum to just under it), and ten 0.057 are 0.570, cut to two places 0.57.
     ("tsql", "SELECT ROUND(SUM(0.05), 1, 1), ROUND(SUM(0.057), 2, 1), ROUND(SUM(0.05), 0, 1) "
              "FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5", [(0.5, 0.57, 0)]),
+    # Compared, or in a NULLIF, such a sum is the exact one: ten 0.05 are 0.50 and ten 0.10 are
+    # 1.00, where SQLite's doubles sum to just beside them.
+    *[(source, "SELECT NULLIF(SUM(0.05), 0.5), CASE WHEN SUM(0.10) = 1 THEN 1 ELSE 0 END "
+               "FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5", [(None, 1)])
+      for source in ("snowflake", "oracle", "tsql")],
+    ("snowflake", "SELECT a.id, b.id, NULLIF(SUM(0.05) OVER (ORDER BY a.id, b.id), 0.5) FROM e a CROSS JOIN e b "
+                  "WHERE a.id <= 2 AND b.id <= 5 ORDER BY a.id DESC, b.id DESC LIMIT 1", [(2, 5, None)]),
     # A decimal cut at places it has keeps them, where SQLite's 0.57 * 100 is just under 57 and
     # its 0.07 * 100 just over 7; so does a cut of a product of decimals, and of an AVG (six 0.57).
     ("tsql", "SELECT ROUND(0.57, 2, 1), ROUND(0.579, 2, 1), ROUND(0.29 * 3.00, 2, 1) FROM e", [(0.57, 0.57, 0.87)] * 6),

@@ -1199,6 +1199,31 @@ bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
 
 namespace {
 
+// A SUM, over a window too, of a decimal whose places show, rounded to them.
+void sum_at_its_places(ExprPtr& operand) {
+  const Expression* sum = operand ? sum_of(*without_parens(operand.get())) : nullptr;
+  const auto places = sum ? sqlite_exact_places(*sum) : std::nullopt;
+  if (places && *places > 0) operand = functions::fn("ROUND", std::move(operand), make_number_literal(*places));
+}
+
+}  // namespace
+
+bool compared_sums_at_their_places(ExprPtr& node) {
+  if (node->kind() == Kind::NullIf) {
+    sum_at_its_places(node->as<BinaryFunc>().this_);
+    sum_at_its_places(node->as<BinaryFunc>().expression);
+  } else if (node->kind() == Kind::Function) {
+    if (!is_function_named(*node, "NULLIF")) return false;
+    for (ExprPtr& arg : node->as<Function>().args) sum_at_its_places(arg);
+  } else {
+    sum_at_its_places(node->as<BinaryOp>().left);
+    sum_at_its_places(node->as<BinaryOp>().right);
+  }
+  return false;
+}
+
+namespace {
+
 // An integer, a COUNT or a SUM, MIN or MAX of integers, over a window too; cast to a double or
 // in NULLIF(x, 0), as the targets' division of them is written.
 bool integer_operand(const Expression& e) {

@@ -115,6 +115,9 @@ bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_to
 // are exact (exact_decimal_results) a ROUND to d places of a quotient of a DECIMAL is such a
 // decimal too, and so is a ROUND to d places of Snowflake's exact quotient. Changed in place.
 bool summed_decimal_at_its_places(ast::ExprPtr& node, DialectType source);
+// A comparison (or NULLIF) of such a SUM, whose doubles' error makes it unequal to the exact
+// sum (ten 0.05 are not 0.5), rounds the sum to its places first. Changed in place.
+bool compared_sums_at_their_places(ast::ExprPtr& node);
 // The places an exact value written for SQLite has where they show: a decimal's, an integer's
 // (none), a sum's of such values, a ROUND's to literal places of such a value or of its AVG (the
 // source's AVG of a decimal is one of places of its own), a cut's to literal places written for

@@ -504,7 +504,7 @@ ExprPtr unknown_rounded_away(const PlacesCall& call, const SourceReadings* readi
       !types::rounds_double_ties_away(source) || (!postgres && target != DialectType::MySQL))
     return nullptr;
   const Expression& value = **call.value;
-  if ((numeric_class_of(value) != NumericClass::Unknown && !(postgres && nullif_beside_unknown(value))) ||
+  if ((numeric_class_of(value) != NumericClass::Unknown && !(postgres && nullif_beside_unknown(value, true))) ||
       string_kind_literal_text(value))
     return nullptr;
   ExprPtr x = std::move(*call.value);
@@ -579,10 +579,11 @@ ExprPtr float_places_for_target(ExprPtr call, DialectType source, DialectType ta
   const Expression* written = without_parens(value->get());
   if (written->kind() == Kind::Neg && written->as<UnaryOp>().this_) written = without_parens(written->as<UnaryOp>().this_.get());
   // So is MIN or MAX of one, or arithmetic with one: a double at the source that the target does not know as one.
-  // PostgreSQL's NULLIF of one beside a value of unknown type may be a double.
+  // PostgreSQL's NULLIF of one beside a double is a double (NULLIF(2.5, 2.5 * 0) once BigQuery's
+  // arithmetic is written as a double's), and beside a value of unknown type may be one.
   const bool literal = number_literal_text(*written).has_value() ||
                        (numeric_class_of(*written) != NumericClass::Float &&
-                        !(target == DialectType::PostgreSQL && nullif_beside_unknown(*written)));
+                        !(target == DialectType::PostgreSQL && nullif_beside_unknown(*written, true)));
   const Reading source_reading =
       !round ? readings->trunc_places : places == 0 ? readings->round_whole : readings->round_places;
   Reading reading = written_reading(source_reading, target, places == 0, literal);

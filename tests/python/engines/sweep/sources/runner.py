@@ -353,14 +353,16 @@ def _overflow_unread(reference_sql, error):
     return None
 
 
-_LAST_LIMIT = re.compile(r"\s+LIMIT\s+\d+(\s+OFFSET\s+\d+)?\s*$", re.IGNORECASE)
+# LIMIT n, with its OFFSET before or after it.
+_LAST_LIMIT = re.compile(r"\s+(LIMIT\s+\d+(\s+OFFSET\s+\d+)?|OFFSET\s+\d+\s+LIMIT\s+\d+)\s*$", re.IGNORECASE)
 
 
 def _overflow_past_limit(engines, reference, shape, error):
-    """Whether a value past its range lies in a row the LIMIT (and its OFFSET) leaves out: the
+    """Whether a value past its range lies in a row the LIMIT (or its OFFSET) leaves out: the
     reference fails without them. Which rows an engine works the select list out for before it
     takes the first n is its own (PostgreSQL puts off a subquery's past the LIMIT, DuckDB a plain
-    cast, PostgreSQL a costly CASE beside a sort, not a chain of casts)."""
+    cast, PostgreSQL a costly CASE or select list past its sort's LIMIT and OFFSET, not a chain of
+    casts)."""
     unlimited = _LAST_LIMIT.sub("", reference.sql)
     if not _OVERFLOW.search(str(error)) or unlimited == reference.sql or shape.data_change:
         return None
