@@ -15,6 +15,9 @@ from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity_source_calls")
 
+SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
+                          "UNIX_TIMESTAMP('2024-02-29 12:00:00') FROM vals WHERE id = 1")
+
 
 # (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
 # 'Hello World' and n 7, -7, NULL, 0 and 3.
@@ -67,6 +70,8 @@ CASES = [
                  "TRUNC(DATE '2024-03-06', 'DD') FROM vals WHERE id = 1",
      [(datetime.date(2024, 3, 3),) * 3 + (datetime.date(2024, 3, 6),)]),
     ("spark", "SELECT UNHEX('414'), UNHEX('6162') FROM vals WHERE id = 1", [("\x04\x14", "ab")]),
+    # UNIX_TIMESTAMP of a date or timestamp counts its seconds as it is; only a text is parsed.
+    ("spark", SPARK_EPOCH_OF_MOMENTS, [(1709208000, 1709164800, 1709208000)]),
     # A random UUID of version 4, which SQLite and MySQL (whose UUID() is of version 1) build.
     ("clickhouse", "SELECT LENGTH(u), SUBSTRING(u, 15, 1), SUBSTRING(u, 20, 1) IN ('8', '9', 'a', 'b'), SUBSTRING(u, 24, 1) "
                    "FROM (SELECT CAST(generateUUIDv4() AS String) AS u) AS g", [(36, "4", 1, "-")]),
@@ -134,6 +139,7 @@ def _noted(feature, *targets):
 
 
 REFUSED = {
+    ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     ("bigquery", "SELECT STRING(PARSE_JSON('{\"a\": \"x\"}').a), STRING(PARSE_JSON('\"y\"')), "
                  "INT64(PARSE_JSON('{\"a\": 2.0}').a), INT64(PARSE_JSON('[-3]')[0]) FROM vals WHERE id = 1"):
         _noted("a JSON scalar extraction's NULL for an object, an array or a JSON null", "mysql"),
