@@ -15,6 +15,9 @@ from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity_source_calls")
 
+TRINO_SORTED_ARRAY = ("SELECT ARRAY_JOIN(ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER))), ','), "
+                      "CARDINALITY(ARRAY_SORT(ARRAY_AGG(n))), ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER)))[1] FROM vals")
+SPARK_SORTED_LIST = "SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(n)), ','), SIZE(ARRAY_SORT(COLLECT_LIST(n))) FROM vals"
 SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
                           "UNIX_TIMESTAMP('2024-02-29 12:00:00') FROM vals WHERE id = 1")
 
@@ -70,6 +73,9 @@ CASES = [
                  "TRUNC(DATE '2024-03-06', 'DD') FROM vals WHERE id = 1",
      [(datetime.date(2024, 3, 3),) * 3 + (datetime.date(2024, 3, 6),)]),
     ("spark", "SELECT UNHEX('414'), UNHEX('6162') FROM vals WHERE id = 1", [("\x04\x14", "ab")]),
+    # ARRAY_SORT puts NULLs last; ARRAY_JOIN passes over them.
+    ("trino", TRINO_SORTED_ARRAY, [("-7,0,3,7", 5, -7)]),
+    ("spark", SPARK_SORTED_LIST, [("-7,0,3,7", 4)]),
     # UNIX_TIMESTAMP of a date or timestamp counts its seconds as it is; only a text is parsed.
     ("spark", SPARK_EPOCH_OF_MOMENTS, [(1709208000, 1709164800, 1709208000)]),
     # A random UUID of version 4, which SQLite and MySQL (whose UUID() is of version 1) build.
@@ -139,6 +145,8 @@ def _noted(feature, *targets):
 
 
 REFUSED = {
+    ("trino", TRINO_SORTED_ARRAY): _noted("ARRAY_AGG", "mysql", "sqlite"),
+    ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     ("bigquery", "SELECT STRING(PARSE_JSON('{\"a\": \"x\"}').a), STRING(PARSE_JSON('\"y\"')), "
                  "INT64(PARSE_JSON('{\"a\": 2.0}').a), INT64(PARSE_JSON('[-3]')[0]) FROM vals WHERE id = 1"):

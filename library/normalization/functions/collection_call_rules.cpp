@@ -5,6 +5,7 @@
 
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_rules.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/transform.h"
 #include "normalization/collections/collection_rules.h"
@@ -306,6 +307,23 @@ bool from_snowflake(const Call& c) { return c.n() >= 1 && c.source() == D::Snowf
 // An ARRAY_SORT with a comparator or flags keeps them: DuckDB's one-argument form would sort
 // differently.
 bool plain_sort(const Call& c) { return c.n() == 1; }
+// PostgreSQL has no ARRAY_SORT: the elements in order, NULLs last as the Hive and Presto
+// families sort them, NULL for a NULL array.
+bool plain_sort_nulls_last(const Call& c) {
+  return plain_sort(c) && (kHive | kPrestoFamily).contains(c.source()) && dialects::copies_affordably(*c.arg(1));
+}
+Result<ExprPtr> array_sort_for_postgres(Call& c) {
+  Select query;
+  query.expressions.push_back(make_column("x"));
+  query.from = From{};
+  query.from->expressions.push_back(collections::aliased_source(collections::unnest_of(c.copy(1), false), "_u", {"x"}));
+  Ordered key;
+  key.this_ = make_column("x");
+  query.order_by = OrderBy{};
+  query.order_by->expressions.push_back(std::move(key));
+  ExprPtr sorted = fn("ARRAY", make_node(Kind::Select, std::move(query)));
+  return case_when(is_null(c.take(1)), make_null(), std::move(sorted));
+}
 
 // ---- slicing -----------------------------------------------------------------------------
 
@@ -934,6 +952,7 @@ constexpr CallRule kRules[] = {
     row("ARRAY_SORT", {D::Hive}, at_least_one, sort_array_first),
     row("ARRAY_SORT", {D::DuckDB}, from_snowflake, snowflake_sort_for_duckdb),
     row("ARRAY_SORT", {D::DuckDB}, plain_sort, array_sort_first),
+    row("ARRAY_SORT", {D::PostgreSQL}, plain_sort_nulls_last, array_sort_for_postgres),
     row("SORT_ARRAY", {D::DuckDB}, at_least_one, sort_array_for_duckdb),
     kept("SORT_ARRAY", kHive, one_argument),
     row("SORT_ARRAY", kPrestoFamily, at_least_one, sort_array_for_trino),
