@@ -308,9 +308,18 @@ bool from_snowflake(const Call& c) { return c.n() >= 1 && c.source() == D::Snowf
 // differently.
 bool plain_sort(const Call& c) { return c.n() == 1; }
 // PostgreSQL has no ARRAY_SORT: the elements in order, NULLs last as the Hive and Presto
-// families sort them, NULL for a NULL array.
+// families sort them, NULL for a NULL array. The query over them takes no window in its FROM,
+// and an aggregate there over no column would be its own (of one row), not the outer one.
+bool calls_over_columns(const Expression& array) {
+  const auto column = [](const Expression& e) { return e.kind() == Kind::Column; };
+  return !traversal::any_node(array, [&](const Expression& e) {
+    const bool call = e.kind() == Kind::Function || kAggregateKinds.contains(e.kind());
+    return e.kind() == Kind::WindowFunction || (call && !traversal::any_node(e, column));
+  });
+}
 bool plain_sort_nulls_last(const Call& c) {
-  return plain_sort(c) && (kHive | kPrestoFamily).contains(c.source()) && dialects::copies_affordably(*c.arg(1));
+  return plain_sort(c) && (kHive | kPrestoFamily).contains(c.source()) && dialects::copies_affordably(*c.arg(1)) &&
+         calls_over_columns(*c.arg(1));
 }
 Result<ExprPtr> array_sort_for_postgres(Call& c) {
   Select query;
