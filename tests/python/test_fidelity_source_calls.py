@@ -18,6 +18,7 @@ VALUE_TABLE = value_table("fidelity_source_calls")
 TRINO_SORTED_ARRAY = ("SELECT ARRAY_JOIN(ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER))), ','), "
                       "CARDINALITY(ARRAY_SORT(ARRAY_AGG(n))), ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER)))[1] FROM vals")
 SPARK_SORTED_LIST = "SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(n)), ','), SIZE(ARRAY_SORT(COLLECT_LIST(n))) FROM vals"
+SPARK_LIST_OF_TEXT = "SELECT ARRAY_JOIN(COLLECT_LIST('x'), '-'), SIZE(COLLECT_LIST('x')) FROM vals"
 SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
                           "UNIX_TIMESTAMP('2024-02-29 12:00:00') FROM vals WHERE id = 1")
 
@@ -76,6 +77,8 @@ CASES = [
     # ARRAY_SORT puts NULLs last; ARRAY_JOIN passes over them.
     ("trino", TRINO_SORTED_ARRAY, [("-7,0,3,7", 5, -7)]),
     ("spark", SPARK_SORTED_LIST, [("-7,0,3,7", 4)]),
+    # A bare text collected is the text it reads as (of unknown type in PostgreSQL).
+    ("spark", SPARK_LIST_OF_TEXT, [("x-x-x-x-x", 5)]),
     # UNIX_TIMESTAMP of a date or timestamp counts its seconds as it is; only a text is parsed.
     ("spark", SPARK_EPOCH_OF_MOMENTS, [(1709208000, 1709164800, 1709208000)]),
     # A random UUID of version 4, which SQLite and MySQL (whose UUID() is of version 1) build.
@@ -146,6 +149,7 @@ def _noted(feature, *targets):
 
 REFUSED = {
     ("trino", TRINO_SORTED_ARRAY): _noted("ARRAY_AGG", "mysql", "sqlite"),
+    ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_JOIN; ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
     ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     ("bigquery", "SELECT STRING(PARSE_JSON('{\"a\": \"x\"}').a), STRING(PARSE_JSON('\"y\"')), "
