@@ -20,6 +20,10 @@ TRINO_SORTED_ARRAY = ("SELECT ARRAY_JOIN(ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER)
 SPARK_SORTED_LIST = "SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(n)), ','), SIZE(ARRAY_SORT(COLLECT_LIST(n))) FROM vals"
 SPARK_LIST_OF_TEXT = "SELECT ARRAY_JOIN(COLLECT_LIST('x'), '-'), SIZE(COLLECT_LIST('x')) FROM vals"
 SPARK_BROUND = "SELECT BROUND(n + 0.5), BROUND(n / 2), BROUND(n / 4) FROM vals ORDER BY id"
+HIVE_SORTED_ARRAYS = ("SELECT CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s), FALSE)), CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s))) "
+                      "FROM vals WHERE id IN (1, 2)")
+SPARK_SORTED_NULLS = ("SELECT ELEMENT_AT(SORT_ARRAY(ARRAY(3, NULL, 1)), 1), ELEMENT_AT(SORT_ARRAY(ARRAY(3, NULL, 1), FALSE), 1), "
+                      "ELEMENT_AT(ARRAY_SORT(ARRAY(3, NULL, 1)), 1) FROM vals WHERE id = 1")
 SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
                           "UNIX_TIMESTAMP('2024-02-29 12:00:00') FROM vals WHERE id = 1")
 
@@ -80,6 +84,9 @@ CASES = [
     # ARRAY_SORT puts NULLs last; ARRAY_JOIN passes over them.
     ("trino", TRINO_SORTED_ARRAY, [("-7,0,3,7", 5, -7)]),
     ("spark", SPARK_SORTED_LIST, [("-7,0,3,7", 4)]),
+    # Hive's SORT_ARRAY puts NULLs first ascending, last descending.
+    ("hive", HIVE_SORTED_ARRAYS, [("abc,", ",abc")]),
+    ("spark", SPARK_SORTED_NULLS, [(None, 3, 1)]),
     # A bare text collected is the text it reads as (of unknown type in PostgreSQL).
     ("spark", SPARK_LIST_OF_TEXT, [("x-x-x-x-x", 5)]),
     # UNIX_TIMESTAMP of a date or timestamp counts its seconds as it is; only a text is parsed.
@@ -154,6 +161,8 @@ REFUSED = {
     ("trino", TRINO_SORTED_ARRAY): _noted("ARRAY_AGG", "mysql", "sqlite"),
     # Of a value whose type does not show, only PostgreSQL's form takes a double and a decimal alike.
     ("spark", SPARK_BROUND): _noted("BROUND", "mysql", "sqlite"),
+    ("hive", HIVE_SORTED_ARRAYS): _noted("ARRAY_JOIN; SORT_ARRAY; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
+    ("spark", SPARK_SORTED_NULLS): _noted("ELEMENT_AT; ARRAY_SORT; SORT_ARRAY", "mysql", "sqlite"),
     ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_JOIN; ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
     ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
