@@ -1176,6 +1176,7 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::DuckDB}, mysql_literal, mysql_format_duckdb),
     row("DATE_FORMAT", {D::BigQuery}, mysql_literal, mysql_format_bigquery),
     row("DATE_FORMAT", kHive, mysql_literal, percent_format_hive),
+    kept_noted("DATE_FORMAT", {D::DuckDB, D::BigQuery}, from_presto, "a DATE_FORMAT format that is not a literal"),
     others("DATE_FORMAT", from_presto, keep_call),
     row("DATE_FORMAT", kMySqlFamily, java_literal, java_format_mysql),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, java_literal,
