@@ -55,9 +55,9 @@ bool is_empty_array(const Expression& e) {
 // PostgreSQL's ARRAY_AGG cannot take a bare text, of unknown type there (nor can '{}' take its
 // type from it): the text the source reads.
 void typed_for_postgres(Expression& collected, D target) {
+  if (target != D::PostgreSQL || collected.kind() != Kind::ArrayAgg) return;
   ExprPtr& value = collected.as<AggFunc>().this_;
-  if (target == D::PostgreSQL && value && plain_string_literal_text(*value))
-    value = cast_to(std::move(value), DataType{DataType::Text{}});
+  if (value && plain_string_literal_text(*value)) value = cast_to(std::move(value), DataType{DataType::Text{}});
 }
 
 ExprPtr or_empty_array(ExprPtr collected, const Ctx& context) {
