@@ -26,6 +26,7 @@ SPARK_SORTED_NULLS = ("SELECT ELEMENT_AT(SORT_ARRAY(ARRAY(3, NULL, 1)), 1), ELEM
                       "ELEMENT_AT(ARRAY_SORT(ARRAY(3, NULL, 1)), 1) FROM vals WHERE id = 1")
 TRINO_TRY = ("SELECT TRY(CAST('12' AS INTEGER)), TRY(CAST('x' AS INTEGER)), TRY(CAST('-3' AS INTEGER)) "
              "FROM vals WHERE id = 1")
+TRINO_TRY_OF_AGGREGATE = "SELECT TRY(COUNT(*) / 2) FROM vals"
 SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
                           "UNIX_TIMESTAMP('2024-02-29 12:00:00') FROM vals WHERE id = 1")
 
@@ -85,6 +86,8 @@ CASES = [
     ("spark", SPARK_BROUND, [(8, 4.0, 2.0), (-6, -4.0, -2.0), (None, None, None), (0, 0.0, 0.0), (4, 2.0, 1.0)]),
     # TRY gives NULL where its value fails: DuckDB's TRY, which the others lack.
     ("trino", TRINO_TRY, [(12, None, -3)]),
+    # DuckDB's TRY takes no aggregate or window inside it: there TRY stays noted.
+    ("trino", TRINO_TRY_OF_AGGREGATE, [(2,)]),
     # ARRAY_SORT puts NULLs last; ARRAY_JOIN passes over them.
     ("trino", TRINO_SORTED_ARRAY, [("-7,0,3,7", 5, -7)]),
     ("spark", SPARK_SORTED_LIST, [("-7,0,3,7", 4)]),
@@ -168,6 +171,8 @@ REFUSED = {
     ("hive", HIVE_SORTED_ARRAYS): _noted("ARRAY_JOIN; SORT_ARRAY; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_SORTED_NULLS): _noted("ELEMENT_AT; ARRAY_SORT; SORT_ARRAY", "mysql", "sqlite"),
     ("trino", TRINO_TRY): _noted("TRY", "postgres", "mysql", "sqlite"),
+    ("trino", TRINO_TRY_OF_AGGREGATE): {**_noted("TRY", "postgres", "mysql", "sqlite"),
+                                       **_noted("TRY of an aggregate, a window function, a subquery or a volatile call", "duckdb")},
     ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_JOIN; ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
     ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
