@@ -538,7 +538,7 @@ bool decimal_widths_as_source(ExprPtr& node, const NormalizationContext& c) {
 }
 
 // PostgreSQL reads a bare text or NULL as of unknown type, which a polymorphic argument cannot
-// take: the value of LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE, unless a typed default
+// take: the value of ARRAY_AGG, LAG, LEAD, FIRST_VALUE, LAST_VALUE and NTH_VALUE, unless a typed default
 // gives it one, is the text the other engines read it as. SUM and AVG of a bare NULL cannot
 // choose between their numeric overloads, nor take a CASE of NULLs alone (a text there): the
 // NULL is a number. Changed in place.
@@ -547,7 +547,9 @@ void typed_as(ExprPtr& value, DataType type) {
   if (value && untyped(*value)) value = make_cast(std::move(value), std::move(type));
 }
 bool typed_window_value(ExprPtr& node, const NormalizationContext&) {
-  if (node->kind() == Kind::Lag || node->kind() == Kind::Lead) {
+  if (node->kind() == Kind::ArrayAgg) {
+    typed_as(node->as<AggFunc>().this_, DataType{DataType::Text{}});
+  } else if (node->kind() == Kind::Lag || node->kind() == Kind::Lead) {
     auto& f = node->as<LeadLagFunc>();
     if (!f.default_ || untyped(*f.default_)) typed_as(f.this_, DataType{DataType::Text{}});
   } else if (node->kind() == Kind::NthValue) {
@@ -3580,6 +3582,7 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Median, [](const NormalizationContext& c) { return c.target == D::PostgreSQL; }, median_as_percentile_cont},
     {Kind::Function, oracle_into_exact_product, oracle_power_as_product},
     {Kind::Median, into_duckdb_from_another, median_with_a_place_more},
+    {Kind::ArrayAgg, into_postgres, typed_window_value},
     {Kind::Lag, into_postgres, typed_window_value},
     {Kind::Lead, into_postgres, typed_window_value},
     {Kind::FirstValue, into_postgres, typed_window_value},

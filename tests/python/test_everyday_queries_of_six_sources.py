@@ -657,7 +657,7 @@ REFUSED = {
     _case("mysql", "n DIV 2, n / 2"): {**noted("MySQL's exact quotient of values of unknown type", "postgres")},
     _case("mysql", "CONCAT('x', name"): {**noted("MySQL's text of a value of unknown type, which a double writes its own way, beside a text in a COALESCE, IF or CASE", "sqlite", "postgres", "duckdb")},
     _case("mysql", "LEFT(name, 2),"): {**noted("REPEAT", "sqlite")},
-    _case("mysql", "STR_TO_DATE('29"): {**noted("SUBSTRING_INDEX", "sqlite", "postgres")},
+    _case("mysql", "STR_TO_DATE('29"): {**noted("SUBSTRING_INDEX", "sqlite")},
     _case("mysql", "ROUND(amt, 1),"): {**noted("MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,; a cast to an integer of a text or a value of unknown type, which the source cuts to its leading digits,", "sqlite"),
         **noted("MySQL ROUND of a value that may be a float, whose tie it takes to the even neighbour,", "duckdb"),
         **noted(f"{_ROUND_PLACES}; TRUNC to places of a value that may be a double, as the source computes it,", "postgres")},

@@ -150,7 +150,7 @@ def test_array_calls_give_the_source_value_on_duckdb(m, engines, source, sql, ex
     ("trino", "mysql", "SELECT CARDINALITY(a) FROM t", "CARDINALITY"),
     *[("spark", "postgres", f"SELECT {call} FROM t", name) for call, name in [
         ("ARRAY_DISTINCT(a)", "ARRAY_DISTINCT"), ("ARRAY_UNION(a, b)", "ARRAY_UNION"), ("ARRAY_MAX(a)", "ARRAY_MAX"),
-        ("ARRAYS_OVERLAP(a, b)", "ARRAYS_OVERLAP"), ("SORT_ARRAY(a)", "ARRAY_SORT")]],
+        ("ARRAYS_OVERLAP(a, b)", "ARRAYS_OVERLAP"), ("SORT_ARRAY(a, up)", "ARRAY_SORT")]],
     ("spark", "duckdb", "SELECT ARRAY_UNION(a, b) FROM t", "ARRAY_UNION"),
     ("duckdb", "postgres", "SELECT RANGE(a, b, c) FROM t", "RANGE with a step not a whole number of known sign"),
     ("duckdb", "trino", "SELECT GENERATE_SERIES(a, b, s) FROM t", "GENERATE_SERIES with a step of unknown sign"),

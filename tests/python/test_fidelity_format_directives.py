@@ -26,6 +26,7 @@ STAMP_TABLE = rows_table(
 
 ROUNDED = "SELECT STRFTIME('%f', ts), STRFTIME('%H:%M:%f', ts), STRFTIME('%Y-%m-%d %H:%M:%S', ts) FROM stamps ORDER BY id"
 PERCENT_SQLITE = "SELECT STRFTIME('100%% %Y', ts) FROM stamps WHERE id = 4"
+TRINO_UNPADDED = "SELECT DATE_FORMAT(ts, '%e/%c %k:%i'), DATE_FORMAT(ts, '%l %p') FROM stamps WHERE id = 4"
 PERCENT_DUCKDB = "SELECT STRFTIME(ts, '100%% %Y at %H') FROM stamps WHERE id = 4"
 
 # (source, SQL, the rows over `stamps`).
@@ -43,10 +44,15 @@ CASES = [
     # A double quote in the text, which would open quoted text in a model.
     ("duckdb", "SELECT STRFTIME(ts, 'say \"hi\" %H') FROM stamps WHERE id = 4", 'say "hi" 08'),
     ("mysql", "SELECT DATE_FORMAT(ts, 'say \"hi\" %H') FROM stamps WHERE id = 4", 'say "hi" 08'),
+    # Presto's DATE_FORMAT reads MySQL's specifiers: names, unpadded numbers and the 12-hour clock.
+    ("trino", "SELECT DATE_FORMAT(ts, '%d/%m/%Y %T'), DATE_FORMAT(ts, '%W %M %j') FROM stamps WHERE id = 4",
+     [("05/03/2024 08:30:00", "Tuesday March 065")]),
+    ("trino", TRINO_UNPADDED, [("5/3 8:30", "8 AM")]),
 ]
 
 REFUSED = {
     ("sqlite", ROUNDED): {"mysql": "Unsupported: SQLite's %f of the seconds with three places is not supported in mysql"},
+    ("trino", TRINO_UNPADDED): {"sqlite": "Unsupported: a DATE_FORMAT format with %e is not supported in sqlite"},
 }
 
 value_table, test_translations_give_the_source_value_on_every_engine, test_the_expected_values_are_the_source_engines_own = (

@@ -15,6 +15,21 @@ from engines.value_table import value_table
 
 VALUE_TABLE = value_table("fidelity_source_calls")
 
+TRINO_SORTED_ARRAY = ("SELECT ARRAY_JOIN(ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER))), ','), "
+                      "CARDINALITY(ARRAY_SORT(ARRAY_AGG(n))), ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER)))[1] FROM vals")
+SPARK_SORTED_LIST = "SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(n)), ','), SIZE(ARRAY_SORT(COLLECT_LIST(n))) FROM vals"
+SPARK_LIST_OF_TEXT = "SELECT ARRAY_JOIN(COLLECT_LIST('x'), '-'), SIZE(COLLECT_LIST('x')) FROM vals"
+SPARK_BROUND = "SELECT BROUND(n + 0.5), BROUND(n / 2), BROUND(n / 4) FROM vals ORDER BY id"
+HIVE_SORTED_ARRAYS = ("SELECT CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s), FALSE)), CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s))) "
+                      "FROM vals WHERE id IN (1, 2)")
+SPARK_SORTED_NULLS = ("SELECT ELEMENT_AT(SORT_ARRAY(ARRAY(3, NULL, 1)), 1), ELEMENT_AT(SORT_ARRAY(ARRAY(3, NULL, 1), FALSE), 1), "
+                      "ELEMENT_AT(ARRAY_SORT(ARRAY(3, NULL, 1)), 1) FROM vals WHERE id = 1")
+TRINO_TRY = ("SELECT TRY(CAST('12' AS INTEGER)), TRY(CAST('x' AS INTEGER)), TRY(CAST('-3' AS INTEGER)) "
+             "FROM vals WHERE id = 1")
+TRINO_TRY_OF_AGGREGATE = "SELECT TRY(COUNT(*) / 2) FROM vals"
+SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
+                          "UNIX_TIMESTAMP('2024-02-29 12:00:00') FROM vals WHERE id = 1")
+
 
 # (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
 # 'Hello World' and n 7, -7, NULL, 0 and 3.
@@ -67,6 +82,22 @@ CASES = [
                  "TRUNC(DATE '2024-03-06', 'DD') FROM vals WHERE id = 1",
      [(datetime.date(2024, 3, 3),) * 3 + (datetime.date(2024, 3, 6),)]),
     ("spark", "SELECT UNHEX('414'), UNHEX('6162') FROM vals WHERE id = 1", [("\x04\x14", "ab")]),
+    # BROUND takes a tie to the even neighbour, of a decimal and of a double alike.
+    ("spark", SPARK_BROUND, [(8, 4.0, 2.0), (-6, -4.0, -2.0), (None, None, None), (0, 0.0, 0.0), (4, 2.0, 1.0)]),
+    # TRY gives NULL where its value fails: DuckDB's TRY, which the others lack.
+    ("trino", TRINO_TRY, [(12, None, -3)]),
+    # DuckDB's TRY takes no aggregate or window inside it: there TRY stays noted.
+    ("trino", TRINO_TRY_OF_AGGREGATE, [(2,)]),
+    # ARRAY_SORT puts NULLs last; ARRAY_JOIN passes over them.
+    ("trino", TRINO_SORTED_ARRAY, [("-7,0,3,7", 5, -7)]),
+    ("spark", SPARK_SORTED_LIST, [("-7,0,3,7", 4)]),
+    # Hive's SORT_ARRAY puts NULLs first ascending, last descending.
+    ("hive", HIVE_SORTED_ARRAYS, [("abc,", ",abc")]),
+    ("spark", SPARK_SORTED_NULLS, [(None, 3, 1)]),
+    # A bare text collected is the text it reads as (of unknown type in PostgreSQL).
+    ("spark", SPARK_LIST_OF_TEXT, [("x-x-x-x-x", 5)]),
+    # UNIX_TIMESTAMP of a date or timestamp counts its seconds as it is; only a text is parsed.
+    ("spark", SPARK_EPOCH_OF_MOMENTS, [(1709208000, 1709164800, 1709208000)]),
     # A random UUID of version 4, which SQLite and MySQL (whose UUID() is of version 1) build.
     ("clickhouse", "SELECT LENGTH(u), SUBSTRING(u, 15, 1), SUBSTRING(u, 20, 1) IN ('8', '9', 'a', 'b'), SUBSTRING(u, 24, 1) "
                    "FROM (SELECT CAST(generateUUIDv4() AS String) AS u) AS g", [(36, "4", 1, "-")]),
@@ -134,6 +165,17 @@ def _noted(feature, *targets):
 
 
 REFUSED = {
+    ("trino", TRINO_SORTED_ARRAY): _noted("ARRAY_AGG", "mysql", "sqlite"),
+    # Of a value whose type does not show, only PostgreSQL's form takes a double and a decimal alike.
+    ("spark", SPARK_BROUND): _noted("BROUND", "mysql", "sqlite"),
+    ("hive", HIVE_SORTED_ARRAYS): _noted("ARRAY_JOIN; SORT_ARRAY; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
+    ("spark", SPARK_SORTED_NULLS): _noted("ELEMENT_AT; ARRAY_SORT; SORT_ARRAY", "mysql", "sqlite"),
+    ("trino", TRINO_TRY): _noted("TRY", "postgres", "mysql", "sqlite"),
+    ("trino", TRINO_TRY_OF_AGGREGATE): {**_noted("TRY", "postgres", "mysql", "sqlite"),
+                                       **_noted("TRY of an aggregate, a window function, a subquery or a volatile call", "duckdb")},
+    ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_JOIN; ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
+    ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
+    ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     ("bigquery", "SELECT STRING(PARSE_JSON('{\"a\": \"x\"}').a), STRING(PARSE_JSON('\"y\"')), "
                  "INT64(PARSE_JSON('{\"a\": 2.0}').a), INT64(PARSE_JSON('[-3]')[0]) FROM vals WHERE id = 1"):
         _noted("a JSON scalar extraction's NULL for an object, an array or a JSON null", "mysql"),

@@ -104,7 +104,7 @@ REFUSED = {
     ("sqlite", "SELECT QUOTE(s), TYPEOF(n) FROM vals ORDER BY id"): _noted("QUOTE; TYPEOF", "postgres", "mysql", "duckdb"),
     ("sqlite", "SELECT s GLOB 'a*', GLOB('*o*', s) FROM vals ORDER BY id"): _noted("GLOB", "postgres", "mysql"),
     ("mysql", "SELECT SUBSTRING_INDEX(s, 'l', -2), SUBSTRING_INDEX(s, ' ', 2), SUBSTRING_INDEX(s, 'b', 0) FROM vals ORDER BY id"):
-        _noted("SUBSTRING_INDEX", "sqlite", "postgres"),
+        _noted("SUBSTRING_INDEX", "sqlite"),
     ("mysql", "SELECT INSERT('abc', 0, 1, 'Z'), INSERT('abc', 4, 1, 'Z'), INSERT('abc', 2, -1, 'Z'), INSERT('abc', 2, 9, 'Z'), "
      "INSERT('abc', 2, 1, NULL), INSERT('abc', 3, 0, 'Z')"): _noted("INSERT", "sqlite", "postgres"),
     ("mysql", "SELECT STRCMP('ABC', 'abc'), STRCMP('b', 'A'), STRCMP(10, 9), STRCMP(NULL, 'a')"):
@@ -211,10 +211,10 @@ WRITTEN = [
     ("spark", "trino", "SELECT SHIFTLEFT(x, 1) FROM t", "SHIFTLEFT"),
     ("sqlite", "postgres", "SELECT a GLOB 'x*' FROM t", "GLOB"),
     ("mysql", "bigquery", "SELECT FIELD(a, 'x', 1) FROM t", "FIELD"),
-    # ClickHouse's substringIndex is MySQL's SUBSTRING_INDEX, which DuckDB spells out only for a
-    # separator and a count known.
+    # ClickHouse's substringIndex is MySQL's SUBSTRING_INDEX, which DuckDB and PostgreSQL spell out
+    # only for a separator and a count known.
     ("clickhouse", "duckdb", "SELECT substringIndex(a, b, 1) FROM t", "SUBSTRING_INDEX"),
-    ("clickhouse", "postgres", "SELECT substringIndex(a, '.', 2) FROM t", "SUBSTRING_INDEX"),
+    ("clickhouse", "postgres", "SELECT substringIndex(a, b, 2) FROM t", "SUBSTRING_INDEX"),
 ]
 
 

@@ -528,6 +528,13 @@ FORMATS = [
     ("mysql", "duckdb", "SELECT DATE_FORMAT(d, '%W %M %v-%x %U %a')", "SELECT STRFTIME(d, '%A %B %V-%G %U %a')"),
     ("mysql", "bigquery", "SELECT DATE_FORMAT(d, '%W, %x-%v')", "SELECT FORMAT_DATE('%A, %G-%V', d)"),
     ("trino", "duckdb", "SELECT DATE_FORMAT(d, '%W %M %i')", "SELECT STRFTIME(d, '%A %B %M')"),
+    # Presto's specifiers are MySQL's: the unpadded ones and the names too; a format in a column
+    # cannot be converted.
+    ("trino", "bigquery", "SELECT DATE_FORMAT(d, '%W %M %i')", "SELECT FORMAT_DATE('%A %B %M', d)"),
+    ("trino", "redshift", "SELECT DATE_FORMAT(d, '%e %l:%i %p')", "SELECT TO_CHAR(d, 'FMDD FMHH12:MI AM')"),
+    *[("trino", target, "SELECT DATE_FORMAT(d, f)",
+       f"!Unsupported: a DATE_FORMAT format that is not a literal is not supported in {target}", "raise")
+      for target in ("duckdb", "bigquery")],
     ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%W %a %x-%v')", "SELECT TO_CHAR(d, 'FMDay Dy IYYY-IW')"),
     ("mysql", "redshift", "SELECT DATE_FORMAT(d, '%W %M')", "SELECT TO_CHAR(d, 'FMDay FMMonth')"),
     # strftime's ISO year and week are PostgreSQL's IYYY and IW.

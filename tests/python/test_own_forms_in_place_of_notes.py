@@ -1,5 +1,5 @@
 """Forms a target lacks by name but has in its own words, written in place of a note: MySQL's
-FIELD as a CASE, SUBSTRING_INDEX of the first or last part as a split, MEDIAN as the target's
+FIELD as a CASE, SUBSTRING_INDEX as a split (its first or last part, or the parts up to a count), MEDIAN as the target's
 percentile, chained JSON arrows as one MySQL path, PostgreSQL's ON CONFLICT as MySQL's ON
 DUPLICATE KEY UPDATE and Oracle's ROWNUM in a select list as ROW_NUMBER. Each is run on the
 engines the tests start (SQLite, PostgreSQL, MariaDB for MySQL, DuckDB) against the source
@@ -42,6 +42,9 @@ def _noted(feature, *targets):
     return {target: note(feature, target) for target in targets}
 
 
+_SOME_PARTS = ("mysql", "SELECT id, SUBSTRING_INDEX(s, ',', 2), SUBSTRING_INDEX(s, ',', -2), SUBSTRING_INDEX(s, ',', 0) "
+                        "FROM parts ORDER BY id")
+
 # (source, SQL, expected rows) over `parts`: MySQL's by MariaDB, DuckDB's and PostgreSQL's by
 # their engines; Snowflake's, Oracle's, Redshift's and Databricks's by hand.
 CASES = [
@@ -58,6 +61,9 @@ CASES = [
      [(1, "a", "c"), (2, "abc", "abc"), (3, "", ""), (4, None, None), (5, "", "x"), (6, "x", ""), (7, "a", "b")]),
     ("mysql", "SELECT id, SUBSTRING_INDEX(s, ',,', 1), SUBSTRING_INDEX(s, 'b', -1) FROM parts ORDER BY id",
      [(1, "a,b,c", ",c"), (2, "abc", "c"), (3, "", ""), (4, None, None), (5, ",x", ",x"), (6, "x,", "x,"), (7, "a", "")]),
+    # Of another count: the parts up to the n-th, or from the n-th from the end; none for 0.
+    (*_SOME_PARTS, [(1, "a,b", "b,c", ""), (2, "abc", "abc", ""), (3, "", "", ""), (4, None, None, None),
+                    (5, ",x", ",x", ""), (6, "x,", "x,", ""), (7, "a,", ",b", "")]),
     # A separator that overlaps itself: MySQL splits from the left, as SPLIT_PART does (Hive's
     # family cuts at the last one); SQLite's RTRIM finds the last of one character alone.
     ("mysql", "SELECT id, SUBSTRING_INDEX(s, ',,', -1) FROM parts ORDER BY id",
@@ -89,6 +95,7 @@ _WINDOWED = "an ordered-set aggregate over a window"
 
 # The targets that refuse a case, with the note their transpile records.
 REFUSED = {
+    _SOME_PARTS: _noted("SUBSTRING_INDEX", "sqlite"),
     ("mysql", "SELECT id, SUBSTRING_INDEX(s, ',,', -1) FROM parts ORDER BY id"): _noted("SUBSTRING_INDEX", "sqlite"),
     **{(source, sql): _noted("MEDIAN", "mysql", "sqlite") for source, sql, _ in CASES
        if "MEDIAN" in sql and "OVER" not in sql},
@@ -273,6 +280,9 @@ WRITTEN = [
     *[("spark", target, "SELECT SUBSTRING_INDEX(a, '--', -1) FROM t", "!" + note("SUBSTRING_INDEX", target))
       for target in ("postgres", "duckdb")],
     ("mysql", "postgres", "SELECT SUBSTRING_INDEX(a, '--', -1) FROM t", "SELECT SPLIT_PART(a, '--', -1) FROM t"),
+    ("spark", "postgres", "SELECT SUBSTRING_INDEX(a, '.', 2), SUBSTRING_INDEX(a, '.', -3) FROM t",
+     "SELECT ARRAY_TO_STRING((STRING_TO_ARRAY(a, '.'))[1:2], '.'), "
+     "ARRAY_TO_STRING((STRING_TO_ARRAY(a, '.'))[CARDINALITY((STRING_TO_ARRAY(a, '.'))) - 2:], '.') FROM t"),
     ("clickhouse", "postgres", "SELECT substringIndex(a, '.', -1) FROM t", "SELECT SPLIT_PART(a, '.', -1) FROM t"),
     # The Trino family's and Redshift's SPLIT_PART count from the start alone.
     *[("mysql", target, "SELECT SUBSTRING_INDEX(a, '.', 1) FROM t", "SELECT SPLIT_PART(a, '.', 1) FROM t")

@@ -52,10 +52,19 @@ bool is_empty_array(const Expression& e) {
   return plain_string_literal_text(e) == "{}";
 }
 
+// PostgreSQL's ARRAY_AGG cannot take a bare text, of unknown type there (nor can '{}' take its
+// type from it): the text the source reads.
+void typed_for_postgres(Expression& collected, D target) {
+  if (target != D::PostgreSQL || collected.kind() != Kind::ArrayAgg) return;
+  ExprPtr& value = collected.as<AggFunc>().this_;
+  if (value && plain_string_literal_text(*value)) value = cast_to(std::move(value), DataType{DataType::Text{}});
+}
+
 ExprPtr or_empty_array(ExprPtr collected, const Ctx& context) {
   const bool empty_at_source =
       kHiveFamily.contains(context.source) || context.source == D::Snowflake || context.source == D::ClickHouse;
   if (!empty_at_source || !kNullForNoValues.contains(context.target)) return collected;
+  typed_for_postgres(*collected, context.target);
   VarArgFunc coalesce;
   coalesce.expressions.push_back(std::move(collected));
   coalesce.expressions.push_back(empty_array(context.target));

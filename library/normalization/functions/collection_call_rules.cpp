@@ -5,6 +5,7 @@
 
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_rules.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/transform.h"
 #include "normalization/collections/collection_rules.h"
@@ -306,6 +307,44 @@ bool from_snowflake(const Call& c) { return c.n() >= 1 && c.source() == D::Snowf
 // An ARRAY_SORT with a comparator or flags keeps them: DuckDB's one-argument form would sort
 // differently.
 bool plain_sort(const Call& c) { return c.n() == 1; }
+// PostgreSQL has no ARRAY_SORT: the elements in order, NULLs last as the Hive and Presto
+// families sort them, NULL for a NULL array. The query over them takes no window in its FROM,
+// and an aggregate there over no column would be its own (of one row), not the outer one.
+bool calls_over_columns(const Expression& array) {
+  const auto column = [](const Expression& e) { return e.kind() == Kind::Column; };
+  return !traversal::any_node(array, [&](const Expression& e) {
+    return e.kind() == Kind::WindowFunction || (kAggregateKinds.contains(e.kind()) && !traversal::any_node(e, column));
+  });
+}
+bool sorted_by_query(const Call& c) { return dialects::copies_affordably(*c.arg(1)) && calls_over_columns(*c.arg(1)); }
+bool plain_sort_nulls_last(const Call& c) {
+  return plain_sort(c) && (kHive | kPrestoFamily).contains(c.source()) && sorted_by_query(c);
+}
+Result<ExprPtr> elements_sorted_by_query(Call& c, bool descending, bool nulls_first) {
+  Select query;
+  query.expressions.push_back(make_column("x"));
+  query.from = From{};
+  query.from->expressions.push_back(collections::aliased_source(collections::unnest_of(c.copy(1), false), "_u", {"x"}));
+  Ordered key;
+  key.this_ = make_column("x");
+  key.desc = descending;
+  key.nulls_first = nulls_first;
+  query.order_by = OrderBy{};
+  query.order_by->expressions.push_back(std::move(key));
+  ExprPtr sorted = fn("ARRAY", make_node(Kind::Select, std::move(query)));
+  return case_when(is_null(c.take(1)), make_null(), std::move(sorted));
+}
+Result<ExprPtr> array_sort_for_postgres(Call& c) { return elements_sorted_by_query(c, false, false); }
+// The Hive family's SORT_ARRAY(a[, ascending]) of a literal flag: NULLs first ascending, last
+// descending.
+bool hive_sort_by_query(const Call& c) {
+  return kHive.contains(c.source()) && (c.n() == 1 || (c.n() == 2 && c.arg(2)->kind() == Kind::Boolean)) &&
+         sorted_by_query(c);
+}
+Result<ExprPtr> sort_array_for_postgres(Call& c) {
+  const bool descending = c.n() == 2 && boolean_is(c.arg(2), false);
+  return elements_sorted_by_query(c, descending, !descending);
+}
 
 // ---- slicing -----------------------------------------------------------------------------
 
@@ -934,9 +973,11 @@ constexpr CallRule kRules[] = {
     row("ARRAY_SORT", {D::Hive}, at_least_one, sort_array_first),
     row("ARRAY_SORT", {D::DuckDB}, from_snowflake, snowflake_sort_for_duckdb),
     row("ARRAY_SORT", {D::DuckDB}, plain_sort, array_sort_first),
+    row("ARRAY_SORT", {D::PostgreSQL}, plain_sort_nulls_last, array_sort_for_postgres),
     row("SORT_ARRAY", {D::DuckDB}, at_least_one, sort_array_for_duckdb),
     kept("SORT_ARRAY", kHive, one_argument),
     row("SORT_ARRAY", kPrestoFamily, at_least_one, sort_array_for_trino),
+    row("SORT_ARRAY", {D::PostgreSQL}, hive_sort_by_query, sort_array_for_postgres),
     rename_others("SORT_ARRAY", one_argument, "ARRAY_SORT"),
     others("SORT_ARRAY", descending_flag, keep_call),
     kept("SORT_ARRAY", {D::Hive}, two_arguments),

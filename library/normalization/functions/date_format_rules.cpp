@@ -361,10 +361,6 @@ Result<ExprPtr> strptime_mysql(Call& c) {
 
 bool from_presto(const Call& c) { return c.n() >= 2 && kPrestoFamily.contains(c.source()); }
 bool from_presto_literal(const Call& c) { return from_presto(c) && is_plain_string(c.arg(2)); }
-Result<ExprPtr> presto_format_bigquery(Call& c) {
-  return fn("FORMAT_DATE", converted(c.take(2), kMysqlToBigQuery), c.take(1));
-}
-Result<ExprPtr> presto_format_duckdb(Call& c) { return fn("STRFTIME", c.take(1), converted(c.take(2), kMysqlToStrftime)); }
 // MySQL's and Presto's %f is six places of the second, Spark's SSSSSS; Hive's S counts
 // milliseconds, so there it is noted.
 Result<ExprPtr> percent_format_hive(Call& c) {
@@ -1156,9 +1152,6 @@ constexpr CallRule kRules[] = {
     kept_noted("STRPTIME", {D::SQLite, D::PostgreSQL, D::Redshift, D::MySQL, D::SingleStore, D::TiDB, D::Doris, D::StarRocks},
                nullptr, "STRPTIME"),
 
-    row("DATE_FORMAT", {D::BigQuery}, from_presto, presto_format_bigquery),
-    row("DATE_FORMAT", {D::DuckDB}, from_presto, presto_format_duckdb),
-    row("DATE_FORMAT", kHive, from_presto_literal, percent_format_hive),
     row("DATE_FORMAT", kPrestoFamily, from_presto_literal, presto_format_presto),
     row("DATE_FORMAT", {D::SQLite}, mysql_format_sqlite_reads, mysql_format_sqlite),
     row("DATE_FORMAT", {D::SQLite}, mysql_literal, mysql_format_sqlite_lacks),
@@ -1178,11 +1171,13 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, source_format_model, str_to_date_unread),
     row("DATE_FORMAT", {D::ClickHouse}, mysql_literal, mysql_format_clickhouse),
     kept_noted("DATE_FORMAT", {D::ClickHouse}, from_mysql, "a DATE_FORMAT format that is not a literal"),
+    // Presto's DATE_FORMAT reads MySQL's specifiers: a literal format is carried as MySQL's is.
+    row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, mysql_literal, mysql_format_postgres),
+    row("DATE_FORMAT", {D::DuckDB}, mysql_literal, mysql_format_duckdb),
+    row("DATE_FORMAT", {D::BigQuery}, mysql_literal, mysql_format_bigquery),
+    row("DATE_FORMAT", kHive, mysql_literal, percent_format_hive),
+    kept_noted("DATE_FORMAT", {D::DuckDB, D::BigQuery}, from_presto, "a DATE_FORMAT format that is not a literal"),
     others("DATE_FORMAT", from_presto, keep_call),
-    row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, from_mysql_literal, mysql_format_postgres),
-    row("DATE_FORMAT", {D::DuckDB}, from_mysql_literal, mysql_format_duckdb),
-    row("DATE_FORMAT", {D::BigQuery}, from_mysql_literal, mysql_format_bigquery),
-    row("DATE_FORMAT", kHive, from_mysql_literal, percent_format_hive),
     row("DATE_FORMAT", kMySqlFamily, java_literal, java_format_mysql),
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, java_literal,
         java_format_model<gen::directive_without_postgres_form, gen::convert_format_to_postgres>),

@@ -70,9 +70,6 @@ constexpr FormatStep kMysqlToStrftimeSteps[] = {
     {"%M", "%B"}, {"%W", "%A"}, {"%i", "%M"}, {"%s", "%S"}, {"%T", "%H:%M:%S"}, {"%v", "%V"}, {"%x", "%G"},
 };
 constexpr FormatStep kCollapseMysqlTimeSteps[] = {{"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}};
-constexpr FormatStep kMysqlToBigQuerySteps[] = {
-    {"%Y-%m-%d", "%F"}, {"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}, {"%i", "%M"}, {"%s", "%S"},
-};
 constexpr FormatStep kMysqlToJavaSteps[] = {
     {"%Y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"}, {"%H", "HH"},       {"%i", "mm"},         {"%S", "ss"},
     {"%s", "ss"},   {"%y", "yy"}, {"%T", "HH:mm:ss"}, {"%F", "yyyy-MM-dd"}, {"%M", "MMMM"}, {"%f", "SSSSSS"},
@@ -125,7 +122,6 @@ const FormatTable kStrftimeToPostgres{kStrftimeToPostgresSteps};
 const FormatTable kStrftimeToBigQuery{kStrftimeToBigQuerySteps};
 const FormatTable kMysqlToStrftime{kMysqlToStrftimeSteps};
 const FormatTable kCollapseMysqlTime{kCollapseMysqlTimeSteps};
-const FormatTable kMysqlToBigQuery{kMysqlToBigQuerySteps};
 const FormatTable kMysqlToJava{kMysqlToJavaSteps};
 const FormatTable kMysqlToJavaUnpadded{kMysqlToJavaUnpaddedSteps};
 const FormatTable kJavaToOracle{kJavaToOracleSteps};

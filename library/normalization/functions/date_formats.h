@@ -39,7 +39,6 @@ extern const FormatTable kStrftimeToBigQuery;
 // MySQL percent tokens to ...
 extern const FormatTable kMysqlToStrftime;
 extern const FormatTable kCollapseMysqlTime;
-extern const FormatTable kMysqlToBigQuery;
 extern const FormatTable kMysqlToJava;
 extern const FormatTable kMysqlToJavaUnpadded;
 // Java letter patterns (and T-SQL style patterns) to ...

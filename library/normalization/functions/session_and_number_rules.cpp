@@ -16,6 +16,7 @@
 #include "normalization/numeric_class.h"
 #include "normalization/types/float_casts.h"
 #include "normalization/types/float_places.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -276,6 +277,13 @@ bool bround_of_double_to_places(const Call& c) {
          rounded_class_in(*c.arg(1), c.source()) == NumericClass::Float;
 }
 
+// DuckDB's TRY takes no aggregate, window, subquery or volatile call inside it.
+bool try_duckdb_refuses(const Call& c) {
+  if (c.n() != 1) return false;
+  const auto grouped = [](const Expression& e) { return e.kind() == Kind::WindowFunction || kAggregateKinds.contains(e.kind()); };
+  return !dialects::repeats_its_value(*c.arg(1)) || traversal::any_node(*c.arg(1), grouped);
+}
+
 constexpr CallRule kRules[] = {
     row("SIGN", kIntegerSigns, postgres_sign, sign_as_fraction),
     row("RINT", {D::PostgreSQL, D::Redshift}, n_is<1>, rint_as_round_of_double),
@@ -302,6 +310,7 @@ constexpr CallRule kRules[] = {
     in_place("CURRENT_VERSION", {D::SQLite}, nullptr, "SQLITE_VERSION"),
     in_place_others("CURRENT_VERSION", nullptr, "VERSION"),
 
+    kept_noted("TRY", {D::DuckDB}, try_duckdb_refuses, "TRY of an aggregate, a window function, a subquery or a volatile call"),
     row("TRY_DIVIDE", {D::Snowflake}, n_is<2>, try_divide_for_snowflake),
     row("TRY_DIVIDE", {D::DuckDB}, n_is<2>, try_divide_for_duckdb),
     rename_others("TRY_DIVIDE", n_is<2>, "TRY_DIVIDE"),

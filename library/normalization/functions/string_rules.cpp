@@ -692,6 +692,18 @@ Result<ExprPtr> substring_index_for_duckdb(Call& c) {
                            : fn("LIST_SLICE", std::move(pieces), num(count), num(-1));
   return fn("ARRAY_TO_STRING", std::move(kept), c.take(2));
 }
+// PostgreSQL keeps the parts of the split up to the n-th, or from the n-th from the end, whose
+// place the count of parts gives (a bound before the first part stands for the first).
+bool postgres_parts_of_split(const Call& c) {
+  return substring_index_literal(c) && (*integer_value(c.arg(3)) >= 0 || dialects::copies_affordably(*c.arg(1)));
+}
+Result<ExprPtr> substring_index_for_postgres(Call& c) {
+  const std::int64_t count = *integer_value(c.arg(3));
+  auto parts = [&] { return make_paren(fn("STRING_TO_ARRAY", c.copy(1), c.copy(2))); };
+  ArraySlice kept{parts(), num(1), num(count)};
+  if (count < 0) kept = ArraySlice{parts(), bin(Kind::Sub, fn("CARDINALITY", parts()), num(-count - 1)), nullptr};
+  return fn("ARRAY_TO_STRING", make_node(Kind::ArraySlice, std::move(kept)), c.take(2));
+}
 // MySQL's INSERT: the text unchanged for a position outside it, NULL for any NULL argument,
 // the rest replaced for a length past it or negative.
 Result<ExprPtr> mysql_insert_for_duckdb(Call& c) {
@@ -1195,7 +1207,8 @@ constexpr CallRule kRules[] = {
   row(NAME, {D::PostgreSQL, D::DuckDB, D::Snowflake}, first_or_last_part, substring_index_as_split_part), \
       row(NAME, kTrinoFamily | DialectSet{D::Redshift}, first_part, substring_index_as_split_part),       \
       row(NAME, {D::SQLite}, sqlite_end_part, substring_index_for_sqlite),                             \
-      row(NAME, {D::DuckDB}, substring_index_literal, substring_index_for_duckdb)
+      row(NAME, {D::DuckDB}, substring_index_literal, substring_index_for_duckdb),                     \
+      row(NAME, {D::PostgreSQL}, postgres_parts_of_split, substring_index_for_postgres)
     SUBSTRING_INDEX_ROWS("SUBSTRING_INDEX"),
     SUBSTRING_INDEX_ROWS("SUBSTRINGINDEX"),
 #undef SUBSTRING_INDEX_ROWS

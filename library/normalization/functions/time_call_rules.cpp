@@ -403,7 +403,9 @@ Result<ExprPtr> hive_unix_timestamp_for_presto(Call& c) {
   ExprPtr formatted = fn("PARSE_DATETIME", fn("DATE_FORMAT", c.take(1), str(std::string(kLayout))), str("yyyy-MM-dd HH:mm:ss"));
   return fn("TO_UNIXTIME", fn("COALESCE", std::move(parsed), std::move(formatted)));
 }
+// STRPTIME reads text only: a date or timestamp counts its whole seconds as it is.
 Result<ExprPtr> hive_unix_timestamp_for_duckdb(Call& c) {
+  if (c.n() == 1 && temporal::is_date_or_timestamp(*c.arg(1))) return whole_seconds(fn("EPOCH", c.take(1)));
   ExprPtr format = c.n() == 2 ? converted_format(c.take(2), java_parse_format) : str("%Y-%m-%d %H:%M:%S");
   return fn("EPOCH", fn("STRPTIME", c.take(1), std::move(format)));
 }

@@ -394,9 +394,21 @@ ExprPtr exact_half_even(const Expression& v, std::int64_t places, DialectType ta
 
 }  // namespace
 
+// To no places a tie is found alike in an exact value and a double: PostgreSQL rounds the half
+// of a tie (exact), as its ROUND of a double or of a NUMERIC with no tie does.
+ExprPtr postgres_half_even_of_either(const Expression& x) {
+  ExprPtr fraction = abs_of(*make_binary(Kind::Sub, copy_node(x), functions::fn("TRUNC", copy_node(x))));
+  ExprPtr tie = make_binary(Kind::Eq, std::move(fraction), make_number_text("0.5"));
+  ExprPtr half = functions::fn("ROUND", make_binary(Kind::Div, copy_node(x), make_number_literal(2)));
+  ExprPtr even = make_binary(Kind::Mul, make_number_literal(2), std::move(half));
+  return functions::case_when(std::move(tie), std::move(even), functions::fn("ROUND", copy_node(x)));
+}
+
 ExprPtr half_even_for_target(const Expression& x, std::int64_t places, DialectType source, DialectType target) {
   const NumericClass k = rounded_class_in(x, source);
   if (k == NumericClass::Integer && places >= 0) return copy_node(x);
+  if (k == NumericClass::Unknown && places == 0 && target == DialectType::PostgreSQL && dialects::copies_affordably(x))
+    return postgres_half_even_of_either(x);
   if (k == NumericClass::Unknown || places < -30 || places > 30 || !dialects::repeats_its_value(x)) return nullptr;
   // SQLite holds a decimal as a double: to no places its tie is exact, to others its digits are not.
   if (target == DialectType::SQLite) return places == 0 ? rounded_by_fraction(copy_node(x), true) : nullptr;

@@ -121,7 +121,11 @@ FORMS = [
          "(CASE WHEN {1} > 0 THEN SUBSTRING({0} FROM {1}) ELSE RIGHT({0}, -({1})) END)"),
     Form("SPLIT_PART", "text", ("text", Lit(("1", "1"), ("2", "2"), ("4", "4"))), "SPLIT_PART({0}, ',', {1})",
          "SPLIT_PART({0}, ',', {1})"),
-    Form("CONCAT", "text", ("text", "text"), "CONCAT({0}, {1})", "({0} || {1})"),
+    # The text before the n-th comma, or after the n-th from the end: up to n parts from either end.
+    Form("SUBSTRING_INDEX", "text", ("text", Lit(("1", "0"), ("2", "1"), ("3", "2"))),
+         "SUBSTRING_INDEX({0}, ',', {1})", "(REGEXP_MATCH({0}, '^([^,]*(,[^,]*){{0,{1}}})'))[1]"),
+    Form("SUBSTRING_INDEX from the end", "text", ("text", Lit(("-1", "0"), ("-2", "1"))),
+         "SUBSTRING_INDEX({0}, ',', {1})", "(REGEXP_MATCH({0}, '([^,]*(,[^,]*){{0,{1}}})$'))[1]"),
     Form("CONCAT_WS", "text", ("text", "text"), "CONCAT_WS('-', {0}, {1})", "CONCAT_WS('-', {0}, {1})"),
     # CONCAT_WS of an array joins its elements; of a NULL one (SPLIT of NULL) it is empty.
     Form("CONCAT_WS of an array", "text", ("text",), "CONCAT_WS('-', SPLIT({0}, ','))",
