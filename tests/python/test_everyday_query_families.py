@@ -413,6 +413,10 @@ CASES = [
       for source in ("snowflake", "oracle", "tsql")],
     ("snowflake", "SELECT a.id, b.id, NULLIF(SUM(0.05) OVER (ORDER BY a.id, b.id), 0.5) FROM e a CROSS JOIN e b "
                   "WHERE a.id <= 2 AND b.id <= 5 ORDER BY a.id DESC, b.id DESC LIMIT 1", [(2, 5, None)]),
+    # So is arithmetic of it compared: SQLite's ten 0.05 less 0.5 are -5.55e-17, not 0.
+    *[(source, "SELECT NULLIFZERO(SUM(0.05) - 0.5), CASE WHEN SUM(0.05) * 2 = 1 THEN 1 ELSE 0 END, "
+               "NULLIF(-SUM(0.05), -0.5) FROM e a CROSS JOIN e b WHERE a.id <= 2 AND b.id <= 5", [(None, 1, None)])
+      for source in ("teradata", "snowflake")],
     # A decimal cut at places it has keeps them, where SQLite's 0.57 * 100 is just under 57 and
     # its 0.07 * 100 just over 7; so does a cut of a product of decimals, and of an AVG (six 0.57).
     ("tsql", "SELECT ROUND(0.57, 2, 1), ROUND(0.579, 2, 1), ROUND(0.29 * 3.00, 2, 1) FROM e", [(0.57, 0.57, 0.87)] * 6),

@@ -1199,10 +1199,20 @@ bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
 
 namespace {
 
-// A SUM, over a window too, of a decimal whose places show, rounded to them.
+// A SUM, over a window too, or arithmetic over one (SUM(0.05) - 0.5).
+bool holds_sum(const Expression& value) {
+  const Expression* e = without_parens(&value);
+  if (sum_of(*e)) return true;
+  if (e->kind() == Kind::Neg) return e->as<UnaryOp>().this_ && holds_sum(*e->as<UnaryOp>().this_);
+  if (!KindSet{Kind::Add, Kind::Sub, Kind::Mul}.contains(e->kind())) return false;
+  const auto& op = e->as<BinaryOp>();
+  return with_stack_growth([&] { return (op.left && holds_sum(*op.left)) || (op.right && holds_sum(*op.right)); });
+}
+
+// Such a sum of a decimal whose places show, and each value beside it, rounded to those places.
 void sum_at_its_places(ExprPtr& operand) {
-  const Expression* sum = operand ? sum_of(*without_parens(operand.get())) : nullptr;
-  const auto places = sum ? sqlite_exact_places(*sum) : std::nullopt;
+  if (!operand || !holds_sum(*operand)) return;
+  const auto places = sqlite_exact_places(*operand);
   if (places && *places > 0) operand = functions::fn("ROUND", std::move(operand), make_number_literal(*places));
 }
 
@@ -1213,7 +1223,8 @@ bool compared_sums_at_their_places(ExprPtr& node) {
     sum_at_its_places(node->as<BinaryFunc>().this_);
     sum_at_its_places(node->as<BinaryFunc>().expression);
   } else if (node->kind() == Kind::Function) {
-    if (!is_function_named(*node, "NULLIF")) return false;
+    // NULLIFZERO compares its argument with 0 (Teradata's, Snowflake's).
+    if (!is_function_named_any(*node, {"NULLIF", "NULLIFZERO"})) return false;
     for (ExprPtr& arg : node->as<Function>().args) sum_at_its_places(arg);
   } else {
     sum_at_its_places(node->as<BinaryOp>().left);
