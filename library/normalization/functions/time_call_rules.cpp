@@ -410,6 +410,14 @@ Result<ExprPtr> hive_unix_timestamp_for_duckdb(Call& c) {
   return fn("EPOCH", fn("STRPTIME", c.take(1), std::move(format)));
 }
 
+// Of a date or timestamp it counts whole seconds, where PostgreSQL's epoch and MySQL's
+// UNIX_TIMESTAMP of a DATETIME(6) keep the fraction.
+bool hive_one_of_time(const Call& c) { return hive_one(c) && temporal::is_date_or_timestamp(*c.arg(1)); }
+Result<ExprPtr> hive_unix_timestamp_of_time(Call& c) {
+  if (kMySqlFamily.contains(c.target())) return whole_seconds(fn("UNIX_TIMESTAMP", c.take(1)));
+  return whole_seconds(epoch_of(c.take(1)));
+}
+
 // ---- counts from 1970 at a scale: BigQuery's and Spark's UNIX_SECONDS and TIMESTAMP_SECONDS --
 
 constexpr std::string_view kEpochCountNames[] = {"UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS"};
@@ -1258,6 +1266,7 @@ constexpr CallRule kRules[] = {
     others("TIMESTAMP_MICROS", spark_scaled_epoch, spark_time_of_epoch_count<6>),
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),
+    row("UNIX_TIMESTAMP", kPostgresDescendants | kMySqlFamily, hive_one_of_time, hive_unix_timestamp_of_time),
     others("UNIX_TIMESTAMP", hive_one_without_own_call, session_zone_epoch_noted),
     rename_others("UNIX_TIMESTAMP", hive_one, "UNIX_TIMESTAMP"),
     others("UNIX_TIMESTAMP", mysql_session_zone_epoch, session_zone_epoch_noted),
