@@ -535,6 +535,10 @@ FORMATS = [
     *[("trino", target, "SELECT DATE_FORMAT(d, f)",
        f"!Unsupported: a DATE_FORMAT format that is not a literal is not supported in {target}", "raise")
       for target in ("duckdb", "bigquery")],
+    # Nor can MySQL's, outside the MySQL family (STRFTIME, TO_CHAR and Java patterns read other letters).
+    *[("mysql", target, "SELECT DATE_FORMAT(d, f)",
+       f"!Unsupported: a DATE_FORMAT format that is not a literal is not supported in {name}", "raise")
+      for target, name in (("duckdb", "duckdb"), ("postgres", "postgresql"), ("spark", "spark"), ("bigquery", "bigquery"))],
     ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%W %a %x-%v')", "SELECT TO_CHAR(d, 'FMDay Dy IYYY-IW')"),
     ("mysql", "redshift", "SELECT DATE_FORMAT(d, '%W %M')", "SELECT TO_CHAR(d, 'FMDay FMMonth')"),
     # strftime's ISO year and week are PostgreSQL's IYYY and IW.

@@ -420,6 +420,10 @@ Result<ExprPtr> mysql_format_bigquery(Call& c) {
 constexpr std::string_view kSqliteReadsMysql = "YmdHisSTjw%";
 constexpr std::string_view kSqliteSpellsMysql = "YmdHisSTjw%WMab";
 bool mysql_literal(const Call& c) { return from_mysql_literal(c) || from_presto_literal(c); }
+// MySQL's specifiers in a format that is not a literal cannot be moved to another's.
+bool mysql_format_unread_elsewhere(const Call& c) {
+  return from_mysql(c) && !is_plain_string(c.arg(2)) && !kMySqlFamily.contains(c.target()) && c.target() != D::Generic;
+}
 bool mysql_format_sqlite_reads(const Call& c) {
   return mysql_literal(c) && percent_format_of(*plain_string_text(c.arg(2)), kSqliteSpellsMysql);
 }
@@ -1171,6 +1175,7 @@ constexpr CallRule kRules[] = {
     row("DATE_FORMAT", {D::TSQL, D::Fabric}, source_format_model, str_to_date_unread),
     row("DATE_FORMAT", {D::ClickHouse}, mysql_literal, mysql_format_clickhouse),
     kept_noted("DATE_FORMAT", {D::ClickHouse}, from_mysql, "a DATE_FORMAT format that is not a literal"),
+    kept_noted_others("DATE_FORMAT", mysql_format_unread_elsewhere, "a DATE_FORMAT format that is not a literal"),
     // Presto's DATE_FORMAT reads MySQL's specifiers: a literal format is carried as MySQL's is.
     row("DATE_FORMAT", {D::PostgreSQL, D::Redshift}, mysql_literal, mysql_format_postgres),
     row("DATE_FORMAT", {D::DuckDB}, mysql_literal, mysql_format_duckdb),
