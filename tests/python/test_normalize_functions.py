@@ -539,6 +539,14 @@ FORMATS = [
     *[("mysql", target, "SELECT DATE_FORMAT(d, f)",
        f"!Unsupported: a DATE_FORMAT format that is not a literal is not supported in {name}", "raise")
       for target, name in (("duckdb", "duckdb"), ("postgres", "postgresql"), ("spark", "spark"), ("bigquery", "bigquery"))],
+    # Into a Java pattern every MySQL directive with a form is moved, letters outside one are quoted
+    # text (all letters are fields there), and one without a form is noted.
+    *[(source, target, "SELECT DATE_FORMAT(d, '%W %e, %c/%k/%l %p %a %b %j %r')",
+       "SELECT DATE_FORMAT(d, 'EEEE d, M/H/h a EEE MMM DDD hh:mm:ss a')")
+      for source in ("mysql", "trino") for target in ("spark", "hive")],
+    ("mysql", "hive", "SELECT DATE_FORMAT(d, 'Year %Y, it''s')", "SELECT DATE_FORMAT(d, '\\'Year\\' yyyy, \\'it\\'\\'s\\'')"),
+    *[("mysql", target, "SELECT DATE_FORMAT(d, '%M %D')",
+       f"!Unsupported: a DATE_FORMAT format with %D is not supported in {target}", "raise") for target in ("spark", "hive")],
     ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%W %a %x-%v')", "SELECT TO_CHAR(d, 'FMDay Dy IYYY-IW')"),
     ("mysql", "redshift", "SELECT DATE_FORMAT(d, '%W %M')", "SELECT TO_CHAR(d, 'FMDay FMMonth')"),
     # strftime's ISO year and week are PostgreSQL's IYYY and IW.

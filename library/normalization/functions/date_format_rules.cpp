@@ -364,11 +364,11 @@ bool from_presto_literal(const Call& c) { return from_presto(c) && is_plain_stri
 // MySQL's and Presto's %f is six places of the second, Spark's SSSSSS; Hive's S counts
 // milliseconds, so there it is noted.
 Result<ExprPtr> percent_format_hive(Call& c) {
-  if (c.target() == D::Hive)
-    if (auto noted = note_missing(c, "a DATE_FORMAT format with ", gen::first_directive_of(*plain_string_text(c.arg(2)), "f"));
-        !noted)
-      return std::unexpected(std::move(noted.error()));
-  return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kMysqlToJava));
+  const std::string_view format = *plain_string_text(c.arg(2));
+  std::optional<std::string> missing = mysql_directive_without_java_form(format);
+  if (!missing && c.target() == D::Hive) missing = gen::first_directive_of(format, "f");
+  if (auto noted = note_missing(c, "a DATE_FORMAT format with ", missing); !noted) return std::unexpected(std::move(noted.error()));
+  return fn("DATE_FORMAT", c.take(1), str(mysql_format_to_java(format)));
 }
 Result<ExprPtr> presto_format_presto(Call& c) {
   return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kCollapseMysqlTime));

@@ -53,6 +53,65 @@ std::string quote_literal_letters(std::string_view format) {
 
 namespace {
 
+// MySQL's directives by their letter, as the letters of a Java pattern; the week counts and %D's
+// English suffix have none.
+struct JavaDirective {
+  char letter;
+  std::string_view pattern;
+};
+constexpr JavaDirective kMysqlJavaDirectives[] = {
+    {'a', "EEE"},  {'b', "MMM"}, {'c', "M"},    {'d', "dd"},       {'e', "d"},    {'f', "SSSSSS"}, {'F', "yyyy-MM-dd"},
+    {'H', "HH"},   {'h', "hh"},  {'I', "hh"},   {'i', "mm"},       {'j', "DDD"},  {'k', "H"},      {'l', "h"},
+    {'M', "MMMM"}, {'m', "MM"},  {'p', "a"},    {'r', "hh:mm:ss a"}, {'S', "ss"}, {'s', "ss"},     {'T', "HH:mm:ss"},
+    {'W', "EEEE"}, {'Y', "yyyy"}, {'y', "yy"},
+};
+
+std::optional<std::string_view> java_directive(char letter) {
+  for (const JavaDirective& d : kMysqlJavaDirectives)
+    if (d.letter == letter) return d.pattern;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> mysql_directive_without_java_form(std::string_view format) {
+  for (std::size_t i = 0; i + 1 < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    const char letter = format[++i];
+    if (letter != '%' && !java_directive(letter)) return std::string{'%', letter};
+  }
+  return std::nullopt;
+}
+
+// Letters and quotes outside a directive are quoted text in a Java pattern (its letters are all
+// fields); a directive without a form is left as MySQL writes it, for the caller to note.
+std::string mysql_format_to_java(std::string_view format) {
+  std::string out;
+  bool quoted = false;
+  const auto quote = [&](bool open) {
+    if (quoted != open) out.push_back('\'');
+    quoted = open;
+  };
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const char ch = format[i];
+    if (ch == '%' && i + 1 < format.size()) {
+      const char letter = format[++i];
+      const auto pattern = java_directive(letter);
+      quote(!pattern);
+      out.append(pattern ? *pattern : std::string_view(&format[i], 1));
+    } else if (ch == '\'') {
+      out.append("''");  // a quote, in quoted text or out of it
+    } else {
+      quote(ascii_alpha(ch));
+      out.push_back(ch);
+    }
+  }
+  quote(false);
+  return out;
+}
+
+namespace {
+
 constexpr FormatStep kStrftimeToPostgresSteps[] = {
     {"%Y", "YYYY"},    {"%m", "MM"},     {"%d", "DD"},       {"%H", "HH24"},       {"%M", "MI"},
     {"%S", "SS"},      {"%y", "YY"},     {"%-m", "FMMM"},    {"%-d", "FMDD"},      {"%-H", "FMHH24"},
@@ -70,10 +129,6 @@ constexpr FormatStep kMysqlToStrftimeSteps[] = {
     {"%M", "%B"}, {"%W", "%A"}, {"%i", "%M"}, {"%s", "%S"}, {"%T", "%H:%M:%S"}, {"%v", "%V"}, {"%x", "%G"},
 };
 constexpr FormatStep kCollapseMysqlTimeSteps[] = {{"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}};
-constexpr FormatStep kMysqlToJavaSteps[] = {
-    {"%Y", "yyyy"}, {"%m", "MM"}, {"%d", "dd"}, {"%H", "HH"},       {"%i", "mm"},         {"%S", "ss"},
-    {"%s", "ss"},   {"%y", "yy"}, {"%T", "HH:mm:ss"}, {"%F", "yyyy-MM-dd"}, {"%M", "MMMM"}, {"%f", "SSSSSS"},
-};
 constexpr FormatStep kMysqlToJavaUnpaddedSteps[] = {
     {"%Y", "yyyy"}, {"%m", "M"}, {"%d", "d"}, {"%H", "H"},    {"%i", "m"},        {"%S", "s"},
     {"%s", "s"},    {"%y", "yy"}, {"%T", "H:m:s"}, {"%F", "yyyy-M-d"}, {"%M", "MMMM"},
@@ -122,7 +177,6 @@ const FormatTable kStrftimeToPostgres{kStrftimeToPostgresSteps};
 const FormatTable kStrftimeToBigQuery{kStrftimeToBigQuerySteps};
 const FormatTable kMysqlToStrftime{kMysqlToStrftimeSteps};
 const FormatTable kCollapseMysqlTime{kCollapseMysqlTimeSteps};
-const FormatTable kMysqlToJava{kMysqlToJavaSteps};
 const FormatTable kMysqlToJavaUnpadded{kMysqlToJavaUnpaddedSteps};
 const FormatTable kJavaToOracle{kJavaToOracleSteps};
 const FormatTable kStyleToStrftime{kStyleToStrftimeSteps};
