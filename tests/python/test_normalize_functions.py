@@ -545,6 +545,7 @@ FORMATS = [
        "SELECT DATE_FORMAT(d, 'EEEE d, M/H/h a EEE MMM DDD hh:mm:ss a')")
       for source in ("mysql", "trino") for target in ("spark", "hive")],
     ("mysql", "hive", "SELECT DATE_FORMAT(d, 'Year %Y, it''s')", "SELECT DATE_FORMAT(d, '\\'Year\\' yyyy, \\'it\\'\\'s\\'')"),
+    ("mysql", "spark", "SELECT DATE_FORMAT(d, '[%Y] #%j')", "SELECT DATE_FORMAT(d, '\\'[\\'yyyy\\']\\' \\'#\\'DDD')"),
     *[("mysql", target, "SELECT DATE_FORMAT(d, '%M %D')",
        f"!Unsupported: a DATE_FORMAT format with %D is not supported in {target}", "raise") for target in ("spark", "hive")],
     ("mysql", "postgres", "SELECT DATE_FORMAT(d, '%W %a %x-%v')", "SELECT TO_CHAR(d, 'FMDay Dy IYYY-IW')"),

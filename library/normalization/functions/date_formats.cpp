@@ -83,8 +83,9 @@ std::optional<std::string> mysql_directive_without_java_form(std::string_view fo
   return std::nullopt;
 }
 
-// Letters and quotes outside a directive are quoted text in a Java pattern (its letters are all
-// fields); a directive without a form is left as MySQL writes it, for the caller to note.
+// Letters, brackets and quotes outside a directive are quoted text in a Java pattern (its
+// letters are all fields); a directive without a form is left as MySQL writes it, for the caller
+// to note.
 std::string mysql_format_to_java(std::string_view format) {
   std::string out;
   bool quoted = false;
@@ -102,7 +103,8 @@ std::string mysql_format_to_java(std::string_view format) {
     } else if (ch == '\'') {
       out.append("''");  // a quote, in quoted text or out of it
     } else {
-      quote(ascii_alpha(ch));
+      // Brackets open optional sections in Spark's patterns; braces and # are reserved there.
+      quote(ascii_alpha(ch) || std::string_view("[]{}#").find(ch) != std::string_view::npos);
       out.push_back(ch);
     }
   }
