@@ -1630,21 +1630,24 @@ ProductPlaces product_places(std::span<ExprPtr* const> items) {
   return plan;
 }
 
-// Each operand whose places do not show is added a zero of every other such operand and of the
-// most places that show: DuckDB's sum keeps its terms' most places, giving whole digits away past
-// 38, so the choice's operands all have the most places. A SUM of n beside a SUM of n * n * n
-// is SUM(n) + CASE WHEN FALSE THEN SUM(n * n * n) ELSE 0 END.
+// Each operand is added a zero of every operand whose places do not show but itself, and such an
+// operand a zero of the most places that show too: DuckDB's sum keeps its terms' most places,
+// giving whole digits away past 38, so the choice's operands all have the most places. A SUM of
+// n beside a SUM of n * n * n is SUM(n) + CASE WHEN FALSE THEN SUM(n * n * n) ELSE 0 END, and
+// SUM(0.05) beside n * n is SUM(0.05) + CASE WHEN FALSE THEN n * n ELSE 0 END.
 void operands_at_most_places(std::span<ExprPtr* const> items, std::uint32_t places) {
   const std::vector<ExprPtr*> unshown = unshown_operands(items);
-  std::vector<ExprPtr> zeros;
-  for (ExprPtr* item : unshown) {
+  std::vector<std::pair<ExprPtr*, ExprPtr>> zeros;
+  for (ExprPtr* item : items) {
+    if (!*item || (*item)->kind() == Kind::Null || numeric_class_of(**item) == NumericClass::Float) continue;
     ExprPtr sum;
     for (ExprPtr* other : unshown)
       if (other != item) sum = plus(std::move(sum), zero_of(**other));
-    if (places > 0) sum = plus(std::move(sum), product_factor("0", places));
-    zeros.push_back(std::move(sum));
+    if (places > 0 && std::ranges::find(unshown, item) != unshown.end())
+      sum = plus(std::move(sum), product_factor("0", places));
+    zeros.emplace_back(item, std::move(sum));
   }
-  for (std::size_t i = 0; i < unshown.size(); ++i) add_zeros(*unshown[i], std::move(zeros[i]));
+  for (auto& [item, sum] : zeros) add_zeros(*item, std::move(sum));
 }
 
 // The zeros copy the operands, which may be too large to copy (or draw another value).
