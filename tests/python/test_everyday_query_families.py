@@ -267,6 +267,12 @@ CASES = [
     # A window partitioned by a constant is one partition, beside another window's partitions.
     ("tsql", "SELECT id, SUM(amt) OVER (PARTITION BY g) + SUM(0.5) OVER (PARTITION BY CHARINDEX('', g)) FROM e ORDER BY id",
      by_id([3.5] * 3 + [4.25] * 3)),
+    # A NULLIF of an aggregate over groups compares its two values (MariaDB, as MySQL, kept
+    # every count beside 3.0 or SUM(0), and a count beside 1.0).
+    ("tsql", "SELECT g, NULLIF(COUNT(*), 3.0), NULLIF(COUNT(*), SUM(0)), NULLIF(SUM(1), 3e0) FROM e GROUP BY g ORDER BY g",
+     [("a", None, 3, None), ("b", None, 3, None)]),
+    ("oracle", "SELECT id, NULLIF(COUNT(*), 1.0), NULLIF(COUNT(*) - 1, MIN(CAST(id AS BINARY_DOUBLE)) - id + 0.0) FROM e GROUP BY id ORDER BY id",
+     by_id([None] * 6, [None] * 6)),
     # DuckDB's quotient is a double, whose tie ROUND takes away from zero; beside a SUM's
     # DECIMAL(38, 0) (of CEIL's or ROUND's DECIMAL(p, 0)) a choice's 2.5 is rounded to no places.
     ("duckdb", "SELECT ROUND(-1 / 2), COALESCE(-2.5, SUM(CEIL(0.05))), IF(FALSE, SUM(ROUND(1.25)), 2.5) FROM e",

@@ -464,6 +464,11 @@ ExprPtr window_function(ExprPtr n) {
   return n;
 }
 
+ExprPtr null_if(ExprPtr n) {
+  auto& f = n->as<BinaryFunc>();
+  return mysql_null_if(std::move(n), f.this_, f.expression);
+}
+
 constexpr KindRule kKindRules[] = {
     {Kind::Cast, casts},
     {Kind::Uuid, random_uuid},
@@ -532,6 +537,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::Extract, extract},
     {Kind::TimeToStr, time_to_str},
     {Kind::WindowFunction, window_function},
+    {Kind::NullIf, null_if},
 };
 
 }  // namespace

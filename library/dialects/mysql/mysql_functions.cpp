@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/compound_builders.h"
+#include "core/kind_set.h"
 #include "core/node_accessors.h"
 #include "core/node_builders.h"
 #include "core/node_shapes.h"
@@ -21,6 +22,7 @@
 #include "generator/core/writers.h"
 #include "normalization/postgres_interval.h"
 #include "parser/expressions/date_parts.h"
+#include "traversal/rewrite_walk.h"
 
 namespace trelvane::dialects {
 namespace {
@@ -214,6 +216,11 @@ Result<ExprPtr> date_format(ExprPtr n) {
   return n;
 }
 
+Result<ExprPtr> null_if(ExprPtr n) {
+  Args& a = args_of(n);
+  return mysql_null_if(std::move(n), a[0], a[1]);
+}
+
 Result<ExprPtr> uuid(ExprPtr) { return make_function_expr("UUID", {}); }
 
 Result<ExprPtr> convert_timezone(ExprPtr n) {
@@ -336,6 +343,7 @@ constexpr NamedRule kRules[] = {
     at_least("GEN_RANDOM_UUID", 0, uuid),
     exactly("TIME_FROM_PARTS", 3, rename<kMakeTime>),
     exactly("CONVERT_TIMEZONE", 3, convert_timezone),
+    exactly("NULLIF", 2, null_if),
     at_least("TIME_STR_TO_UNIX", 0, rename<kUnixTimestamp>),
     at_least("TIME_STR_TO_TIME", 1, time_str_to_time),
     at_least("CURRENT_TIMESTAMP", 0, now_call),
@@ -387,6 +395,21 @@ std::string shorten_mysql_time_format(std::string_view format) {
     for (std::size_t at = text.find(long_form); at != std::string::npos; at = text.find(long_form, at + 2))
       text.replace(at, long_form.size(), "%T");
   return text;
+}
+
+// MariaDB, which the tests run as MySQL, compares a NULLIF's aggregate over groups with another
+// value wrong: NULLIF(COUNT(*), 1.0), NULLIF(SUM(1), 1e0) and NULLIF(COUNT(*), SUM(0)) keep
+// every group's first value (a whole number literal is compared right). The CASE it stands for
+// is compared right; its first value is written twice, so one too large to copy or drawing
+// another value where written again stays a NULLIF.
+ExprPtr mysql_null_if(ExprPtr call, ExprPtr& first, ExprPtr& second) {
+  if (!first || !second || is_whole_number_literal(*second)) return call;
+  const auto aggregate = [](const Expression& e) { return kAggregateKinds.contains(e.kind()); };
+  if (!traversal::any_node(*first, aggregate) || !json_value_reads_again_alike(*first)) return call;
+  ExprPtr chosen = first;
+  CaseBranches branches;
+  branches.emplace_back(make_binary(Kind::Eq, std::move(first), std::move(second)), make_null());
+  return make_case(std::move(branches), std::move(chosen));
 }
 
 Result<ExprPtr> rewrite_mysql_function(ExprPtr call) {

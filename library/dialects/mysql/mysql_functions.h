@@ -35,5 +35,8 @@ Result<ast::ExprPtr> mysql_unit_datediff(ast::ExprPtr call);
 Result<ast::ExprPtr> bare_unit_word(ast::ExprPtr call);
 Result<ast::ExprPtr> date_trunc_unit_first(ast::ExprPtr call);
 Result<ast::ExprPtr> date_trunc_unit_last(ast::ExprPtr call);
+// NULLIF(first, second), the operands of `call`, as a CASE where MariaDB would compare them
+// wrong; `call` as it came otherwise.
+ast::ExprPtr mysql_null_if(ast::ExprPtr call, ast::ExprPtr& first, ast::ExprPtr& second);
 
 }  // namespace trelvane::dialects
