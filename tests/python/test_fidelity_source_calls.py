@@ -27,6 +27,8 @@ SPARK_SORTED_NULLS = ("SELECT ELEMENT_AT(SORT_ARRAY(ARRAY(3, NULL, 1)), 1), ELEM
 TRINO_TRY = ("SELECT TRY(CAST('12' AS INTEGER)), TRY(CAST('x' AS INTEGER)), TRY(CAST('-3' AS INTEGER)) "
              "FROM vals WHERE id = 1")
 TRINO_TRY_OF_AGGREGATE = "SELECT TRY(COUNT(*) / 2) FROM vals"
+TRINO_JOINED_AGG = ("SELECT ARRAY_JOIN(ARRAY_AGG(s ORDER BY id), '|'), ARRAY_JOIN(ARRAY_AGG(n ORDER BY n DESC), ',', 'x') "
+                    "FROM vals")
 SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
                           "UNIX_TIMESTAMP('2024-02-29 12:00:00') FROM vals WHERE id = 1")
 SPARK_EPOCH_OF_A_FRACTION = ("SELECT UNIX_TIMESTAMP(CAST('2024-01-01 00:00:01.7' AS TIMESTAMP)) - 1704067200 "
@@ -90,6 +92,13 @@ CASES = [
     ("trino", TRINO_TRY, [(12, None, -3)]),
     # DuckDB's TRY takes no aggregate or window inside it: there TRY stays noted.
     ("trino", TRINO_TRY_OF_AGGREGATE, [(2,)]),
+    # ARRAY_JOIN of ARRAY_AGG skips a NULL or writes the third argument for it: a group of NULLs
+    # alone joins to '' and no rows to NULL.
+    ("trino", TRINO_JOINED_AGG, [("abc||ab  |Hello World", "7,3,0,-7,x")]),
+    ("trino", "SELECT id, ARRAY_JOIN(ARRAY_AGG(s), ';'), ARRAY_JOIN(ARRAY_AGG(DISTINCT n), ',') FROM vals "
+              "WHERE id IN (2, 3) GROUP BY id ORDER BY id", [(2, "", "-7"), (3, "", "")]),
+    ("trino", "SELECT ARRAY_JOIN(ARRAY_AGG(s), ','), ARRAY_JOIN(ARRAY_AGG(n), ',', 'x') FROM vals WHERE id > 9",
+     [(None, None)]),
     # ARRAY_SORT puts NULLs last; ARRAY_JOIN passes over them.
     ("trino", TRINO_SORTED_ARRAY, [("-7,0,3,7", 5, -7)]),
     ("spark", SPARK_SORTED_LIST, [("-7,0,3,7", 4)]),
@@ -174,6 +183,8 @@ REFUSED = {
     ("spark", SPARK_BROUND): _noted("BROUND", "mysql", "sqlite"),
     ("hive", HIVE_SORTED_ARRAYS): _noted("ARRAY_JOIN; SORT_ARRAY; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_SORTED_NULLS): _noted("ELEMENT_AT; ARRAY_SORT; SORT_ARRAY", "mysql", "sqlite"),
+    # SQLite's GROUP_CONCAT takes no order.
+    ("trino", TRINO_JOINED_AGG): _noted("an ordered string aggregation", "sqlite"),
     ("trino", TRINO_TRY): _noted("TRY", "postgres", "mysql", "sqlite"),
     ("trino", TRINO_TRY_OF_AGGREGATE): {**_noted("TRY", "postgres", "mysql", "sqlite"),
                                        **_noted("TRY of an aggregate, a window function, a subquery or a volatile call", "duckdb")},
