@@ -6,6 +6,7 @@ family's population STD, Snowflake's bitwise functions, VARIANCE_POP, SHA2 and M
 BITAND and STATS_MODE, SQLite's planner hints)."""
 
 import datetime
+import decimal
 import warnings
 
 import pytest
@@ -27,6 +28,9 @@ SPARK_SORTED_NULLS = ("SELECT ELEMENT_AT(SORT_ARRAY(ARRAY(3, NULL, 1)), 1), ELEM
 TRINO_TRY = ("SELECT TRY(CAST('12' AS INTEGER)), TRY(CAST('x' AS INTEGER)), TRY(CAST('-3' AS INTEGER)) "
              "FROM vals WHERE id = 1")
 TRINO_TRY_OF_AGGREGATE = "SELECT TRY(COUNT(*) / 2) FROM vals"
+TRINO_TRY_OF_QUOTIENTS = "SELECT TRY(-7 / 2), TRY(7 % 0), TRY(7 / 0 / 2) * 3, TRY(-9 % 4) FROM vals WHERE id = 1"
+TRINO_TRY_OF_A_COLUMN_BY_ZERO = "SELECT id, TRY(n / 0) FROM vals WHERE id <= 2 ORDER BY id"
+TRINO_TRY_OF_DECIMAL_QUOTIENTS = "SELECT TRY(7.5 / 0), TRY(-7.5 / 2), TRY(2.25 / 0.5) FROM vals WHERE id = 1"
 TRINO_JOINED_AGG = ("SELECT ARRAY_JOIN(ARRAY_AGG(s ORDER BY id), '|'), ARRAY_JOIN(ARRAY_AGG(n ORDER BY n DESC), ',', 'x') "
                     "FROM vals")
 SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
@@ -90,6 +94,11 @@ CASES = [
     ("spark", SPARK_BROUND, [(8, 4.0, 2.0), (-6, -4.0, -2.0), (None, None, None), (0, 0.0, 0.0), (4, 2.0, 1.0)]),
     # TRY gives NULL where its value fails: DuckDB's TRY, which the others lack.
     ("trino", TRINO_TRY, [(12, None, -3)]),
+    # Of quotients and remainders, only a zero divisor fails (NULL); an integer's truncates toward
+    # zero, a decimal's is rounded half up to the operands' greater places.
+    ("trino", TRINO_TRY_OF_QUOTIENTS, [(-3, None, None, -1)]),
+    ("trino", TRINO_TRY_OF_A_COLUMN_BY_ZERO, [(1, None), (2, None)]),
+    ("trino", TRINO_TRY_OF_DECIMAL_QUOTIENTS, [(None, decimal.Decimal("-3.8"), decimal.Decimal("4.50"))]),
     # DuckDB's TRY takes no aggregate or window inside it: there TRY stays noted.
     ("trino", TRINO_TRY_OF_AGGREGATE, [(2,)]),
     # ARRAY_JOIN of ARRAY_AGG skips a NULL or writes the third argument for it: a group of NULLs
@@ -185,6 +194,14 @@ REFUSED = {
     ("spark", SPARK_SORTED_NULLS): _noted("ELEMENT_AT; ARRAY_SORT; SORT_ARRAY", "mysql", "sqlite"),
     # SQLite's GROUP_CONCAT takes no order.
     ("trino", TRINO_JOINED_AGG): _noted("an ordered string aggregation", "sqlite"),
+    ("trino", TRINO_TRY_OF_QUOTIENTS): _noted("TRY", "postgres"),
+    # A column's type does not show: MySQL's and DuckDB's divisions differ by it.
+    ("trino", TRINO_TRY_OF_A_COLUMN_BY_ZERO): {
+        **_noted("TRY", "postgres"), **_noted("integer division of values of unknown type", "mysql"),
+        **_noted("a division of a value of unknown type, exact where it is a decimal and a double in DuckDB,", "duckdb")},
+    # SQLite's quotient of decimals is a double's: the TRY around it stays too.
+    ("trino", TRINO_TRY_OF_DECIMAL_QUOTIENTS): {
+        **_noted("TRY", "postgres"), **_noted("Trino's quotient of decimals, rounded to its operands' places,; TRY", "sqlite")},
     ("trino", TRINO_TRY): _noted("TRY", "postgres", "mysql", "sqlite"),
     ("trino", TRINO_TRY_OF_AGGREGATE): {**_noted("TRY", "postgres", "mysql", "sqlite"),
                                        **_noted("TRY of an aggregate, a window function, a subquery or a volatile call", "duckdb")},
