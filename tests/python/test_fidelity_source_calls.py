@@ -108,6 +108,13 @@ CASES = [
               "WHERE id IN (2, 3) GROUP BY id ORDER BY id", [(2, "", "-7"), (3, "", "")]),
     ("trino", "SELECT ARRAY_JOIN(ARRAY_AGG(s), ','), ARRAY_JOIN(ARRAY_AGG(n), ',', 'x') FROM vals WHERE id > 9",
      [(None, None)]),
+    # COLLECT_LIST skips NULLs, and of no rows is [], joined to ''.
+    ("spark", "SELECT id, CONCAT_WS(',', COLLECT_LIST(s)), ARRAY_JOIN(COLLECT_LIST(n), '-') FROM vals "
+              "WHERE id IN (2, 3) GROUP BY id ORDER BY id", [(2, "", "-7"), (3, "", "")]),
+    ("hive", "SELECT id, CONCAT_WS(',', COLLECT_LIST(s)) FROM vals WHERE id IN (2, 3) GROUP BY id ORDER BY id",
+     [(2, ""), (3, "")]),
+    ("spark", "SELECT CONCAT_WS(',', COLLECT_LIST(s)), ARRAY_JOIN(COLLECT_LIST(n), '-', 'x') FROM vals WHERE id > 9",
+     [("", "")]),
     # ARRAY_SORT puts NULLs last; ARRAY_JOIN passes over them.
     ("trino", TRINO_SORTED_ARRAY, [("-7,0,3,7", 5, -7)]),
     ("spark", SPARK_SORTED_LIST, [("-7,0,3,7", 4)]),
@@ -205,7 +212,7 @@ REFUSED = {
     ("trino", TRINO_TRY): _noted("TRY", "postgres", "mysql", "sqlite"),
     ("trino", TRINO_TRY_OF_AGGREGATE): {**_noted("TRY", "postgres", "mysql", "sqlite"),
                                        **_noted("TRY of an aggregate, a window function, a subquery or a volatile call", "duckdb")},
-    ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_JOIN; ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
+    ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
     ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     **{(source, SPARK_EPOCH_OF_A_FRACTION): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite")

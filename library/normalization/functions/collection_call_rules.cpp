@@ -547,6 +547,29 @@ Result<ExprPtr> group_concat_of_array_agg(Call& c) {
   ExprPtr node = make_node(Kind::GroupConcat, std::move(joined));
   return c.n() == 3 ? std::move(node) : empty_where_rows(std::move(node));
 }
+// The Hive family's ARRAY_JOIN (its CONCAT_WS) of COLLECT_LIST(x) is the group's GROUP_CONCAT
+// too: the collection skips NULLs, and no rows collect [], joined to ''.
+bool plain_collect_list(const Expression& e) {
+  if (e.kind() != Kind::AggregateFunction) return false;
+  const auto& f = e.as<AggregateFunction>();
+  return ascii_iequals(f.name, "COLLECT_LIST") && f.args.size() == 1 && !f.filter && !f.limit && f.order_by.empty();
+}
+bool joined_collection(const Call& c) {
+  return spark_or_trino_join(c) && kHiveFamily.contains(c.source()) && plain_collect_list(*c.arg(1)) &&
+         plain_string_literal_text(*c.arg(2));
+}
+Result<ExprPtr> group_concat_of_collection(Call& c) {
+  ExprPtr collected = c.take(1);
+  auto& f = collected->as<AggregateFunction>();
+  GroupConcatFunc joined;
+  joined.this_ = std::move(f.args.front());
+  joined.distinct = f.distinct;
+  joined.separator = c.take(2);
+  VarArgFunc or_empty;
+  or_empty.expressions.push_back(make_node(Kind::GroupConcat, std::move(joined)));
+  or_empty.expressions.push_back(str(""));
+  return make_node(Kind::Coalesce, std::move(or_empty));
+}
 // Spark's FLATTEN is NULL where an inner array is; DuckDB's leaves that array out.
 bool spark_flatten(const Call& c) { return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks); }
 Result<ExprPtr> flatten_for_duckdb(Call& c) {
@@ -1132,6 +1155,7 @@ constexpr CallRule kRules[] = {
     row("ARRAY_TO_STRING", {D::DuckDB}, snowflake_two, snowflake_join_for_duckdb),
     row("ARRAY_JOIN", {D::DuckDB}, spark_or_trino_join, list_join_for_duckdb),
     row("ARRAY_JOIN", {D::MySQL, D::SQLite}, joined_array_agg, group_concat_of_array_agg),
+    row("ARRAY_JOIN", {D::MySQL, D::SQLite}, joined_collection, group_concat_of_collection),
     rename("ARRAY_JOIN", {D::PostgreSQL, D::Redshift}, spark_or_trino_join, "ARRAY_TO_STRING"),
     rename("ARRAY_TO_STRING", kPrestoFamily, two_or_more, "ARRAY_JOIN"),
     kept_noted("ARRAY_TO_STRING", {D::TSQL, D::Fabric}, two_or_more, "joining an array into a text"),
