@@ -29,7 +29,7 @@ TRINO_TRY = ("SELECT TRY(CAST('12' AS INTEGER)), TRY(CAST('x' AS INTEGER)), TRY(
              "FROM vals WHERE id = 1")
 TRINO_TRY_OF_AGGREGATE = "SELECT TRY(COUNT(*) / 2) FROM vals"
 TRINO_TRY_OF_QUOTIENTS = "SELECT TRY(-7 / 2), TRY(7 % 0), TRY(7 / 0 / 2) * 3, TRY(-9 % 4) FROM vals WHERE id = 1"
-TRINO_TRY_OF_A_COLUMN_BY_ZERO = "SELECT id, TRY(n / 0) FROM vals WHERE id <= 2 ORDER BY id"
+TRINO_TRY_OF_A_COLUMN = "SELECT id, TRY(n / 2), TRY(n / -4) FROM vals WHERE id <= 2 ORDER BY id"
 TRINO_TRY_OF_DECIMAL_QUOTIENTS = "SELECT TRY(7.5 / 0), TRY(-7.5 / 2), TRY(2.25 / 0.5) FROM vals WHERE id = 1"
 TRINO_JOINED_AGG = ("SELECT ARRAY_JOIN(ARRAY_AGG(s ORDER BY id), '|'), ARRAY_JOIN(ARRAY_AGG(n ORDER BY n DESC), ',', 'x') "
                     "FROM vals")
@@ -97,7 +97,7 @@ CASES = [
     # Of quotients and remainders, only a zero divisor fails (NULL); an integer's truncates toward
     # zero, a decimal's is rounded half up to the operands' greater places.
     ("trino", TRINO_TRY_OF_QUOTIENTS, [(-3, None, None, -1)]),
-    ("trino", TRINO_TRY_OF_A_COLUMN_BY_ZERO, [(1, None), (2, None)]),
+    ("trino", TRINO_TRY_OF_A_COLUMN, [(1, 3, -1), (2, -3, 1)]),
     ("trino", TRINO_TRY_OF_DECIMAL_QUOTIENTS, [(None, decimal.Decimal("-3.8"), decimal.Decimal("4.50"))]),
     # DuckDB's TRY takes no aggregate or window inside it: there TRY stays noted.
     ("trino", TRINO_TRY_OF_AGGREGATE, [(2,)]),
@@ -203,7 +203,7 @@ REFUSED = {
     ("trino", TRINO_JOINED_AGG): _noted("an ordered string aggregation", "sqlite"),
     ("trino", TRINO_TRY_OF_QUOTIENTS): _noted("TRY", "postgres"),
     # A column's type does not show: MySQL's and DuckDB's divisions differ by it.
-    ("trino", TRINO_TRY_OF_A_COLUMN_BY_ZERO): {
+    ("trino", TRINO_TRY_OF_A_COLUMN): {
         **_noted("TRY", "postgres"), **_noted("integer division of values of unknown type", "mysql"),
         **_noted("a division of a value of unknown type, exact where it is a decimal and a double in DuckDB,", "duckdb")},
     # SQLite's quotient of decimals is a double's: the TRY around it stays too.
@@ -333,6 +333,8 @@ NOTED = [
      "SELECT GEN_RANDOM_UUID()", "UUID_STRING of a namespace and a name"),
     ("snowflake", "mysql", "SELECT UUID_STRING('fe971b24-9572-4005-b22f-351e9c09274d', n)", "SELECT UUID()",
      "UUID_STRING of a namespace and a name"),
+    # A double's quotient by zero is an infinity, which SQLite's is not: a column's type does not show.
+    ("trino", "sqlite", "SELECT TRY(x / 0) FROM t", "SELECT TRY(x / 0) FROM t", "TRY"),
     # SQLite reads a decimal as a double, exact to fifteen digits: a wider DECIMAL's places are not tested.
     ("tsql", "sqlite", "SELECT TRY_CAST('1.5' AS DECIMAL(20, 2))", "SELECT CAST('1.5' AS DECIMAL(20, 2))",
      "TRY_CAST (CAST does not give NULL for values it cannot convert)"),

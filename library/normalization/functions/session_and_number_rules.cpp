@@ -289,13 +289,23 @@ bool try_duckdb_refuses(const Call& c) {
 // The Trino family's TRY(x) is NULL where x fails. Of quotients and remainders of columns and
 // numbers, only a zero divisor fails (an overflow takes a sum, a product or a negated column, a
 // bad text a cast), and MySQL's and SQLite's division is NULL there, which reaches the top
-// through every quotient above it: x itself is the value. A decimal quotient comes cast to its
-// places already, which keeps a NULL.
-bool fails_otherwise(const Expression& e) {
-  constexpr KindSet kArithmetic{Kind::Div, Kind::Mod, Kind::IntDiv, Kind::Paren, Kind::Column, Kind::Identifier};
+// through every quotient above it: x itself is the value. A double's quotient by zero is an
+// infinity, which they do not give: a quotient's operands are exact numbers, or its divisor a
+// number other than zero. A decimal quotient comes cast to its places already, which keeps a NULL.
+bool exact_in(const Expression& e, D source) {
+  const NumericClass c = numeric_class_in(e, source);
+  return c == NumericClass::Integer || c == NumericClass::Decimal;
+}
+bool may_be_infinite(const Expression& quotient, D source) {
+  const auto& op = quotient.as<BinaryOp>();
+  return !is_nonzero_number_literal(*op.right) && !(exact_in(*op.left, source) && exact_in(*op.right, source));
+}
+bool fails_otherwise(const Expression& e, D source) {
+  constexpr KindSet kArithmetic{Kind::Mod, Kind::IntDiv, Kind::Paren, Kind::Column, Kind::Identifier};
   switch (e.kind()) {
     case Kind::Literal: return !number_literal_text(e);
     case Kind::Neg: return e.as<UnaryOp>().this_->kind() != Kind::Literal;
+    case Kind::Div: return may_be_infinite(e, source);
     case Kind::Cast: {
       const auto& cast = e.as<Cast>();
       return !std::holds_alternative<DataType::Decimal>(cast.to.v) || cast.this_->kind() != Kind::Div;
@@ -304,7 +314,8 @@ bool fails_otherwise(const Expression& e) {
   }
 }
 bool trino_try_of_quotients(const Call& c) {
-  return c.n() == 1 && kTrinoFamily.contains(c.source()) && !traversal::any_node(*c.arg(1), fails_otherwise);
+  return c.n() == 1 && kTrinoFamily.contains(c.source()) &&
+         !traversal::any_node(*c.arg(1), [&](const Expression& e) { return fails_otherwise(e, c.source()); });
 }
 Result<ExprPtr> tried_value(Call& c) { return operand(c.take(1)); }
 
