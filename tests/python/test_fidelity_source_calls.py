@@ -115,6 +115,12 @@ CASES = [
      [(2, ""), (3, "")]),
     ("spark", "SELECT CONCAT_WS(',', COLLECT_LIST(s)), ARRAY_JOIN(COLLECT_LIST(n), '-', 'x') FROM vals WHERE id > 9",
      [("", "")]),
+    # BigQuery's ARRAY_AGG fails on a NULL element and is NULL of no rows.
+    ("bigquery", "SELECT ARRAY_TO_STRING(ARRAY_AGG(s ORDER BY id), '|') FROM vals WHERE s IS NOT NULL",
+     [("abc||ab  |Hello World",)]),
+    ("bigquery", "SELECT id, ARRAY_TO_STRING(ARRAY_AGG(DISTINCT s), ','), ARRAY_TO_STRING(ARRAY_AGG(s), ';', 'x') "
+                 "FROM vals WHERE id IN (1, 2) GROUP BY id ORDER BY id", [(1, "abc", "abc"), (2, "", "")]),
+    ("bigquery", "SELECT ARRAY_TO_STRING(ARRAY_AGG(s), ',') FROM vals WHERE id > 9", [(None,)]),
     # ARRAY_SORT puts NULLs last; ARRAY_JOIN passes over them.
     ("trino", TRINO_SORTED_ARRAY, [("-7,0,3,7", 5, -7)]),
     ("spark", SPARK_SORTED_LIST, [("-7,0,3,7", 4)]),
@@ -201,6 +207,8 @@ REFUSED = {
     ("spark", SPARK_SORTED_NULLS): _noted("ELEMENT_AT; ARRAY_SORT; SORT_ARRAY", "mysql", "sqlite"),
     # SQLite's GROUP_CONCAT takes no order.
     ("trino", TRINO_JOINED_AGG): _noted("an ordered string aggregation", "sqlite"),
+    ("bigquery", "SELECT ARRAY_TO_STRING(ARRAY_AGG(s ORDER BY id), '|') FROM vals WHERE s IS NOT NULL"):
+        _noted("an ordered string aggregation", "sqlite"),
     ("trino", TRINO_TRY_OF_QUOTIENTS): _noted("TRY", "postgres"),
     # A column's type does not show: MySQL's and DuckDB's divisions differ by it.
     ("trino", TRINO_TRY_OF_A_COLUMN): {

@@ -492,15 +492,9 @@ Result<ExprPtr> snowflake_join_for_duckdb(Call& c) {
 bool spark_or_trino_join(const Call& c) {
   return (c.n() == 2 || c.n() == 3) && (kHiveFamily.contains(c.source()) || kPrestoFamily.contains(c.source()));
 }
-// Trino's ARRAY_JOIN(ARRAY_AGG(x [ORDER BY k]), sep[, null_text]) is the group's GROUP_CONCAT,
-// which skips a NULL as the join does; the elements the third argument writes are all kept, so
-// DISTINCT goes with the two-argument form alone. The separator must be a literal for MySQL.
+// Trino's ARRAY_JOIN(ARRAY_AGG(x [ORDER BY k]), sep[, null_text]) (`joins_plain_array_agg`).
 bool joined_array_agg(const Call& c) {
-  if (!spark_or_trino_join(c) || !kPrestoFamily.contains(c.source()) || c.arg(1)->kind() != Kind::ArrayAgg) return false;
-  const auto& array = c.arg(1)->as<AggFunc>();
-  const bool plain = !array.filter && !array.limit && !array.having_max && !array.ignore_nulls;
-  const bool literals = plain_string_literal_text(*c.arg(2)) && (c.n() == 2 || plain_string_literal_text(*c.arg(3)));
-  return plain && literals && (c.n() == 2 || !array.distinct);
+  return spark_or_trino_join(c) && kPrestoFamily.contains(c.source()) && joins_plain_array_agg(c);
 }
 // No rows give NULL, as ARRAY_AGG of none does; rows of NULLs alone give '' (an array of NULLs
 // joined), where GROUP_CONCAT is NULL.
@@ -529,23 +523,6 @@ std::vector<Ordered> nulls_placed(std::vector<Ordered> order, const Expression& 
     placed.push_back(std::move(key));
   }
   return placed;
-}
-Result<ExprPtr> group_concat_of_array_agg(Call& c) {
-  ExprPtr array = c.take(1);
-  auto& a = array->as<AggFunc>();
-  GroupConcatFunc joined;
-  if (!a.order_by.empty()) joined.order_by = nulls_placed(std::move(a.order_by), *a.this_, c.n() == 3, c.target());
-  joined.this_ = std::move(a.this_);
-  if (c.n() == 3) {
-    VarArgFunc element_or;
-    element_or.expressions.push_back(std::move(joined.this_));
-    element_or.expressions.push_back(c.take(3));
-    joined.this_ = make_node(Kind::Coalesce, std::move(element_or));
-  }
-  joined.separator = c.take(2);
-  joined.distinct = a.distinct;
-  ExprPtr node = make_node(Kind::GroupConcat, std::move(joined));
-  return c.n() == 3 ? std::move(node) : empty_where_rows(std::move(node));
 }
 // The Hive family's ARRAY_JOIN (its CONCAT_WS) of COLLECT_LIST(x) is the group's GROUP_CONCAT
 // too: the collection skips NULLs, and no rows collect [], joined to ''.
@@ -1171,6 +1148,32 @@ constexpr CallRule kRules[] = {
 }  // namespace
 
 std::span<const CallRule> collection_call_rules() { return kRules; }
+
+bool joins_plain_array_agg(const Call& c) {
+  if ((c.n() != 2 && c.n() != 3) || c.arg(1)->kind() != Kind::ArrayAgg) return false;
+  const auto& array = c.arg(1)->as<AggFunc>();
+  const bool plain = !array.filter && !array.limit && !array.having_max && !array.ignore_nulls;
+  const bool literals = plain_string_literal_text(*c.arg(2)) && (c.n() == 2 || plain_string_literal_text(*c.arg(3)));
+  return plain && literals && (c.n() == 2 || !array.distinct);
+}
+
+Result<ExprPtr> group_concat_of_array_agg(Call& c) {
+  ExprPtr array = c.take(1);
+  auto& a = array->as<AggFunc>();
+  GroupConcatFunc joined;
+  if (!a.order_by.empty()) joined.order_by = nulls_placed(std::move(a.order_by), *a.this_, c.n() == 3, c.target());
+  joined.this_ = std::move(a.this_);
+  if (c.n() == 3) {
+    VarArgFunc element_or;
+    element_or.expressions.push_back(std::move(joined.this_));
+    element_or.expressions.push_back(c.take(3));
+    joined.this_ = make_node(Kind::Coalesce, std::move(element_or));
+  }
+  joined.separator = c.take(2);
+  joined.distinct = a.distinct;
+  ExprPtr node = make_node(Kind::GroupConcat, std::move(joined));
+  return c.n() == 3 ? std::move(node) : empty_where_rows(std::move(node));
+}
 
 // DuckDB's join is NULL where every element is NULL, and reads a NULL separator as ''.
 Result<ExprPtr> list_join_for_duckdb(Call& c) {
