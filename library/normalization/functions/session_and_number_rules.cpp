@@ -317,7 +317,31 @@ bool trino_try_of_quotients(const Call& c) {
   return c.n() == 1 && kTrinoFamily.contains(c.source()) &&
          !traversal::any_node(*c.arg(1), [&](const Expression& e) { return fails_otherwise(e, c.source()); });
 }
-Result<ExprPtr> tried_value(Call& c) { return operand(c.take(1)); }
+// MySQL's strict mode fails a division by zero where an INSERT or UPDATE writes it: each
+// divisor there is NULL for a zero instead.
+ExprPtr null_for_zero(ExprPtr divisor) {
+  if (is_nonzero_number_literal(*divisor)) return divisor;
+  BinaryFunc guard;
+  guard.this_ = std::move(divisor);
+  guard.expression = num(0);
+  return make_node(Kind::NullIf, std::move(guard));
+}
+Result<ExprPtr> divisors_null_for_zero(ExprPtr node) {
+  if (node->kind() == Kind::IntDiv) {
+    auto& f = node->as<BinaryFunc>();
+    f.expression = null_for_zero(std::move(f.expression));
+  } else {
+    auto& op = node->as<BinaryOp>();
+    op.right = null_for_zero(std::move(op.right));
+  }
+  return node;
+}
+Result<ExprPtr> tried_value(Call& c) {
+  if (c.target() != D::MySQL) return operand(c.take(1));
+  auto guarded = traversal::walk(c.take(1), KindSet{Kind::Div, Kind::Mod, Kind::IntDiv}, divisors_null_for_zero);
+  if (!guarded) return std::unexpected(guarded.error());
+  return operand(std::move(*guarded));
+}
 
 constexpr CallRule kRules[] = {
     row("SIGN", kIntegerSigns, postgres_sign, sign_as_fraction),
