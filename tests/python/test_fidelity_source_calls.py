@@ -6,6 +6,7 @@ family's population STD, Snowflake's bitwise functions, VARIANCE_POP, SHA2 and M
 BITAND and STATS_MODE, SQLite's planner hints)."""
 
 import datetime
+import decimal
 import warnings
 
 import pytest
@@ -27,6 +28,11 @@ SPARK_SORTED_NULLS = ("SELECT ELEMENT_AT(SORT_ARRAY(ARRAY(3, NULL, 1)), 1), ELEM
 TRINO_TRY = ("SELECT TRY(CAST('12' AS INTEGER)), TRY(CAST('x' AS INTEGER)), TRY(CAST('-3' AS INTEGER)) "
              "FROM vals WHERE id = 1")
 TRINO_TRY_OF_AGGREGATE = "SELECT TRY(COUNT(*) / 2) FROM vals"
+TRINO_TRY_OF_QUOTIENTS = "SELECT TRY(-7 / 2), TRY(7 % 0), TRY(7 / 0 / 2) * 3, TRY(-9 % 4) FROM vals WHERE id = 1"
+TRINO_TRY_OF_A_COLUMN = "SELECT id, TRY(n / 2), TRY(n / -4) FROM vals WHERE id <= 2 ORDER BY id"
+TRINO_TRY_OF_DECIMAL_QUOTIENTS = "SELECT TRY(7.5 / 0), TRY(-7.5 / 2), TRY(2.25 / 0.5) FROM vals WHERE id = 1"
+TRINO_JOINED_AGG = ("SELECT ARRAY_JOIN(ARRAY_AGG(s ORDER BY id), '|'), ARRAY_JOIN(ARRAY_AGG(n ORDER BY n DESC), ',', 'x') "
+                    "FROM vals")
 SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
                           "UNIX_TIMESTAMP('2024-02-29 12:00:00') FROM vals WHERE id = 1")
 SPARK_EPOCH_OF_A_FRACTION = ("SELECT UNIX_TIMESTAMP(CAST('2024-01-01 00:00:01.7' AS TIMESTAMP)) - 1704067200 "
@@ -88,8 +94,33 @@ CASES = [
     ("spark", SPARK_BROUND, [(8, 4.0, 2.0), (-6, -4.0, -2.0), (None, None, None), (0, 0.0, 0.0), (4, 2.0, 1.0)]),
     # TRY gives NULL where its value fails: DuckDB's TRY, which the others lack.
     ("trino", TRINO_TRY, [(12, None, -3)]),
+    # Of quotients and remainders, only a zero divisor fails (NULL); an integer's truncates toward
+    # zero, a decimal's is rounded half up to the operands' greater places.
+    ("trino", TRINO_TRY_OF_QUOTIENTS, [(-3, None, None, -1)]),
+    ("trino", TRINO_TRY_OF_A_COLUMN, [(1, 3, -1), (2, -3, 1)]),
+    ("trino", TRINO_TRY_OF_DECIMAL_QUOTIENTS, [(None, decimal.Decimal("-3.8"), decimal.Decimal("4.50"))]),
     # DuckDB's TRY takes no aggregate or window inside it: there TRY stays noted.
     ("trino", TRINO_TRY_OF_AGGREGATE, [(2,)]),
+    # ARRAY_JOIN of ARRAY_AGG skips a NULL or writes the third argument for it: a group of NULLs
+    # alone joins to '' and no rows to NULL.
+    ("trino", TRINO_JOINED_AGG, [("abc||ab  |Hello World", "7,3,0,-7,x")]),
+    ("trino", "SELECT id, ARRAY_JOIN(ARRAY_AGG(s), ';'), ARRAY_JOIN(ARRAY_AGG(DISTINCT n), ',') FROM vals "
+              "WHERE id IN (2, 3) GROUP BY id ORDER BY id", [(2, "", "-7"), (3, "", "")]),
+    ("trino", "SELECT ARRAY_JOIN(ARRAY_AGG(s), ','), ARRAY_JOIN(ARRAY_AGG(n), ',', 'x') FROM vals WHERE id > 9",
+     [(None, None)]),
+    # COLLECT_LIST skips NULLs, and of no rows is [], joined to ''.
+    ("spark", "SELECT id, CONCAT_WS(',', COLLECT_LIST(s)), ARRAY_JOIN(COLLECT_LIST(n), '-') FROM vals "
+              "WHERE id IN (2, 3) GROUP BY id ORDER BY id", [(2, "", "-7"), (3, "", "")]),
+    ("hive", "SELECT id, CONCAT_WS(',', COLLECT_LIST(s)) FROM vals WHERE id IN (2, 3) GROUP BY id ORDER BY id",
+     [(2, ""), (3, "")]),
+    ("spark", "SELECT CONCAT_WS(',', COLLECT_LIST(s)), ARRAY_JOIN(COLLECT_LIST(n), '-', 'x') FROM vals WHERE id > 9",
+     [("", "")]),
+    # BigQuery's ARRAY_AGG fails on a NULL element and is NULL of no rows.
+    ("bigquery", "SELECT ARRAY_TO_STRING(ARRAY_AGG(s ORDER BY id), '|') FROM vals WHERE s IS NOT NULL",
+     [("abc||ab  |Hello World",)]),
+    ("bigquery", "SELECT id, ARRAY_TO_STRING(ARRAY_AGG(DISTINCT s), ','), ARRAY_TO_STRING(ARRAY_AGG(s), ';', 'x') "
+                 "FROM vals WHERE id IN (1, 2) GROUP BY id ORDER BY id", [(1, "abc", "abc"), (2, "", "")]),
+    ("bigquery", "SELECT ARRAY_TO_STRING(ARRAY_AGG(s), ',') FROM vals WHERE id > 9", [(None,)]),
     # ARRAY_SORT puts NULLs last; ARRAY_JOIN passes over them.
     ("trino", TRINO_SORTED_ARRAY, [("-7,0,3,7", 5, -7)]),
     ("spark", SPARK_SORTED_LIST, [("-7,0,3,7", 4)]),
@@ -174,10 +205,22 @@ REFUSED = {
     ("spark", SPARK_BROUND): _noted("BROUND", "mysql", "sqlite"),
     ("hive", HIVE_SORTED_ARRAYS): _noted("ARRAY_JOIN; SORT_ARRAY; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_SORTED_NULLS): _noted("ELEMENT_AT; ARRAY_SORT; SORT_ARRAY", "mysql", "sqlite"),
+    # SQLite's GROUP_CONCAT takes no order.
+    ("trino", TRINO_JOINED_AGG): _noted("an ordered string aggregation", "sqlite"),
+    ("bigquery", "SELECT ARRAY_TO_STRING(ARRAY_AGG(s ORDER BY id), '|') FROM vals WHERE s IS NOT NULL"):
+        _noted("an ordered string aggregation", "sqlite"),
+    ("trino", TRINO_TRY_OF_QUOTIENTS): _noted("TRY", "postgres"),
+    # A column's type does not show: MySQL's and DuckDB's divisions differ by it.
+    ("trino", TRINO_TRY_OF_A_COLUMN): {
+        **_noted("TRY", "postgres"), **_noted("integer division of values of unknown type", "mysql"),
+        **_noted("a division of a value of unknown type, exact where it is a decimal and a double in DuckDB,", "duckdb")},
+    # SQLite's quotient of decimals is a double's: the TRY around it stays too.
+    ("trino", TRINO_TRY_OF_DECIMAL_QUOTIENTS): {
+        **_noted("TRY", "postgres"), **_noted("Trino's quotient of decimals, rounded to its operands' places,; TRY", "sqlite")},
     ("trino", TRINO_TRY): _noted("TRY", "postgres", "mysql", "sqlite"),
     ("trino", TRINO_TRY_OF_AGGREGATE): {**_noted("TRY", "postgres", "mysql", "sqlite"),
                                        **_noted("TRY of an aggregate, a window function, a subquery or a volatile call", "duckdb")},
-    ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_JOIN; ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
+    ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
     ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     **{(source, SPARK_EPOCH_OF_A_FRACTION): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite")
@@ -298,6 +341,8 @@ NOTED = [
      "SELECT GEN_RANDOM_UUID()", "UUID_STRING of a namespace and a name"),
     ("snowflake", "mysql", "SELECT UUID_STRING('fe971b24-9572-4005-b22f-351e9c09274d', n)", "SELECT UUID()",
      "UUID_STRING of a namespace and a name"),
+    # A double's quotient by zero is an infinity, which SQLite's is not: a column's type does not show.
+    ("trino", "sqlite", "SELECT TRY(x / 0) FROM t", "SELECT TRY(x / 0) FROM t", "TRY"),
     # SQLite reads a decimal as a double, exact to fifteen digits: a wider DECIMAL's places are not tested.
     ("tsql", "sqlite", "SELECT TRY_CAST('1.5' AS DECIMAL(20, 2))", "SELECT CAST('1.5' AS DECIMAL(20, 2))",
      "TRY_CAST (CAST does not give NULL for values it cannot convert)"),

@@ -268,11 +268,13 @@ Rewrite empty_array_outside_window(ExprPtr node, const Ctx&) {
 }
 
 Rewrite array_agg_as_collect_list(ExprPtr node, const Ctx&) { return renamed_array_agg(std::move(node), "COLLECT_LIST"); }
-// GROUP_CONCAT skips NULL values, so where a key is the value itself its NULLs have no place.
-Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx&) {
+// GROUP_CONCAT skips NULL values, so where a key is the value itself its NULLs have no place;
+// the Trino family's ARRAY_JOIN may write them (its third argument), and the join of this
+// aggregate keeps their place until it knows.
+Rewrite array_agg_as_group_concat(ExprPtr node, const Ctx& context) {
   auto& a = node->as<AggFunc>();
   for (Ordered& key : a.order_by)
-    if (key.this_ && a.this_ && *key.this_ == *a.this_) key.nulls_first.reset();
+    if (key.this_ && a.this_ && *key.this_ == *a.this_ && !kTrinoFamily.contains(context.source)) key.nulls_first.reset();
   return renamed_array_agg(std::move(node), "GROUP_CONCAT");
 }
 

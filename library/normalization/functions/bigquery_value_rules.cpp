@@ -850,8 +850,10 @@ Result<ExprPtr> array_concat_agg(Call& c) {
 }
 // NULL elements skipped or written as the third argument, '' for none.
 bool join_arguments(const Call& c) { return c.n() == 2 || c.n() == 3; }
+// ARRAY_AGG fails on a NULL element: its join into MySQL and SQLite is the group's GROUP_CONCAT.
 Result<ExprPtr> array_to_string(Call& c) {
   if (c.target() == D::Snowflake) return null_skipping_join_for_snowflake(c);
+  if ((c.target() == D::MySQL || c.target() == D::SQLite) && joins_plain_array_agg(c)) return group_concat_of_array_agg(c);
   if (c.target() != D::DuckDB) return fn_list("ARRAY_TO_STRING", c.take_all());
   return list_join_for_duckdb(c);
 }

@@ -56,6 +56,12 @@ Result<ExprPtr> keeping_call_comments(Call& call, Result<ExprPtr> built);
 Result<ExprPtr> list_join_for_duckdb(Call& c);
 // The same join (n = 2 or 3) for Snowflake, whose own writes a NULL element as ''.
 Result<ExprPtr> null_skipping_join_for_snowflake(Call& c);
+// The join of ARRAY_AGG(x [ORDER BY k]) by a literal separator (and NULL text), which the
+// group's GROUP_CONCAT writes: a NULL skipped, or written as the third argument, where the
+// aggregate keeps it; a group of NULLs alone joined to '' and no rows to NULL. The elements
+// the third argument writes are all kept, so DISTINCT goes with the two-argument form alone.
+bool joins_plain_array_agg(const Call& c);
+Result<ExprPtr> group_concat_of_array_agg(Call& c);
 
 using Condition = bool (*)(const Call&);
 using Builder = Result<ExprPtr> (*)(Call&);

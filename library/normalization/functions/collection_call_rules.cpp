@@ -492,6 +492,61 @@ Result<ExprPtr> snowflake_join_for_duckdb(Call& c) {
 bool spark_or_trino_join(const Call& c) {
   return (c.n() == 2 || c.n() == 3) && (kHiveFamily.contains(c.source()) || kPrestoFamily.contains(c.source()));
 }
+// Trino's ARRAY_JOIN(ARRAY_AGG(x [ORDER BY k]), sep[, null_text]) (`joins_plain_array_agg`).
+bool joined_array_agg(const Call& c) {
+  return spark_or_trino_join(c) && kPrestoFamily.contains(c.source()) && joins_plain_array_agg(c);
+}
+// No rows give NULL, as ARRAY_AGG of none does; rows of NULLs alone give '' (an array of NULLs
+// joined), where GROUP_CONCAT is NULL.
+ExprPtr empty_where_rows(ExprPtr joined) {
+  CountFunc rows;
+  rows.star = true;
+  ExprPtr any_row = bin(Kind::Gt, make_node(Kind::Count, std::move(rows)), num(0));
+  VarArgFunc or_empty;
+  or_empty.expressions.push_back(std::move(joined));
+  or_empty.expressions.push_back(case_when(std::move(any_row), str(""), make_null()));
+  return make_node(Kind::Coalesce, std::move(or_empty));
+}
+// The keys' NULL places, written where the target's own already puts them (a key's placement is
+// unset there): MariaDB sorts a NULL key beside the keys equal to the number of the replacement
+// text otherwise. Where a key is the value itself, without a replacement, its NULLs are skipped.
+std::vector<Ordered> nulls_placed(std::vector<Ordered> order, const Expression& value, bool replaced, D target) {
+  std::vector<Ordered> placed;
+  for (Ordered& key : order) {
+    if (!replaced && *key.this_ == value) key.nulls_first.reset();
+    if (replaced && target == D::MySQL && !key.nulls_first && key.this_->kind() != Kind::Literal) {
+      Ordered flag;
+      flag.this_ = case_when(is_null(copy_node(*key.this_)), num(1), num(0));
+      flag.desc = !key.desc;
+      placed.push_back(std::move(flag));
+    }
+    placed.push_back(std::move(key));
+  }
+  return placed;
+}
+// The Hive family's ARRAY_JOIN (its CONCAT_WS) of COLLECT_LIST(x) is the group's GROUP_CONCAT
+// too: the collection skips NULLs, and no rows collect [], joined to ''.
+bool plain_collect_list(const Expression& e) {
+  if (e.kind() != Kind::AggregateFunction) return false;
+  const auto& f = e.as<AggregateFunction>();
+  return ascii_iequals(f.name, "COLLECT_LIST") && f.args.size() == 1 && !f.filter && !f.limit && f.order_by.empty();
+}
+bool joined_collection(const Call& c) {
+  return spark_or_trino_join(c) && kHiveFamily.contains(c.source()) && plain_collect_list(*c.arg(1)) &&
+         plain_string_literal_text(*c.arg(2));
+}
+Result<ExprPtr> group_concat_of_collection(Call& c) {
+  ExprPtr collected = c.take(1);
+  auto& f = collected->as<AggregateFunction>();
+  GroupConcatFunc joined;
+  joined.this_ = std::move(f.args.front());
+  joined.distinct = f.distinct;
+  joined.separator = c.take(2);
+  VarArgFunc or_empty;
+  or_empty.expressions.push_back(make_node(Kind::GroupConcat, std::move(joined)));
+  or_empty.expressions.push_back(str(""));
+  return make_node(Kind::Coalesce, std::move(or_empty));
+}
 // Spark's FLATTEN is NULL where an inner array is; DuckDB's leaves that array out.
 bool spark_flatten(const Call& c) { return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks); }
 Result<ExprPtr> flatten_for_duckdb(Call& c) {
@@ -1076,6 +1131,8 @@ constexpr CallRule kRules[] = {
 
     row("ARRAY_TO_STRING", {D::DuckDB}, snowflake_two, snowflake_join_for_duckdb),
     row("ARRAY_JOIN", {D::DuckDB}, spark_or_trino_join, list_join_for_duckdb),
+    row("ARRAY_JOIN", {D::MySQL, D::SQLite}, joined_array_agg, group_concat_of_array_agg),
+    row("ARRAY_JOIN", {D::MySQL, D::SQLite}, joined_collection, group_concat_of_collection),
     rename("ARRAY_JOIN", {D::PostgreSQL, D::Redshift}, spark_or_trino_join, "ARRAY_TO_STRING"),
     rename("ARRAY_TO_STRING", kPrestoFamily, two_or_more, "ARRAY_JOIN"),
     kept_noted("ARRAY_TO_STRING", {D::TSQL, D::Fabric}, two_or_more, "joining an array into a text"),
@@ -1091,6 +1148,32 @@ constexpr CallRule kRules[] = {
 }  // namespace
 
 std::span<const CallRule> collection_call_rules() { return kRules; }
+
+bool joins_plain_array_agg(const Call& c) {
+  if ((c.n() != 2 && c.n() != 3) || c.arg(1)->kind() != Kind::ArrayAgg) return false;
+  const auto& array = c.arg(1)->as<AggFunc>();
+  const bool plain = !array.filter && !array.limit && !array.having_max && !array.ignore_nulls;
+  const bool literals = plain_string_literal_text(*c.arg(2)) && (c.n() == 2 || plain_string_literal_text(*c.arg(3)));
+  return plain && literals && (c.n() == 2 || !array.distinct);
+}
+
+Result<ExprPtr> group_concat_of_array_agg(Call& c) {
+  ExprPtr array = c.take(1);
+  auto& a = array->as<AggFunc>();
+  GroupConcatFunc joined;
+  if (!a.order_by.empty()) joined.order_by = nulls_placed(std::move(a.order_by), *a.this_, c.n() == 3, c.target());
+  joined.this_ = std::move(a.this_);
+  if (c.n() == 3) {
+    VarArgFunc element_or;
+    element_or.expressions.push_back(std::move(joined.this_));
+    element_or.expressions.push_back(c.take(3));
+    joined.this_ = make_node(Kind::Coalesce, std::move(element_or));
+  }
+  joined.separator = c.take(2);
+  joined.distinct = a.distinct;
+  ExprPtr node = make_node(Kind::GroupConcat, std::move(joined));
+  return c.n() == 3 ? std::move(node) : empty_where_rows(std::move(node));
+}
 
 // DuckDB's join is NULL where every element is NULL, and reads a NULL separator as ''.
 Result<ExprPtr> list_join_for_duckdb(Call& c) {

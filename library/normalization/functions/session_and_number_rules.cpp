@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <variant>
 
 #include "core/compound_builders.h"
 #include "core/dialect_families.h"
+#include "core/kind_set.h"
 #include "core/node_shapes.h"
 #include "core/text_case.h"
 #include "dialects/transform_rules.h"
@@ -284,6 +286,63 @@ bool try_duckdb_refuses(const Call& c) {
   return !dialects::repeats_its_value(*c.arg(1)) || traversal::any_node(*c.arg(1), grouped);
 }
 
+// The Trino family's TRY(x) is NULL where x fails. Of quotients and remainders of columns and
+// numbers, only a zero divisor fails (an overflow takes a sum, a product or a negated column, a
+// bad text a cast), and MySQL's and SQLite's division is NULL there, which reaches the top
+// through every quotient above it: x itself is the value. A double's quotient by zero is an
+// infinity, which they do not give: a quotient's operands are exact numbers, or its divisor a
+// number other than zero. A decimal quotient comes cast to its places already, which keeps a NULL.
+bool exact_in(const Expression& e, D source) {
+  const NumericClass c = numeric_class_in(e, source);
+  return c == NumericClass::Integer || c == NumericClass::Decimal;
+}
+bool may_be_infinite(const Expression& quotient, D source) {
+  const auto& op = quotient.as<BinaryOp>();
+  return !is_nonzero_number_literal(*op.right) && !(exact_in(*op.left, source) && exact_in(*op.right, source));
+}
+bool fails_otherwise(const Expression& e, D source) {
+  constexpr KindSet kArithmetic{Kind::Mod, Kind::IntDiv, Kind::Paren, Kind::Column, Kind::Identifier};
+  switch (e.kind()) {
+    case Kind::Literal: return !number_literal_text(e);
+    case Kind::Neg: return e.as<UnaryOp>().this_->kind() != Kind::Literal;
+    case Kind::Div: return may_be_infinite(e, source);
+    case Kind::Cast: {
+      const auto& cast = e.as<Cast>();
+      return !std::holds_alternative<DataType::Decimal>(cast.to.v) || cast.this_->kind() != Kind::Div;
+    }
+    default: return !kArithmetic.contains(e.kind());
+  }
+}
+bool trino_try_of_quotients(const Call& c) {
+  return c.n() == 1 && kTrinoFamily.contains(c.source()) &&
+         !traversal::any_node(*c.arg(1), [&](const Expression& e) { return fails_otherwise(e, c.source()); });
+}
+// MySQL's strict mode fails a division by zero where an INSERT or UPDATE writes it: each
+// divisor there is NULL for a zero instead.
+ExprPtr null_for_zero(ExprPtr divisor) {
+  if (is_nonzero_number_literal(*divisor)) return divisor;
+  BinaryFunc guard;
+  guard.this_ = std::move(divisor);
+  guard.expression = num(0);
+  return make_node(Kind::NullIf, std::move(guard));
+}
+Result<ExprPtr> divisors_null_for_zero(ExprPtr node) {
+  if (node->kind() == Kind::IntDiv) {
+    auto& f = node->as<BinaryFunc>();
+    f.expression = null_for_zero(std::move(f.expression));
+  } else {
+    auto& op = node->as<BinaryOp>();
+    op.right = null_for_zero(std::move(op.right));
+  }
+  return node;
+}
+Result<ExprPtr> tried_value(Call& c) {
+  if (c.target() != D::MySQL) return operand(c.take(1));
+  auto guarded = traversal::walk(c.take(1), KindSet{Kind::Div, Kind::Mod, Kind::IntDiv}, divisors_null_for_zero);
+  if (!guarded) return std::unexpected(guarded.error());
+  return operand(std::move(*guarded));
+}
+
 constexpr CallRule kRules[] = {
     row("SIGN", kIntegerSigns, postgres_sign, sign_as_fraction),
     row("RINT", {D::PostgreSQL, D::Redshift}, n_is<1>, rint_as_round_of_double),
@@ -310,6 +369,7 @@ constexpr CallRule kRules[] = {
     in_place("CURRENT_VERSION", {D::SQLite}, nullptr, "SQLITE_VERSION"),
     in_place_others("CURRENT_VERSION", nullptr, "VERSION"),
 
+    row("TRY", {D::MySQL, D::SQLite}, trino_try_of_quotients, tried_value),
     kept_noted("TRY", {D::DuckDB}, try_duckdb_refuses, "TRY of an aggregate, a window function, a subquery or a volatile call"),
     row("TRY_DIVIDE", {D::Snowflake}, n_is<2>, try_divide_for_snowflake),
     row("TRY_DIVIDE", {D::DuckDB}, n_is<2>, try_divide_for_duckdb),
