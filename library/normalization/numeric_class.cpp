@@ -11,6 +11,7 @@
 #include "core/prefixed_integers.h"
 #include "core/stack_growth.h"
 #include "core/text_case.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization {
 namespace {
@@ -224,6 +225,13 @@ NumericClass numeric_class_of(const Expression& start, NumericClassMemo* memo) {
 
 NumericClass numeric_class_in(const Expression& start, DialectType source) {
   return class_of(start, nullptr, truncating_division_source(source));
+}
+
+bool small_double_in(const Expression& start, DialectType source, std::size_t most_nodes) {
+  traversal::PreOrderWalk nodes(start);
+  for (std::size_t seen = 0; nodes.next();)
+    if (++seen > most_nodes) return false;
+  return numeric_class_in(start, source) == NumericClass::Float;
 }
 
 namespace {

@@ -286,8 +286,9 @@ bool copied_cheaply(const Expression& x) {
 
 }  // namespace
 
-// DuckDB's `/` is a float division, an infinity or NaN for a zero divisor.
-Rewrite duckdb_ieee_division(ExprPtr node, const Ctx& context) {
+// DuckDB's `/`, and the Trino family's of doubles, is a float division, an infinity or NaN for
+// a zero divisor.
+Rewrite ieee_division(ExprPtr node, const Ctx& context) {
   auto& d = node->as<BinaryOp>();
   const D target = context.target;
   std::string_view infinity;
@@ -300,7 +301,10 @@ Rewrite duckdb_ieee_division(ExprPtr node, const Ctx& context) {
     return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target), std::move(d.right));
   const bool spelled = d.left && d.right && copied_cheaply(*d.left) && copied_cheaply(*d.right);
   if (form == IeeeQuotient::None || !spelled) {
-    if (auto noted = note_unkept(context, "DuckDB's quotient by zero, an infinity or NaN,"); !noted)
+    const bool duckdb = context.source == D::DuckDB;
+    if (auto noted = note_unkept(context, duckdb ? "DuckDB's quotient by zero, an infinity or NaN,"
+                                                 : "a double's quotient by zero, an infinity or NaN,");
+        !noted)
       return std::unexpected(std::move(noted.error()));
     return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target), null_for_zero(std::move(d.right)));
   }
@@ -329,11 +333,13 @@ ExprPtr mysql_double_quotient(BinaryOp& d, bool null_by_zero) {
 }  // namespace
 
 // The source's `/` never truncates, and yields NULL for a zero divisor (BigQuery's and
-// Snowflake's fail; DuckDB's is `duckdb_ieee_division`'s).
+// Snowflake's fail; DuckDB's and the Trino family's are `ieee_division`'s).
 Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Div) return node;
-  if (context.source == D::DuckDB) return duckdb_ieee_division(std::move(node), context);
   auto& d = node->as<BinaryOp>();
+  const auto is_double = [&](const ExprPtr& e) { return e && small_double_in(*e, context.source, kClassedQuotientNodes); };
+  if (context.source == D::DuckDB || (kTrinoFamily.contains(context.source) && (is_double(d.left) || is_double(d.right))))
+    return ieee_division(std::move(node), context);
   const D target = context.target;
   // ClickHouse's quotient is a Float64's; MySQL's by zero is NULL already.
   if (context.source == D::ClickHouse && target == D::MySQL) {
