@@ -378,6 +378,17 @@ TIME = [
      "SELECT CAST(s AS TIMESTAMP), TO_TIMESTAMP(s, 'd/M/yyyy'), DATE_PARSE(s, f)"),
     ('trino', 'spark', "SELECT DATE_PARSE(s, '%d/%m/%Y %T')",
      "SELECT TO_TIMESTAMP(s, 'd/M/yyyy H:m:s')"),
+    # Parsing reads one or two digits by a one-letter field; letters, quotes and brackets outside
+    # a directive are quoted text, and a directive without a Java form is noted.
+    *[('trino', target, "SELECT DATE_PARSE(s, 'Day %e %b %Y, %l:%i:%s.%f %p [it''s]')",
+       "SELECT TO_TIMESTAMP(s, '\\'Day\\' d MMM yyyy, h:m:s.SSSSSS a \\'[it\\'\\'s]\\'')")
+      for target in ('spark', 'databricks')],
+    ('trino', 'spark', "SELECT DATE_PARSE(s, '%Y %j'), DATE_PARSE(s, '%F %r')",
+     "SELECT TO_TIMESTAMP(s, 'yyyy D'), TO_TIMESTAMP(s, 'yyyy-M-d h:m:s a')"),
+    ('trino', 'spark', "SELECT DATE_PARSE(s, '%x-%v')",
+     '!Unsupported: a DATE_PARSE format with %x is not supported in spark', 'raise'),
+    ('trino', 'hive', "SELECT DATE_PARSE(s, '%d.%m.%Y %H:%i:%s.%f')",
+     '!Unsupported: a DATE_PARSE format with %f is not supported in hive', 'raise'),
     ('trino', 'trino', "SELECT DATE_PARSE(s, '%Y-%m-%d %H:%i:%s')",
      "SELECT DATE_PARSE(s, '%Y-%m-%d %T')"),
     ('mysql', 'hive', "SELECT DATE_PARSE(s, '%d/%m/%Y')",

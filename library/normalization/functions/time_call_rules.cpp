@@ -159,6 +159,17 @@ Result<ExprPtr> parsed_by_layout(Call& c, std::string_view format) {
   return parse_cast_to_timestamp(c.target(), layout->timed) ? cast_to(std::move(parsed), timestamp_type()) : parsed;
 }
 
+// Into the Hive family the format's letters outside a directive are quoted text; a directive
+// without a Java form (and %f into Hive, whose S counts milliseconds) is noted.
+Result<ExprPtr> date_parse_hive(Call& c, std::string_view format) {
+  std::optional<std::string> missing = mysql_directive_without_java_form(format);
+  if (!missing && c.target() == D::Hive) missing = gen::first_directive_of(format, "f");
+  if (missing)
+    if (auto noted = note_unkept(c.context, "a DATE_PARSE format with " + *missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return fn("TO_TIMESTAMP", c.take(1), str(mysql_format_to_java(format, JavaNumbers::Unpadded)));
+}
+
 // DATE_PARSE(text, MySQL-style format) of the Presto family.
 constexpr DialectSet kLayoutParseTargets{D::PostgreSQL, D::MySQL};
 Result<ExprPtr> date_parse_for_target(Call& c) {
@@ -171,7 +182,7 @@ Result<ExprPtr> date_parse_for_target(Call& c) {
   if (!text) return keep_call(c);
   if (target == D::Hive && (is_standard_datetime_format(*text) || is_date_only_format(*text)))
     return cast_to(c.take(1), timestamp_type());
-  if (kHive.contains(target)) return fn("TO_TIMESTAMP", c.take(1), str(convert_format(*text, kMysqlToJavaUnpadded)));
+  if (kHive.contains(target)) return date_parse_hive(c, *text);
   if (kPrestoFamily.contains(target)) return fn("DATE_PARSE", c.take(1), str(convert_format(*text, kCollapseMysqlTime)));
   if (kLayoutParseTargets.contains(target)) return parsed_by_layout(c, *text);
   return keep_call(c);
