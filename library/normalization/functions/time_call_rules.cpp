@@ -428,6 +428,16 @@ Result<ExprPtr> hive_unix_timestamp_of_time(Call& c) {
   if (kMySqlFamily.contains(c.target())) return whole_seconds(fn("UNIX_TIMESTAMP", c.take(1)));
   return whole_seconds(epoch_of(c.take(1)));
 }
+// MySQL's UNIX_TIMESTAMP is NULL (0 in MySQL itself) before 1970 and past its last second,
+// where the Hive family counts on: there the microseconds from the epoch's time of day in the
+// session's zone are counted (exact in a zone whose offset is still that of 1970). Whole
+// seconds, floored as the Hive family's are.
+constexpr DialectSet kMicrosecondDiffMysqls{D::MySQL, D::SingleStore, D::TiDB};
+Result<ExprPtr> hive_unix_timestamp_for_mysqls(Call& c) {
+  ExprPtr micros = fn("TIMESTAMPDIFF", identifier("MICROSECOND"), fn("FROM_UNIXTIME", num(0)), c.copy(1));
+  ExprPtr counted = fn("NULLIF", fn("UNIX_TIMESTAMP", c.take(1)), num(0));
+  return whole_seconds(fn("COALESCE", std::move(counted), bin(Kind::Mul, std::move(micros), num_text("0.000001"))));
+}
 
 // ---- counts from 1970 at a scale: BigQuery's and Spark's UNIX_SECONDS and TIMESTAMP_SECONDS --
 
@@ -1277,6 +1287,7 @@ constexpr CallRule kRules[] = {
     others("TIMESTAMP_MICROS", spark_scaled_epoch, spark_time_of_epoch_count<6>),
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),
+    row("UNIX_TIMESTAMP", kMicrosecondDiffMysqls, hive_one, hive_unix_timestamp_for_mysqls),
     row("UNIX_TIMESTAMP", kPostgresDescendants | kMySqlFamily, hive_one_of_time, hive_unix_timestamp_of_time),
     others("UNIX_TIMESTAMP", hive_one_without_own_call, session_zone_epoch_noted),
     rename_others("UNIX_TIMESTAMP", hive_one, "UNIX_TIMESTAMP"),
