@@ -312,6 +312,9 @@ ExprPtr epoch_plus_seconds(ExprPtr t) {
 Result<ExprPtr> redshift_from_seconds(Call& c) { return epoch_plus_seconds(c.take(1)); }
 Result<ExprPtr> presto_from_unixtime_for_spark(Call& c) { return cast_to(fn_list("FROM_UNIXTIME", c.take_all()), timestamp_type()); }
 bool presto_one(const Call& c) { return c.n() == 1 && from_presto(c); }
+// The Hive and Presto families' FROM_UNIXTIME counts back before 1970: into MySQL the node,
+// whose writer counts on where MySQL's call stops.
+bool counted_back_one(const Call& c) { return hive_one(c) || presto_one(c); }
 constexpr DialectSet kWithoutFromUnixtime{D::CockroachDB, D::Materialize, D::RisingWave, D::DataFusion, D::Drill, D::Druid,
                                           D::Exasol,      D::Solr,        D::Tableau,    D::Teradata,   D::Vertica};
 // MySQL's FROM_UNIXTIME is NULL before 1970; the other dialects count back from it.
@@ -1269,6 +1272,7 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::Redshift}, n_is<1>, mysql_epoch<redshift_from_seconds>),
     row("FROM_UNIXTIME", {D::SQLite}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     row("FROM_UNIXTIME", {D::Spark, D::Databricks}, presto_one, presto_from_unixtime_for_spark),
+    row("FROM_UNIXTIME", {D::MySQL}, counted_back_one, seconds_since_epoch),
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, hive_two, hive_from_unixtime_tsql),
     row("FROM_UNIXTIME", {D::Oracle, D::Snowflake, D::HANA}, n_is<1>, mysql_epoch<seconds_since_epoch>),
