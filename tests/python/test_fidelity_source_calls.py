@@ -34,6 +34,8 @@ SPARK_EPOCH_OF_A_FRACTION = ("SELECT UNIX_TIMESTAMP(CAST('2024-01-01 00:00:01.7'
 # MySQL's own count stops at 1970 and at its last second.
 TIME_OF_EPOCH_OUTSIDE_MYSQLS = ("SELECT YEAR(FROM_UNIXTIME(-86401)), DAY(FROM_UNIXTIME(-86401)), SECOND(FROM_UNIXTIME(-1)), "
                                       "FROM_UNIXTIME(CAST(NULL AS BIGINT)) IS NULL, YEAR(FROM_UNIXTIME(2222164800)) FROM vals WHERE id = 1")
+EPOCH_TEXT_OUTSIDE_MYSQLS = ("SELECT FROM_UNIXTIME(-86401, 'yyyy-MM-dd HH:mm:ss'), FROM_UNIXTIME(2222164800, 'yyyy-MM-dd') "
+                             "FROM vals WHERE id = 1")
 BIGQUERY_TIME_OF_EPOCH_OUTSIDE_MYSQLS = ("SELECT EXTRACT(DAY FROM TIMESTAMP_SECONDS(-86401)), EXTRACT(SECOND FROM TIMESTAMP_MILLIS(-1500)), "
                                          "EXTRACT(YEAR FROM TIMESTAMP_SECONDS(2222164800)) "
                                          "FROM vals WHERE id = 1")
@@ -117,6 +119,7 @@ CASES = [
     # and back: the date and time of a count before 1970.
     *[(source, TIME_OF_EPOCH_OUTSIDE_MYSQLS, [(1969, 30, 59, True, 2040)]) for source in ("spark", "hive", "trino")],
     ("bigquery", BIGQUERY_TIME_OF_EPOCH_OUTSIDE_MYSQLS, [(30, 58, 2040)]),
+    *[(source, EPOCH_TEXT_OUTSIDE_MYSQLS, [("1969-12-30 23:59:59", "2040-06-01")]) for source in ("spark", "hive")],
     # A random UUID of version 4, which SQLite and MySQL (whose UUID() is of version 1) build.
     ("clickhouse", "SELECT LENGTH(u), SUBSTRING(u, 15, 1), SUBSTRING(u, 20, 1) IN ('8', '9', 'a', 'b'), SUBSTRING(u, 24, 1) "
                    "FROM (SELECT CAST(generateUUIDv4() AS String) AS u) AS g", [(36, "4", 1, "-")]),
@@ -197,6 +200,7 @@ REFUSED = {
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     **{(source, query): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite")
        for source in ("spark", "hive") for query in (SPARK_EPOCH_OF_A_FRACTION, SPARK_EPOCH_OUTSIDE_MYSQLS)},
+    **{(source, EPOCH_TEXT_OUTSIDE_MYSQLS): _noted("FROM_UNIXTIME with a Java pattern", "sqlite") for source in ("spark", "hive")},
     ("bigquery", "SELECT STRING(PARSE_JSON('{\"a\": \"x\"}').a), STRING(PARSE_JSON('\"y\"')), "
                  "INT64(PARSE_JSON('{\"a\": 2.0}').a), INT64(PARSE_JSON('[-3]')[0]) FROM vals WHERE id = 1"):
         _noted("a JSON scalar extraction's NULL for an object, an array or a JSON null", "mysql"),

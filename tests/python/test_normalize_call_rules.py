@@ -439,7 +439,7 @@ TIME = [
     ('hive', 'duckdb', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd HH:mm:ss'), FROM_UNIXTIME(t, 'd/M/yy')",
      "SELECT STRFTIME(TO_TIMESTAMP(t), '%Y-%m-%d %H:%M:%S'), STRFTIME(TO_TIMESTAMP(t), '%-d/%-m/%y')"),
     ('hive', 'mysql', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd HH:mm:ss')",
-     "SELECT FROM_UNIXTIME(t, '%Y-%m-%d %T')"),
+     "SELECT DATE_FORMAT(COALESCE(FROM_UNIXTIME(t), FROM_UNIXTIME(0) + INTERVAL t SECOND), '%Y-%m-%d %T')"),
     ('hive', 'postgres', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd HH:mm')",
      "SELECT TO_CHAR(TO_TIMESTAMP(t), 'YYYY-MM-DD HH24:MI')"),
     ('hive', 'redshift', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd')",

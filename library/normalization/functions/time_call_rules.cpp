@@ -365,6 +365,12 @@ std::optional<std::string> no_gap(std::string_view) { return std::nullopt; }
 ExprPtr presto_epoch_text(ExprPtr s, ExprPtr f) { return fn("DATE_FORMAT", fn("FROM_UNIXTIME", std::move(s)), std::move(f)); }
 ExprPtr duckdb_epoch_text(ExprPtr s, ExprPtr f) { return fn("STRFTIME", fn("TO_TIMESTAMP", std::move(s)), std::move(f)); }
 ExprPtr mysql_epoch_text(ExprPtr s, ExprPtr f) { return fn("FROM_UNIXTIME", std::move(s), std::move(f)); }
+// MySQL's FROM_UNIXTIME is NULL before 1970: the conversion node's writer counts on there.
+ExprPtr mysql_counted_epoch_text(ExprPtr s, ExprPtr f) {
+  UnixToTime u;
+  u.this_ = std::move(s);
+  return fn("DATE_FORMAT", make_node(Kind::UnixToTime, std::move(u)), std::move(f));
+}
 ExprPtr postgres_epoch_text(ExprPtr s, ExprPtr f) { return fn("TO_CHAR", fn("TO_TIMESTAMP", std::move(s)), std::move(f)); }
 ExprPtr redshift_epoch_text(ExprPtr s, ExprPtr f) { return fn("TO_CHAR", epoch_plus_seconds(std::move(s)), std::move(f)); }
 // Oracle's time of the seconds is the conversion node, a DATE, so it has no fraction.
@@ -388,6 +394,7 @@ constexpr EpochPattern kEpochPatterns[] = {
     {{D::DuckDB}, "36", no_gap, duckdb_pattern, duckdb_epoch_text},
     {{D::PostgreSQL}, "36", gen::directive_without_postgres_form, postgres_pattern, postgres_epoch_text},
     {{D::Redshift}, "36", gen::directive_without_postgres_form, postgres_pattern, redshift_epoch_text},
+    {{D::MySQL}, "6", gen::directive_without_mysql_form, mysql_pattern, mysql_counted_epoch_text},
     {kMySqlFamily, "6", gen::directive_without_mysql_form, mysql_pattern, mysql_epoch_text},
     {{D::Oracle}, "", gen::directive_without_oracle_form, oracle_pattern, oracle_epoch_text},
     {{D::Snowflake}, "36", gen::directive_without_snowflake_form, snowflake_pattern, postgres_epoch_text},
