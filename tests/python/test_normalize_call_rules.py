@@ -438,6 +438,10 @@ TIME = [
      "SELECT DATE_FORMAT(FROM_UNIXTIME(t), '%Y-%m-%d %T')"),
     ('hive', 'duckdb', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd HH:mm:ss'), FROM_UNIXTIME(t, 'd/M/yy')",
      "SELECT STRFTIME(TO_TIMESTAMP(t), '%Y-%m-%d %H:%M:%S'), STRFTIME(TO_TIMESTAMP(t), '%-d/%-m/%y')"),
+    # A second argument is a zone in Presto, a format in MySQL (which gave the text 'UTC').
+    *[('trino', target, sql, f"!Unsupported: Presto's FROM_UNIXTIME in a time zone or at an offset is not supported in {name}",
+       'raise') for target, name in (('mysql', 'mysql'), ('postgres', 'postgresql'), ('spark', 'spark'))
+      for sql in ("SELECT FROM_UNIXTIME(t, 'UTC')", "SELECT FROM_UNIXTIME(t, 2, 30)")],
     ('hive', 'mysql', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd HH:mm:ss')",
      "SELECT DATE_FORMAT(COALESCE(FROM_UNIXTIME(t), FROM_UNIXTIME(0) + INTERVAL t SECOND), '%Y-%m-%d %T')"),
     ('hive', 'postgres', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd HH:mm')",

@@ -315,6 +315,11 @@ bool presto_one(const Call& c) { return c.n() == 1 && from_presto(c); }
 // The Hive and Presto families' FROM_UNIXTIME counts back before 1970: into MySQL the node,
 // whose writer counts on where MySQL's call stops.
 bool counted_back_one(const Call& c) { return hive_one(c) || presto_one(c); }
+// Presto's FROM_UNIXTIME(n, zone) and (n, hours, minutes) give the moment in that zone or at that
+// offset; elsewhere a second argument is a format or nothing.
+bool presto_zoned_elsewhere(const Call& c) {
+  return c.n() >= 2 && from_presto(c) && !kPrestoFamily.contains(c.target()) && c.target() != D::Generic;
+}
 constexpr DialectSet kWithoutFromUnixtime{D::CockroachDB, D::Materialize, D::RisingWave, D::DataFusion, D::Drill, D::Druid,
                                           D::Exasol,      D::Solr,        D::Tableau,    D::Teradata,   D::Vertica};
 // MySQL's FROM_UNIXTIME is NULL before 1970; the other dialects count back from it.
@@ -1289,6 +1294,7 @@ constexpr CallRule kRules[] = {
     others("FROM_UNIXTIME", hive_two, hive_from_unixtime_formatted),
     // HANA has no FROM_UNIXTIME: only the seconds' time is counted from 1970 there.
     kept_noted("FROM_UNIXTIME", {D::HANA}, n_at_least<2>, "FROM_UNIXTIME with a time zone, an offset or a format"),
+    kept_noted_others("FROM_UNIXTIME", presto_zoned_elsewhere, "Presto's FROM_UNIXTIME in a time zone or at an offset"),
     others("UNIX_SECONDS", spark_scaled_epoch, spark_epoch_count<0>),
     others("UNIX_MILLIS", spark_scaled_epoch, spark_epoch_count<3>),
     others("UNIX_MICROS", spark_scaled_epoch, spark_epoch_count<6>),
