@@ -455,7 +455,9 @@ WRITTEN = [
     # Presto and MySQL read %i as the minutes and have six digits of the second only.
     *((("spark", target, "SELECT FROM_UNIXTIME(x, 'dd/MM/yyyy HH:mm'), FROM_UNIXTIME(x, 'HH:mm:ss.SSSSSS')", out, "raise")
        for target, out in (("trino", "SELECT DATE_FORMAT(FROM_UNIXTIME(x), '%d/%m/%Y %H:%i'), DATE_FORMAT(FROM_UNIXTIME(x), '%T.%f')"),
-                           ("mysql", "SELECT FROM_UNIXTIME(x, '%d/%m/%Y %H:%i'), FROM_UNIXTIME(x, '%T.%f')")))),
+                           ("mysql", "SELECT DATE_FORMAT(COALESCE(FROM_UNIXTIME(x), FROM_UNIXTIME(0) + INTERVAL x SECOND), "
+                                     "'%d/%m/%Y %H:%i'), DATE_FORMAT(COALESCE(FROM_UNIXTIME(x), FROM_UNIXTIME(0) + INTERVAL x SECOND), "
+                                     "'%T.%f')")))),
     *((("spark", target, "SELECT FROM_UNIXTIME(x, 'ss.SSS')",
         f"!Unsupported: a FROM_UNIXTIME pattern with SSS is not supported in {target}", "raise") for target in ("trino", "mysql"))),
     *((("spark", target, "SELECT FROM_UNIXTIME(x, f)",

@@ -39,6 +39,18 @@ SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'
                           "UNIX_TIMESTAMP('2024-02-29 12:00:00') FROM vals WHERE id = 1")
 SPARK_EPOCH_OF_A_FRACTION = ("SELECT UNIX_TIMESTAMP(CAST('2024-01-01 00:00:01.7' AS TIMESTAMP)) - 1704067200 "
                              "FROM vals WHERE id = 1")
+# MySQL's own count stops at 1970 and at its last second.
+TIME_OF_EPOCH_OUTSIDE_MYSQLS = ("SELECT YEAR(FROM_UNIXTIME(-86401)), DAY(FROM_UNIXTIME(-86401)), SECOND(FROM_UNIXTIME(-1)), "
+                                      "FROM_UNIXTIME(CAST(NULL AS BIGINT)) IS NULL, YEAR(FROM_UNIXTIME(2222164800)) FROM vals WHERE id = 1")
+EPOCH_TEXT_OUTSIDE_MYSQLS = ("SELECT FROM_UNIXTIME(-86401, 'yyyy-MM-dd HH:mm:ss'), FROM_UNIXTIME(2222164800, 'yyyy-MM-dd') "
+                             "FROM vals WHERE id = 1")
+BIGQUERY_TIME_OF_EPOCH_OUTSIDE_MYSQLS = ("SELECT EXTRACT(DAY FROM TIMESTAMP_SECONDS(-86401)), EXTRACT(SECOND FROM TIMESTAMP_MILLIS(-1500)), "
+                                         "EXTRACT(YEAR FROM TIMESTAMP_SECONDS(2222164800)) "
+                                         "FROM vals WHERE id = 1")
+SPARK_EPOCH_OUTSIDE_MYSQLS = ("SELECT UNIX_TIMESTAMP(CAST('1969-12-31 23:59:59.5' AS TIMESTAMP)), "
+                              "UNIX_TIMESTAMP(CAST('1969-12-31 23:59:59.999999' AS TIMESTAMP)), UNIX_TIMESTAMP(DATE '1900-03-01'), "
+                              "UNIX_TIMESTAMP(CAST('1970-01-01 00:00:00.5' AS TIMESTAMP)), UNIX_TIMESTAMP(CAST(NULL AS DATE)), "
+                              "UNIX_TIMESTAMP(CAST('2040-06-01 12:00:00.25' AS TIMESTAMP)) FROM vals WHERE id = 1")
 
 
 # (source, SQL, expected value) over `vals`, whose s holds 'abc', '', NULL, 'ab  ' and
@@ -137,6 +149,12 @@ CASES = [
     ("spark", SPARK_EPOCH_OF_MOMENTS, [(1709208000, 1709164800, 1709208000)]),
     # Whole seconds, as Spark's and Hive's count them (PostgreSQL's epoch and MySQL's keep the fraction).
     *[(source, SPARK_EPOCH_OF_A_FRACTION, [(1,)]) for source in ("spark", "hive")],
+    # Before 1970 too, floored: half a second before it is -1.
+    *[(source, SPARK_EPOCH_OUTSIDE_MYSQLS, [(-1, -1, -2203891200, 0, None, 2222164800)]) for source in ("spark", "hive")],
+    # and back: the date and time of a count before 1970.
+    *[(source, TIME_OF_EPOCH_OUTSIDE_MYSQLS, [(1969, 30, 59, True, 2040)]) for source in ("spark", "hive", "trino")],
+    ("bigquery", BIGQUERY_TIME_OF_EPOCH_OUTSIDE_MYSQLS, [(30, 58, 2040)]),
+    *[(source, EPOCH_TEXT_OUTSIDE_MYSQLS, [("1969-12-30 23:59:59", "2040-06-01")]) for source in ("spark", "hive")],
     # A random UUID of version 4, which SQLite and MySQL (whose UUID() is of version 1) build.
     ("clickhouse", "SELECT LENGTH(u), SUBSTRING(u, 15, 1), SUBSTRING(u, 20, 1) IN ('8', '9', 'a', 'b'), SUBSTRING(u, 24, 1) "
                    "FROM (SELECT CAST(generateUUIDv4() AS String) AS u) AS g", [(36, "4", 1, "-")]),
@@ -229,8 +247,9 @@ REFUSED = {
     ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
     ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
-    **{(source, SPARK_EPOCH_OF_A_FRACTION): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite")
-       for source in ("spark", "hive")},
+    **{(source, query): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite")
+       for source in ("spark", "hive") for query in (SPARK_EPOCH_OF_A_FRACTION, SPARK_EPOCH_OUTSIDE_MYSQLS)},
+    **{(source, EPOCH_TEXT_OUTSIDE_MYSQLS): _noted("FROM_UNIXTIME with a Java pattern", "sqlite") for source in ("spark", "hive")},
     ("bigquery", "SELECT STRING(PARSE_JSON('{\"a\": \"x\"}').a), STRING(PARSE_JSON('\"y\"')), "
                  "INT64(PARSE_JSON('{\"a\": 2.0}').a), INT64(PARSE_JSON('[-3]')[0]) FROM vals WHERE id = 1"):
         _noted("a JSON scalar extraction's NULL for an object, an array or a JSON null", "mysql"),

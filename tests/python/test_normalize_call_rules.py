@@ -378,6 +378,17 @@ TIME = [
      "SELECT CAST(s AS TIMESTAMP), TO_TIMESTAMP(s, 'd/M/yyyy'), DATE_PARSE(s, f)"),
     ('trino', 'spark', "SELECT DATE_PARSE(s, '%d/%m/%Y %T')",
      "SELECT TO_TIMESTAMP(s, 'd/M/yyyy H:m:s')"),
+    # Parsing reads one or two digits by a one-letter field; letters, quotes and brackets outside
+    # a directive are quoted text, and a directive without a Java form is noted.
+    *[('trino', target, "SELECT DATE_PARSE(s, 'Day %e %b %Y, %l:%i:%s.%f %p [it''s]')",
+       "SELECT TO_TIMESTAMP(s, '\\'Day\\' d MMM yyyy, h:m:s.SSSSSS a \\'[it\\'\\'s]\\'')")
+      for target in ('spark', 'databricks')],
+    ('trino', 'spark', "SELECT DATE_PARSE(s, '%Y %j'), DATE_PARSE(s, '%F %r')",
+     "SELECT TO_TIMESTAMP(s, 'yyyy D'), TO_TIMESTAMP(s, 'yyyy-M-d h:m:s a')"),
+    ('trino', 'spark', "SELECT DATE_PARSE(s, '%x-%v')",
+     '!Unsupported: a DATE_PARSE format with %x is not supported in spark', 'raise'),
+    ('trino', 'hive', "SELECT DATE_PARSE(s, '%d.%m.%Y %H:%i:%s.%f')",
+     '!Unsupported: a DATE_PARSE format with %f is not supported in hive', 'raise'),
     ('trino', 'trino', "SELECT DATE_PARSE(s, '%Y-%m-%d %H:%i:%s')",
      "SELECT DATE_PARSE(s, '%Y-%m-%d %T')"),
     ('mysql', 'hive', "SELECT DATE_PARSE(s, '%d/%m/%Y')",
@@ -427,8 +438,12 @@ TIME = [
      "SELECT DATE_FORMAT(FROM_UNIXTIME(t), '%Y-%m-%d %T')"),
     ('hive', 'duckdb', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd HH:mm:ss'), FROM_UNIXTIME(t, 'd/M/yy')",
      "SELECT STRFTIME(TO_TIMESTAMP(t), '%Y-%m-%d %H:%M:%S'), STRFTIME(TO_TIMESTAMP(t), '%-d/%-m/%y')"),
+    # A second argument is a zone in Presto, a format in MySQL (which gave the text 'UTC').
+    *[('trino', target, sql, f"!Unsupported: Presto's FROM_UNIXTIME in a time zone or at an offset is not supported in {name}",
+       'raise') for target, name in (('mysql', 'mysql'), ('postgres', 'postgresql'), ('spark', 'spark'))
+      for sql in ("SELECT FROM_UNIXTIME(t, 'UTC')", "SELECT FROM_UNIXTIME(t, 2, 30)")],
     ('hive', 'mysql', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd HH:mm:ss')",
-     "SELECT FROM_UNIXTIME(t, '%Y-%m-%d %T')"),
+     "SELECT DATE_FORMAT(COALESCE(FROM_UNIXTIME(t), FROM_UNIXTIME(0) + INTERVAL t SECOND), '%Y-%m-%d %T')"),
     ('hive', 'postgres', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd HH:mm')",
      "SELECT TO_CHAR(TO_TIMESTAMP(t), 'YYYY-MM-DD HH24:MI')"),
     ('hive', 'redshift', "SELECT FROM_UNIXTIME(t, 'yyyy-MM-dd')",

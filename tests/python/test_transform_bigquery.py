@@ -109,7 +109,8 @@ FROM_BIGQUERY = [
      "SELECT DATALENGTH(s), DATEADD(SECOND, t, CAST('1970-01-01' AS DATETIME2))"),
     ("sqlite", "SELECT BYTE_LENGTH(s), TIMESTAMP_MICROS(t)",
      "SELECT LENGTH(CAST(s AS BLOB)), RTRIM(RTRIM(STRFTIME('%Y-%m-%d %H:%M:%f', t / 1000000.0, 'unixepoch'), '0'), '.')"),
-    ("mysql", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)", "SELECT LENGTH(s), FROM_UNIXTIME(t / 1000.0)"),
+    ("mysql", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)",
+     "SELECT LENGTH(s), COALESCE(FROM_UNIXTIME(t / 1000.0), FROM_UNIXTIME(0) + INTERVAL (t / 1000.0) SECOND)"),
     ("bigquery", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)", "SELECT BYTE_LENGTH(s), TIMESTAMP_MILLIS(t)"),
     # SQLite reads a cast to a timestamp type as a number; its times are text in UTC.
     ("sqlite", "SELECT TIMESTAMP(x), TIMESTAMP(x, 'UTC')", "SELECT DATETIME(x), DATETIME(x)"),

@@ -63,7 +63,8 @@ SMALL_DIALECTS = [
      "SELECT REPEATED_CONTAINS(a, 1), TO_CHAR(d, 'yyyy-MM-dd HH:mm'), CURRENT_TIMESTAMP"),
     # Drill's one-argument TO_TIMESTAMP converts seconds since 1970; with a format it parses text
     ("drill", "mysql", "SELECT TO_TIMESTAMP(t), TO_TIMESTAMP(a + 1), TO_TIMESTAMP(s, 'yyyy')",
-     "SELECT FROM_UNIXTIME(t), FROM_UNIXTIME(a + 1), TIMESTAMP(STR_TO_DATE(s, '%Y'))"),
+     "SELECT COALESCE(FROM_UNIXTIME(t), FROM_UNIXTIME(0) + INTERVAL t SECOND), "
+     "COALESCE(FROM_UNIXTIME(a + 1), FROM_UNIXTIME(0) + INTERVAL (a + 1) SECOND), TIMESTAMP(STR_TO_DATE(s, '%Y'))"),
     ("drill", "postgres", "SELECT TO_TIMESTAMP(t)", "SELECT TO_TIMESTAMP(t)"),
     # TiDB's STR_TO_DATE reads MySQL's specifiers.
     ("spark", "tidb", "SELECT TO_TIMESTAMP(s, 'yyyy-MM-dd HH:mm'), TO_DATE(s, 'dd/MM/yyyy'), TO_DATE(s)",
@@ -82,7 +83,8 @@ SMALL_DIALECTS = [
     ("drill", "trino", "SELECT TO_TIMESTAMP(t)", "SELECT FROM_UNIXTIME(t)"),
     ("drill", "tsql", "SELECT TO_TIMESTAMP(t)", "SELECT DATEADD(SECOND, t, CAST('1970-01-01' AS DATETIME2))"),
     # a scaled epoch is divided down to seconds, keeping the fraction
-    ("bigquery", "mysql", "SELECT TIMESTAMP_MILLIS(a + 1)", "SELECT FROM_UNIXTIME((a + 1) / 1000.0)"),
+    ("bigquery", "mysql", "SELECT TIMESTAMP_MILLIS(a + 1)",
+     "SELECT COALESCE(FROM_UNIXTIME((a + 1) / 1000.0), FROM_UNIXTIME(0) + INTERVAL ((a + 1) / 1000.0) SECOND)"),
     ("bigquery", "postgres", "SELECT TIMESTAMP_MILLIS(t), TIMESTAMP_MICROS(t)",
      "SELECT TO_TIMESTAMP(t / 1000.0), TO_TIMESTAMP(t / 1000000.0)"),
     ("bigquery", "cockroachdb", "SELECT TIMESTAMP_MILLIS(t), TIMESTAMP_SECONDS(t)",

@@ -337,8 +337,6 @@ ExprPtr mod_func(ExprPtr n) {
 
 ExprPtr random(ExprPtr) { return make_node(Kind::Rand, Rand{}); }
 
-// Seconds since 1970 as a DATETIME.
-ExprPtr unix_to_time(ExprPtr n) { return epoch_seconds_call(std::move(n), "FROM_UNIXTIME"); }
 ExprPtr time_to_str(ExprPtr n) { return mysql_date_format_of(std::move(n)); }
 ExprPtr session_user(ExprPtr) { return make_function_expr("SESSION_USER", {}); }
 
@@ -533,7 +531,7 @@ constexpr KindRule kKindRules[] = {
     {Kind::JSONExtract, json_extract_colon},
     {Kind::Stuff, stuff},
     {Kind::Overlay, overlay},
-    {Kind::UnixToTime, unix_to_time},
+    {Kind::UnixToTime, mysql_time_of_epoch},
     {Kind::Extract, extract},
     {Kind::TimeToStr, time_to_str},
     {Kind::WindowFunction, window_function},

@@ -523,6 +523,15 @@ ExprPtr mysql_epoch_seconds(ExprPtr x, bool whole, DialectType target) {
   return make_binary(Kind::Add, std::move(seconds), mysql_exact_units(std::move(micros), 6));
 }
 
+ExprPtr mysql_time_of_epoch(ExprPtr node) {
+  ExprPtr seconds = unix_seconds(node->as<UnixToTime>());
+  if (!seconds) return node;
+  ExprPtr epoch = make_function_expr("FROM_UNIXTIME", present_args(make_number_text("0")));
+  ExprPtr counted_on = make_binary(Kind::Add, std::move(epoch), make_interval(copy_node(*seconds), IntervalUnit::Second));
+  ExprPtr own = make_function_expr("FROM_UNIXTIME", present_args(std::move(seconds)));
+  return make_function_expr("COALESCE", present_args(std::move(own), std::move(counted_on)));
+}
+
 ExprPtr mysql_epoch_extract(ExprPtr node, DialectType target) {
   auto& e = node->as<ExtractFunc>();
   if (!std::holds_alternative<DateTimeField::Epoch>(e.field.v)) return node;

@@ -19,6 +19,10 @@ ast::ExprPtr mysql_epoch_seconds(ast::ExprPtr x, bool whole, DialectType target)
 // The microseconds from 1970 to t, exact before 1970 too (MySQL, TiDB, SingleStore); the current
 // time is counted from UTC.
 ast::ExprPtr mysql_epoch_micros(ast::ExprPtr t);
+// Seconds since 1970 as a DATETIME: MySQL's FROM_UNIXTIME is NULL before 1970 and past its last
+// second, where the sources count on; there the seconds are added to the epoch's time of day in
+// the session's zone.
+ast::ExprPtr mysql_time_of_epoch(ast::ExprPtr node);
 // A whole count of millionths (places 6) or thousandths (3) as the units it counts, exact: the
 // MySQL family's quotient keeps only div_precision_increment places (4 by default), which
 // rounded 0.999999 up to 1.0000; a product keeps its factors' places.

@@ -368,7 +368,7 @@ Result<ExprPtr> percent_format_hive(Call& c) {
   std::optional<std::string> missing = mysql_directive_without_java_form(format);
   if (!missing && c.target() == D::Hive) missing = gen::first_directive_of(format, "f");
   if (auto noted = note_missing(c, "a DATE_FORMAT format with ", missing); !noted) return std::unexpected(std::move(noted.error()));
-  return fn("DATE_FORMAT", c.take(1), str(mysql_format_to_java(format)));
+  return fn("DATE_FORMAT", c.take(1), str(mysql_format_to_java(format, JavaNumbers::Padded)));
 }
 Result<ExprPtr> presto_format_presto(Call& c) {
   return fn("DATE_FORMAT", c.take(1), converted(c.take(2), kCollapseMysqlTime));

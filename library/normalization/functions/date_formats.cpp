@@ -53,22 +53,44 @@ std::string quote_literal_letters(std::string_view format) {
 
 namespace {
 
-// MySQL's directives by their letter, as the letters of a Java pattern; the week counts and %D's
-// English suffix have none.
+// MySQL's directives by their letter, as the letters of a Java pattern: padded as formatting
+// writes them, and one letter per number where parsing reads one or two digits; the week counts
+// and %D's English suffix have none.
 struct JavaDirective {
   char letter;
-  std::string_view pattern;
+  std::string_view padded;
+  std::string_view unpadded;
 };
 constexpr JavaDirective kMysqlJavaDirectives[] = {
-    {'a', "EEE"},  {'b', "MMM"}, {'c', "M"},    {'d', "dd"},       {'e', "d"},    {'f', "SSSSSS"}, {'F', "yyyy-MM-dd"},
-    {'H', "HH"},   {'h', "hh"},  {'I', "hh"},   {'i', "mm"},       {'j', "DDD"},  {'k', "H"},      {'l', "h"},
-    {'M', "MMMM"}, {'m', "MM"},  {'p', "a"},    {'r', "hh:mm:ss a"}, {'S', "ss"}, {'s', "ss"},     {'T', "HH:mm:ss"},
-    {'W', "EEEE"}, {'Y', "yyyy"}, {'y', "yy"},
+    {'a', "EEE", "EEE"},
+    {'b', "MMM", "MMM"},
+    {'c', "M", "M"},
+    {'d', "dd", "d"},
+    {'e', "d", "d"},
+    {'f', "SSSSSS", "SSSSSS"},
+    {'F', "yyyy-MM-dd", "yyyy-M-d"},
+    {'H', "HH", "H"},
+    {'h', "hh", "h"},
+    {'I', "hh", "h"},
+    {'i', "mm", "m"},
+    {'j', "DDD", "D"},
+    {'k', "H", "H"},
+    {'l', "h", "h"},
+    {'M', "MMMM", "MMMM"},
+    {'m', "MM", "M"},
+    {'p', "a", "a"},
+    {'r', "hh:mm:ss a", "h:m:s a"},
+    {'S', "ss", "s"},
+    {'s', "ss", "s"},
+    {'T', "HH:mm:ss", "H:m:s"},
+    {'W', "EEEE", "EEEE"},
+    {'Y', "yyyy", "yyyy"},
+    {'y', "yy", "yy"},
 };
 
-std::optional<std::string_view> java_directive(char letter) {
+std::optional<std::string_view> java_directive(char letter, JavaNumbers numbers) {
   for (const JavaDirective& d : kMysqlJavaDirectives)
-    if (d.letter == letter) return d.pattern;
+    if (d.letter == letter) return numbers == JavaNumbers::Padded ? d.padded : d.unpadded;
   return std::nullopt;
 }
 
@@ -78,7 +100,7 @@ std::optional<std::string> mysql_directive_without_java_form(std::string_view fo
   for (std::size_t i = 0; i + 1 < format.size(); ++i) {
     if (format[i] != '%') continue;
     const char letter = format[++i];
-    if (letter != '%' && !java_directive(letter)) return std::string{'%', letter};
+    if (letter != '%' && !java_directive(letter, JavaNumbers::Padded)) return std::string{'%', letter};
   }
   return std::nullopt;
 }
@@ -86,7 +108,7 @@ std::optional<std::string> mysql_directive_without_java_form(std::string_view fo
 // Letters, brackets and quotes outside a directive are quoted text in a Java pattern (its
 // letters are all fields); a directive without a form is left as MySQL writes it, for the caller
 // to note.
-std::string mysql_format_to_java(std::string_view format) {
+std::string mysql_format_to_java(std::string_view format, JavaNumbers numbers) {
   std::string out;
   bool quoted = false;
   const auto quote = [&](bool open) {
@@ -97,7 +119,7 @@ std::string mysql_format_to_java(std::string_view format) {
     const char ch = format[i];
     if (ch == '%' && i + 1 < format.size()) {
       const char letter = format[++i];
-      const auto pattern = java_directive(letter);
+      const auto pattern = java_directive(letter, numbers);
       quote(!pattern);
       out.append(pattern ? *pattern : std::string_view(&format[i], 1));
     } else if (ch == '\'') {
@@ -131,10 +153,6 @@ constexpr FormatStep kMysqlToStrftimeSteps[] = {
     {"%M", "%B"}, {"%W", "%A"}, {"%i", "%M"}, {"%s", "%S"}, {"%T", "%H:%M:%S"}, {"%v", "%V"}, {"%x", "%G"},
 };
 constexpr FormatStep kCollapseMysqlTimeSteps[] = {{"%H:%i:%S", "%T"}, {"%H:%i:%s", "%T"}};
-constexpr FormatStep kMysqlToJavaUnpaddedSteps[] = {
-    {"%Y", "yyyy"}, {"%m", "M"}, {"%d", "d"}, {"%H", "H"},    {"%i", "m"},        {"%S", "s"},
-    {"%s", "s"},    {"%y", "yy"}, {"%T", "H:m:s"}, {"%F", "yyyy-M-d"}, {"%M", "MMMM"},
-};
 constexpr FormatStep kJavaToOracleSteps[] = {
     {"yyyy", "YYYY"}, {"MM", "MM"}, {"dd", "DD"}, {"HH", "HH24"}, {"mm", "MI"}, {"ss", "SS"}, {"yy", "YY"},
 };
@@ -179,7 +197,6 @@ const FormatTable kStrftimeToPostgres{kStrftimeToPostgresSteps};
 const FormatTable kStrftimeToBigQuery{kStrftimeToBigQuerySteps};
 const FormatTable kMysqlToStrftime{kMysqlToStrftimeSteps};
 const FormatTable kCollapseMysqlTime{kCollapseMysqlTimeSteps};
-const FormatTable kMysqlToJavaUnpadded{kMysqlToJavaUnpaddedSteps};
 const FormatTable kJavaToOracle{kJavaToOracleSteps};
 const FormatTable kStyleToStrftime{kStyleToStrftimeSteps};
 const FormatTable kStyleToMysql{kStyleToMysqlSteps};

@@ -23,8 +23,10 @@ std::string convert_format(std::string_view text, FormatTable steps);
 // TO_DATE) need them so that they do not read the letters as fields, and a doubled percent as
 // one. A text without directives is a model already and stays as it is.
 std::string quote_literal_letters(std::string_view format);
-// MySQL's DATE_FORMAT format as a Java pattern, and its first directive that has no form there.
-std::string mysql_format_to_java(std::string_view format);
+// MySQL's DATE_FORMAT or Presto's DATE_PARSE format as a Java pattern, and its first directive
+// that has no form there. Unpadded numbers are the one-letter fields, as parsing reads them.
+enum class JavaNumbers { Padded, Unpadded };
+std::string mysql_format_to_java(std::string_view format, JavaNumbers numbers);
 std::optional<std::string> mysql_directive_without_java_form(std::string_view format);
 
 // The strftime layout of a Presto-family DATE_PARSE format, and whether it reads a time; none
@@ -42,7 +44,6 @@ extern const FormatTable kStrftimeToBigQuery;
 // MySQL percent tokens to ...
 extern const FormatTable kMysqlToStrftime;
 extern const FormatTable kCollapseMysqlTime;
-extern const FormatTable kMysqlToJavaUnpadded;
 // Java letter patterns (and T-SQL style patterns) to ...
 extern const FormatTable kJavaToOracle;
 extern const FormatTable kStyleToStrftime;

@@ -159,6 +159,17 @@ Result<ExprPtr> parsed_by_layout(Call& c, std::string_view format) {
   return parse_cast_to_timestamp(c.target(), layout->timed) ? cast_to(std::move(parsed), timestamp_type()) : parsed;
 }
 
+// Into the Hive family the format's letters outside a directive are quoted text; a directive
+// without a Java form (and %f into Hive, whose S counts milliseconds) is noted.
+Result<ExprPtr> date_parse_hive(Call& c, std::string_view format) {
+  std::optional<std::string> missing = mysql_directive_without_java_form(format);
+  if (!missing && c.target() == D::Hive) missing = gen::first_directive_of(format, "f");
+  if (missing)
+    if (auto noted = note_unkept(c.context, "a DATE_PARSE format with " + *missing); !noted)
+      return std::unexpected(std::move(noted.error()));
+  return fn("TO_TIMESTAMP", c.take(1), str(mysql_format_to_java(format, JavaNumbers::Unpadded)));
+}
+
 // DATE_PARSE(text, MySQL-style format) of the Presto family.
 constexpr DialectSet kLayoutParseTargets{D::PostgreSQL, D::MySQL};
 Result<ExprPtr> date_parse_for_target(Call& c) {
@@ -171,7 +182,7 @@ Result<ExprPtr> date_parse_for_target(Call& c) {
   if (!text) return keep_call(c);
   if (target == D::Hive && (is_standard_datetime_format(*text) || is_date_only_format(*text)))
     return cast_to(c.take(1), timestamp_type());
-  if (kHive.contains(target)) return fn("TO_TIMESTAMP", c.take(1), str(convert_format(*text, kMysqlToJavaUnpadded)));
+  if (kHive.contains(target)) return date_parse_hive(c, *text);
   if (kPrestoFamily.contains(target)) return fn("DATE_PARSE", c.take(1), str(convert_format(*text, kCollapseMysqlTime)));
   if (kLayoutParseTargets.contains(target)) return parsed_by_layout(c, *text);
   return keep_call(c);
@@ -301,6 +312,14 @@ ExprPtr epoch_plus_seconds(ExprPtr t) {
 Result<ExprPtr> redshift_from_seconds(Call& c) { return epoch_plus_seconds(c.take(1)); }
 Result<ExprPtr> presto_from_unixtime_for_spark(Call& c) { return cast_to(fn_list("FROM_UNIXTIME", c.take_all()), timestamp_type()); }
 bool presto_one(const Call& c) { return c.n() == 1 && from_presto(c); }
+// The Hive and Presto families' FROM_UNIXTIME counts back before 1970: into MySQL the node,
+// whose writer counts on where MySQL's call stops.
+bool counted_back_one(const Call& c) { return hive_one(c) || presto_one(c); }
+// Presto's FROM_UNIXTIME(n, zone) and (n, hours, minutes) give the moment in that zone or at that
+// offset; elsewhere a second argument is a format or nothing.
+bool presto_zoned_elsewhere(const Call& c) {
+  return c.n() >= 2 && from_presto(c) && !kPrestoFamily.contains(c.target()) && c.target() != D::Generic;
+}
 constexpr DialectSet kWithoutFromUnixtime{D::CockroachDB, D::Materialize, D::RisingWave, D::DataFusion, D::Drill, D::Druid,
                                           D::Exasol,      D::Solr,        D::Tableau,    D::Teradata,   D::Vertica};
 // MySQL's FROM_UNIXTIME is NULL before 1970; the other dialects count back from it.
@@ -351,6 +370,12 @@ std::optional<std::string> no_gap(std::string_view) { return std::nullopt; }
 ExprPtr presto_epoch_text(ExprPtr s, ExprPtr f) { return fn("DATE_FORMAT", fn("FROM_UNIXTIME", std::move(s)), std::move(f)); }
 ExprPtr duckdb_epoch_text(ExprPtr s, ExprPtr f) { return fn("STRFTIME", fn("TO_TIMESTAMP", std::move(s)), std::move(f)); }
 ExprPtr mysql_epoch_text(ExprPtr s, ExprPtr f) { return fn("FROM_UNIXTIME", std::move(s), std::move(f)); }
+// MySQL's FROM_UNIXTIME is NULL before 1970: the conversion node's writer counts on there.
+ExprPtr mysql_counted_epoch_text(ExprPtr s, ExprPtr f) {
+  UnixToTime u;
+  u.this_ = std::move(s);
+  return fn("DATE_FORMAT", make_node(Kind::UnixToTime, std::move(u)), std::move(f));
+}
 ExprPtr postgres_epoch_text(ExprPtr s, ExprPtr f) { return fn("TO_CHAR", fn("TO_TIMESTAMP", std::move(s)), std::move(f)); }
 ExprPtr redshift_epoch_text(ExprPtr s, ExprPtr f) { return fn("TO_CHAR", epoch_plus_seconds(std::move(s)), std::move(f)); }
 // Oracle's time of the seconds is the conversion node, a DATE, so it has no fraction.
@@ -374,6 +399,7 @@ constexpr EpochPattern kEpochPatterns[] = {
     {{D::DuckDB}, "36", no_gap, duckdb_pattern, duckdb_epoch_text},
     {{D::PostgreSQL}, "36", gen::directive_without_postgres_form, postgres_pattern, postgres_epoch_text},
     {{D::Redshift}, "36", gen::directive_without_postgres_form, postgres_pattern, redshift_epoch_text},
+    {{D::MySQL}, "6", gen::directive_without_mysql_form, mysql_pattern, mysql_counted_epoch_text},
     {kMySqlFamily, "6", gen::directive_without_mysql_form, mysql_pattern, mysql_epoch_text},
     {{D::Oracle}, "", gen::directive_without_oracle_form, oracle_pattern, oracle_epoch_text},
     {{D::Snowflake}, "36", gen::directive_without_snowflake_form, snowflake_pattern, postgres_epoch_text},
@@ -416,6 +442,16 @@ bool hive_one_of_time(const Call& c) { return hive_one(c) && temporal::is_date_o
 Result<ExprPtr> hive_unix_timestamp_of_time(Call& c) {
   if (kMySqlFamily.contains(c.target())) return whole_seconds(fn("UNIX_TIMESTAMP", c.take(1)));
   return whole_seconds(epoch_of(c.take(1)));
+}
+// MySQL's UNIX_TIMESTAMP is NULL (0 in MySQL itself) before 1970 and past its last second,
+// where the Hive family counts on: there the microseconds from the epoch's time of day in the
+// session's zone are counted (exact in a zone whose offset is still that of 1970). Whole
+// seconds, floored as the Hive family's are.
+constexpr DialectSet kMicrosecondDiffMysqls{D::MySQL, D::SingleStore, D::TiDB};
+Result<ExprPtr> hive_unix_timestamp_for_mysqls(Call& c) {
+  ExprPtr micros = fn("TIMESTAMPDIFF", identifier("MICROSECOND"), fn("FROM_UNIXTIME", num(0)), c.copy(1));
+  ExprPtr counted = fn("NULLIF", fn("UNIX_TIMESTAMP", c.take(1)), num(0));
+  return whole_seconds(fn("COALESCE", std::move(counted), bin(Kind::Mul, std::move(micros), num_text("0.000001"))));
 }
 
 // ---- counts from 1970 at a scale: BigQuery's and Spark's UNIX_SECONDS and TIMESTAMP_SECONDS --
@@ -1248,6 +1284,7 @@ constexpr CallRule kRules[] = {
     row("FROM_UNIXTIME", {D::Redshift}, n_is<1>, mysql_epoch<redshift_from_seconds>),
     row("FROM_UNIXTIME", {D::SQLite}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     row("FROM_UNIXTIME", {D::Spark, D::Databricks}, presto_one, presto_from_unixtime_for_spark),
+    row("FROM_UNIXTIME", {D::MySQL}, counted_back_one, seconds_since_epoch),
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, n_is<1>, mysql_epoch<seconds_since_epoch>),
     row("FROM_UNIXTIME", {D::TSQL, D::Fabric}, hive_two, hive_from_unixtime_tsql),
     row("FROM_UNIXTIME", {D::Oracle, D::Snowflake, D::HANA}, n_is<1>, mysql_epoch<seconds_since_epoch>),
@@ -1257,6 +1294,7 @@ constexpr CallRule kRules[] = {
     others("FROM_UNIXTIME", hive_two, hive_from_unixtime_formatted),
     // HANA has no FROM_UNIXTIME: only the seconds' time is counted from 1970 there.
     kept_noted("FROM_UNIXTIME", {D::HANA}, n_at_least<2>, "FROM_UNIXTIME with a time zone, an offset or a format"),
+    kept_noted_others("FROM_UNIXTIME", presto_zoned_elsewhere, "Presto's FROM_UNIXTIME in a time zone or at an offset"),
     others("UNIX_SECONDS", spark_scaled_epoch, spark_epoch_count<0>),
     others("UNIX_MILLIS", spark_scaled_epoch, spark_epoch_count<3>),
     others("UNIX_MICROS", spark_scaled_epoch, spark_epoch_count<6>),
@@ -1266,6 +1304,7 @@ constexpr CallRule kRules[] = {
     others("TIMESTAMP_MICROS", spark_scaled_epoch, spark_time_of_epoch_count<6>),
     row("UNIX_TIMESTAMP", {D::Trino, D::Presto}, hive_one, hive_unix_timestamp_for_presto),
     row("UNIX_TIMESTAMP", {D::DuckDB}, hive_one, hive_unix_timestamp_for_duckdb),
+    row("UNIX_TIMESTAMP", kMicrosecondDiffMysqls, hive_one, hive_unix_timestamp_for_mysqls),
     row("UNIX_TIMESTAMP", kPostgresDescendants | kMySqlFamily, hive_one_of_time, hive_unix_timestamp_of_time),
     others("UNIX_TIMESTAMP", hive_one_without_own_call, session_zone_epoch_noted),
     rename_others("UNIX_TIMESTAMP", hive_one, "UNIX_TIMESTAMP"),
