@@ -88,9 +88,9 @@ REFUSED = {
     # Only DuckDB has arrays of texts.
     ("clickhouse", KEYS): _lacked("JSONEXTRACTKEYS", 1, "postgres", "mysql", "sqlite"),
     ("clickhouse", POSITION): _lacked("JSONHAS", 1, "postgres", "mysql", "sqlite", "duckdb"),
-    # MariaDB names every number an INTEGER (1e2 too), SQLite one past Int64 an integer.
-    ("clickhouse", TYPE): {**_lacked("JSONTYPE", 3, "postgres"), **_noted(_NUMBER_KINDS, "mysql", "sqlite")},
-    ("clickhouse", NUMBER_TYPE): {**_lacked("JSONTYPE", 5, "postgres"), **_noted(_NUMBER_KINDS, "mysql", "sqlite")},
+    # MariaDB names 1e2 and an integer past Int64 an INTEGER.
+    ("clickhouse", TYPE): {**_lacked("JSONTYPE", 3, "postgres"), **_noted(_NUMBER_KINDS, "mysql")},
+    ("clickhouse", NUMBER_TYPE): {**_lacked("JSONTYPE", 5, "postgres"), **_noted(_NUMBER_KINDS, "mysql")},
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,

@@ -8,34 +8,29 @@
 #include "core/node_shapes.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/json/json_types.h"
 
 namespace trelvane::normalization::functions {
 namespace {
 
 using namespace ast;
 
-// The JSON kinds ClickHouse names, in JSONType's names.
-enum class JsonKind { String, Array, Object, Bool, Int64, UInt64, Double };
+// The kinds of JSON value the forms test for.
+enum class JsonKind { String, Array, Object };
 
-// A target's calls and its JSON type names ("" where it has no such kind).
+// A target's calls and its names of those kinds.
 struct JsonTarget {
   D dialect;
   std::string_view type_at;  // JSON_TYPE(document, path), or of JSON_EXTRACT's value where empty
   std::string_view text_at;  // a JSON string's text at a path
-  std::array<std::array<std::string_view, 2>, 7> type_names;  // per JsonKind
-  // The name of a whole number that also holds ClickHouse's Int64 (DuckDB's UBIGINT of 1).
-  std::string_view unsigned_name = {};
+  std::array<std::string_view, 3> type_names;  // per JsonKind
 };
 
 constexpr JsonTarget kTargets[] = {
-    {D::DuckDB, "JSON_TYPE", "JSON_EXTRACT_STRING",
-     {{{"VARCHAR"}, {"ARRAY"}, {"OBJECT"}, {"BOOLEAN"}, {"BIGINT"}, {"UBIGINT"}, {"DOUBLE"}}}, "UBIGINT"},
-    {D::MySQL, "", "",
-     {{{"STRING"}, {"ARRAY"}, {"OBJECT"}, {"BOOLEAN"}, {"INTEGER"}, {"UNSIGNED INTEGER"}, {"DOUBLE"}}}},
-    {D::SQLite, "JSON_TYPE", "JSON_EXTRACT",
-     {{{"text"}, {"array"}, {"object"}, {"true", "false"}, {"integer"}, {""}, {"real"}}}},
+    {D::DuckDB, "JSON_TYPE", "JSON_EXTRACT_STRING", {"VARCHAR", "ARRAY", "OBJECT"}},
+    {D::MySQL, "", "", {"STRING", "ARRAY", "OBJECT"}},
+    {D::SQLite, "JSON_TYPE", "JSON_EXTRACT", {"text", "array", "object"}},
 };
-constexpr std::string_view kKindNames[] = {"String", "Array", "Object", "Bool", "Int64", "UInt64", "Double"};
 
 const JsonTarget* json_target(D target) {
   for (const JsonTarget& t : kTargets)
@@ -74,19 +69,8 @@ struct Keyed {
   ExprPtr value() const { return fn("JSON_EXTRACT", doc(), str(path)); }
   ExprPtr type() const { return target.type_at.empty() ? fn("JSON_TYPE", value()) : fn(std::string(target.type_at), doc(), str(path)); }
   ExprPtr text() const { return target.text_at.empty() ? fn("JSON_UNQUOTE", value()) : fn(std::string(target.text_at), doc(), str(path)); }
-  // Whether the value at the path is of the kind; null where the target has no name for it.
   ExprPtr is(JsonKind kind) const {
-    ExprPtr test;
-    for (std::string_view name : target.type_names[static_cast<std::size_t>(kind)]) {
-      if (name.empty()) continue;
-      ExprPtr one = bin(Kind::Eq, type(), str(std::string(name)));
-      test = test ? bin(Kind::Or, std::move(test), std::move(one)) : std::move(one);
-    }
-    if (kind == JsonKind::Int64 && !target.unsigned_name.empty()) {
-      ExprPtr fits = make_not(is_null(try_cast_to(text(), DataType{DataType::BigInt{}})));
-      test = bin(Kind::Or, std::move(test), bin(Kind::And, bin(Kind::Eq, type(), str(std::string(target.unsigned_name))), std::move(fits)));
-    }
-    return test;
+    return bin(Kind::Eq, type(), str(std::string(target.type_names[static_cast<std::size_t>(kind)])));
   }
   // `inner` for a valid document, `fallback` for an invalid one, NULL for a NULL one.
   ExprPtr guarded(ExprPtr inner, ExprPtr fallback) const {
@@ -135,17 +119,19 @@ Result<ExprPtr> json_extract_keys(Call& c) {
   return k.guarded(case_when(k.is(JsonKind::Object), fn("JSON_KEYS", k.doc(), str(k.path)), array_of({})), array_of({}));
 }
 
-// MySQL names every number of MariaDB's JSON an INTEGER (1e2 too), and SQLite an integer past
-// Int64's range: their kinds of a number are not ClickHouse's.
+// MariaDB, standing in for MySQL, names 1e2 and an integer past Int64 an INTEGER, which MySQL 8
+// names a DOUBLE and an UNSIGNED INTEGER.
 Result<ExprPtr> json_type(Call& c) {
-  if (c.target() != D::DuckDB)
+  if (c.target() == D::MySQL)
     if (auto noted = note_unkept(c.context, "ClickHouse's JSONType of a number (Int64, UInt64 or Double)"); !noted)
       return std::unexpected(std::move(noted.error()));
   const Keyed k = keyed(c);
-  CaseBranches branches;
-  for (std::size_t kind = 0; kind < std::size(kKindNames); ++kind)
-    if (ExprPtr test = k.is(static_cast<JsonKind>(kind))) branches.emplace_back(std::move(test), str(std::string(kKindNames[kind])));
-  return k.guarded(make_case(std::move(branches), str("Null")), str("Null"));
+  auto value = json::json_value_at(k.doc(), str(k.path), c.context);
+  if (!value) return value;
+  auto name = json::json_type_named_as_clickhouse(std::move(*value), c.context);
+  if (!name) return name;
+  // A missing key's type is 'Null', as a JSON null's.
+  return k.guarded(fn("COALESCE", std::move(*name), str("Null")), str("Null"));
 }
 
 constexpr CallRule kRules[] = {

@@ -66,6 +66,13 @@ const JsonEngine* engine_of(D dialect) {
   return nullptr;
 }
 
+// ClickHouse's JSONType names, which no target reads: an integer is an Int64 where it fits, else a
+// UInt64, and any other number a Double.
+constexpr JsonEngine kClickHouseNames{
+    D::ClickHouse, "",
+    {"Object", "Array", "String", "Null", "Bool", "Bool", "Int64", "Int64", "UInt64", "Double", "Double"},
+    Length::Zero};
+
 // The engine whose JSON type names are the source's: BigQuery's JSON_TYPE names a value as
 // PostgreSQL's JSON_TYPEOF does.
 const JsonEngine* type_names_of(D source) { return engine_of(source == D::BigQuery ? D::PostgreSQL : source); }
@@ -279,8 +286,10 @@ Result<ExprPtr> json_value_at(ExprPtr doc, ExprPtr path, const NormalizationCont
   return normalize_node(make_node(Kind::JsonExtract, std::move(j)), context);
 }
 
-Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationContext& context) {
-  const JsonEngine& source = *type_names_of(context.source);
+namespace {
+
+// The name `source` gives the JSON type of `value`, a JSON value written for the target.
+Result<ExprPtr> json_type_named_as(const JsonEngine& source, ExprPtr value, const NormalizationContext& context) {
   const JsonEngine& target = *engine_of(context.target);
   const bool copies = json_value_reads_again_alike(*value);
   Case mapped;
@@ -299,6 +308,16 @@ Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationCont
   ExprPtr names = make_node(Kind::Case, std::move(mapped));
   set_inferred_type(*names, DataType{DataType::Text{}});
   return names;
+}
+
+}  // namespace
+
+Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationContext& context) {
+  return json_type_named_as(*type_names_of(context.source), std::move(value), context);
+}
+
+Result<ExprPtr> json_type_named_as_clickhouse(ExprPtr value, const NormalizationContext& context) {
+  return json_type_named_as(kClickHouseNames, std::move(value), context);
 }
 
 Result<ExprPtr> json_length_as_source(ExprPtr value, const NormalizationContext& context) {
