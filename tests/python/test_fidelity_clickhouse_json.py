@@ -82,8 +82,7 @@ _NUMBER_KINDS = "ClickHouse's JSONType of a number (Int64, UInt64 or Double)"
 REFUSED = {
     ("clickhouse", VALID): _lacked("ISVALIDJSON", 1, "postgres"),
     ("clickhouse", HAS): _lacked("JSONHAS", 4, "postgres"),
-    # SQLite counts an object's members only by a table of them.
-    ("clickhouse", LENGTH): _lacked("JSONLENGTH", 3, "postgres", "sqlite"),
+    ("clickhouse", LENGTH): _lacked("JSONLENGTH", 3, "postgres"),
     ("clickhouse", STRING): _lacked("JSONEXTRACTSTRING", 4, "postgres"),
     # Only DuckDB has arrays of texts.
     ("clickhouse", KEYS): _lacked("JSONEXTRACTKEYS", 1, "postgres", "mysql", "sqlite"),

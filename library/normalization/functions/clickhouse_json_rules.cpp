@@ -16,20 +16,20 @@ namespace {
 using namespace ast;
 
 // The kinds of JSON value the forms test for.
-enum class JsonKind { String, Array, Object };
+enum class JsonKind { String, Object };
 
 // A target's calls and its names of those kinds.
 struct JsonTarget {
   D dialect;
   std::string_view type_at;  // JSON_TYPE(document, path), or of JSON_EXTRACT's value where empty
   std::string_view text_at;  // a JSON string's text at a path
-  std::array<std::string_view, 3> type_names;  // per JsonKind
+  std::array<std::string_view, 2> type_names;  // per JsonKind
 };
 
 constexpr JsonTarget kTargets[] = {
-    {D::DuckDB, "JSON_TYPE", "JSON_EXTRACT_STRING", {"VARCHAR", "ARRAY", "OBJECT"}},
-    {D::MySQL, "", "", {"STRING", "ARRAY", "OBJECT"}},
-    {D::SQLite, "JSON_TYPE", "JSON_EXTRACT", {"text", "array", "object"}},
+    {D::DuckDB, "JSON_TYPE", "JSON_EXTRACT_STRING", {"VARCHAR", "OBJECT"}},
+    {D::MySQL, "", "", {"STRING", "OBJECT"}},
+    {D::SQLite, "JSON_TYPE", "JSON_EXTRACT", {"text", "object"}},
 };
 
 const JsonTarget* json_target(D target) {
@@ -55,7 +55,6 @@ bool keyed_document(const Call& c) {
   return c.n() >= 1 && c.source() == D::ClickHouse && json_target(c.target()) && c.arg(1) &&
          json_value_reads_again_alike(*c.arg(1)) && quoted_key_path(c);
 }
-bool keyed_document_not_sqlite(const Call& c) { return c.target() != D::SQLite && keyed_document(c); }
 bool keyed_document_in_duckdb(const Call& c) { return c.target() == D::DuckDB && keyed_document(c); }
 bool document_alone(const Call& c) { return c.n() == 1 && keyed_document(c); }
 
@@ -67,6 +66,10 @@ struct Keyed {
 
   ExprPtr doc() const { return copy_node(*document); }
   ExprPtr value() const { return fn("JSON_EXTRACT", doc(), str(path)); }
+  // The JSON value at the path, for the shared JSON kinds' calls: MariaDB has no -> of MySQL's.
+  Result<ExprPtr> json_value(const Call& c) const {
+    return target.dialect == D::MySQL ? value() : json::json_value_at(doc(), str(path), c.context);
+  }
   ExprPtr type() const { return target.type_at.empty() ? fn("JSON_TYPE", value()) : fn(std::string(target.type_at), doc(), str(path)); }
   ExprPtr text() const { return target.text_at.empty() ? fn("JSON_UNQUOTE", value()) : fn(std::string(target.text_at), doc(), str(path)); }
   ExprPtr is(JsonKind kind) const {
@@ -98,14 +101,11 @@ Result<ExprPtr> json_has(Call& c) {
 
 Result<ExprPtr> json_length(Call& c) {
   const Keyed k = keyed(c);
-  CaseBranches branches;
-  if (c.target() == D::DuckDB) {
-    branches.emplace_back(k.is(JsonKind::Array), fn("JSON_ARRAY_LENGTH", k.doc(), str(k.path)));
-    branches.emplace_back(k.is(JsonKind::Object), fn("LEN", fn("JSON_KEYS", k.doc(), str(k.path))));
-  } else {
-    branches.emplace_back(bin(Kind::Or, k.is(JsonKind::Array), k.is(JsonKind::Object)), fn("JSON_LENGTH", k.doc(), str(k.path)));
-  }
-  return k.guarded(make_case(std::move(branches), num(0)), num(0));
+  auto value = k.json_value(c);
+  if (!value) return value;
+  auto count = json::json_member_count(std::move(*value), c.context);
+  if (!count) return count;
+  return k.guarded(std::move(*count), num(0));
 }
 
 Result<ExprPtr> json_extract_string(Call& c) {
@@ -126,7 +126,7 @@ Result<ExprPtr> json_type(Call& c) {
     if (auto noted = note_unkept(c.context, "ClickHouse's JSONType of a number (Int64, UInt64 or Double)"); !noted)
       return std::unexpected(std::move(noted.error()));
   const Keyed k = keyed(c);
-  auto value = json::json_value_at(k.doc(), str(k.path), c.context);
+  auto value = k.json_value(c);
   if (!value) return value;
   auto name = json::json_type_named_as_clickhouse(std::move(*value), c.context);
   if (!name) return name;
@@ -137,8 +137,7 @@ Result<ExprPtr> json_type(Call& c) {
 constexpr CallRule kRules[] = {
     others("ISVALIDJSON", document_alone, is_valid_json),
     others("JSONHAS", keyed_document, json_has),
-    // SQLite counts an object's members only by a table of them (json_each).
-    others("JSONLENGTH", keyed_document_not_sqlite, json_length),
+    others("JSONLENGTH", keyed_document, json_length),
     others("JSONTYPE", keyed_document, json_type),
     others("JSONEXTRACTSTRING", keyed_document, json_extract_string),
     others("JSONEXTRACTKEYS", keyed_document_in_duckdb, json_extract_keys),

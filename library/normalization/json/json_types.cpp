@@ -310,7 +310,30 @@ Result<ExprPtr> json_type_named_as(const JsonEngine& source, ExprPtr value, cons
   return names;
 }
 
+// The branch of an object's count of keys, added to `branches`. The keys are counted in a
+// subquery where the target has no call for them, which reads no window function or aggregate
+// of the query: noted there, as `feature` of one.
+Result<void> with_key_count(CaseBranches& branches, const JsonEngine& target, const Expression& value,
+                            const NormalizationContext& context, std::string_view feature) {
+  const bool in_query = traversal::any_node(value, [](const Expression& node) {
+    return node.kind() == Kind::WindowFunction || kAggregateKinds.contains(node.kind());
+  });
+  if (in_query && target.dialect != D::DuckDB)
+    return note_unkept(context, std::string(feature) + ", of a window function or an aggregate");
+  branches.emplace_back(is_kind(target, value, JsonKind::Object), object_key_count(target, copy_node(value)));
+  return {};
+}
+
 }  // namespace
+
+Result<ExprPtr> json_member_count(ExprPtr value, const NormalizationContext& context) {
+  const JsonEngine& target = *engine_of(context.target);
+  CaseBranches branches;
+  branches.emplace_back(is_kind(target, *value, JsonKind::Array), array_length(target, copy_node(*value)));
+  if (auto counted = with_key_count(branches, target, *value, context, "ClickHouse's JSONLength of an object"); !counted)
+    return std::unexpected(std::move(counted.error()));
+  return make_case(std::move(branches), make_number_literal(0));
+}
 
 Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationContext& context) {
   return json_type_named_as(*type_names_of(context.source), std::move(value), context);
@@ -335,19 +358,9 @@ Result<ExprPtr> json_length_as_source(ExprPtr value, const NormalizationContext&
   }
   CaseBranches branches;
   branches.emplace_back(is_kind(target, *value, JsonKind::Array), array_length(target, copy_node(*value)));
-  if (source.length == Length::KeysOrOne) {
-    // The keys are counted in a subquery, where no window function or aggregate of the query
-    // is read.
-    const bool in_query = traversal::any_node(*value, [](const Expression& node) {
-      return node.kind() == Kind::WindowFunction || kAggregateKinds.contains(node.kind());
-    });
-    if (in_query && target.dialect != D::DuckDB) {
-      if (auto noted = note_unkept(context, "MySQL's JSON_LENGTH of an object, of a window function or an aggregate"); !noted)
-        return std::unexpected(std::move(noted.error()));
-    } else {
-      branches.emplace_back(is_kind(target, *value, JsonKind::Object), object_key_count(target, copy_node(*value)));
-    }
-  }
+  if (source.length == Length::KeysOrOne)
+    if (auto counted = with_key_count(branches, target, *value, context, "MySQL's JSON_LENGTH of an object"); !counted)
+      return std::unexpected(std::move(counted.error()));
   IsNull present;
   present.this_ = std::move(value);
   present.not_ = true;

@@ -43,6 +43,10 @@ Result<ast::ExprPtr> json_type_named_as_clickhouse(ast::ExprPtr value, const Nor
 // the target.
 Result<ast::ExprPtr> json_length_as_source(ast::ExprPtr value, const NormalizationContext& context);
 
+// The count of an array's values or an object's keys of `value`, a JSON value written for the
+// target; 0 for any other value and a missing one, as ClickHouse's JSONLength gives.
+Result<ast::ExprPtr> json_member_count(ast::ExprPtr value, const NormalizationContext& context);
+
 // The length of `value`, a JSON value written for the target, where it is an array; NULL for
 // another value, as BigQuery's ARRAY_LENGTH of its JSON_EXTRACT_ARRAY gives.
 Result<ast::ExprPtr> json_array_length_or_null(ast::ExprPtr value, const NormalizationContext& context);
