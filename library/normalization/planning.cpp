@@ -831,6 +831,8 @@ constexpr std::string_view kTranslatedNames[] = {
     "JSON_OBJECT",
     // JSON type names and lengths, which each engine gives its own way.
     "JSON_TYPEOF", "JSONB_TYPEOF", "JSON_TYPE", "JSON_ARRAY_LENGTH", "JSONB_ARRAY_LENGTH", "JSON_LENGTH", "IS_ARRAY",
+    // ClickHouse's JSON calls, whose defaults stand for invalid JSON and missing keys.
+    "ISVALIDJSON", "JSONHAS", "JSONLENGTH", "JSONTYPE", "JSONEXTRACTSTRING", "JSONEXTRACTKEYS",
 };
 
 // One name's rules, a stage each; null where the name has none.

@@ -21,7 +21,7 @@ const RuleIndex& rule_index() {
     RuleIndex m;
     for (auto family : {digest_call_rules, null_call_rules, string_call_rules, date_arithmetic_rules, date_part_rules, date_format_rules,
                         conversion_rules, rename_rules, collection_call_rules, split_and_text_rules, json_call_rules,
-                        aggregate_call_rules, time_call_rules, session_and_number_rules})
+                        clickhouse_json_rules, aggregate_call_rules, time_call_rules, session_and_number_rules})
       for (const CallRule& rule : family()) m[rule.name].push_back(&rule);
     return m;
   }();

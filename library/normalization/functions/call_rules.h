@@ -122,6 +122,7 @@ std::span<const CallRule> collection_call_rules();
 std::span<const CallRule> split_and_text_rules();
 std::span<const CallRule> digest_call_rules();
 std::span<const CallRule> json_call_rules();
+std::span<const CallRule> clickhouse_json_rules();
 std::span<const CallRule> aggregate_call_rules();
 std::span<const CallRule> time_call_rules();
 std::span<const CallRule> session_and_number_rules();

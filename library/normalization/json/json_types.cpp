@@ -66,6 +66,13 @@ const JsonEngine* engine_of(D dialect) {
   return nullptr;
 }
 
+// ClickHouse's JSONType names, which no target reads: an integer is an Int64 where it fits, else a
+// UInt64, and any other number a Double.
+constexpr JsonEngine kClickHouseNames{
+    D::ClickHouse, "",
+    {"Object", "Array", "String", "Null", "Bool", "Bool", "Int64", "Int64", "UInt64", "Double", "Double"},
+    Length::Zero};
+
 // The engine whose JSON type names are the source's: BigQuery's JSON_TYPE names a value as
 // PostgreSQL's JSON_TYPEOF does.
 const JsonEngine* type_names_of(D source) { return engine_of(source == D::BigQuery ? D::PostgreSQL : source); }
@@ -279,8 +286,10 @@ Result<ExprPtr> json_value_at(ExprPtr doc, ExprPtr path, const NormalizationCont
   return normalize_node(make_node(Kind::JsonExtract, std::move(j)), context);
 }
 
-Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationContext& context) {
-  const JsonEngine& source = *type_names_of(context.source);
+namespace {
+
+// The name `source` gives the JSON type of `value`, a JSON value written for the target.
+Result<ExprPtr> json_type_named_as(const JsonEngine& source, ExprPtr value, const NormalizationContext& context) {
   const JsonEngine& target = *engine_of(context.target);
   const bool copies = json_value_reads_again_alike(*value);
   Case mapped;
@@ -301,6 +310,39 @@ Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationCont
   return names;
 }
 
+// The branch of an object's count of keys, added to `branches`. The keys are counted in a
+// subquery where the target has no call for them, which reads no window function or aggregate
+// of the query: noted there, as `feature` of one.
+Result<void> with_key_count(CaseBranches& branches, const JsonEngine& target, const Expression& value,
+                            const NormalizationContext& context, std::string_view feature) {
+  const bool in_query = traversal::any_node(value, [](const Expression& node) {
+    return node.kind() == Kind::WindowFunction || kAggregateKinds.contains(node.kind());
+  });
+  if (in_query && target.dialect != D::DuckDB)
+    return note_unkept(context, std::string(feature) + ", of a window function or an aggregate");
+  branches.emplace_back(is_kind(target, value, JsonKind::Object), object_key_count(target, copy_node(value)));
+  return {};
+}
+
+}  // namespace
+
+Result<ExprPtr> json_member_count(ExprPtr value, const NormalizationContext& context) {
+  const JsonEngine& target = *engine_of(context.target);
+  CaseBranches branches;
+  branches.emplace_back(is_kind(target, *value, JsonKind::Array), array_length(target, copy_node(*value)));
+  if (auto counted = with_key_count(branches, target, *value, context, "ClickHouse's JSONLength of an object"); !counted)
+    return std::unexpected(std::move(counted.error()));
+  return make_case(std::move(branches), make_number_literal(0));
+}
+
+Result<ExprPtr> json_type_named_as_source(ExprPtr value, const NormalizationContext& context) {
+  return json_type_named_as(*type_names_of(context.source), std::move(value), context);
+}
+
+Result<ExprPtr> json_type_named_as_clickhouse(ExprPtr value, const NormalizationContext& context) {
+  return json_type_named_as(kClickHouseNames, std::move(value), context);
+}
+
 Result<ExprPtr> json_length_as_source(ExprPtr value, const NormalizationContext& context) {
   const JsonEngine& source = *engine_of(context.source);
   const JsonEngine& target = *engine_of(context.target);
@@ -316,19 +358,9 @@ Result<ExprPtr> json_length_as_source(ExprPtr value, const NormalizationContext&
   }
   CaseBranches branches;
   branches.emplace_back(is_kind(target, *value, JsonKind::Array), array_length(target, copy_node(*value)));
-  if (source.length == Length::KeysOrOne) {
-    // The keys are counted in a subquery, where no window function or aggregate of the query
-    // is read.
-    const bool in_query = traversal::any_node(*value, [](const Expression& node) {
-      return node.kind() == Kind::WindowFunction || kAggregateKinds.contains(node.kind());
-    });
-    if (in_query && target.dialect != D::DuckDB) {
-      if (auto noted = note_unkept(context, "MySQL's JSON_LENGTH of an object, of a window function or an aggregate"); !noted)
-        return std::unexpected(std::move(noted.error()));
-    } else {
-      branches.emplace_back(is_kind(target, *value, JsonKind::Object), object_key_count(target, copy_node(*value)));
-    }
-  }
+  if (source.length == Length::KeysOrOne)
+    if (auto counted = with_key_count(branches, target, *value, context, "MySQL's JSON_LENGTH of an object"); !counted)
+      return std::unexpected(std::move(counted.error()));
   IsNull present;
   present.this_ = std::move(value);
   present.not_ = true;

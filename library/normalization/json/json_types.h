@@ -36,9 +36,16 @@ ast::ExprPtr scalar_text_or_null(ast::ExprPtr text, ast::ExprPtr value, DialectT
 // of the target's names stands for several of the source's. NULL for a SQL NULL.
 Result<ast::ExprPtr> json_type_named_as_source(ast::ExprPtr value, const NormalizationContext& context);
 
+// ClickHouse's JSONType name of `value` ('Int64', 'UInt64', 'Double', 'Bool', ...), as above.
+Result<ast::ExprPtr> json_type_named_as_clickhouse(ast::ExprPtr value, const NormalizationContext& context);
+
 // The source's length of `value` (its JSON_ARRAY_LENGTH, or MySQL's JSON_LENGTH), written for
 // the target.
 Result<ast::ExprPtr> json_length_as_source(ast::ExprPtr value, const NormalizationContext& context);
+
+// The count of an array's values or an object's keys of `value`, a JSON value written for the
+// target; 0 for any other value and a missing one, as ClickHouse's JSONLength gives.
+Result<ast::ExprPtr> json_member_count(ast::ExprPtr value, const NormalizationContext& context);
 
 // The length of `value`, a JSON value written for the target, where it is an array; NULL for
 // another value, as BigQuery's ARRAY_LENGTH of its JSON_EXTRACT_ARRAY gives.

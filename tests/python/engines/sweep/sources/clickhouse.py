@@ -199,6 +199,23 @@ FORMS = [
          _json("CASE WHEN JSON_TYPEOF({0}) = 'object' AND CAST({0} AS JSONB) ? 'n' THEN 1 ELSE 0 END")),
     Form("JSONLength", "int", ("json",), "JSONLength({0}, 'k')",
          _json("COALESCE(CASE WHEN JSON_TYPEOF({0} -> 'k') = 'array' THEN JSON_ARRAY_LENGTH({0} -> 'k') END, 0)")),
+    # Of the whole document: an object's count of keys too; a string or a number has none.
+    Form("JSONLength of the document", "int", ("json",), "JSONLength({0})",
+         _json("CASE JSON_TYPEOF({0}) WHEN 'array' THEN JSON_ARRAY_LENGTH({0}) "
+               "WHEN 'object' THEN (SELECT CAST(COUNT(*) AS INTEGER) FROM JSON_OBJECT_KEYS({0})) ELSE 0 END")),
+    # A JSON null at the path is there; a key of an array, or of a string, is not.
+    Form("JSONHas of nested keys", "int", ("json", Lit(("'b'", "b"), ("'c'", "c"))), "JSONHas({0}, 'a', {1})",
+         _json("CASE WHEN {0} #> '{{a,{1}}}' IS NULL THEN 0 ELSE 1 END")),
+    # The kind of the value, 'Null' for a JSON null and a missing key; a whole number is an Int64.
+    Form("JSONType", "text", ("json", Lit(("'a'", "a"), ("'n'", "n"), ("'k'", "k"))), "JSONType({0}, {1})",
+         _json("CASE JSON_TYPEOF({0} -> '{1}') WHEN 'object' THEN 'Object' WHEN 'array' THEN 'Array' "
+               "WHEN 'string' THEN 'String' WHEN 'boolean' THEN 'Bool' WHEN 'number' THEN "
+               "CASE WHEN ({0} ->> '{1}') ~ '^-?[0-9]+$' THEN 'Int64' ELSE 'Double' END ELSE 'Null' END")),
+    # Every document of the table is valid JSON.
+    Form("isValidJSON", "int", ("json",), "isValidJSON({0})", _json("1")),
+    # An object's text is ''.
+    Form("JSONExtractString of an object", "text", ("json",), "JSONExtractString({0}, 'a')",
+         _json("CASE WHEN JSON_TYPEOF({0} -> 'a') = 'string' THEN {0} ->> 'a' ELSE '' END")),
 ]
 
 
