@@ -75,6 +75,10 @@ CASES = [
                    "toDateTime('2024-02-29 12:00:00') FROM vals WHERE id = 1",
      [(datetime.date(2024, 2, 29), datetime.date(2024, 2, 29), datetime.date(2024, 2, 29),
        datetime.datetime(2024, 2, 29, 12))]),
+    # ClickHouse's toLastDayOfMonth is a Date of a Date and of a DateTime alike.
+    ("clickhouse", "SELECT toLastDayOfMonth(toDate('2024-02-10')), toLastDayOfMonth(toDateTime('2023-12-31 23:59:59')), "
+                   "toLastDayOfMonth(toDate('2023-02-01')) FROM vals WHERE id = 1",
+     [(datetime.date(2024, 2, 29), datetime.date(2023, 12, 31), datetime.date(2023, 2, 28))]),
     # Hex digits decoded to bytes: PostgreSQL's DECODE(text, 'hex'), SQLite's blob literal (it has
     # no UNHEX before 3.41), an odd count of digits read with a leading zero.
     ("snowflake", "SELECT TO_BINARY('4142', 'HEX'), HEX_DECODE_BINARY('616263') FROM vals WHERE id = 1", [("AB", "abc")]),
