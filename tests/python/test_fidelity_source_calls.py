@@ -75,6 +75,10 @@ CASES = [
                    "toDateTime('2024-02-29 12:00:00') FROM vals WHERE id = 1",
      [(datetime.date(2024, 2, 29), datetime.date(2024, 2, 29), datetime.date(2024, 2, 29),
        datetime.datetime(2024, 2, 29, 12))]),
+    # Spark's TRY_CAST of a text to an integer trims blanks: one of none, or without a digit, is NULL.
+    *[(source, "SELECT TRY_CAST('x' AS INT), TRY_CAST('' AS INT), TRY_CAST(' 7 ' AS INT), TRY_CAST('-12' AS BIGINT) "
+               "FROM vals WHERE id = 1", [(None, None, 7, -12)])
+      for source in ("spark", "databricks")],
     # ClickHouse's toLastDayOfMonth is a Date of a Date and of a DateTime alike.
     ("clickhouse", "SELECT toLastDayOfMonth(toDate('2024-02-10')), toLastDayOfMonth(toDateTime('2023-12-31 23:59:59')), "
                    "toLastDayOfMonth(toDate('2023-02-01')) FROM vals WHERE id = 1",
