@@ -18,6 +18,10 @@ VALUE_TABLE = value_table("fidelity_source_calls")
 TRINO_SORTED_ARRAY = ("SELECT ARRAY_JOIN(ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER))), ','), "
                       "CARDINALITY(ARRAY_SORT(ARRAY_AGG(n))), ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER)))[1] FROM vals")
 SPARK_SORTED_LIST = "SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(n)), ','), SIZE(ARRAY_SORT(COLLECT_LIST(n))) FROM vals"
+# A collection of a value of no column is sorted by its own ORDER BY: a query over its elements
+# would take the aggregate for its own.
+SPARK_SORTED_CONSTANTS = ("SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(LOWER('B'))), ','), "
+                          "CONCAT_WS('-', SORT_ARRAY(COLLECT_LIST('x'), FALSE)) FROM vals GROUP BY n > 0 ORDER BY 1")
 SPARK_LIST_OF_TEXT = "SELECT ARRAY_JOIN(COLLECT_LIST('x'), '-'), SIZE(COLLECT_LIST('x')) FROM vals"
 SPARK_BROUND = "SELECT BROUND(n + 0.5), BROUND(n / 2), BROUND(n / 4) FROM vals ORDER BY id"
 HIVE_SORTED_ARRAYS = ("SELECT CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s), FALSE)), CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s))) "
@@ -79,6 +83,8 @@ CASES = [
     *[(source, "SELECT TRY_CAST('x' AS INT), TRY_CAST('' AS INT), TRY_CAST(' 7 ' AS INT), TRY_CAST('-12' AS BIGINT) "
                "FROM vals WHERE id = 1", [(None, None, 7, -12)])
       for source in ("spark", "databricks")],
+    *[(source, SPARK_SORTED_CONSTANTS, [("b", "x"), ("b,b", "x-x"), ("b,b", "x-x")])
+      for source in ("spark", "hive")],
     # ClickHouse's toLastDayOfMonth is a Date of a Date and of a DateTime alike.
     ("clickhouse", "SELECT toLastDayOfMonth(toDate('2024-02-10')), toLastDayOfMonth(toDateTime('2023-12-31 23:59:59')), "
                    "toLastDayOfMonth(toDate('2023-02-01')) FROM vals WHERE id = 1",
@@ -186,6 +192,8 @@ REFUSED = {
     ("trino", TRINO_TRY_OF_AGGREGATE): {**_noted("TRY", "postgres", "mysql", "sqlite"),
                                        **_noted("TRY of an aggregate, a window function, a subquery or a volatile call", "duckdb")},
     ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_JOIN; ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
+    **{(source, SPARK_SORTED_CONSTANTS): _noted("ARRAY_JOIN; ARRAY_SORT; COLLECT_LIST; ... and 1 more", "mysql", "sqlite")
+       for source in ("spark", "hive")},
     ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     **{(source, SPARK_EPOCH_OF_A_FRACTION): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite")

@@ -8,6 +8,7 @@
 #include "dialects/transform_rules.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/transform.h"
+#include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
@@ -344,6 +345,38 @@ bool hive_sort_by_query(const Call& c) {
 Result<ExprPtr> sort_array_for_postgres(Call& c) {
   const bool descending = c.n() == 2 && boolean_is(c.arg(2), false);
   return elements_sorted_by_query(c, descending, !descending);
+}
+
+// A collection of the query's rows sorted by the aggregate's own ORDER BY, where the query over
+// its elements cannot be written (an aggregate of no column there would be that query's own).
+const AggFunc* unordered_collection(const Expression& array) {
+  const Expression* at = aggregates::is_collection_or_empty_array(array) ? array.as<VarArgFunc>().expressions.front().get() : &array;
+  if (at->kind() != Kind::ArrayAgg) return nullptr;
+  const auto& collect = at->as<AggFunc>();
+  return collect.this_ && collect.order_by.empty() && !collect.limit && dialects::repeats_its_value(*collect.this_) ? &collect
+                                                                                                                : nullptr;
+}
+bool plain_sort_of_collection(const Call& c) {
+  return plain_sort(c) && (kHive | kPrestoFamily).contains(c.source()) && unordered_collection(*c.arg(1));
+}
+bool hive_sort_of_collection(const Call& c) {
+  return kHive.contains(c.source()) && (c.n() == 1 || (c.n() == 2 && c.arg(2)->kind() == Kind::Boolean)) &&
+         unordered_collection(*c.arg(1));
+}
+Result<ExprPtr> collection_sorted_within(Call& c, bool descending, bool nulls_first) {
+  ExprPtr array = c.take(1);
+  auto& collect = const_cast<AggFunc&>(*unordered_collection(*array));
+  Ordered key;
+  key.this_ = copy_node(*collect.this_);
+  key.desc = descending;
+  key.nulls_first = nulls_first;
+  collect.order_by.push_back(std::move(key));
+  return array;
+}
+Result<ExprPtr> array_sort_within_collection(Call& c) { return collection_sorted_within(c, false, false); }
+Result<ExprPtr> sort_array_within_collection(Call& c) {
+  const bool descending = c.n() == 2 && boolean_is(c.arg(2), false);
+  return collection_sorted_within(c, descending, !descending);
 }
 
 // ---- slicing -----------------------------------------------------------------------------
@@ -974,10 +1007,12 @@ constexpr CallRule kRules[] = {
     row("ARRAY_SORT", {D::DuckDB}, from_snowflake, snowflake_sort_for_duckdb),
     row("ARRAY_SORT", {D::DuckDB}, plain_sort, array_sort_first),
     row("ARRAY_SORT", {D::PostgreSQL}, plain_sort_nulls_last, array_sort_for_postgres),
+    row("ARRAY_SORT", {D::PostgreSQL}, plain_sort_of_collection, array_sort_within_collection),
     row("SORT_ARRAY", {D::DuckDB}, at_least_one, sort_array_for_duckdb),
     kept("SORT_ARRAY", kHive, one_argument),
     row("SORT_ARRAY", kPrestoFamily, at_least_one, sort_array_for_trino),
     row("SORT_ARRAY", {D::PostgreSQL}, hive_sort_by_query, sort_array_for_postgres),
+    row("SORT_ARRAY", {D::PostgreSQL}, hive_sort_of_collection, sort_array_within_collection),
     rename_others("SORT_ARRAY", one_argument, "ARRAY_SORT"),
     others("SORT_ARRAY", descending_flag, keep_call),
     kept("SORT_ARRAY", {D::Hive}, two_arguments),
