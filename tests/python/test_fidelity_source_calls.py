@@ -22,6 +22,9 @@ SPARK_SORTED_LIST = "SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(n)), ','), SIZE(A
 # would take the aggregate for its own.
 SPARK_SORTED_CONSTANTS = ("SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(LOWER('B'))), ','), "
                           "CONCAT_WS('-', SORT_ARRAY(COLLECT_LIST('x'), FALSE)) FROM vals GROUP BY n > 0 ORDER BY 1")
+CLICKHOUSE_TEXT_JOINS = ("SELECT arrayStringConcat(arraySort(groupArray(lower(s))), ','), arrayStringConcat(groupArray('x')), "
+                         "arrayStringConcat(['b', 'a'], '-') FROM vals")
+CLICKHOUSE_TEXT_JOIN_OF_NONE = "SELECT arrayStringConcat(arraySort(groupArray(lower(s))), ',') FROM vals WHERE id < 0"
 SPARK_LIST_OF_TEXT = "SELECT ARRAY_JOIN(COLLECT_LIST('x'), '-'), SIZE(COLLECT_LIST('x')) FROM vals"
 SPARK_BROUND = "SELECT BROUND(n + 0.5), BROUND(n / 2), BROUND(n / 4) FROM vals ORDER BY id"
 HIVE_SORTED_ARRAYS = ("SELECT CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s), FALSE)), CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s))) "
@@ -85,6 +88,10 @@ CASES = [
       for source in ("spark", "databricks")],
     *[(source, SPARK_SORTED_CONSTANTS, [("b", "x"), ("b,b", "x-x"), ("b,b", "x-x")])
       for source in ("spark", "hive")],
+    # ClickHouse's arrayStringConcat of texts: groupArray skips NULLs, arraySort sorts them, no
+    # rows join to '', the separator is '' by default.
+    ("clickhouse", CLICKHOUSE_TEXT_JOINS, [(",ab  ,abc,hello world", "xxxxx", "b-a")]),
+    ("clickhouse", CLICKHOUSE_TEXT_JOIN_OF_NONE, ""),
     # ClickHouse's toLastDayOfMonth is a Date of a Date and of a DateTime alike.
     ("clickhouse", "SELECT toLastDayOfMonth(toDate('2024-02-10')), toLastDayOfMonth(toDateTime('2023-12-31 23:59:59')), "
                    "toLastDayOfMonth(toDate('2023-02-01')) FROM vals WHERE id = 1",
@@ -194,6 +201,10 @@ REFUSED = {
     ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_JOIN; ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
     **{(source, SPARK_SORTED_CONSTANTS): _noted("ARRAY_JOIN; ARRAY_SORT; COLLECT_LIST; ... and 1 more", "mysql", "sqlite")
        for source in ("spark", "hive")},
+    **{("clickhouse", sql): {
+        "mysql": "Unsupported: GROUPARRAY is not supported in mysql",
+        "sqlite": "Unsupported: LOWER of a text that may hold letters past ASCII, which the dialects case otherwise; "
+                  "GROUPARRAY is not supported in sqlite"} for sql in (CLICKHOUSE_TEXT_JOINS, CLICKHOUSE_TEXT_JOIN_OF_NONE)},
     ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     **{(source, SPARK_EPOCH_OF_A_FRACTION): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite")
@@ -307,6 +318,9 @@ NOTED = [
      "an ordered-set aggregate over a window"),
     ("snowflake", "postgres", "SELECT MODE(x) FILTER (WHERE y > 1) FROM t", "SELECT MODE(x) FILTER(WHERE y > 1) FROM t",
      "MODE of distinct or filtered values"),
+    # ClickHouse writes a decimal's, a float's or a DateTime64's text its own way (2.5 for 2.50).
+    ("clickhouse", "duckdb", "SELECT arrayStringConcat(groupArray(n), ',') FROM t",
+     "SELECT ARRAYSTRINGCONCAT(COALESCE(ARRAY_AGG(n) FILTER(WHERE n IS NOT NULL), []), ',') FROM t", "ARRAYSTRINGCONCAT"),
     # ClickHouse cuts the places past the scale off, where a cast rounds them.
     ("clickhouse", "duckdb", "SELECT toDecimal64(2.555, 2)", "SELECT TODECIMAL64(2.555, 2)", "TODECIMAL64"),
     # A namespace's and a name's UUID is always the same; only DuckDB computes it.
