@@ -820,7 +820,7 @@ constexpr std::string_view kTranslatedNames[] = {
     "TRANSFORM", "EXISTS", "FORALL", "ANY_MATCH", "ALL_MATCH", "NONE_MATCH", "ZIP_WITH", "ARRAYMAP", "ARRAYFILTER",
     "ARRAYEXISTS", "ARRAYALL", "ARRAYCOUNT", "ARRAYSUM", "ARRAYFOLD",
     // Array calls of one family that the others write their own way.
-    "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION", "MAPFROMARRAYS",
+    "SLICE", "FLATTEN", "INDEXOF", "ARRAYCONCAT", "LIST_POSITION", "MAPFROMARRAYS", "ARRAYSORT", "ARRAYSTRINGCONCAT",
     // DuckDB's names of its membership and position.
     "LIST_INDEXOF", "ARRAY_INDEXOF", "ARRAY_HAS",
     // MySQL's SOUNDEX, whose code is not the others'.

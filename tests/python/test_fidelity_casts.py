@@ -136,7 +136,8 @@ WRITTEN = [
     # no number is NULL or an error alike.
     ("spark", "duckdb", "SELECT CAST('1e3' AS INT)", "SELECT CAST(NULL AS INT)"),
     ("spark", "duckdb", "SELECT TRY_CAST('1e3' AS INT)", "!" + _NULL_NOTE.format("duckdb")),
-    ("spark", "duckdb", "SELECT TRY_CAST('x' AS INT)", "SELECT TRY_CAST(TRUNC(TRY_CAST('x' AS DECIMAL(38, 19))) AS INT)"),
+    ("spark", "duckdb", "SELECT TRY_CAST('1.5' AS INT)", "SELECT TRY_CAST(TRUNC(TRY_CAST('1.5' AS DECIMAL(38, 19))) AS INT)"),
+    ("spark", "duckdb", "SELECT TRY_CAST('x' AS INT), TRY_CAST(' -7 ' AS INT)", "SELECT TRY_CAST(NULL AS INT), TRY_CAST('-7' AS INT)"),
     # A value of unknown type is a number to the rule for numbers; where a text in it would be
     # read otherwise without failing, it is noted.
     ("duckdb", "mysql", "SELECT CAST(x AS INTEGER)", "!" + _ROUNDS_NOTE.format("mysql")),

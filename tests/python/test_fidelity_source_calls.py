@@ -19,6 +19,13 @@ VALUE_TABLE = value_table("fidelity_source_calls")
 TRINO_SORTED_ARRAY = ("SELECT ARRAY_JOIN(ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER))), ','), "
                       "CARDINALITY(ARRAY_SORT(ARRAY_AGG(n))), ARRAY_SORT(ARRAY_AGG(CAST(n AS INTEGER)))[1] FROM vals")
 SPARK_SORTED_LIST = "SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(n)), ','), SIZE(ARRAY_SORT(COLLECT_LIST(n))) FROM vals"
+# A collection of a value of no column is sorted by its own ORDER BY: a query over its elements
+# would take the aggregate for its own.
+SPARK_SORTED_CONSTANTS = ("SELECT ARRAY_JOIN(ARRAY_SORT(COLLECT_LIST(LOWER('B'))), ','), "
+                          "CONCAT_WS('-', SORT_ARRAY(COLLECT_LIST('x'), FALSE)) FROM vals GROUP BY n > 0 ORDER BY 1")
+CLICKHOUSE_TEXT_JOINS = ("SELECT arrayStringConcat(arraySort(groupArray(lower(s))), ','), arrayStringConcat(groupArray('x')), "
+                         "arrayStringConcat(['b', 'a'], '-') FROM vals")
+CLICKHOUSE_TEXT_JOIN_OF_NONE = "SELECT arrayStringConcat(arraySort(groupArray(lower(s))), ',') FROM vals WHERE id < 0"
 SPARK_LIST_OF_TEXT = "SELECT ARRAY_JOIN(COLLECT_LIST('x'), '-'), SIZE(COLLECT_LIST('x')) FROM vals"
 SPARK_BROUND = "SELECT BROUND(n + 0.5), BROUND(n / 2), BROUND(n / 4) FROM vals ORDER BY id"
 HIVE_SORTED_ARRAYS = ("SELECT CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s), FALSE)), CONCAT_WS(',', SORT_ARRAY(COLLECT_LIST(s))) "
@@ -95,6 +102,20 @@ CASES = [
                    "toDateTime('2024-02-29 12:00:00') FROM vals WHERE id = 1",
      [(datetime.date(2024, 2, 29), datetime.date(2024, 2, 29), datetime.date(2024, 2, 29),
        datetime.datetime(2024, 2, 29, 12))]),
+    # Spark's TRY_CAST of a text to an integer trims blanks: one of none, or without a digit, is NULL.
+    *[(source, "SELECT TRY_CAST('x' AS INT), TRY_CAST('' AS INT), TRY_CAST(' 7 ' AS INT), TRY_CAST('-12' AS BIGINT) "
+               "FROM vals WHERE id = 1", [(None, None, 7, -12)])
+      for source in ("spark", "databricks")],
+    *[(source, SPARK_SORTED_CONSTANTS, [("b", "x"), ("b,b", "x-x"), ("b,b", "x-x")])
+      for source in ("spark", "hive")],
+    # ClickHouse's arrayStringConcat of texts: groupArray skips NULLs, arraySort sorts them, no
+    # rows join to '', the separator is '' by default.
+    ("clickhouse", CLICKHOUSE_TEXT_JOINS, [(",ab  ,abc,hello world", "xxxxx", "b-a")]),
+    ("clickhouse", CLICKHOUSE_TEXT_JOIN_OF_NONE, ""),
+    # ClickHouse's toLastDayOfMonth is a Date of a Date and of a DateTime alike.
+    ("clickhouse", "SELECT toLastDayOfMonth(toDate('2024-02-10')), toLastDayOfMonth(toDateTime('2023-12-31 23:59:59')), "
+                   "toLastDayOfMonth(toDate('2023-02-01')) FROM vals WHERE id = 1",
+     [(datetime.date(2024, 2, 29), datetime.date(2023, 12, 31), datetime.date(2023, 2, 28))]),
     # Hex digits decoded to bytes: PostgreSQL's DECODE(text, 'hex'), SQLite's blob literal (it has
     # no UNHEX before 3.41), an odd count of digits read with a leading zero.
     ("snowflake", "SELECT TO_BINARY('4142', 'HEX'), HEX_DECODE_BINARY('616263') FROM vals WHERE id = 1", [("AB", "abc")]),
@@ -245,6 +266,12 @@ REFUSED = {
     ("trino", TRINO_TRY_OF_AGGREGATE): {**_noted("TRY", "postgres", "mysql", "sqlite"),
                                        **_noted("TRY of an aggregate, a window function, a subquery or a volatile call", "duckdb")},
     ("spark", SPARK_LIST_OF_TEXT): _noted("ARRAY_LENGTH; COLLECT_LIST", "mysql", "sqlite"),
+    **{(source, SPARK_SORTED_CONSTANTS): _noted("ARRAY_JOIN; ARRAY_SORT; COLLECT_LIST; ... and 1 more", "mysql", "sqlite")
+       for source in ("spark", "hive")},
+    **{("clickhouse", sql): {
+        "mysql": "Unsupported: GROUPARRAY is not supported in mysql",
+        "sqlite": "Unsupported: LOWER of a text that may hold letters past ASCII, which the dialects case otherwise; "
+                  "GROUPARRAY is not supported in sqlite"} for sql in (CLICKHOUSE_TEXT_JOINS, CLICKHOUSE_TEXT_JOIN_OF_NONE)},
     ("spark", SPARK_SORTED_LIST): _noted("ARRAY_JOIN; ARRAY_LENGTH; ARRAY_SORT; ... and 1 more", "mysql", "sqlite"),
     ("spark", SPARK_EPOCH_OF_MOMENTS): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite"),
     **{(source, query): _noted("UNIX_TIMESTAMP of a date and time in the session time zone", "sqlite")
@@ -359,6 +386,9 @@ NOTED = [
      "an ordered-set aggregate over a window"),
     ("snowflake", "postgres", "SELECT MODE(x) FILTER (WHERE y > 1) FROM t", "SELECT MODE(x) FILTER(WHERE y > 1) FROM t",
      "MODE of distinct or filtered values"),
+    # ClickHouse writes a decimal's, a float's or a DateTime64's text its own way (2.5 for 2.50).
+    ("clickhouse", "duckdb", "SELECT arrayStringConcat(groupArray(n), ',') FROM t",
+     "SELECT ARRAYSTRINGCONCAT(COALESCE(ARRAY_AGG(n) FILTER(WHERE n IS NOT NULL), []), ',') FROM t", "ARRAYSTRINGCONCAT"),
     # ClickHouse cuts the places past the scale off, where a cast rounds them.
     ("clickhouse", "duckdb", "SELECT toDecimal64(2.555, 2)", "SELECT TODECIMAL64(2.555, 2)", "TODECIMAL64"),
     # A namespace's and a name's UUID is always the same; only DuckDB computes it.

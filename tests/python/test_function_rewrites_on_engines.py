@@ -799,14 +799,6 @@ REFUSED = {
         "sqlite": "Unsupported: INITCAP; REVERSE is not supported in sqlite",
         "mysql": "Unsupported: INITCAP is not supported in mysql",
     },
-    ("spark", "SELECT TRY_CAST('x' AS INT)"): {
-        "sqlite": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
-            "in sqlite",
-        "postgres": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported "
-            "in postgresql",
-        "mysql": "Unsupported: TRY_CAST (CAST does not give NULL for values it cannot convert) is not supported in "
-            "mysql",
-    },
     ("mysql", "SELECT n / 0 FROM vals ORDER BY id"): {
         "postgres": "Unsupported: MySQL's exact quotient of values of unknown type is not supported in postgresql",
     },

@@ -129,6 +129,14 @@ ExprPtr unix_seconds(ast::Function& call, const CallRow&) {
   return make_node(Kind::Floor, std::move(floor));
 }
 
+// The month's last day as a Date, of a Date or a DateTime alike.
+ExprPtr last_day_of_month(ast::Function& call, const CallRow&) {
+  if (!only_value(call)) return nullptr;
+  ast::LastDayFunc last;
+  last.this_ = std::move(call.args[0]);
+  return make_node(Kind::LastDay, std::move(last));
+}
+
 ExprPtr add_units(ast::Function& call, const CallRow& row) {
   if (call.args.size() != 2) return nullptr;
   return step(std::string(row.target), std::move(call.args[1]), std::move(call.args[0]));
@@ -150,6 +158,7 @@ constexpr CallRow kDateCalls[] = {
     {"TOSTARTOFDAY", start_of, "DAY"},
     {"TOSTARTOFHOUR", start_of, "HOUR"},
     {"TOSTARTOFMINUTE", start_of, "MINUTE"},
+    {"TOLASTDAYOFMONTH", last_day_of_month},
     {"TOYEAR", date_part, "YEAR"},
     {"TOQUARTER", date_part, "QUARTER"},
     {"TOMONTH", date_part, "MONTH"},

@@ -8,9 +8,11 @@
 #include "dialects/transform_rules.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/transform.h"
+#include "normalization/aggregates/aggregate_rules.h"
 #include "normalization/collections/collection_rules.h"
 #include "normalization/functions/builders.h"
 #include "normalization/functions/call_rules.h"
+#include "normalization/types/float_casts.h"
 
 namespace trelvane::normalization::functions {
 namespace {
@@ -344,6 +346,65 @@ bool hive_sort_by_query(const Call& c) {
 Result<ExprPtr> sort_array_for_postgres(Call& c) {
   const bool descending = c.n() == 2 && boolean_is(c.arg(2), false);
   return elements_sorted_by_query(c, descending, !descending);
+}
+
+// A collection of the query's rows sorted by the aggregate's own ORDER BY, where the query over
+// its elements cannot be written (an aggregate of no column there would be that query's own).
+const AggFunc* unordered_collection(const Expression& array) {
+  const Expression* at = aggregates::is_collection_or_empty_array(array) ? array.as<VarArgFunc>().expressions.front().get() : &array;
+  if (at->kind() != Kind::ArrayAgg) return nullptr;
+  const auto& collect = at->as<AggFunc>();
+  return collect.this_ && collect.order_by.empty() && !collect.limit && dialects::repeats_its_value(*collect.this_) ? &collect
+                                                                                                                : nullptr;
+}
+bool plain_sort_of_collection(const Call& c) {
+  return plain_sort(c) && (kHive | kPrestoFamily).contains(c.source()) && unordered_collection(*c.arg(1));
+}
+bool hive_sort_of_collection(const Call& c) {
+  return kHive.contains(c.source()) && (c.n() == 1 || (c.n() == 2 && c.arg(2)->kind() == Kind::Boolean)) &&
+         unordered_collection(*c.arg(1));
+}
+Result<ExprPtr> collection_sorted_within(Call& c, bool descending, bool nulls_first) {
+  ExprPtr array = c.take(1);
+  auto& collect = const_cast<AggFunc&>(*unordered_collection(*array));
+  Ordered key;
+  key.this_ = copy_node(*collect.this_);
+  key.desc = descending;
+  key.nulls_first = nulls_first;
+  collect.order_by.push_back(std::move(key));
+  return array;
+}
+Result<ExprPtr> array_sort_within_collection(Call& c) { return collection_sorted_within(c, false, false); }
+
+// ClickHouse's arraySort(a) puts NULLs last, as the Hive and Presto families' ARRAY_SORT does.
+bool clickhouse_plain_sort(const Call& c) { return plain_sort(c) && c.source() == D::ClickHouse; }
+bool clickhouse_sort_by_query(const Call& c) { return clickhouse_plain_sort(c) && sorted_by_query(c); }
+bool clickhouse_sort_of_collection(const Call& c) { return clickhouse_plain_sort(c) && unordered_collection(*c.arg(1)); }
+
+// ClickHouse's arrayStringConcat(a[, separator]) joins the elements' texts: those of a decimal,
+// a float or a DateTime64 are ClickHouse's own, so only an array of texts without NULLs is
+// joined by the targets' ARRAY_TO_STRING (an array literal, or a collection, sorted or not,
+// which skips NULLs). The separator is a constant text, '' by default.
+bool texts_without_nulls(const Expression& array) {
+  const Expression* at = &array;
+  while (at->kind() == Kind::Function && is_call_named_any(*at, {"ARRAY_SORT"}) && at->as<Function>().args.size() == 1)
+    at = at->as<Function>().args.front().get();
+  if (const auto* elements = array_elements(at))
+    return std::ranges::all_of(*elements, [](const ExprPtr& e) { return e && plain_string_literal_text(*e); });
+  if (aggregates::is_collection_or_empty_array(*at)) at = at->as<VarArgFunc>().expressions.front().get();
+  return at->kind() == Kind::ArrayAgg && at->as<AggFunc>().this_ && types::is_text_operand(*at->as<AggFunc>().this_);
+}
+bool clickhouse_text_join(const Call& c) {
+  return c.source() == D::ClickHouse && (c.n() == 1 || (c.n() == 2 && plain_string_literal_text(*c.arg(2)))) &&
+         texts_without_nulls(*c.arg(1));
+}
+Result<ExprPtr> clickhouse_join(Call& c) {
+  ExprPtr separator = c.n() == 2 ? c.take(2) : str("");
+  return fn("ARRAY_TO_STRING", c.take(1), std::move(separator));
+}
+Result<ExprPtr> sort_array_within_collection(Call& c) {
+  const bool descending = c.n() == 2 && boolean_is(c.arg(2), false);
+  return collection_sorted_within(c, descending, !descending);
 }
 
 // ---- slicing -----------------------------------------------------------------------------
@@ -1029,10 +1090,16 @@ constexpr CallRule kRules[] = {
     row("ARRAY_SORT", {D::DuckDB}, from_snowflake, snowflake_sort_for_duckdb),
     row("ARRAY_SORT", {D::DuckDB}, plain_sort, array_sort_first),
     row("ARRAY_SORT", {D::PostgreSQL}, plain_sort_nulls_last, array_sort_for_postgres),
+    row("ARRAY_SORT", {D::PostgreSQL}, plain_sort_of_collection, array_sort_within_collection),
+    row("ARRAYSORT", {D::DuckDB}, clickhouse_plain_sort, array_sort_first),
+    row("ARRAYSORT", {D::PostgreSQL}, clickhouse_sort_of_collection, array_sort_within_collection),
+    row("ARRAYSORT", {D::PostgreSQL}, clickhouse_sort_by_query, array_sort_for_postgres),
+    row("ARRAYSTRINGCONCAT", {D::DuckDB, D::PostgreSQL}, clickhouse_text_join, clickhouse_join),
     row("SORT_ARRAY", {D::DuckDB}, at_least_one, sort_array_for_duckdb),
     kept("SORT_ARRAY", kHive, one_argument),
     row("SORT_ARRAY", kPrestoFamily, at_least_one, sort_array_for_trino),
     row("SORT_ARRAY", {D::PostgreSQL}, hive_sort_by_query, sort_array_for_postgres),
+    row("SORT_ARRAY", {D::PostgreSQL}, hive_sort_of_collection, sort_array_within_collection),
     rename_others("SORT_ARRAY", one_argument, "ARRAY_SORT"),
     others("SORT_ARRAY", descending_flag, keep_call),
     kept("SORT_ARRAY", {D::Hive}, two_arguments),

@@ -1674,9 +1674,10 @@ bool number_text_carried(std::string_view text, DialectType target) {
 // value of unknown type that the target tells is a text, a number cut as the source cuts it.
 // Null: a literal the source's lenient cast gives NULL for, written as the NULL it is.
 // Rounded: a literal a rounding source's lenient cast reads, written as the integer it gives.
+// Whole: a whole number's text between blanks that the Hive family reads, written as its integer.
 // Plain: a text DuckDB reads as a number that the source's lenient cast gives NULL for (an
 // underscore between digits, a hexadecimal prefix) is NULL, others are cast as they are.
-enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null, Zero, Rounded, Plain };
+enum class TextStep : std::uint8_t { None, Read, ReadNoted, Note, Leading, Spelled, Digits, ByType, Null, Zero, Rounded, Whole, Plain };
 
 // Targets whose pattern calls take a text's leading digits as SQLite's and MySQL's casts do;
 // each tells a value's type where it runs (type_test_of).
@@ -1793,20 +1794,40 @@ bool text_read_as_decimal(const Cast& cast, DialectType source, DialectType targ
          is_fraction_cast_across_rounding(cast, source, target, lenient);
 }
 
-// A decimal's text rounded half away from zero to an integer within the type's 32 or 64 bits,
-// as its text ('-2.5' is '-3').
-std::optional<std::string> rounded_integer_text(std::string_view text, const DataType& to) {
+// A decimal's text rounded half away from zero (or a whole number's text) to an integer within
+// the type's 32 or 64 bits, as its text ('-2.5' is '-3').
+std::optional<std::string> integer_text_of(std::string_view text, const DataType& to, bool rounds) {
   const int bits = std::holds_alternative<DT::Int>(to.v) ? 32 : std::holds_alternative<DT::BigInt>(to.v) ? 64 : 0;
-  const auto value = bits ? integer_text_within(text, bits, true) : std::nullopt;
+  const auto value = bits ? integer_text_within(text, bits, rounds) : std::nullopt;
   return value ? std::optional{std::to_string(*value)} : std::nullopt;
+}
+std::optional<std::string> rounded_integer_text(std::string_view text, const DataType& to) {
+  return integer_text_of(text, to, true);
+}
+
+// The Hive family reads a text between blanks and control characters, which it trims.
+std::string_view hive_trimmed(std::string_view text) {
+  const auto kept = [](char c) { return static_cast<unsigned char>(c) > 0x20 && c != 0x7f; };
+  while (!text.empty() && !kept(text.front())) text.remove_prefix(1);
+  while (!text.empty() && !kept(text.back())) text.remove_suffix(1);
+  return text;
+}
+std::optional<std::string> hive_whole_text(std::string_view text, const DataType& to) {
+  return integer_text_of(hive_trimmed(text), to, false);
 }
 
 // A lenient cast of a literal text to an integer where the source's reading of it is certain:
 // NULL for a text without a digit ('x'), and for a fraction's or an exponent's where the source
 // reads only an integer's (Trino's '1.5'); a rounding source's decimal text as the integer it
-// rounds to (Snowflake's '1.5' is 2); T-SQL's blanks as 0. The targets then need no TRY_CAST.
+// rounds to (Snowflake's '1.5' is 2); T-SQL's blanks as 0; the Hive family's blanks as NULL and
+// a whole number between blanks as its integer (Spark's ' 7 ' is 7). The targets then need no
+// TRY_CAST.
 TextStep lenient_literal_step(const Cast& cast, std::string_view literal, DialectType source) {
   const TextCut own = kTextCuts[static_cast<std::size_t>(source)];
+  if (kHiveFamily.contains(source)) {
+    if (hive_trimmed(literal).find_first_of("0123456789") == std::string_view::npos) return TextStep::Null;
+    return hive_whole_text(literal, cast.to) ? TextStep::Whole : TextStep::None;
+  }
   if (kTsqlFamily.contains(source) && blank_text(literal)) return TextStep::Zero;
   const bool digitless = !blank_text(literal) && literal.find_first_of("0123456789") == std::string_view::npos;
   if (own == TextCut::Refuses) return digitless || spells_fraction_or_exponent(literal) ? TextStep::Null : TextStep::None;
@@ -2136,6 +2157,9 @@ ExprPtr keep_fraction_cast_rounding(ExprPtr node, DialectType source, DialectTyp
     case TextStep::Rounded:
       cast.this_ = make_string_literal(
           *rounded_integer_text(*plain_string_literal_text(*without_parens(cast.this_.get())), cast.to));
+      return node;
+    case TextStep::Whole:
+      cast.this_ = make_string_literal(*hive_whole_text(*plain_string_literal_text(*without_parens(cast.this_.get())), cast.to));
       return node;
     case TextStep::Plain: return plain_number_text(std::move(node));
     case TextStep::None: break;
