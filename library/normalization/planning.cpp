@@ -797,7 +797,7 @@ constexpr std::string_view kTranslatedNames[] = {
     // Date calls of one dialect that the others spell their own way or lack.
     "DAYNAME", "PERIOD_ADD", "PERIOD_DIFF", "FROM_DAYS", "MAKE_TIME", "MAKE_TIMESTAMP", "YEAR_OF_WEEK", "YOW",
     "GETUTCDATE", "SYSUTCDATETIME", "UTC_TIMESTAMP", "UTC_TIME", "NOW", "LOCALTIME", "LOCALTIMESTAMP", "CURRENT_TIMESTAMP", "CURRENT_TIME",
-    "CURRENT_DATE", "UTC_DATE", "DATE_CMP",
+    "CURRENT_DATE", "UTC_DATE", "DATE_CMP", "MILLISECOND",
     "SWITCHOFFSET", "TODATETIMEOFFSET", "SYSDATETIMEOFFSET", "SYSDATETIME", "UNIXEPOCH",
     "DATETIME2FROMPARTS", "TIMEFROMPARTS", "SMALLDATETIMEFROMPARTS", "DATETIMEOFFSETFROMPARTS", "JUSTIFY_DAYS",
     "JUSTIFY_HOURS", "JUSTIFY_INTERVAL", "UNIX_DATE", "UNIX_SECONDS", "UNIX_MILLIS", "UNIX_MICROS", "TIMESTAMP_SECONDS", "TIMESTAMP_MILLIS", "TIMESTAMP_MICROS",
@@ -1332,13 +1332,13 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
                                             D::DuckDB,     D::Spark,    D::Databricks,  D::Exasol,     D::Trino,
                                             D::Presto,     D::Athena,   D::Dune};
     const bool minute_fraction = p.s == D::PostgreSQL && (tsql_target || kWithinSecondTargets.contains(p.t));
-    // Snowflake's SECOND, MILLISECOND and MICROSECOND are whole counts within their unit, as the
-    // MySQL family's are.
-    const bool whole_source = kMySqlFamily.contains(p.s) || p.s == D::Snowflake;
+    // Snowflake's and BigQuery's SECOND, MILLISECOND and MICROSECOND are whole counts within their
+    // unit, as the MySQL family's are.
+    const bool whole_source = kMySqlFamily.contains(p.s) || p.s == D::Snowflake || p.s == D::BigQuery;
     // Oracle's EXTRACT(SECOND) keeps the fraction of the second, and so does SQLite's, which
     // has no finer part of its own. Oracle's seconds reach whole ones with their fraction.
     const bool second_fraction = whole_source && (kFromMinuteTargets.contains(p.t) || p.t == D::Oracle ||
-                                                  (p.s == D::Snowflake && kMySqlFamily.contains(p.t)));
+                                                  ((p.s == D::Snowflake || p.s == D::BigQuery) && kMySqlFamily.contains(p.t)));
     const bool seconds_differ = ((whole_source || temporal::kWholeSecondSources.contains(p.s)) &&
                                (kFromMinuteTargets.contains(p.t) || p.t == D::Oracle || p.t == D::SQLite)) ||
                               (p.s == D::Oracle && (tsql_target || kWithinSecondTargets.contains(p.t)));

@@ -40,6 +40,10 @@ TRINO_TRY_OF_A_COLUMN = "SELECT id, TRY(n / 2), TRY(n / -4) FROM vals WHERE id <
 TRINO_TRY_OF_DECIMAL_QUOTIENTS = "SELECT TRY(7.5 / 0), TRY(-7.5 / 2), TRY(2.25 / 0.5) FROM vals WHERE id = 1"
 TRINO_DOUBLE_BY_ZERO = ("SELECT id, CASE WHEN DOUBLE '2.5' / 0 > 1e300 THEN 1 ELSE 0 END, SIGN(CAST(n AS DOUBLE) / (n - n)), "
                         "SIGN(-CAST(n AS DOUBLE) / 0) FROM vals WHERE id <= 2 ORDER BY id")
+BIGQUERY_PARTS_OF_THE_SECOND = ("SELECT EXTRACT(MILLISECOND FROM TIMESTAMP '2024-02-29 10:20:58.5'), "
+                                "EXTRACT(MICROSECOND FROM DATETIME '2024-02-29 10:20:07.123456') FROM vals WHERE id = 1")
+TRINO_MILLISECOND = ("SELECT MILLISECOND(TIMESTAMP '2024-02-29 10:20:58.5'), MILLISECOND(TIMESTAMP '2024-02-29 10:20:07.123') "
+                     "FROM vals WHERE id = 1")
 TRINO_JOINED_AGG = ("SELECT ARRAY_JOIN(ARRAY_AGG(s ORDER BY id), '|'), ARRAY_JOIN(ARRAY_AGG(n ORDER BY n DESC), ',', 'x') "
                     "FROM vals")
 SPARK_EPOCH_OF_MOMENTS = ("SELECT UNIX_TIMESTAMP(TIMESTAMP '2024-02-29 12:00:00'), UNIX_TIMESTAMP(DATE '2024-02-29'), "
@@ -132,6 +136,9 @@ CASES = [
     # Of quotients and remainders, only a zero divisor fails (NULL); an integer's truncates toward
     # zero, a decimal's is rounded half up to the operands' greater places.
     ("trino", TRINO_TRY_OF_QUOTIENTS, [(-3, None, None, -1)]),
+    # BigQuery's MILLISECOND and MICROSECOND parts and Trino's MILLISECOND are within the second.
+    ("bigquery", BIGQUERY_PARTS_OF_THE_SECOND, [(500, 123456)]),
+    ("trino", TRINO_MILLISECOND, [(500, 123)]),
     # A double's quotient by zero is an infinity of the dividend's sign (n is 7, then -7).
     ("trino", TRINO_DOUBLE_BY_ZERO, [(1, 1, 1, -1), (2, 1, -1, 1)]),
     ("trino", TRINO_TRY_OF_A_COLUMN, [(1, 3, -1), (2, -3, 1)]),
@@ -253,6 +260,9 @@ REFUSED = {
     ("bigquery", "SELECT ARRAY_TO_STRING(ARRAY_AGG(s ORDER BY id), '|') FROM vals WHERE s IS NOT NULL"):
         _noted("an ordered string aggregation", "sqlite"),
     ("trino", TRINO_TRY_OF_QUOTIENTS): _noted("TRY", "postgres"),
+    ("bigquery", BIGQUERY_PARTS_OF_THE_SECOND): {"sqlite": "Generation error: EXTRACT is not supported in sqlite"},
+    ("trino", TRINO_MILLISECOND): {
+        "sqlite": "Generation error: MILLISECOND is not supported in sqlite; MILLISECOND is not supported in sqlite"},
     # MySQL and SQLite have no infinity.
     ("trino", TRINO_DOUBLE_BY_ZERO): _noted("a double's quotient by zero, an infinity or NaN,", "mysql", "sqlite"),
     # A column's type does not show: MySQL's and DuckDB's divisions differ by it.

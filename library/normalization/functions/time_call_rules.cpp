@@ -134,6 +134,18 @@ bool unix_date_elsewhere(const Call& c) {
   return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks) && !kOwnScaledEpochs.contains(c.target());
 }
 
+// The Presto family's MILLISECOND(x) is within the second: DuckDB's MILLISECOND and PostgreSQL's
+// EXTRACT(MILLISECOND) count from the minute, the seconds' included; MySQL counts microseconds.
+bool presto_millisecond(const Call& c) { return c.n() == 1 && from_presto(c); }
+Result<ExprPtr> millisecond_of_the_second(Call& c) {
+  ExprPtr x = c.take(1);
+  if (c.target() == D::MySQL)
+    return fn("FLOOR", bin(Kind::Div, extract_field(DateTimeField{DateTimeField::Microsecond{}}, std::move(x)), num(1000)));
+  ExprPtr from_minute = extract_field(DateTimeField{DateTimeField::Millisecond{}}, std::move(x));
+  if (c.target() == D::PostgreSQL) from_minute = fn("FLOOR", std::move(from_minute));
+  return fn("MOD", std::move(from_minute), num(1000));
+}
+
 // ---- parsing -----------------------------------------------------------------------------
 
 bool trino_parse(const Call& c) { return c.n() >= 2 && from_presto(c); }
@@ -1244,6 +1256,7 @@ constexpr CallRule kRules[] = {
     others("CURDATE", clock_without_places, clock_now),
     others("UTC_DATE", clock_without_places, clock_now),
     row("SYSDATETIME", {D::MySQL, D::SQLite}, tsql_now_call, finest_local_clock),
+    row("MILLISECOND", {D::DuckDB, D::PostgreSQL, D::MySQL}, presto_millisecond, millisecond_of_the_second),
     kept_noted_others("SWITCHOFFSET", tsql_offset_call, "T-SQL's SWITCHOFFSET, a DATETIMEOFFSET at another offset"),
     kept_noted_others("TODATETIMEOFFSET", tsql_offset_call, "T-SQL's TODATETIMEOFFSET, a time with its own offset"),
     kept_noted_others("SYSDATETIMEOFFSET", tsql_offset_call, "T-SQL's SYSDATETIMEOFFSET, the time with the server's offset"),

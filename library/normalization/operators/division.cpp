@@ -295,7 +295,8 @@ Rewrite ieee_division(ExprPtr node, const Ctx& context) {
   const IeeeQuotient form = ieee_quotient_form(target, infinity);
   const auto divisor_sign = d.right ? literal_sign(*d.right) : std::nullopt;
   // A NULLIF(x, 0) divisor is never zero: its quotient is NULL where x is.
-  const bool nonzero = (divisor_sign && *divisor_sign != 0) || (d.right && is_call_named(*without_parens(d.right.get()), "NULLIF"));
+  const bool nonzero = (divisor_sign && *divisor_sign != 0) ||
+                       (d.right && (is_nonzero_number_literal(*d.right) || is_call_named(*without_parens(d.right.get()), "NULLIF")));
   if (form == IeeeQuotient::IeeeDivide && !nonzero) return fn("IEEE_DIVIDE", std::move(d.left), std::move(d.right));
   if (form == IeeeQuotient::Own || nonzero)
     return make_binary(Kind::Div, fraction_dividend(std::move(d.left), target), std::move(d.right));

@@ -238,7 +238,7 @@ Executed whole_seconds(ExprPtr node, const NormalizationContext& context) {
   return fn("FLOOR", std::move(node));
 }
 
-// Snowflake's EXTRACT(MILLISECOND) is within the second: PostgreSQL's and DuckDB's count from the
+// Snowflake's and BigQuery's EXTRACT(MILLISECOND) is within the second: PostgreSQL's and DuckDB's count from the
 // minute, Spark's, Databricks' and Exasol's SECOND keeps the fraction, Trino's MILLISECOND is
 // within the second, the MySQL family counts only microseconds.
 Executed milliseconds_of_the_second(ExprPtr node, const NormalizationContext& context) {
@@ -252,7 +252,7 @@ Executed milliseconds_of_the_second(ExprPtr node, const NormalizationContext& co
   return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(1000))), num(1000));
 }
 
-// The MySQL family's and Snowflake's EXTRACT(MICROSECOND) is within the second: PostgreSQL's and
+// The MySQL family's, Snowflake's and BigQuery's EXTRACT(MICROSECOND) is within the second: PostgreSQL's and
 // DuckDB's count from the minute, Spark's, Databricks' and Exasol's SECOND keeps the fraction,
 // Trino has none.
 Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& context) {
@@ -262,8 +262,10 @@ Executed second_fraction_elsewhere(ExprPtr node, const NormalizationContext& con
   if (extracted && extracted->part == SubsecondPart::Millisecond) return milliseconds_of_the_second(std::move(node), context);
   if (!extracted || extracted->part != SubsecondPart::Microsecond) return node;
   if (kTrinoFamily.contains(context.target) || context.target == D::Dune)
-    return unkept(context, context.source == D::Snowflake ? "Snowflake's microseconds of the second"
-                                                          : "MySQL's microseconds of the second", std::move(node));
+    return unkept(context, context.source == D::Snowflake  ? "Snowflake's microseconds of the second"
+                           : context.source == D::BigQuery ? "BigQuery's microseconds of the second"
+                                                           : "MySQL's microseconds of the second",
+                  std::move(node));
   if (kPostgresDescendants.contains(context.target) || context.target == D::DuckDB) return fn("MOD", std::move(node), num(1000000));
   ExprPtr seconds = extract_field(DateTimeField{DateTimeField::Second{}}, std::move(node->as<ExtractFunc>().this_));
   return fn("MOD", fn("FLOOR", bin(Kind::Mul, std::move(seconds), num(1000000))), num(1000000));
@@ -283,7 +285,7 @@ Executed duckdb_minute_parts_for_oracle(ExprPtr node, const NormalizationContext
 }  // namespace
 
 Executed sub_second_part_for_target(ExprPtr node, const NormalizationContext& context) {
-  if (kMySqlFamily.contains(context.source) || context.source == D::Snowflake)
+  if (kMySqlFamily.contains(context.source) || context.source == D::Snowflake || context.source == D::BigQuery)
     return second_fraction_elsewhere(std::move(node), context);
   if (context.source == D::DuckDB && context.target == D::Oracle) return duckdb_minute_parts_for_oracle(std::move(node), context);
   if (kWholeSecondSources.contains(context.source)) return whole_seconds(std::move(node), context);
