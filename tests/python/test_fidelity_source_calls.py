@@ -160,6 +160,11 @@ CASES = [
     ("tsql", "SELECT TRY_CAST('12' AS DECIMAL(5, 2)), TRY_CAST('-0042' AS FLOAT), TRY_CAST('7' AS DECIMAL(1, 0)) "
              "FROM vals WHERE id = 1", [(12, -42, 7)]),
     ("snowflake", "SELECT TRY_TO_NUMBER('12'), TRY_TO_NUMBER('-3') FROM vals WHERE id = 1", [(12, -3)]),
+    # An average of a call that is a double whatever its argument keeps its fraction, the type of
+    # the argument unknown: Redshift's SQRT, LN, LOG and POWER, T-SQL's SQRT and LOG.
+    ("redshift", "SELECT AVG(SQRT(ABS(n))), AVG(LN(ABS(n) + 1)), AVG(LOG(ABS(n) + 1) * n), AVG(POWER(n, 2)) FROM vals",
+     [(1.7558883574245145, 1.3862943611198906, 0.45154499349597177, 26.75)]),
+    ("tsql", "SELECT AVG(SQRT(ABS(n))), AVG(LOG(ABS(n) + 1)) FROM vals", [(1.7558883574245145, 1.3862943611198906)]),
 ]
 
 
