@@ -165,6 +165,10 @@ CASES = [
     ("redshift", "SELECT AVG(SQRT(ABS(n))), AVG(LN(ABS(n) + 1)), AVG(LOG(ABS(n) + 1) * n), AVG(POWER(n, 2)) FROM vals",
      [(1.7558883574245145, 1.3862943611198906, 0.45154499349597177, 26.75)]),
     ("tsql", "SELECT AVG(SQRT(ABS(n))), AVG(LOG(ABS(n) + 1)) FROM vals", [(1.7558883574245145, 1.3862943611198906)]),
+    # Snowflake's ADD_MONTHS of a DATE is a DATE, whose text holds no time of day.
+    ("snowflake", "SELECT ADD_MONTHS('2024-01-31'::DATE, 1)::VARCHAR, CAST(ADD_MONTHS(CAST('2024-02-29' AS DATE), 12) AS VARCHAR), "
+                  "ADD_MONTHS('2024-01-15'::DATE, -1)::VARCHAR FROM vals WHERE id = 1",
+     [("2024-02-29", "2025-02-28", "2023-12-15")]),
 ]
 
 

@@ -716,11 +716,18 @@ ExprPtr month_end_kept(D target, D source, const char* last_day, ExprPtr a, Expr
 
 }  // namespace
 
+// The sources whose ADD_MONTHS gives a value of its argument's type: a DATE stays a DATE, where
+// PostgreSQL's sum of a date and an interval is a timestamp.
+constexpr DialectSet kMonthSumsOfTheArgumentsType{D::Snowflake};
+
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::AddMonths) return node;
   if (kMySqlFamily.contains(context.target) || context.target == D::PostgreSQL) {
     auto& f = node->as<BinaryFunc>();
-    return month_sum(std::move(f.this_), std::move(f.expression), context);
+    const bool date_kept = context.target == D::PostgreSQL && kMonthSumsOfTheArgumentsType.contains(context.source) &&
+                           f.this_ && is_date_typed(*f.this_);
+    ExprPtr sum = month_sum(std::move(f.this_), std::move(f.expression), context);
+    return date_kept ? cast_to(std::move(sum), DataType{DataType::Date{}}) : std::move(sum);
   }
   constexpr DialectSet kRewritten{D::BigQuery, D::Snowflake, D::Hive,   D::Spark,  D::Databricks, D::DuckDB,
                                    D::Trino,    D::Presto,    D::Athena, D::Redshift, D::TSQL,     D::Fabric,
