@@ -169,6 +169,10 @@ CASES = [
     ("snowflake", "SELECT ADD_MONTHS('2024-01-31'::DATE, 1)::VARCHAR, CAST(ADD_MONTHS(CAST('2024-02-29' AS DATE), 12) AS VARCHAR), "
                   "ADD_MONTHS('2024-01-15'::DATE, -1)::VARCHAR FROM vals WHERE id = 1",
      [("2024-02-29", "2025-02-28", "2023-12-15")]),
+    # Redshift's is a TIMESTAMP, of a DATE too.
+    ("redshift", "SELECT CAST(ADD_MONTHS(CAST('2024-01-31' AS DATE), 1) AS VARCHAR), "
+                 "CAST(ADD_MONTHS(CAST('2024-02-29' AS DATE), 12) AS VARCHAR) FROM vals WHERE id = 1",
+     [("2024-02-29 00:00:00", "2025-02-28 00:00:00")]),
 ]
 
 
