@@ -1600,6 +1600,14 @@ bool drop_table_hints(ExprPtr& node, const NormalizationContext&) {
   return true;
 }
 
+// Redshift's SQRT, CBRT, EXP, LN, LOG and POWER give a double whatever their argument, T-SQL's
+// SQRT, EXP and LOG a FLOAT (its POWER keeps its first argument's type).
+bool double_call_in(const Expression& e, DialectType source) {
+  if (source == D::Redshift) return is_double_function(e, true);
+  return kTsqlFamily.contains(source) && e.kind() != Kind::Power && !is_call_named_any(e, {"POWER", "POW"}) &&
+         is_double_function(e, true);
+}
+
 // T-SQL's arithmetic yields a fraction where one operand holds one (n * 1.0, n / 2.0): Integer
 // where every operand is an integer, Decimal where one holds a fraction, Unknown otherwise. Its
 // leaves are read as `source` reads them: a quotient of integers under ABS is an integer too.
@@ -1628,6 +1636,7 @@ NumericClass tsql_arithmetic_class(const Expression& root, DialectType source) {
       case Kind::Neg: stack.push_back(e->as<UnaryOp>().this_.get()); continue;
       default: break;
     }
+    if (double_call_in(*e, source)) return NumericClass::Decimal;
     const NumericClass k = numeric_class_in(*e, source);
     if (k == NumericClass::Float || k == NumericClass::Decimal) return NumericClass::Decimal;
     unknown = unknown || k == NumericClass::Unknown;

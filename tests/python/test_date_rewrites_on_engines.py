@@ -656,25 +656,18 @@ REFUSED = {
                          ("SELECT DATE_DIFF('month', TIMESTAMP '2024-01-31 10:00:00', TIMESTAMP '2024-02-29 09:00:00')",
                           "MONTH"),
                          ("SELECT DATE_DIFF('quarter', d, DATE '2024-12-31') FROM days ORDER BY d", "QUARTER"))},
-    # SQLite has no parse by a format.
+    # SQLite has no parse by a format: a constant text of whole numeric fields, a year, a month
+    # and a day among them (and for a date no time of day), is the moment it spells; a field
+    # left out, named by a word or cut to fewer digits is refused.
     **{("snowflake", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
-       for sql, kind in (("SELECT TO_DATE('29/02/2024', 'DD/MM/YYYY')", "date"),
-                         ("SELECT TO_DATE('29/02/2024 13:05', 'DD/MM/YYYY HH24:MI')", "date"),
-                         ("SELECT TO_TIMESTAMP('29/02/2024 13:05:09', 'DD/MM/YYYY HH24:MI:SS')", "timestamp"),
-                         ("SELECT TO_TIMESTAMP('29.02.2024', 'DD.MM.YYYY')", "timestamp"),
+       for sql, kind in (("SELECT TO_DATE('29/02/2024 13:05', 'DD/MM/YYYY HH24:MI')", "date"),
                          ("SELECT TO_TIMESTAMP('2024-02-29 13:05:09.250', 'YYYY-MM-DD HH24:MI:SS.FF3')", "timestamp"))},
     ("bigquery", "SELECT PARSE_TIMESTAMP('%Y-%m-%d %H:%M:%S%z', '2024-02-29 13:05:09+0530'), "
                  "PARSE_TIMESTAMP('%F %T%z', '2024-02-29 23:05:09-0800')"): {
         target: f"Unsupported: BigQuery PARSE_TIMESTAMP of an offset or in a time zone is not supported in {target}"
         for target in ("mysql", "sqlite")},
     **{("bigquery", sql): {"sqlite": "Generation error: parsing a {} by a format is not supported in sqlite".format(
-        "date" if "PARSE_DATE(" in sql else "timestamp")} for sql, _ in PARSES},
-    **{("spark", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
-       for sql, kind in (("SELECT TO_TIMESTAMP('29/02/2024 13:05', 'dd/MM/yyyy HH:mm')", "timestamp"),
-                         ("SELECT TO_DATE('29.02.2024', 'dd.MM.yyyy')", "date"))},
-    **{("mysql", sql): {"sqlite": f"Generation error: parsing a {kind} by a format is not supported in sqlite"}
-       for sql, kind in (("SELECT STR_TO_DATE('29/02/2024 13:05:09', '%d/%m/%Y %H:%i:%s')", "timestamp"),
-                         ("SELECT STR_TO_DATE('2024-02-29', '%Y-%m-%d')", "date"))},
+        "date" if "PARSE_DATE(" in sql else "timestamp")} for sql, _ in PARSES[1:4] + PARSES[7:]},
 }
 
 

@@ -573,7 +573,6 @@ _STEP = "a step by days or more of a value of unknown type, which the target's s
 _NO_TRY_CAST = "TRY_CAST (CAST does not give NULL for values it cannot convert)"
 _ORDERED = "an ordered string aggregation"
 _UPPER = "UPPER of a text that may hold letters past ASCII, which the dialects case otherwise"
-_PARSED = "parsing a date by a format is not supported in sqlite"
 _ROUND_PLACES = "ROUND to places of a value that may be a double, as the source computes it,"
 _ROUNDED_INTEGER = "a cast to an integer of a text or a value of unknown type, which the source rounds,"
 _NO_NUMBER = ("a cast to an integer of a text or a value of unknown type, which the source reads as NULL where it "
@@ -622,7 +621,6 @@ REFUSED = {
     _case("tsql", "CONCAT_WS('-',"): {**noted("TRANSLATE", "sqlite", "mysql")},
     _case("snowflake", "SPLIT_PART('a,"): {**noted("SPLIT_PART", "sqlite")},
     _case("snowflake", "DATEADD(month,"): {**noted(_STEP, "postgres", "duckdb")},
-    _case("snowflake", "TO_DATE('2024-02-29'), TO"): {**_unwritten(_PARSED, "sqlite")},
     _case("snowflake", "TRY_TO_DATE('2024"): {**noted(_NO_TRY_CAST, "sqlite", "postgres", "mysql")},
     _case("snowflake", "grp, COUNT_IF("): {**noted(_ORDERED, "sqlite")},
     _case("snowflake", "doc:a.b::string"): {**noted(_ROUNDED_INTEGER, "mysql")},
@@ -640,7 +638,6 @@ REFUSED = {
                                                      "trailing zeros)", "sqlite", "postgres", "mysql", "duckdb")},
     _case("bigquery", "CAST(amt AS INT64"): {**noted(f"{_ROUND_PLACES}; {_UNKNOWN_TIE}", "postgres", "mysql"),
                                              **noted(_UNKNOWN_TIE, "duckdb")},
-    _case("bigquery", "PARSE_DATE('%d"): {**_unwritten(_PARSED, "sqlite")},
     _case("bigquery", "grp, STRING_AGG"): {**noted(_ORDERED, "sqlite")},
     _case("bigquery", "LAST_VALUE(n IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
     _case("bigquery", "grp, ARRAY_TO_"): {**noted("ARRAY_AGG", "sqlite", "mysql")},
@@ -650,7 +647,6 @@ REFUSED = {
     _case("spark", "ROUND(amt, 1),"): {**noted(f"{_NO_NUMBER}; BROUND", "sqlite"),
         **noted(f"{_ROUND_PLACES}; {_NO_NUMBER}; BROUND", "mysql"),
         **noted(f"{_ROUND_PLACES}; BROUND", "postgres")},
-    _case("spark", "to_date('29/02"): {**_unwritten(_PARSED, "sqlite")},
     _case("spark", "regexp_replace"): {**noted("REGEXP_REPLACE", "sqlite")},
     _case("spark", "reverse(name),"): {**noted(f"{_UPPER}; REVERSE; INITCAP", "sqlite"),
         **noted("INITCAP", "mysql")},
@@ -676,7 +672,6 @@ REFUSED = {
                 "divides as doubles,", "duckdb")},
     _case("oracle", "INSTR(name, 'e')"): {**noted("INITCAP", "sqlite"), **noted("INITCAP", "mysql")},
     _case("oracle", "EXTRACT(YEAR FROM"): {**noted("a TO_CHAR format with Q", "sqlite", "mysql", "duckdb")},
-    _case("oracle", "TO_DATE('29/02"): {**_unwritten(f"{_PARSED}; parsing a timestamp by a format is not supported in sqlite", "sqlite")},
     _case("oracle", "n, LAG(n) IGNORE"): {**noted(_IGNORED_NULLS, "sqlite", "postgres", "mysql")},
     _case("oracle", "grp, MAX(n) KEEP"): noted("Oracle's KEEP (DENSE_RANK FIRST | LAST ...)", *TARGETS),
     _case("oracle", "REGEXP_SUBSTR("): {**noted("REGEXP_SUBSTR", "sqlite")},

@@ -1233,8 +1233,6 @@ REFUSED = {
                                                                     "DECIMAL holds", "mysql", "duckdb"),
     _case("oracle", "TO_CHAR(FLOOR(POWER(12345678.9, 3)))"): noted("Oracle's text of a quotient, an average, a median, a power or a "
                                                      "deviation, of up to 40 digits,", "sqlite"),
-    _case("oracle", "TO_DATE('2024-02-29"): {
-        "sqlite": "Generation error: parsing a timestamp by a format is not supported in sqlite"},
     _case("redshift", "d - DATE '2024-01-01' FROM"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("postgres", "DATE '2024-03-01' - d,"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},
     _case("duckdb", "LAST_DAY(d) - d"): {**noted(_UNKNOWN_DATE, "mysql", "sqlite")},

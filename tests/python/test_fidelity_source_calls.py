@@ -241,6 +241,25 @@ CASES = [
     ("tsql", "SELECT TRY_CAST('12' AS DECIMAL(5, 2)), TRY_CAST('-0042' AS FLOAT), TRY_CAST('7' AS DECIMAL(1, 0)) "
              "FROM vals WHERE id = 1", [(12, -42, 7)]),
     ("snowflake", "SELECT TRY_TO_NUMBER('12'), TRY_TO_NUMBER('-3') FROM vals WHERE id = 1", [(12, -3)]),
+    # An average of a call that is a double whatever its argument keeps its fraction, the type of
+    # the argument unknown: Redshift's SQRT, LN, LOG and POWER, T-SQL's SQRT and LOG.
+    ("redshift", "SELECT AVG(SQRT(ABS(n))), AVG(LN(ABS(n) + 1)), AVG(LOG(ABS(n) + 1) * n), AVG(POWER(n, 2)) FROM vals",
+     [(1.7558883574245145, 1.3862943611198906, 0.45154499349597177, 26.75)]),
+    ("tsql", "SELECT AVG(SQRT(ABS(n))), AVG(LOG(ABS(n) + 1)) FROM vals", [(1.7558883574245145, 1.3862943611198906)]),
+    # Snowflake's ADD_MONTHS of a DATE is a DATE, whose text holds no time of day.
+    ("snowflake", "SELECT ADD_MONTHS('2024-01-31'::DATE, 1)::VARCHAR, CAST(ADD_MONTHS(CAST('2024-02-29' AS DATE), 12) AS VARCHAR), "
+                  "ADD_MONTHS('2024-01-15'::DATE, -1)::VARCHAR FROM vals WHERE id = 1",
+     [("2024-02-29", "2025-02-28", "2023-12-15")]),
+    # Redshift's is a TIMESTAMP, of a DATE too.
+    ("redshift", "SELECT CAST(ADD_MONTHS(CAST('2024-01-31' AS DATE), 1) AS VARCHAR), "
+                 "CAST(ADD_MONTHS(CAST('2024-02-29' AS DATE), 12) AS VARCHAR) FROM vals WHERE id = 1",
+     [("2024-02-29 00:00:00", "2025-02-28 00:00:00")]),
+    # A constant text parsed by a constant format of numeric fields is the moment it spells,
+    # SQLite's text of it; one the format does not spell exactly is parsed by the engine.
+    ("oracle", "SELECT TO_DATE('31/12/2023', 'DD/MM/YYYY'), TO_DATE('2024-02-29 18:30:05', 'YYYY-MM-DD HH24:MI:SS') "
+               "FROM vals WHERE id = 1", [(datetime.date(2023, 12, 31), datetime.datetime(2024, 2, 29, 18, 30, 5))]),
+    ("redshift", "SELECT TO_DATE('1999-12-31', 'YYYY-MM-DD') FROM vals WHERE id = 1", datetime.date(1999, 12, 31)),
+    ("oracle", "SELECT TO_DATE('2024-1-5', 'YYYY-MM-DD') FROM vals WHERE id = 1", datetime.date(2024, 1, 5)),
 ]
 
 
@@ -312,6 +331,8 @@ REFUSED = {
     # SQLite's cast of Snowflake's rounded number is of a ROUND, no longer the text itself.
     ("snowflake", "SELECT TRY_TO_NUMBER('12'), TRY_TO_NUMBER('-3') FROM vals WHERE id = 1"):
         _noted("TRY_CAST (CAST does not give NULL for values it cannot convert)", "sqlite"),
+    ("oracle", "SELECT TO_DATE('2024-1-5', 'YYYY-MM-DD') FROM vals WHERE id = 1"):
+        {"sqlite": "Generation error: parsing a date by a format is not supported in sqlite"},
 }
 
 (value_table, test_translations_give_the_source_value_on_every_engine,
@@ -390,6 +411,9 @@ def test_written_as_the_targets_own_form(m, source, target, sql, text):
 
 # Forms the target cannot run, kept and noted.
 NOTED = [
+    # No date is spelled: February 29 of a year that is not a leap year.
+    ("oracle", "sqlite", "SELECT TO_DATE('2023-02-29', 'YYYY-MM-DD')", "SELECT STR_TO_DATE('2023-02-29', '%Y-%m-%d')",
+     "parsing a date by a format"),
     # BigQuery's percentile is a window function alone.
     ("spark", "bigquery", "SELECT PERCENTILE(x, 0.5) FROM t", "SELECT PERCENTILE(x, 0.5) FROM t", "PERCENTILE"),
     ("duckdb", "postgres", "SELECT MODE(x) OVER () FROM t", "SELECT MODE() WITHIN GROUP (ORDER BY x) OVER () FROM t",

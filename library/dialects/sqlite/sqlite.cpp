@@ -270,6 +270,18 @@ Result<ExprPtr> date_literal(ExprPtr n) {
   return make_string_literal(std::move(date->value));
 }
 
+// SQLite has no call parsing by a format and holds dates and timestamps as their texts: a
+// constant text parsed by a constant format is the text of the moment it spells.
+Result<ExprPtr> constant_parse(ExprPtr n) {
+  const bool time = n->kind() == Kind::StrToTime;
+  const Expression* value = time ? n->as<StrToTime>().this_.get() : n->as<StrToDate>().this_.get();
+  const std::optional<std::string> format = time ? std::optional(n->as<StrToTime>().format) : n->as<StrToDate>().format;
+  if (!value || !format || (time && (n->as<StrToTime>().zone || n->as<StrToTime>().target_type))) return n;
+  const auto text = plain_string_literal_text(*value);
+  auto moment = text ? spelled_moment(*text, *format, time) : std::nullopt;
+  return moment ? make_string_literal(std::move(*moment)) : std::move(n);
+}
+
 Result<ExprPtr> ilike(ExprPtr n) {
   auto& op = n->as<LikeOp>();
   op.left = make_unary_func(Kind::Lower, std::move(op.left));
@@ -450,6 +462,7 @@ struct KindRule {
 constexpr KindRule kKindRules[] = {
     {Kind::Function, function_node},       {Kind::AggregateFunction, aggregate_node},
     {Kind::Literal, date_literal},         {Kind::ILike, ilike},
+    {Kind::StrToDate, constant_parse},     {Kind::StrToTime, constant_parse},
     {Kind::TryCast, plain_cast},           {Kind::SafeCast, plain_cast},
     {Kind::Nvl, nvl_node},                 {Kind::IfFunc, if_node},
     {Kind::CountIf, count_if_node},        {Kind::Greatest, greatest_node},

@@ -1,5 +1,8 @@
 #include "dialects/sqlite/sqlite_dates.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -159,6 +162,65 @@ bool is_real_cast(const Expression& node) {
   if (std::holds_alternative<DataType::Float>(to.v) || std::holds_alternative<DataType::Double>(to.v)) return true;
   const auto* custom = std::get_if<DataType::Custom>(&to.v);
   return custom && (ascii_iequals(custom->name, "real") || ascii_iequals(custom->name, "double"));
+}
+
+namespace {
+
+struct MomentField {
+  char directive;
+  int width, low, high;
+  int value = -1;
+};
+
+// Reads the field's digits at `at`, moving past them; false where they are not its full width
+// of digits in its range.
+bool read_field(std::string_view text, std::size_t& at, MomentField& field) {
+  const std::string_view digits = text.substr(std::min(at, text.size()), static_cast<std::size_t>(field.width));
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.size() != static_cast<std::size_t>(field.width) || error != std::errc{} ||
+      end != digits.data() + digits.size() || value < field.low || value > field.high)
+    return false;
+  field.value = value;
+  at += digits.size();
+  return true;
+}
+
+std::string padded(int value, std::size_t width) {
+  std::string digits = std::to_string(value);
+  return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
+}
+
+int days_in_month(int year, int month) {
+  constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return kDays[static_cast<std::size_t>(month - 1)] + (month == 2 && leap ? 1 : 0);
+}
+
+}  // namespace
+
+std::optional<std::string> spelled_moment(std::string_view text, std::string_view format, bool time) {
+  std::array<MomentField, 6> fields{{{'Y', 4, 1, 9999}, {'m', 2, 1, 12}, {'d', 2, 1, 31}, {'H', 2, 0, 23},
+                                     {'M', 2, 0, 59}, {'S', 2, 0, 59}}};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      if (at >= text.size() || text[at++] != format[i]) return std::nullopt;
+      continue;
+    }
+    if (++i == format.size()) return std::nullopt;
+    auto field = std::ranges::find(fields, format[i], &MomentField::directive);
+    const bool time_field = field - fields.begin() >= 3;
+    if (field == fields.end() || field->value >= 0 || (time_field && !time) || !read_field(text, at, *field))
+      return std::nullopt;
+  }
+  const auto [year, month, day, hour, minute, second] =
+      std::apply([](const auto&... f) { return std::array<int, 6>{f.value...}; }, fields);
+  if (at != text.size() || year < 0 || month < 0 || day < 0 || day > days_in_month(year, month)) return std::nullopt;
+  std::string moment = padded(year, 4) + "-" + padded(month, 2) + "-" + padded(day, 2);
+  if (time)
+    moment += " " + padded(std::max(hour, 0), 2) + ":" + padded(std::max(minute, 0), 2) + ":" + padded(std::max(second, 0), 2);
+  return moment;
 }
 
 }  // namespace trelvane::dialects

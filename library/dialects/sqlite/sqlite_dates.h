@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ast/ast_records.h"
 #include "ast/expression.h"
@@ -26,5 +27,11 @@ std::optional<ast::DateTimeField> parse_sqlite_date_part(const ast::Expression& 
 
 // A cast to FLOAT, DOUBLE, or a custom type named real or double.
 bool is_real_cast(const ast::Expression& node);
+
+// The text of the date (with `time`, the timestamp) a constant text spells by a format of %Y,
+// %m, %d, %H, %M and %S, each field of its full width and the text between them matched as
+// it stands, which every parser reads alike; nothing for another directive, a date field
+// missing, a value out of range or a text the format does not spell exactly.
+std::optional<std::string> spelled_moment(std::string_view text, std::string_view format, bool time);
 
 }  // namespace trelvane::dialects

@@ -98,9 +98,10 @@ ExprPtr month_step(ExprPtr n) {
 
 // Snowflake keeps a month end a month end: ADD_MONTHS('2024-02-29', 1) is 2024-03-31. A month's
 // last day is stepped from the next day's month and back a day, which keeps its time of day.
-ExprPtr end_of_month_add(ExprPtr a, ExprPtr n) {
+// The sum is of the argument's type, Redshift's a TIMESTAMP whatever the argument.
+ExprPtr end_of_month_add(ExprPtr a, ExprPtr n, D source) {
   std::optional<DataType> cast_type;
-  if (a->kind() == Kind::Cast) cast_type = a->as<Cast>().to;
+  if (a->kind() == Kind::Cast) cast_type = source == D::Redshift ? timestamp_type() : a->as<Cast>().to;
   const bool date = cast_type && std::holds_alternative<DataType::Date>(cast_type->v);
   ExprPtr a1 = cast_if_string(std::move(a), timestamp_type());
   ExprPtr result;
@@ -682,7 +683,7 @@ ExprPtr month_step_on(D target, D source, ExprPtr a, ExprPtr n) {
     // Oracle's own steps that keep the day, from a MySQL-style call.
     case D::Oracle: return fn("DATE_ADD", std::move(a), interval(std::move(n), IntervalUnit::Month));
     case D::DuckDB:
-      if (kMonthEndSources.contains(source)) return end_of_month_add(std::move(a), std::move(n));
+      if (kMonthEndSources.contains(source)) return end_of_month_add(std::move(a), std::move(n), source);
       return bin(Kind::Add, cast_if_string(std::move(a), timestamp_type()), interval(std::move(n), IntervalUnit::Month));
     case D::Trino:
     case D::Presto:
@@ -718,11 +719,18 @@ ExprPtr month_end_kept(D target, D source, const char* last_day, ExprPtr a, Expr
 
 }  // namespace
 
+// The sources whose ADD_MONTHS gives a value of its argument's type: a DATE stays a DATE, where
+// PostgreSQL's sum of a date and an interval is a timestamp.
+constexpr DialectSet kMonthSumsOfTheArgumentsType{D::Snowflake};
+
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::AddMonths) return node;
   if (kMySqlFamily.contains(context.target) || context.target == D::PostgreSQL) {
     auto& f = node->as<BinaryFunc>();
-    return month_sum(std::move(f.this_), std::move(f.expression), context);
+    const bool date_kept = context.target == D::PostgreSQL && kMonthSumsOfTheArgumentsType.contains(context.source) &&
+                           f.this_ && is_date_typed(*f.this_);
+    ExprPtr sum = month_sum(std::move(f.this_), std::move(f.expression), context);
+    return date_kept ? cast_to(std::move(sum), DataType{DataType::Date{}}) : std::move(sum);
   }
   constexpr DialectSet kRewritten{D::BigQuery, D::Snowflake, D::Hive,   D::Spark,  D::Databricks, D::DuckDB,
                                    D::Trino,    D::Presto,    D::Athena, D::Redshift, D::TSQL,     D::Fabric,
