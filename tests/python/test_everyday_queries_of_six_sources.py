@@ -594,6 +594,10 @@ _SNOWFLAKE_QUOTIENT = "Snowflake's exact quotient of a value of unknown type (a 
 # (source, SQL) to {target: the note its transpile refuses the case with}.
 _UNKNOWN_TIE = "BigQuery's cast to an integer of a value of unknown type (a FLOAT64's tie goes away from zero)"
 REFUSED = {
+    # Of a column whose type does not show, the sum is a timestamp where it is a DATE.
+    _case("snowflake", "ADD_MONTHS(d, 1), LAST_DAY(d)"): noted(
+        "a step by days or more of a value of unknown type, which the target's sum makes a timestamp where it is a DATE,",
+        "postgres", "duckdb"),
     # n may be a FLOAT, whose quotient is a double, where a NUMBER's is exact to six places.
     _case("snowflake", "DIV0(14, n)"): {**noted("Snowflake's exact quotient by a value of unknown type (a double where "
                                                 "it is a FLOAT)", "duckdb", "sqlite", "mysql", "postgres")},

@@ -411,6 +411,11 @@ def test_written_as_the_targets_own_form(m, source, target, sql, text):
 
 # Forms the target cannot run, kept and noted.
 NOTED = [
+    # Snowflake's ADD_MONTHS keeps a DATE a DATE, which DuckDB's sum makes a timestamp.
+    ("snowflake", "duckdb", "SELECT ADD_MONTHS(d, 1) FROM t",
+     "SELECT CASE WHEN LAST_DAY(d) = CAST(d AS DATE) THEN (d + INTERVAL 1 DAY) + INTERVAL 1 MONTH - INTERVAL 1 DAY "
+     "ELSE d + INTERVAL 1 MONTH END FROM t",
+     "a step by days or more of a value of unknown type, which the target's sum makes a timestamp where it is a DATE,"),
     # No date is spelled: February 29 of a year that is not a leap year.
     ("oracle", "sqlite", "SELECT TO_DATE('2023-02-29', 'YYYY-MM-DD')", "SELECT STR_TO_DATE('2023-02-29', '%Y-%m-%d')",
      "parsing a date by a format"),

@@ -13,6 +13,7 @@
 #include "normalization/temporal/classification.h"
 #include "normalization/temporal/executors.h"
 #include "normalization/temporal/month_differences.h"
+#include "normalization/tsql_date_arithmetic.h"
 
 namespace trelvane::normalization::temporal {
 namespace {
@@ -725,6 +726,14 @@ constexpr DialectSet kMonthSumsOfTheArgumentsType{D::Snowflake};
 
 Executed add_months_for_target(ExprPtr node, const NormalizationContext& context) {
   if (node->kind() != Kind::AddMonths) return node;
+  // Of a value whose type does not show, the sum is a timestamp where it is a DATE there.
+  const Expression* start = node->as<BinaryFunc>().this_.get();
+  if (kMonthSumsOfTheArgumentsType.contains(context.source) && (context.target == D::PostgreSQL || context.target == D::DuckDB) &&
+      start && !is_plain_string(start) && temporal_class_of(*start) == TemporalClass::Unknown)
+    if (auto noted = note_unkept(context, "a step by days or more of a value of unknown type, which the target's sum makes a "
+                                          "timestamp where it is a DATE,");
+        !noted)
+      return std::unexpected(std::move(noted.error()));
   if (kMySqlFamily.contains(context.target) || context.target == D::PostgreSQL) {
     auto& f = node->as<BinaryFunc>();
     const bool date_kept = context.target == D::PostgreSQL && kMonthSumsOfTheArgumentsType.contains(context.source) &&
