@@ -3853,6 +3853,10 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::NullIf, oracle_into_doubles, note_oracle_quotient_keys},
     {Kind::Function, oracle_into_doubles, note_oracle_quotient_keys},
     {Kind::In, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Lt, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Gt, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Lte, oracle_into_doubles, note_oracle_quotient_keys},
+    {Kind::Gte, oracle_into_doubles, note_oracle_quotient_keys},
     {Kind::Add, oracle_into_doubles, note_oracle_quotient_cancelled},
     {Kind::Sub, oracle_into_doubles, note_oracle_quotient_cancelled},
     // TRUNC(x, d) to places, or of a SUM or AVG, cuts as FLOOR and CEIL do (a sum of quotients

@@ -752,9 +752,10 @@ Executed add_months_for_target(ExprPtr node, const NormalizationContext& context
   const bool month_end_rule = kMonthEndSources.contains(context.source);
   if (context.target == D::SQLite) {
     // The Hive family's and Teradata's ADD_MONTHS gives a DATE; the others keep the time of day a value holds
-    // (Oracle's DATE holds one).
-    const auto time = kDateMonthSums.contains(context.source) ? functions::SqliteTimeOfDay::Dropped
-                                                           : functions::sqlite_time_kept(*a);
+    // (Oracle's DATE holds one, whichever its text shows: it is written as stored).
+    auto time = kDateMonthSums.contains(context.source) ? functions::SqliteTimeOfDay::Dropped
+                                                     : functions::sqlite_time_kept(*a);
+    if (context.source == D::Oracle && time == functions::SqliteTimeOfDay::Dropped) time = functions::SqliteTimeOfDay::AsStored;
     return sqlite_add_months(std::move(a), std::move(n), month_end_rule, context, time);
   }
   // The Hive family's and Teradata's ADD_MONTHS gives a DATE, where the others step a timestamp as one and

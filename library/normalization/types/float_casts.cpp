@@ -886,22 +886,30 @@ bool sums_exact_quotient(const Expression& value, bool (*exact)(const BinaryOp&)
 // -182.875000..01); a lone quotient's double is the nearest to it, which keeps a tie. Sums equal
 // in Oracle may be doubles a last place apart, so as a key or compared they part (5/3 + 2/3 and
 // 8/3 + -1/3 are both 2.33..34 in Oracle).
-void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target, bool compared) {
+void note_oracle_quotient_as_double(const Expression& value, DialectType source, DialectType target, QuotientUse use) {
   if (source != DialectType::Oracle || (target != DialectType::DuckDB && target != DialectType::SQLite)) return;
   const auto number_quotient = [](const BinaryOp& op) {
     return !is_oracle_binary_float(op.left.get()) && !is_oracle_binary_float(op.right.get());
   };
   if (!sums_exact_quotient(value, number_quotient)) return;
   dialects::note_unsupported(std::string("a sum or product of Oracle's exact quotients ") +
-                             (compared ? "taken as a key or compared for equality" : "rounded to a whole number or to places") +
+                             (use == QuotientUse::Compared  ? "taken as a key or compared for equality"
+                              : use == QuotientUse::Bounded ? "held against a bound by < or >"
+                                                            : "rounded to a whole number or to places") +
                              (target == DialectType::DuckDB ? ", which DuckDB" : ", which SQLite") + " divides as doubles,");
 }
 
 void note_oracle_quotient_keys(const Expression& node, DialectType source, DialectType target) {
   const auto noted = [&](const ExprPtr& key) {
-    if (key) note_oracle_quotient_as_double(*key, source, target, true);
+    if (key) note_oracle_quotient_as_double(*key, source, target, QuotientUse::Compared);
   };
-  if (node.kind() == Kind::Eq || node.kind() == Kind::Neq) {
+  static constexpr KindSet kOrders{Kind::Lt, Kind::Gt, Kind::Lte, Kind::Gte};
+  if (kOrders.contains(node.kind())) {
+    // Held against a bound, Oracle's sum lands beside it where the double may land on it
+    // ((2.5 / 3) * 3 < 2.5 is true there, of 2.4999...).
+    for (const ExprPtr* side : {&node.as<BinaryOp>().left, &node.as<BinaryOp>().right})
+      if (*side) note_oracle_quotient_as_double(**side, source, target, QuotientUse::Bounded);
+  } else if (node.kind() == Kind::Eq || node.kind() == Kind::Neq) {
     noted(node.as<BinaryOp>().left);
     noted(node.as<BinaryOp>().right);
   } else if (node.kind() == Kind::NullIf) {

@@ -101,12 +101,14 @@ ast::ExprPtr float_round_half_even(ast::ExprPtr round, DialectType source, Diale
 // source keeps exact: rounded or cut, its double may land on the other side of a tie or a
 // whole number.
 bool sums_exact_quotient(const ast::Expression& value, bool (*exact)(const ast::BinaryOp&));
-// A sum of Oracle's exact quotients in `value`, which is rounded or cut to places (or, where
-// `compared`, taken as a key or compared for equality), noted into the targets that divide them
-// as doubles.
+// A sum of Oracle's exact quotients in `value`, rounded or cut to places (or, as `use` says,
+// taken as a key, compared for equality or held against a bound by < or >), noted into the
+// targets that divide them as doubles.
+enum class QuotientUse { Rounded, Compared, Bounded };
 void note_oracle_quotient_as_double(const ast::Expression& value, DialectType source, DialectType target,
-                                    bool compared = false);
-// The keys of a window, a GROUP BY's and the operands of an equality (=, <>, NULLIF, IN), each a
+                                    QuotientUse use = QuotientUse::Rounded);
+// The keys of a window, a GROUP BY's and the operands of an equality (=, <>, NULLIF, IN) or an
+// order (<, >, <=, >=), each a
 // value whose ties Oracle's exact quotients decide: noted as above.
 void note_oracle_quotient_keys(const ast::Expression& node, DialectType source, DialectType target);
 // DuckDB's and SQLite's double of a quotient summed beside a much larger value keeps 17 digits
