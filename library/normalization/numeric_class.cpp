@@ -1,6 +1,7 @@
 #include "normalization/numeric_class.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 
@@ -227,11 +228,16 @@ NumericClass numeric_class_in(const Expression& start, DialectType source) {
   return class_of(start, nullptr, truncating_division_source(source));
 }
 
-bool small_double_in(const Expression& start, DialectType source, std::size_t most_nodes) {
-  traversal::PreOrderWalk nodes(start);
-  for (std::size_t seen = 0; nodes.next();)
-    if (++seen > most_nodes) return false;
-  return numeric_class_in(start, source) == NumericClass::Float;
+bool double_quotient_in(const BinaryOp& quotient, DialectType source) {
+  constexpr std::size_t kMostNodes = 64;
+  const auto small_double = [source](const ExprPtr& operand) {
+    if (!operand) return false;
+    traversal::PreOrderWalk nodes(*operand);
+    for (std::size_t seen = 0; nodes.next();)
+      if (++seen > kMostNodes) return false;
+    return numeric_class_in(*operand, source) == NumericClass::Float;
+  };
+  return small_double(quotient.left) || small_double(quotient.right);
 }
 
 namespace {

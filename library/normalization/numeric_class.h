@@ -2,8 +2,6 @@
 // shape tells without a schema.
 #pragma once
 
-#include <cstddef>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,11 +57,10 @@ bool truncating_division_source(DialectType source) noexcept;
 // The class as `source` reckons it: there a quotient of two integers is an integer where its
 // `/` truncates.
 NumericClass numeric_class_in(const ast::Expression& expression, DialectType source);
-// Whether `source` reckons a value of at most `most_nodes` nodes a double; a larger one is not
-// classed (along a chain of quotients each link would class the chain below it again).
-bool small_double_in(const ast::Expression& expression, DialectType source, std::size_t most_nodes);
-// The most nodes of an operand whose double a quotient's rule reads.
-inline constexpr std::size_t kClassedQuotientNodes = 64;
+// Whether `source` divides the quotient as doubles: an operand it reckons a double, of at most
+// 64 nodes (a larger one is not classed: along a chain of quotients each link would class the
+// chain below it again).
+bool double_quotient_in(const ast::BinaryOp& quotient, DialectType source);
 
 // The class of ROUND's value as `source` reckons it: the Hive family's ROUND and BROUND keep
 // their argument's type to any places (ROUND(-0.5, -1) is a DECIMAL), seen through ROUNDs in

@@ -111,12 +111,6 @@ bool may_divide_integers(const BinaryOp& d, const Pair& p) {
          may_be_integer(*d.right, p.t, p.numeric_classes);
 }
 
-// A quotient the Trino family divides as doubles: an operand is one.
-bool trino_double_quotient(const BinaryOp& d, const Pair& p) {
-  const auto is_double = [&](const ExprPtr& e) { return e && small_double_in(*e, p.s, kClassedQuotientNodes); };
-  return is_double(d.left) || is_double(d.right);
-}
-
 // A decimal that SQLite may hold as an integer: a cast or column, not a decimal literal.
 bool stored_decimal(const Expression& operand, NumericClassMemo* memo) {
   return numeric_class_of(operand, memo) == NumericClass::Decimal && may_be_integer(operand, D::SQLite, memo);
@@ -1397,7 +1391,7 @@ Plan plan_by_kind(const Expression& node, const Pair& p) {
       if (p.s == D::DuckDB && p.t != D::DuckDB && p.t != D::Generic) return op(9);
       // The Trino family's quotient of doubles is an infinity or NaN by zero too.
       if (kTrinoFamily.contains(p.s) && !kTrinoFamily.contains(p.t) && p.t != D::DuckDB && p.t != D::Generic &&
-          !guarded && trino_double_quotient(d, p))
+          !guarded && double_quotient_in(d, p.s))
         return op(9);
       if (p.source({D::MySQL, D::ClickHouse, D::Doris, D::SingleStore, D::TiDB}) && kDivisionTargets.contains(p.t))
         return op(9);

@@ -7,6 +7,7 @@
 #include <array>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,6 +63,10 @@ Result<ExprPtr> null_skipping_join_for_snowflake(Call& c);
 // the third argument writes are all kept, so DISTINCT goes with the two-argument form alone.
 bool joins_plain_array_agg(const Call& c);
 Result<ExprPtr> group_concat_of_array_agg(Call& c);
+
+// "$" and `step` of each key after the document; none when a key is no string literal, is empty
+// or holds a quote or a backslash.
+std::optional<std::string> json_path_of_keys(const Call& c, std::string (*step)(std::string_view key));
 
 using Condition = bool (*)(const Call&);
 using Builder = Result<ExprPtr> (*)(Call&);

@@ -38,17 +38,9 @@ const JsonTarget* json_target(D target) {
   return nullptr;
 }
 
-// The path of the keys after the document, each quoted ($."a"."b c"); none for a key that is no
-// plain literal, is empty or holds a quote or a backslash.
-std::optional<std::string> quoted_key_path(const Call& c) {
-  std::string path = "$";
-  for (std::size_t i = 2; i <= c.n(); ++i) {
-    auto key = plain_string_text(c.arg(i));
-    if (!key || key->empty() || key->find_first_of("\"\\") != std::string_view::npos) return std::nullopt;
-    path += ".\"" + std::string(*key) + "\"";
-  }
-  return path;
-}
+// The path of the keys after the document, each quoted ($."a"."b c"): a key of digits is a key.
+std::string quoted_key_step(std::string_view key) { return ".\"" + std::string(key) + "\""; }
+std::optional<std::string> quoted_key_path(const Call& c) { return json_path_of_keys(c, quoted_key_step); }
 
 // The document is read several times: it must give the same value each time.
 bool keyed_document(const Call& c) {

@@ -5,6 +5,7 @@
 
 #include "core/node_shapes.h"
 #include "core/text_case.h"
+#include "dialects/transform_helpers.h"
 #include "dialects/transform_rules.h"
 #include "traversal/rewrite_walk.h"
 #include "traversal/transform.h"
@@ -563,10 +564,8 @@ ExprPtr empty_where_rows(ExprPtr joined) {
   CountFunc rows;
   rows.star = true;
   ExprPtr any_row = bin(Kind::Gt, make_node(Kind::Count, std::move(rows)), num(0));
-  VarArgFunc or_empty;
-  or_empty.expressions.push_back(std::move(joined));
-  or_empty.expressions.push_back(case_when(std::move(any_row), str(""), make_null()));
-  return make_node(Kind::Coalesce, std::move(or_empty));
+  return dialects::make_var_arg_func(Kind::Coalesce,
+                                     dialects::present_args(std::move(joined), case_when(std::move(any_row), str(""), make_null())));
 }
 // The keys' NULL places, written where the target's own already puts them (a key's placement is
 // unset there): MariaDB sorts a NULL key beside the keys equal to the number of the replacement
@@ -603,10 +602,8 @@ Result<ExprPtr> group_concat_of_collection(Call& c) {
   joined.this_ = std::move(f.args.front());
   joined.distinct = f.distinct;
   joined.separator = c.take(2);
-  VarArgFunc or_empty;
-  or_empty.expressions.push_back(make_node(Kind::GroupConcat, std::move(joined)));
-  or_empty.expressions.push_back(str(""));
-  return make_node(Kind::Coalesce, std::move(or_empty));
+  return dialects::make_var_arg_func(Kind::Coalesce,
+                                     dialects::present_args(make_node(Kind::GroupConcat, std::move(joined)), str("")));
 }
 // Spark's FLATTEN is NULL where an inner array is; DuckDB's leaves that array out.
 bool spark_flatten(const Call& c) { return c.n() == 1 && (c.source() == D::Spark || c.source() == D::Databricks); }
@@ -1231,10 +1228,7 @@ Result<ExprPtr> group_concat_of_array_agg(Call& c) {
   if (!a.order_by.empty()) joined.order_by = nulls_placed(std::move(a.order_by), *a.this_, c.n() == 3, c.target());
   joined.this_ = std::move(a.this_);
   if (c.n() == 3) {
-    VarArgFunc element_or;
-    element_or.expressions.push_back(std::move(joined.this_));
-    element_or.expressions.push_back(c.take(3));
-    joined.this_ = make_node(Kind::Coalesce, std::move(element_or));
+    joined.this_ = dialects::make_var_arg_func(Kind::Coalesce, dialects::present_args(std::move(joined.this_), c.take(3)));
   }
   joined.separator = c.take(2);
   joined.distinct = a.distinct;

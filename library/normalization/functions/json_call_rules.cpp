@@ -24,17 +24,12 @@ bool all_digits(std::string_view text) {
     if (c < '0' || c > '9') return false;
   return true;
 }
-// "$.a[0].b" from the keys after the document, a key other than a word in double quotes
-// ($."b c"); none when a key is no string literal, is empty or holds a quote or a backslash.
-std::optional<std::string> path_of_keys(const Call& c) {
-  std::string path = "$";
-  for (std::size_t i = 2; i <= c.n(); ++i) {
-    auto key = plain_string_text(c.arg(i));
-    if (!key || key->empty() || key->find_first_of("\"\\") != std::string_view::npos) return std::nullopt;
-    path += all_digits(*key) ? "[" + std::string(*key) + "]" : json::json_path_key_step(*key);
-  }
-  return path;
+// A key of digits is a position ($.a[0].b), another a key, in double quotes where it is no word
+// ($."b c").
+std::string key_or_position_step(std::string_view key) {
+  return all_digits(key) ? "[" + std::string(key) + "]" : json::json_path_key_step(key);
 }
+std::optional<std::string> path_of_keys(const Call& c) { return json_path_of_keys(c, key_or_position_step); }
 
 ExprPtr arrow_extract(Kind kind, ExprPtr document, std::string path) {
   JsonExtractFunc j;
@@ -358,6 +353,16 @@ constexpr CallRule kRules[] = {
 };
 
 }  // namespace
+
+std::optional<std::string> json_path_of_keys(const Call& c, std::string (*step)(std::string_view key)) {
+  std::string path = "$";
+  for (std::size_t i = 2; i <= c.n(); ++i) {
+    auto key = plain_string_text(c.arg(i));
+    if (!key || key->empty() || key->find_first_of("\"\\") != std::string_view::npos) return std::nullopt;
+    path += step(*key);
+  }
+  return path;
+}
 
 std::span<const CallRule> json_call_rules() { return kRules; }
 

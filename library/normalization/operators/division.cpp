@@ -338,8 +338,7 @@ ExprPtr mysql_double_quotient(BinaryOp& d, bool null_by_zero) {
 Rewrite null_if_division(ExprPtr node, const Ctx& context) {
   if (node->kind() != Kind::Div) return node;
   auto& d = node->as<BinaryOp>();
-  const auto is_double = [&](const ExprPtr& e) { return e && small_double_in(*e, context.source, kClassedQuotientNodes); };
-  if (context.source == D::DuckDB || (kTrinoFamily.contains(context.source) && (is_double(d.left) || is_double(d.right))))
+  if (context.source == D::DuckDB || (kTrinoFamily.contains(context.source) && double_quotient_in(d, context.source)))
     return ieee_division(std::move(node), context);
   const D target = context.target;
   // ClickHouse's quotient is a Float64's; MySQL's by zero is NULL already.
