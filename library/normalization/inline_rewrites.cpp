@@ -1193,8 +1193,8 @@ bool exact_averages_into_sqlite(const NormalizationContext& c) {
 bool exact_averages_into_duckdb(const NormalizationContext& c) {
   return c.target == D::DuckDB && exact_average_source(c.source);
 }
-bool compared_sums_at_their_places(ExprPtr& node, const NormalizationContext&) {
-  return types::compared_sums_at_their_places(node);
+bool compared_sums_at_their_places(ExprPtr& node, const NormalizationContext& c) {
+  return types::compared_sums_at_their_places(node, c.source);
 }
 bool summed_decimal_at_its_places(ExprPtr& node, const NormalizationContext& c) {
   return types::summed_decimal_at_its_places(node, c.source);

@@ -74,6 +74,16 @@ CASES = [
     # 3.75 to 3.8, c's 0.125 to 0.1). The other engines keep every number's places.
     ("duckdb", "SELECT g, COALESCE(SUM(1.25), SUM(2.5)), CASE WHEN g = 'c' THEN 0.125 ELSE SUM(2.5) END "
                "FROM a GROUP BY g ORDER BY g", [("a", 3.8, 7.5), ("b", 2.5, 5.0), ("c", 1.3, 0.1)]),
+    # Beside a SUM whose places do not show, one of a number of more places (n * 1.5 has three,
+    # 2.5 cubed less n too) keeps them: 5.625, not 5.63.
+    ("oracle", "SELECT g, NVL2(MAX(k), SUM(n * 1.5), SUM(n)) FROM a GROUP BY g ORDER BY g",
+     [("a", Decimal("5.625")), ("b", Decimal("2.25")), ("c", None)]),
+    ("oracle", "SELECT id, NVL2(k, SUM(POWER(2.5, 3) - n) OVER (ORDER BY id), SUM(n) OVER (ORDER BY id)) FROM a ORDER BY id",
+     by_id([Decimal("14.375"), Decimal("3.75"), Decimal("27.5"), Decimal("42.625"), Decimal("57.25"), Decimal("5.25")])),
+    # T-SQL's quotient of a decimal is exact, and so the sum of ten of its roundings (-0.6) a whole
+    # -6, where ten doubles of -0.6 fall short of it.
+    ("tsql", "SELECT CAST(SUM(ROUND(-2.5 / 4, 1)) AS INT), CASE WHEN SUM(ROUND(-2.5 / 4, 1)) = -6 THEN 1 ELSE 0 END "
+             "FROM a AS x, a AS y WHERE x.id <= 5 - y.id", [(-6, 1)]),
     # MIN and MAX keep their argument's places: 1.25 gives way beside the sum's one place.
     ("duckdb", "SELECT g, COALESCE(MIN(1.25), SUM(CAST(k AS DECIMAL(12, 1)))), "
                "COALESCE(MAX(CASE WHEN g = 'c' THEN 0.125 END), SUM(2.5)) FROM a GROUP BY g ORDER BY g",

@@ -1106,6 +1106,27 @@ bool snowflake_quotient_for_sqlite(const Expression& e) {
 
 std::optional<std::uint32_t> summed_places(const Expression* value, DialectType source, bool& unbounded);
 
+// T-SQL's quotient of a decimal reaches SQLite with its dividend cast to REAL, a cast spelled
+// so by no T-SQL text: T-SQL reads the dividend within.
+const Expression* tsql_dividend_as_read(const Expression& dividend, DialectType source) {
+  const Expression* e = without_parens(&dividend);
+  const DataType sqlite_real{DataType::Float{std::nullopt, std::nullopt, true}};
+  const bool added = kTsqlFamily.contains(source) && e->kind() == Kind::Cast && e->as<Cast>().to == sqlite_real;
+  return added ? e->as<Cast>().this_.get() : &dividend;
+}
+
+// A quotient the Hive family or T-SQL keeps exact, of a DECIMAL by a DECIMAL or an integer
+// (two integers divide as doubles in the one, as integers in the other).
+bool exact_decimal_quotient(const Expression& value, DialectType source) {
+  const Expression* div = without_parens(&value);
+  if (!(kHiveFamily.contains(source) || kTsqlFamily.contains(source)) || div->kind() != Kind::Div) return false;
+  const auto& op = div->as<BinaryOp>();
+  const Expression* dividend = op.left ? tsql_dividend_as_read(*op.left, source) : nullptr;
+  const auto left = dividend ? spark_decimal_of(*dividend) : std::nullopt;
+  const auto right = op.right ? spark_decimal_of(*op.right) : std::nullopt;
+  return left && right && !(left->integer && right->integer);
+}
+
 // A choice's places are the most of its values' (IFF(b, 2.5 / 2, 0.05) has the quotient's
 // seven), where each value's show.
 std::optional<std::uint32_t> chosen_places(const Expression& choice, DialectType source, bool& unbounded) {
@@ -1123,8 +1144,7 @@ std::optional<std::uint32_t> chosen_places(const Expression& choice, DialectType
 
 // The places of a summed decimal: its own, Snowflake's exact quotient's or at most d of ROUND
 // or TRUNC to d of one (ROUND(-1 / 8, 1) is a NUMBER of one place there), or at most d of ROUND
-// or TRUNC to d of a quotient the Hive family keeps exact, of a DECIMAL by a DECIMAL or an
-// integer (two integers divide as doubles), or the most of a choice's values'.
+// or TRUNC to d of an exact decimal quotient, or the most of a choice's values'.
 std::optional<std::uint32_t> summed_places(const Expression* value, DialectType source, bool& unbounded) {
   if (const auto places = operand_places(value, unbounded)) return places;
   if (const auto places = value ? chosen_places(*without_parens(value), source, unbounded) : std::nullopt) return places;
@@ -1132,11 +1152,7 @@ std::optional<std::uint32_t> summed_places(const Expression* value, DialectType 
   const Expression* div = rounding && rounding->places > 0 ? without_parens(rounding->argument) : nullptr;
   if (div && source == D::Snowflake && (snowflake_quotient_for_sqlite(*value) || snowflake_quotient_for_sqlite(*div)))
     return static_cast<std::uint32_t>(rounding->places);
-  if (!div || !exact_decimal_results(source) || div->kind() != Kind::Div) return std::nullopt;
-  const auto& op = div->as<BinaryOp>();
-  const auto left = op.left ? spark_decimal_of(*op.left) : std::nullopt;
-  const auto right = op.right ? spark_decimal_of(*op.right) : std::nullopt;
-  if (!left || !right || (left->integer && right->integer)) return std::nullopt;
+  if (!div || !exact_decimal_quotient(*div, source)) return std::nullopt;
   return static_cast<std::uint32_t>(rounding->places);
 }
 
@@ -1144,18 +1160,19 @@ std::optional<std::uint32_t> summed_places(const Expression* value, DialectType 
 
 bool exact_decimal_results(DialectType source) noexcept { return kHiveFamily.contains(source); }
 
-std::optional<std::uint32_t> sqlite_exact_places(const Expression& value) {
+std::optional<std::uint32_t> sqlite_exact_places(const Expression& value, DialectType source) {
   const Expression* e = without_parens(&value);
-  const auto of_operand = [](const Expression& agg) {
+  const auto of_operand = [source](const Expression& agg) {
     const Expression* operand = agg.as<AggFunc>().this_.get();
-    return operand ? sqlite_exact_places(*operand) : std::nullopt;
+    return operand ? sqlite_exact_places(*operand, source) : std::nullopt;
   };
   if (const Expression* sum = sum_of(*e)) return of_operand(*sum);
   if (const auto rounding = rounding_to_places(*e); rounding && rounding->places >= 0 && rounding->argument) {
     const Expression* rounded = without_parens(rounding->argument);
     const Expression* call = rounded->kind() == Kind::WindowFunction ? rounded->as<WindowFunction>().this_.get() : rounded;
     const bool average = call && call->kind() == Kind::Avg && call->try_as<AggFunc>();
-    const bool exact = average ? of_operand(*call).has_value() : sqlite_exact_places(*rounded).has_value();
+    const bool exact = average ? of_operand(*call).has_value()
+                               : sqlite_exact_places(*rounded, source) || exact_decimal_quotient(*rounded, source);
     return exact ? std::optional{static_cast<std::uint32_t>(rounding->places)} : std::nullopt;
   }
   bool unbounded = false;
@@ -1168,7 +1185,7 @@ bool exact_point_literals(DialectType source) noexcept {
 
 ExprPtr sqlite_scaled_by_places(ExprPtr x, std::uint32_t k, DialectType source) {
   std::optional<std::uint32_t> exact;
-  if (exact_point_literals(source)) exact = sqlite_exact_places(*x);
+  if (exact_point_literals(source)) exact = sqlite_exact_places(*x, source);
   ExprPtr scaled = make_binary(Kind::Mul, std::move(x), power_of_ten(k));
   if (!exact) return scaled;
   const std::uint32_t places = *exact;
@@ -1210,25 +1227,25 @@ bool holds_sum(const Expression& value) {
 }
 
 // Such a sum of a decimal whose places show, and each value beside it, rounded to those places.
-void sum_at_its_places(ExprPtr& operand) {
+void sum_at_its_places(ExprPtr& operand, DialectType source) {
   if (!operand || !holds_sum(*operand)) return;
-  const auto places = sqlite_exact_places(*operand);
+  const auto places = sqlite_exact_places(*operand, source);
   if (places && *places > 0) operand = functions::fn("ROUND", std::move(operand), make_number_literal(*places));
 }
 
 }  // namespace
 
-bool compared_sums_at_their_places(ExprPtr& node) {
+bool compared_sums_at_their_places(ExprPtr& node, DialectType source) {
   if (node->kind() == Kind::NullIf) {
-    sum_at_its_places(node->as<BinaryFunc>().this_);
-    sum_at_its_places(node->as<BinaryFunc>().expression);
+    sum_at_its_places(node->as<BinaryFunc>().this_, source);
+    sum_at_its_places(node->as<BinaryFunc>().expression, source);
   } else if (node->kind() == Kind::Function) {
     // NULLIFZERO compares its argument with 0 (Teradata's, Snowflake's).
     if (!is_function_named_any(*node, {"NULLIF", "NULLIFZERO"})) return false;
-    for (ExprPtr& arg : node->as<Function>().args) sum_at_its_places(arg);
+    for (ExprPtr& arg : node->as<Function>().args) sum_at_its_places(arg, source);
   } else {
-    sum_at_its_places(node->as<BinaryOp>().left);
-    sum_at_its_places(node->as<BinaryOp>().right);
+    sum_at_its_places(node->as<BinaryOp>().left, source);
+    sum_at_its_places(node->as<BinaryOp>().right, source);
   }
   return false;
 }
@@ -1650,6 +1667,40 @@ void operands_at_most_places(std::span<ExprPtr* const> items, std::uint32_t plac
   for (auto& [item, sum] : zeros) add_zeros(*item, std::move(sum));
 }
 
+// The fewest places a value has where some show in it: a sum or difference keeps its terms'
+// most, a product adds its factors' (2.5 * 2.5 * 2.5 - n has three at least).
+std::uint32_t fewest_places(const Expression* e) {
+  e = e ? without_parens(e) : nullptr;
+  if (!e) return 0;
+  if (const auto own = places_of(e)) return own->places;
+  if (e->kind() == Kind::Neg) return fewest_places(e->as<UnaryOp>().this_.get());
+  if (!KindSet{Kind::Add, Kind::Sub, Kind::Mul}.contains(e->kind())) return 0;
+  const auto& op = e->as<BinaryOp>();
+  const auto [left, right] = with_stack_growth([&] { return std::pair{fewest_places(op.left.get()), fewest_places(op.right.get())}; });
+  return e->kind() == Kind::Mul ? left + right : std::max(left, right);
+}
+
+// SUMs of unknown places beside one another, one of a number of places (SUM(n) beside
+// SUM(n * 1.5)): DuckDB's choice of their DECIMALs of 38 digits keeps the fewest places, so
+// each is added a zero of the others. That SUM is a number's, so the others are too (no
+// interval's, to which a zero could not be added).
+bool sums_padded_apart(std::span<ExprPtr* const> items, std::uint32_t places) {
+  std::size_t sums = 0;
+  bool placed = false;
+  for (ExprPtr* item : items) {
+    if (!*item || (*item)->kind() == Kind::Null) continue;
+    const Expression* sum = sum_of(*without_parens(item->get()));
+    if (!sum || places_of(item->get()) || numeric_class_of(**item) == NumericClass::Float) return false;
+    ++sums;
+    placed = placed || fewest_places(sum->as<AggFunc>().this_.get()) > 0;
+  }
+  if (sums < 2 || !placed ||
+      !std::ranges::all_of(unshown_operands(items), [](ExprPtr* item) { return dialects::copies_affordably(**item); }))
+    return false;
+  operands_at_most_places(items, places);
+  return true;
+}
+
 // The zeros copy the operands, which may be too large to copy (or draw another value).
 void note_uncopied_operands() {
   dialects::note_unsupported("DuckDB's choice beside an exact product of operands too large to write again, which may "
@@ -1723,7 +1774,8 @@ bool decimal_widths_as_source(ExprPtr& node, DialectType source) {
   if (!together && source != D::DuckDB) {
     const ProductPlaces plan = items.size() > 1 ? product_places(items) : ProductPlaces{};
     // Operands padded to one another's places give none away.
-    if (!plan.pads) note_unknown_places_beside_fraction(items, unknown_rounding);
+    const bool padded = plan.pads || (!plan.needed && sums_padded_apart(items, plan.places));
+    if (!padded) note_unknown_places_beside_fraction(items, unknown_rounding);
     const bool rounded_unknown = std::ranges::any_of(items, rounds_unknown_places);
     const std::vector<ExprPtr*> roundings = exact_products_at_most_places(items, plan);
     for (ExprPtr* slot : roundings) rounding_at_argument_places(slot);

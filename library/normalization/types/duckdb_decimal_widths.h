@@ -117,14 +117,14 @@ bool whole_part_as_integer(ast::ExprPtr& node, bool decimal_too, bool integer_to
 bool summed_decimal_at_its_places(ast::ExprPtr& node, DialectType source);
 // A comparison (or NULLIF) of such a SUM, whose doubles' error makes it unequal to the exact
 // sum (ten 0.05 are not 0.5), rounds the sum to its places first. Changed in place.
-bool compared_sums_at_their_places(ast::ExprPtr& node);
+bool compared_sums_at_their_places(ast::ExprPtr& node, DialectType source);
 // The places an exact value written for SQLite has where they show: a decimal's, an integer's
-// (none), a sum's of such values, a ROUND's to literal places of such a value or of its AVG (the
-// source's AVG of a decimal is one of places of its own), a cut's to literal places written for
-// SQLite. SQLite holds the value
-// as a double near it, whose scaling by a power of ten may fall short of a whole number
+// (none), a sum's of such values, a ROUND's to literal places of such a value, of its AVG (the
+// source's AVG of a decimal is one of places of its own) or of a quotient the source keeps exact
+// (the Hive family's, T-SQL's), a cut's to literal places written for SQLite. SQLite holds the
+// value as a double near it, whose scaling by a power of ten may fall short of a whole number
 // (0.57 * 100 is 56.99999999999999).
-std::optional<std::uint32_t> sqlite_exact_places(const ast::Expression& value);
+std::optional<std::uint32_t> sqlite_exact_places(const ast::Expression& value, DialectType source);
 // A source whose number literals with a point are exact (ClickHouse's and BigQuery's are
 // doubles, as SQLite's are).
 bool exact_point_literals(DialectType source) noexcept;
