@@ -84,6 +84,13 @@ CASES = [
     # -6, where ten doubles of -0.6 fall short of it.
     ("tsql", "SELECT CAST(SUM(ROUND(-2.5 / 4, 1)) AS INT), CASE WHEN SUM(ROUND(-2.5 / 4, 1)) = -6 THEN 1 ELSE 0 END "
              "FROM a AS x, a AS y WHERE x.id <= 5 - y.id", [(-6, 1)]),
+    # So are a sum of ten 0.1 (1, where SQLite's doubles give 0.9999999999999999) compared by
+    # DECODE, BETWEEN, IN and a simple CASE, and MySQL's quotients rounded and summed.
+    ("oracle", "SELECT DECODE(SUM(0.1), 1, 'one', 'other'), CASE WHEN SUM(0.1) BETWEEN 1 AND 2 THEN 1 ELSE 0 END, "
+               "CASE WHEN SUM(0.1) IN (1, 3) THEN 1 ELSE 0 END, CASE SUM(0.1) WHEN 1 THEN 'a' ELSE 'b' END "
+               "FROM a x, a y WHERE x.id <= 5 - y.id", [("one", 1, 1, "a")]),
+    ("mysql", "SELECT CEILING(SUM(ROUND(-2.5 / 4, 1))), CASE WHEN SUM(ROUND(-2.5 / 4, 1)) = -6 THEN 1 ELSE 0 END "
+              "FROM a AS x, a AS y WHERE x.id <= 5 - y.id", [(-6, 1)]),
     # MIN and MAX keep their argument's places: 1.25 gives way beside the sum's one place.
     ("duckdb", "SELECT g, COALESCE(MIN(1.25), SUM(CAST(k AS DECIMAL(12, 1)))), "
                "COALESCE(MAX(CASE WHEN g = 'c' THEN 0.125 END), SUM(2.5)) FROM a GROUP BY g ORDER BY g",

@@ -1106,22 +1106,27 @@ bool snowflake_quotient_for_sqlite(const Expression& e) {
 
 std::optional<std::uint32_t> summed_places(const Expression* value, DialectType source, bool& unbounded);
 
-// T-SQL's quotient of a decimal reaches SQLite with its dividend cast to REAL, a cast spelled
-// so by no T-SQL text: T-SQL reads the dividend within.
-const Expression* tsql_dividend_as_read(const Expression& dividend, DialectType source) {
+// T-SQL's and the MySQL family's quotients reach SQLite with the dividend cast to REAL, a cast
+// spelled so by no text of theirs: the source reads the dividend within.
+const Expression* dividend_as_read(const Expression& dividend, DialectType source) {
   const Expression* e = without_parens(&dividend);
   const DataType sqlite_real{DataType::Float{std::nullopt, std::nullopt, true}};
-  const bool added = kTsqlFamily.contains(source) && e->kind() == Kind::Cast && e->as<Cast>().to == sqlite_real;
+  const bool added = (kTsqlFamily | kMySqlFamily).contains(source) && e->kind() == Kind::Cast &&
+                     e->as<Cast>().to == sqlite_real;
   return added ? e->as<Cast>().this_.get() : &dividend;
 }
 
-// A quotient the Hive family or T-SQL keeps exact, of a DECIMAL by a DECIMAL or an integer
-// (two integers divide as doubles in the one, as integers in the other).
+// The sources whose quotient of a DECIMAL is a DECIMAL, exact to its places.
+constexpr DialectSet kExactQuotients =
+    kHiveFamily | kTsqlFamily | kPostgresDescendants | kMySqlFamily | DialectSet{D::Teradata};
+
+// Such a quotient, of a DECIMAL by a DECIMAL or an integer (two integers divide as doubles in the
+// Hive family, as integers in PostgreSQL and T-SQL).
 bool exact_decimal_quotient(const Expression& value, DialectType source) {
   const Expression* div = without_parens(&value);
-  if (!(kHiveFamily.contains(source) || kTsqlFamily.contains(source)) || div->kind() != Kind::Div) return false;
+  if (!kExactQuotients.contains(source) || div->kind() != Kind::Div) return false;
   const auto& op = div->as<BinaryOp>();
-  const Expression* dividend = op.left ? tsql_dividend_as_read(*op.left, source) : nullptr;
+  const Expression* dividend = op.left ? dividend_as_read(*op.left, source) : nullptr;
   const auto left = dividend ? spark_decimal_of(*dividend) : std::nullopt;
   const auto right = op.right ? spark_decimal_of(*op.right) : std::nullopt;
   return left && right && !(left->integer && right->integer);
@@ -1235,18 +1240,49 @@ void sum_at_its_places(ExprPtr& operand, DialectType source) {
 
 }  // namespace
 
-bool compared_sums_at_their_places(ExprPtr& node, DialectType source) {
-  if (node->kind() == Kind::NullIf) {
-    sum_at_its_places(node->as<BinaryFunc>().this_, source);
-    sum_at_its_places(node->as<BinaryFunc>().expression, source);
-  } else if (node->kind() == Kind::Function) {
-    // NULLIFZERO compares its argument with 0 (Teradata's, Snowflake's).
-    if (!is_function_named_any(*node, {"NULLIF", "NULLIFZERO"})) return false;
-    for (ExprPtr& arg : node->as<Function>().args) sum_at_its_places(arg, source);
-  } else {
-    sum_at_its_places(node->as<BinaryOp>().left, source);
-    sum_at_its_places(node->as<BinaryOp>().right, source);
+namespace {
+
+// DECODE's value and its searches, not their results nor the default.
+std::vector<ExprPtr*> decoded_values(std::vector<ExprPtr>& args) {
+  std::vector<ExprPtr*> values;
+  for (std::size_t i = 0; i < args.size(); i += i == 0 ? 1 : 2)
+    if (i == 0 || i + 1 < args.size()) values.push_back(&args[i]);
+  return values;
+}
+
+// The values a node compares: both of a comparison or NULLIF (NULLIFZERO's with 0, Teradata's
+// and Snowflake's), each of BETWEEN, IN's list, a simple CASE's and DECODE's value and searches.
+std::vector<ExprPtr*> compared_values(Expression& e) {
+  switch (e.kind()) {
+    case Kind::NullIf: return {&e.as<BinaryFunc>().this_, &e.as<BinaryFunc>().expression};
+    case Kind::Between: return {&e.as<Between>().this_, &e.as<Between>().low, &e.as<Between>().high};
+    case Kind::In: {
+      std::vector<ExprPtr*> values{&e.as<In>().this_};
+      for (ExprPtr& x : e.as<In>().expressions) values.push_back(&x);
+      return values;
+    }
+    case Kind::Case: {
+      auto& c = e.as<Case>();
+      if (!c.operand) return {};
+      std::vector<ExprPtr*> values{&c.operand};
+      for (auto& [when, _] : c.whens) values.push_back(&when);
+      return values;
+    }
+    case Kind::Function: {
+      if (is_function_named(e, "DECODE")) return decoded_values(e.as<Function>().args);
+      if (!is_function_named_any(e, {"NULLIF", "NULLIFZERO"})) return {};
+      std::vector<ExprPtr*> values;
+      for (ExprPtr& arg : e.as<Function>().args) values.push_back(&arg);
+      return values;
+    }
+    default: return {&e.as<BinaryOp>().left, &e.as<BinaryOp>().right};
   }
+}
+
+}  // namespace
+
+bool compared_sums_at_their_places(ExprPtr& node, DialectType source) {
+  for (ExprPtr* value : compared_values(*node)) sum_at_its_places(*value, source);
   return false;
 }
 
