@@ -1184,6 +1184,9 @@ bool note_summed_unknown_quotient(ExprPtr& node, const NormalizationContext&) {
 bool exact_decimals_into_sqlite(const NormalizationContext& c) {
   return c.target == D::SQLite && types::exact_point_literals(c.source);
 }
+// Sums of decimals into SQLite, whatever the source's literals: a sum of BigQuery's NUMERICs is
+// exact too.
+bool decimal_sums_into_sqlite(const NormalizationContext& c) { return c.target == D::SQLite && c.source != D::SQLite; }
 // A source whose AVG of a decimal is exact: DuckDB's is a double, as SQLite's is, and so is the
 // Trino family's (its AVG is a DOUBLE whatever it averages).
 bool exact_average_source(D source) { return source != D::DuckDB && !kTrinoFamily.contains(source); }
@@ -3754,22 +3757,22 @@ constexpr InlineRule kSourceRules[] = {
     {Kind::Function,
      [](const NormalizationContext& c) { return kHiveFamily.contains(c.source) && c.target == D::SQLite; },
      [](ExprPtr& node, const NormalizationContext&) { return types::exact_rounded_as_integer(node); }},
-    {Kind::Ceil, exact_decimals_into_sqlite, summed_decimal_at_its_places},
-    {Kind::Floor, exact_decimals_into_sqlite, summed_decimal_at_its_places},
-    {Kind::TruncFunc, exact_decimals_into_sqlite, summed_decimal_at_its_places},
-    {Kind::Function, exact_decimals_into_sqlite, summed_decimal_at_its_places},
-    {Kind::Cast, exact_decimals_into_sqlite, summed_decimal_at_its_places},
-    {Kind::Eq, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::Neq, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::Lt, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::Lte, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::Gt, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::Gte, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::NullIf, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::Between, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::In, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::Case, exact_decimals_into_sqlite, compared_sums_at_their_places},
-    {Kind::Function, exact_decimals_into_sqlite, compared_sums_at_their_places},
+    {Kind::Ceil, decimal_sums_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Floor, decimal_sums_into_sqlite, summed_decimal_at_its_places},
+    {Kind::TruncFunc, decimal_sums_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Function, decimal_sums_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Cast, decimal_sums_into_sqlite, summed_decimal_at_its_places},
+    {Kind::Eq, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::Neq, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::Lt, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::Lte, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::Gt, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::Gte, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::NullIf, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::Between, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::In, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::Case, decimal_sums_into_sqlite, compared_sums_at_their_places},
+    {Kind::Function, decimal_sums_into_sqlite, compared_sums_at_their_places},
     {Kind::Function, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
     {Kind::Floor, hive_whole_parts_into_doubles, note_summed_unknown_quotient},
     {Kind::Ceil, hive_whole_parts_into_doubles, note_summed_unknown_quotient},

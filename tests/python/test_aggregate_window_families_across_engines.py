@@ -91,6 +91,10 @@ CASES = [
                "FROM a x, a y WHERE x.id <= 5 - y.id", [("one", 1, 1, "a")]),
     ("mysql", "SELECT CEILING(SUM(ROUND(-2.5 / 4, 1))), CASE WHEN SUM(ROUND(-2.5 / 4, 1)) = -6 THEN 1 ELSE 0 END "
               "FROM a AS x, a AS y WHERE x.id <= 5 - y.id", [(-6, 1)]),
+    # BigQuery's NUMERICs are exact, though its literals of a point are doubles.
+    ("bigquery", "SELECT TRUNC(SUM(NUMERIC '0.05' - NUMERIC '0.15')), "
+                 "CASE WHEN SUM(CAST('0.1' AS NUMERIC)) BETWEEN 1 AND 2 THEN 1 ELSE 0 END "
+                 "FROM a AS x, a AS y WHERE x.id <= 5 - y.id", [(-1, 1)]),
     # MIN and MAX keep their argument's places: 1.25 gives way beside the sum's one place.
     ("duckdb", "SELECT g, COALESCE(MIN(1.25), SUM(CAST(k AS DECIMAL(12, 1)))), "
                "COALESCE(MAX(CASE WHEN g = 'c' THEN 0.125 END), SUM(2.5)) FROM a GROUP BY g ORDER BY g",

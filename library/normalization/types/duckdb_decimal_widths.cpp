@@ -23,6 +23,7 @@
 #include "normalization/types/float_casts.h"
 #include "normalization/value_texts.h"
 #include "traversal/rewrite_walk.h"
+#include "traversal/walks.h"
 
 namespace trelvane::normalization::types {
 
@@ -1205,14 +1206,41 @@ ExprPtr* summed_argument(Expression& e, DialectType source) {
   return rounding ? &e.as<Function>().args.front() : nullptr;
 }
 
+namespace {
+
+// A number literal with a point or an exponent outside a cast: a double where the source's
+// literals are (BigQuery's, ClickHouse's), whose sum SQLite's doubles add alike.
+bool bare_point_literal_in(const Expression& root) {
+  std::vector<const Expression*> pending{&root};
+  while (!pending.empty()) {
+    const Expression* e = pending.back();
+    pending.pop_back();
+    if (e->kind() == Kind::Cast) continue;
+    if (const auto text = number_literal_text(*e)) {
+      if (text->find_first_of(".eE") != std::string_view::npos) return true;
+      continue;
+    }
+    for (const Expression* child : traversal::direct_children(*e)) pending.push_back(child);
+  }
+  return false;
+}
+
+// Whether a sum's places are the source's: any where its point literals are exact, else
+// where every number of places is a cast's (BigQuery's NUMERIC '0.05').
+bool exact_sum_in(const Expression& sum, DialectType source) {
+  return exact_point_literals(source) || !bare_point_literal_in(sum);
+}
+
+}  // namespace
+
 bool summed_decimal_at_its_places(ExprPtr& node, DialectType source) {
   ExprPtr* slot = summed_argument(*node, source);
-  if (!slot || !*slot) return false;
+  if (!slot || !*slot || !exact_sum_in(**slot, source)) return false;
   const Expression* sum = sum_of(*without_parens(slot->get()));
   bool unbounded = false;
   const auto places =
       sum ? summed_places(sum->as<AggFunc>().this_.get(), source, unbounded) : std::nullopt;
-  if (!places && unbounded)
+  if (!places && unbounded && exact_point_literals(source))
     dialects::note_unsupported("a cut sum of a NUMBER whose places do not show, which SQLite adds as doubles,");
   if (!places || *places == 0) return false;
   *slot = functions::fn("ROUND", std::move(*slot), make_number_literal(*places));
@@ -1233,7 +1261,7 @@ bool holds_sum(const Expression& value) {
 
 // Such a sum of a decimal whose places show, and each value beside it, rounded to those places.
 void sum_at_its_places(ExprPtr& operand, DialectType source) {
-  if (!operand || !holds_sum(*operand)) return;
+  if (!operand || !holds_sum(*operand) || !exact_sum_in(*operand, source)) return;
   const auto places = sqlite_exact_places(*operand, source);
   if (places && *places > 0) operand = functions::fn("ROUND", std::move(operand), make_number_literal(*places));
 }
