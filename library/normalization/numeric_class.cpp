@@ -398,10 +398,15 @@ bool nullif_beside_unknown(const Expression& e, bool float_too) {
     }
   };
   value = through_sums(value);
-  for (std::vector<const Expression*> picked = chosen_values(*value);
-       picked.size() == 1 && value->kind() != Kind::NullIf && !is_function_named(*value, "NULLIF");
+  std::vector<const Expression*> picked = chosen_values(*value);
+  for (; picked.size() == 1 && value->kind() != Kind::NullIf && !is_function_named(*value, "NULLIF");
        picked = chosen_values(*value))
     value = through_sums(without_parens(picked.front()));
+  // PostgreSQL's choice of a NUMERIC and a double is a double (COALESCE(-0.5, NULLIF(2.5, f))).
+  if (picked.size() > 1)
+    return std::ranges::any_of(picked, [float_too](const Expression* v) {
+      return with_stack_growth([&] { return nullif_beside_unknown(*v, float_too); });
+    });
   const Expression* other = nullptr;
   if (value->kind() == Kind::NullIf) other = value->as<BinaryFunc>().expression.get();
   else if (is_function_named(*value, "NULLIF") && value->as<Function>().args.size() == 2)

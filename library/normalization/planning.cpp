@@ -10,6 +10,7 @@
 #include "core/dialect_families.h"
 #include "core/kind_set.h"
 #include "core/node_shapes.h"
+#include "core/stack_growth.h"
 #include "core/text_case.h"
 #include "core/text_map.h"
 #include "normalization/functions/regexp_references.h"
@@ -111,9 +112,13 @@ bool may_divide_integers(const BinaryOp& d, const Pair& p) {
          may_be_integer(*d.right, p.t, p.numeric_classes);
 }
 
-// A decimal that SQLite may hold as an integer: a cast or column, not a decimal literal.
+// A decimal that SQLite may hold as an integer: a cast or column, not a decimal literal, or a
+// choice of one, whose value SQLite gives the type of the one it takes (a REAL beside it too).
 bool stored_decimal(const Expression& operand, NumericClassMemo* memo) {
-  return numeric_class_of(operand, memo) == NumericClass::Decimal && may_be_integer(operand, D::SQLite, memo);
+  if (numeric_class_of(operand, memo) == NumericClass::Decimal) return may_be_integer(operand, D::SQLite, memo);
+  return std::ranges::any_of(chosen_values(*without_parens(&operand)), [memo](const Expression* value) {
+    return with_stack_growth([&] { return stored_decimal(*value, memo); });
+  });
 }
 
 // A decimal divides as a fraction in every other dialect, by an integer too; SQLite divides

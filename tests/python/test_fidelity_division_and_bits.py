@@ -25,6 +25,23 @@ COCKROACH_REFUSED = {("cockroachdb", "SELECT 1 / 3"): {
              "is not supported in mysql"}}
 
 
+# A choice's value, read where the types of its values differ: SQLite's CASE takes the type of
+# the value it gives, an integer of a DECIMAL(12, 2) there, which divides whole (-7 / 2 is -3);
+# PostgreSQL's choice of a NUMERIC and a double is a double, whose tie ROUND takes to the even
+# neighbour, where BigQuery's FLOAT64 takes it away from zero.
+CHOICE_CASES = [
+    ("tsql", "SELECT CASE WHEN id = 1 THEN CEILING(0.5) ELSE CAST(-7 AS DECIMAL(12, 2)) END / 2 FROM vals "
+             "WHERE id <= 2 ORDER BY id", [0.5, -3.5]),
+    ("bigquery", "SELECT ROUND(COALESCE(-0.5, NULLIF(2.5, CAST(x AS FLOAT64)))), "
+                 "ROUND(COALESCE(NULLIF(CAST(x AS FLOAT64), 2.5), 0.5)) FROM vals WHERE id = 1", [(-1, 1)]),
+]
+
+# T-SQL's CEILING is of its argument's type, and divides whole where that is an integer's: the
+# rule for MySQL notes it, without reading the argument.
+CHOICE_REFUSED = {CHOICE_CASES[0][:2]: {
+    "mysql": "Unsupported: integer division of values of unknown type is not supported in mysql"}}
+
+
 @pytest.fixture(scope="module")
 def value_table():
     return known_values.databases(VALUE_TABLE)
@@ -32,6 +49,11 @@ def value_table():
 
 def test_cockroachdb_division_gives_its_value_on_every_engine(m, value_table):
     wrong = known_values.wrong_outcomes(m, value_table, COCKROACH_CASES, COCKROACH_REFUSED, {})
+    assert not wrong, "\n".join(wrong)
+
+
+def test_a_choice_of_values_of_other_types_keeps_its_value_on_every_engine(m, value_table):
+    wrong = known_values.wrong_outcomes(m, value_table, CHOICE_CASES, CHOICE_REFUSED, {})
     assert not wrong, "\n".join(wrong)
 
 
