@@ -1110,11 +1110,8 @@ std::optional<std::uint32_t> summed_places(const Expression* value, DialectType 
 // T-SQL's and the MySQL family's quotients reach SQLite with the dividend cast to REAL, a cast
 // spelled so by no text of theirs: the source reads the dividend within.
 const Expression* dividend_as_read(const Expression& dividend, DialectType source) {
-  const Expression* e = without_parens(&dividend);
-  const DataType sqlite_real{DataType::Float{std::nullopt, std::nullopt, true}};
-  const bool added = (kTsqlFamily | kMySqlFamily).contains(source) && e->kind() == Kind::Cast &&
-                     e->as<Cast>().to == sqlite_real;
-  return added ? e->as<Cast>().this_.get() : &dividend;
+  const Expression* within = (kTsqlFamily | kMySqlFamily).contains(source) ? sqlite_real_cast_operand(dividend) : nullptr;
+  return within ? within : &dividend;
 }
 
 // The sources whose quotient of a DECIMAL is a DECIMAL, exact to its places.

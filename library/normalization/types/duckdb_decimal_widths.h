@@ -121,9 +121,9 @@ bool compared_sums_at_their_places(ast::ExprPtr& node, DialectType source);
 // The places an exact value written for SQLite has where they show: a decimal's, an integer's
 // (none), a sum's of such values, a ROUND's to literal places of such a value, of its AVG (the
 // source's AVG of a decimal is one of places of its own) or of a quotient the source keeps exact
-// (a DECIMAL's by a DECIMAL or an integer), a cut's to literal places written for SQLite. SQLite holds the
-// value as a double near it, whose scaling by a power of ten may fall short of a whole number
-// (0.57 * 100 is 56.99999999999999).
+// (a DECIMAL's by a DECIMAL or an integer), a cut's to literal places written for SQLite. SQLite
+// holds the value as a double near it, whose scaling by a power of ten may fall short of a whole
+// number (0.57 * 100 is 56.99999999999999).
 std::optional<std::uint32_t> sqlite_exact_places(const ast::Expression& value, DialectType source);
 // A source whose number literals with a point are exact (ClickHouse's and BigQuery's are
 // doubles, as SQLite's are).

@@ -338,6 +338,16 @@ C joined_class(C a, C b) {
   return a == C::Integer && b == C::Integer ? C::Integer : C::Decimal;
 }
 
+}  // namespace
+
+const Expression* sqlite_real_cast_operand(const Expression& e) {
+  const Expression* value = without_parens(&e);
+  const DataType sqlite_real{DT::Float{std::nullopt, std::nullopt, true}};
+  return value->kind() == Kind::Cast && value->as<Cast>().to == sqlite_real ? value->as<Cast>().this_.get() : nullptr;
+}
+
+namespace {
+
 // Whether one operand has a fraction type: PostgreSQL's and SQLite's / of integers divides
 // them as integers, written so on every target.
 bool true_quotient(C left, C right) {
@@ -349,12 +359,9 @@ C tie_class(const Expression* e, DialectType reading, DialectType source);
 // MySQL's quotient reaches SQLite with its dividend cast to REAL (a cast MySQL's own never
 // spell, as a MySQL cast to a float is kept inside it): MySQL reads the dividend within.
 const Expression* dividend_as_read(const Expression* dividend, DialectType reading, DialectType source) {
-  const Expression* e = without_parens(dividend);
-  const DataType sqlite_real{DT::Float{std::nullopt, std::nullopt, true}};
-  if (reading != source || !kMySqlFamily.contains(source) || !e || e->kind() != Kind::Cast ||
-      !(e->as<Cast>().to == sqlite_real))
-    return dividend;
-  return e->as<Cast>().this_.get();
+  const Expression* within =
+      dividend && reading == source && kMySqlFamily.contains(source) ? sqlite_real_cast_operand(*dividend) : nullptr;
+  return within ? within : dividend;
 }
 
 // The class of a value chosen among several: a float among numbers makes every engine's

@@ -18,6 +18,9 @@ bool is_text_operand(const ast::Expression& e);
 // `exponent_is_float` a literal such as 2.5E0 (PostgreSQL reads it as a NUMERIC), a value
 // chosen among such (CASE, COALESCE, NULLIF, MIN, LAG, ...), and ABS, SUM or AVG of one.
 bool holds_source_float(const ast::Expression* e, bool exponent_is_float);
+// The operand of a cast to SQLite's REAL, as the rules write one around a quotient's dividend
+// for SQLite; null for another value.
+const ast::Expression* sqlite_real_cast_operand(const ast::Expression& e);
 // ClickHouse's and SQLite's literal with a point is a double, and so are arithmetic with one and
 // MIN, MAX and SUM of one (over a window too).
 bool point_literal_float(const ast::Expression& e);
@@ -108,8 +111,7 @@ enum class QuotientUse { Rounded, Compared, Bounded };
 void note_oracle_quotient_as_double(const ast::Expression& value, DialectType source, DialectType target,
                                     QuotientUse use = QuotientUse::Rounded);
 // The keys of a window, a GROUP BY's and the operands of an equality (=, <>, NULLIF, IN) or an
-// order (<, >, <=, >=), each a
-// value whose ties Oracle's exact quotients decide: noted as above.
+// order (<, >, <=, >=), each a value whose ties Oracle's exact quotients decide: noted as above.
 void note_oracle_quotient_keys(const ast::Expression& node, DialectType source, DialectType target);
 // DuckDB's and SQLite's double of a quotient summed beside a much larger value keeps 17 digits
 // of the sum, where Oracle's keeps 38: taken apart again ((n / 3 + POWER(n, 3)) - POWER(n, 3))
