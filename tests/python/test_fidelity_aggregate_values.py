@@ -574,6 +574,23 @@ def test_duckdb_choice_beside_a_sum_of_unknown_type_is_noted(source, sql):
                                         "which may give those places away")
 
 
+# Each operand padded with a zero of every other grows with their square: past a few the choice is
+# noted and written as read, its text as long as the query's.
+@pytest.mark.parametrize("operand, feature", [
+    ("SUM(c{} * 1.5)", "DuckDB's choice between a SUM of values of unknown type and a number of places, "
+                       "which may give those places away"),
+    ("POWER(c{}, 3)", "DuckDB's choice beside an exact product of operands too large to write again, which may "
+                      "give their places away"),
+])
+def test_duckdb_choice_of_many_operands_is_noted_not_padded(operand, feature):
+    sql = "SELECT COALESCE(" + ", ".join(operand.format(i) for i in range(40)) + ") FROM t"
+    assert_noted("oracle", "duckdb", sql, feature)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        [text] = m.transpile(sql, read="oracle", write="duckdb")
+    assert len(text) < 4 * len(sql)
+
+
 # T-SQL's choice past 38 digits keeps fewer places, and ISNULL and LAG's and LEAD's default are of
 # their first operand's type: where the values' types do not show and a type they may have (an
 # INT's, a DECIMAL's of a few places) would cut places, noted into every target.

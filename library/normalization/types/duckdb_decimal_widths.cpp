@@ -1674,6 +1674,16 @@ std::vector<ExprPtr*> unshown_operands(std::span<ExprPtr* const> items) {
   return found;
 }
 
+// Whether the operands whose places do not show can each be added a zero of the others: few
+// enough that the copies stay near the query's own size, each small enough to copy.
+constexpr std::size_t kMostPadded = 8;
+
+bool paddable(std::span<ExprPtr* const> items) {
+  const std::vector<ExprPtr*> unshown = unshown_operands(items);
+  return unshown.size() <= kMostPadded &&
+         std::ranges::all_of(unshown, [](ExprPtr* item) { return dialects::copies_affordably(**item); });
+}
+
 ProductPlaces product_places(std::span<ExprPtr* const> items) {
   ProductPlaces plan;
   for (ExprPtr* item : items) {
@@ -1703,8 +1713,7 @@ ProductPlaces product_places(std::span<ExprPtr* const> items) {
   // Beside a window or an aggregate the zeros go on the operands: under an aggregate they would
   // nest (or stand beside its rows), while a zero of another operand at the operand's own level
   // is valid wherever the choice is.
-  plan.pads = plan.nests && plan.needed &&
-              std::ranges::all_of(unshown_operands(items), [](ExprPtr* item) { return dialects::copies_affordably(**item); });
+  plan.pads = plan.nests && plan.needed && paddable(items);
   return plan;
 }
 
@@ -1743,7 +1752,7 @@ std::uint32_t fewest_places(const Expression* e) {
 
 // SUMs of unknown places beside one another, one of a number of places (SUM(n) beside
 // SUM(n * 1.5)): DuckDB's choice of their DECIMALs of 38 digits keeps the fewest places, so
-// each is added a zero of the others. That SUM is a number's, so the others are too (no
+// each is added a zero of the others (noted where they are too many or too large to copy). That SUM is a number's, so the others are too (no
 // interval's, to which a zero could not be added).
 bool sums_padded_apart(std::span<ExprPtr* const> items, std::uint32_t places) {
   std::size_t sums = 0;
@@ -1755,10 +1764,11 @@ bool sums_padded_apart(std::span<ExprPtr* const> items, std::uint32_t places) {
     ++sums;
     placed = placed || fewest_places(sum->as<AggFunc>().this_.get()) > 0;
   }
-  if (sums < 2 || !placed ||
-      !std::ranges::all_of(unshown_operands(items), [](ExprPtr* item) { return dialects::copies_affordably(**item); }))
-    return false;
-  operands_at_most_places(items, places);
+  if (sums < 2 || !placed) return false;
+  if (paddable(items)) operands_at_most_places(items, places);
+  else
+    dialects::note_unsupported("DuckDB's choice between a SUM of values of unknown type and a number of places, which "
+                               "may give those places away");
   return true;
 }
 
@@ -1788,7 +1798,8 @@ std::vector<ExprPtr*> exact_products_at_most_places(std::span<ExprPtr* const> it
   }
   auto affordable = [](const Expression* e) { return dialects::copies_affordably(*e); };
   if (!plan.needed) return plan.roundings;
-  if (!std::ranges::all_of(plan.factors, affordable) || !std::ranges::all_of(plan.others, affordable)) {
+  if (plan.factors.size() + plan.others.size() > kMostPadded || !std::ranges::all_of(plan.factors, affordable) ||
+      !std::ranges::all_of(plan.others, affordable)) {
     note_uncopied_operands();
     return plan.roundings;
   }
